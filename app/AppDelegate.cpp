@@ -1,0 +1,104 @@
+#include "AppDelegate.h"
+
+#include "audio/SimpleAudioEngine.h"
+#include "cocos2d_specifics.h"
+#include "jsb_cocos2dx_3d_auto.h"
+#include "jsb_cocos2dx_3d_extension_auto.h"
+#include "jsb_cocos2dx_audioengine_auto.h"
+#include "jsb_cocos2dx_auto.h"
+#include "jsb_cocos2dx_builder_auto.h"
+#include "jsb_cocos2dx_extension_auto.h"
+#include "jsb_cocos2dx_navmesh_auto.h"
+#include "jsb_cocos2dx_physics3d_auto.h"
+#include "jsb_cocos2dx_spine_auto.h"
+#include "jsb_cocos2dx_studio_auto.h"
+#include "jsb_cocos2dx_ui_auto.h"
+#include "3d/jsb_cocos2dx_3d_manual.h"
+#include "chipmunk/js_bindings_chipmunk_registration.h"
+#include "cocosbuilder/js_bindings_ccbreader.h"
+#include "cocostudio/jsb_cocos2dx_studio_manual.h"
+#include "extension/jsb_cocos2dx_extension_manual.h"
+#include "localstorage/js_bindings_system_registration.h"
+#include "navmesh/jsb_cocos2dx_navmesh_manual.h"
+#include "network/XMLHTTPRequest.h"
+#include "network/jsb_socketio.h"
+#include "network/jsb_websocket.h"
+#include "opengl/jsb_opengl_registration.h"
+#include "physics3d/jsb_cocos2dx_physics3d_manual.h"
+#include "spine/jsb_cocos2dx_spine_manual.h"
+#include "ui/jsb_cocos2dx_ui_manual.h"
+
+using namespace cocos2d;
+
+const std::array<RegistrationCallback, 26>& moduleRegistrationCallbacks() {
+    // Later callbacks build on prototypes published by earlier ones.
+    static const std::array<RegistrationCallback, 26> callbacks = {
+        js_cocos2dx_registerAll,
+        js_cocos2dx_manual_registerAll,
+        JSB_localStorage_registerAll,
+        js_cocos2dx_extension_registerAll,
+        js_cocos2dx_extension_manual_registerAll,
+        JSB_cp_registerAll,
+        JSB_gl_registerAll,
+        js_cocos2dx_builder_registerAll,
+        js_cocos2dx_builder_manual_registerAll,
+        js_cocos2dx_ui_registerAll,
+        js_cocos2dx_ui_manual_registerAll,
+        js_cocos2dx_studio_registerAll,
+        js_cocos2dx_studio_manual_registerAll,
+        js_cocos2dx_spine_registerAll,
+        js_cocos2dx_spine_manual_registerAll,
+        js_MinXmlHttpRequest_register,
+        js_cocos2dx_extension_WebSocket_register,
+        js_cocos2dx_SocketIO_register,
+        js_cocos2dx_3d_registerAll,
+        js_cocos2dx_3d_manual_registerAll,
+        js_cocos2dx_3d_extension_registerAll,
+        js_cocos2dx_physics3d_registerAll,
+        js_cocos2dx_physics3d_manual_registerAll,
+        js_cocos2dx_navmesh_registerAll,
+        js_cocos2dx_navmesh_manual_registerAll,
+        js_cocos2dx_audioengine_registerAll,
+    };
+    return callbacks;
+}
+
+AppDelegate::~AppDelegate() { ScriptEngineManager::destroyInstance(); }
+
+void AppDelegate::setupGLContextAttributes() {
+    GLContextAttrs attrs = {8, 8, 8, 8, 24, 8};
+    GLView::setGLContextAttrs(attrs);
+}
+
+bool AppDelegate::launch() {
+    Director* director = Director::getInstance();
+    if (!director->getOpenGLView())
+        director->setOpenGLView(GLViewImpl::createWithRect("Quillomar", Rect(0, 0, 960, 540), 1.0f));
+    director->setAnimationInterval(1.0f / 60);
+
+    ScriptingCore* host = ScriptingCore::getInstance();
+    for (RegistrationCallback callback : moduleRegistrationCallbacks()) host->addRegistrationCallback(callback);
+    host->startRuntime();
+    host->runScriptFile("script/jsb_boot.js");
+    ScriptEngineManager::getInstance()->setScriptEngine(host);
+    host->runScriptFile("main.js");
+    return true;
+}
+
+void AppDelegate::enterBackground() {
+    Director* director = Director::getInstance();
+    director->stopAnimation();
+    director->getEventDispatcher()->dispatchCustomEvent("game_on_hide");
+    auto* audio = CocosDenshion::SimpleAudioEngine::getInstance();
+    audio->pauseBackgroundMusic();
+    audio->pauseAllEffects();
+}
+
+void AppDelegate::enterForeground() {
+    Director* director = Director::getInstance();
+    director->startAnimation();
+    director->getEventDispatcher()->dispatchCustomEvent("game_on_show");
+    auto* audio = CocosDenshion::SimpleAudioEngine::getInstance();
+    audio->resumeBackgroundMusic();
+    audio->resumeAllEffects();
+}

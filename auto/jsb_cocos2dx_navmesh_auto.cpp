@@ -1,0 +1,8 @@
+#include "jsb_cocos2dx_navmesh_auto.h"
+
+#include "cocos2d_specifics.h"
+
+void js_cocos2dx_navmesh_registerAll(JSContext* cx, JS::HandleObject global) {
+    JS::RootedObject ns(cx);
+    getOrCreateNamespaceObject(cx, global, "jsb", &ns);
+}

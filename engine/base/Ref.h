@@ -1,0 +1,34 @@
+#pragma once
+
+namespace cocos2d {
+
+// Intrusive reference counting shared by every engine object. A new object
+// starts with one reference owned by its creator.
+class Ref {
+public:
+    void retain();
+    void release();
+    Ref* autorelease();
+    unsigned int getReferenceCount() const { return _referenceCount; }
+
+    virtual ~Ref();
+
+protected:
+    Ref() = default;
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+
+private:
+    unsigned int _referenceCount = 1;
+};
+
+// Releases and nulls a pointer; tolerates null.
+template <typename T>
+inline void safeRelease(T*& p) {
+    if (p) {
+        p->release();
+        p = nullptr;
+    }
+}
+
+} // namespace cocos2d

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+namespace cocos2d {
+
+enum class LanguageType { ENGLISH = 0, CHINESE, FRENCH, ITALIAN, GERMAN, SPANISH, DUTCH, RUSSIAN, KOREAN, JAPANESE, HUNGARIAN, PORTUGUESE, ARABIC, NORWEGIAN, POLISH, TURKISH, UKRAINIAN, ROMANIAN, BULGARIAN };
+
+// The hooks the engine's application loop calls on the game's delegate.
+class ApplicationProtocol {
+public:
+    enum class Platform { OS_WINDOWS = 0, OS_LINUX, OS_MAC, OS_ANDROID, OS_IPHONE, OS_IPAD };
+
+    virtual ~ApplicationProtocol() = default;
+    // Called once the window system is ready; builds the game.
+    virtual bool launch() = 0;
+    virtual void enterBackground() = 0;
+    virtual void enterForeground() = 0;
+    virtual void setAnimationInterval(float interval) = 0;
+    // Lets the delegate choose the GL context attributes before the view opens.
+    virtual void setupGLContextAttributes() {}
+    virtual LanguageType getCurrentLanguage() = 0;
+    virtual const char* getCurrentLanguageCode() = 0;
+    virtual Platform getTargetPlatform() = 0;
+    virtual bool openURL(const std::string& url) = 0;
+};
+
+class Application : public ApplicationProtocol {
+public:
+    Application();
+    ~Application() override;
+
+    static Application* getInstance();
+
+    // Launches the game and runs the main loop until the view closes or the
+    // director ends; returns the process exit code.
+    int run();
+
+    void setAnimationInterval(float interval) override;
+    float getAnimationInterval() const { return _animationInterval; }
+    LanguageType getCurrentLanguage() override;
+    const char* getCurrentLanguageCode() override;
+    Platform getTargetPlatform() override { return Platform::OS_LINUX; }
+    bool openURL(const std::string& url) override;
+
+    // Asks a running loop to end after the current frame; safe from a signal
+    // handler.
+    static void requestQuit();
+
+private:
+    float _animationInterval = 1.0f / 60.0f;
+};
+
+} // namespace cocos2d

@@ -1,0 +1,397 @@
+#include "ScriptingCore.h"
+
+#include <js/BuildId.h>
+#include <js/CompilationAndEvaluation.h>
+#include <js/Conversions.h>
+#include <js/ErrorReport.h>
+#include <js/Exception.h>
+#include <js/Initialization.h>
+#include <js/Principals.h>
+#include <js/Realm.h>
+#include <js/SourceText.h>
+#include <js/Stack.h>
+#include <js/Transcoding.h>
+#include <js/experimental/JSStencil.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <unordered_map>
+
+#include "cocos2d_specifics.h"
+
+using namespace cocos2d;
+
+std::vector<RegistrationCallback> registrationCallbacks;
+
+// ---------------------------------------------------------------------------
+// Process-wide engine set-up. SpiderMonkey initialises once per process; a
+// restart only replaces the context.
+
+namespace {
+
+bool hostBuildId(JS::BuildIdCharVector* buildId) {
+    // Compiled scripts carry this id and load only into the same build.
+    static const std::string id =
+        "quillomar-mozjs-" + std::to_string(MOZJS_MAJOR_VERSION) + "." + std::to_string(MOZJS_MINOR_VERSION);
+    return buildId->append(id.data(), id.size());
+}
+
+bool ensureEngineInitialised() {
+    static int state = 0;  // 0 not tried, 1 ready, -1 failed
+    if (state == 0) {
+        JS::SetProcessBuildIdOp(hostBuildId);
+        state = JS_Init() ? 1 : -1;
+        if (state == 1) std::atexit([] { JS_ShutDown(); });
+    }
+    return state == 1;
+}
+
+struct TrustedPrincipals final : JSPrincipals {
+    TrustedPrincipals() { refcount = 1; }
+    bool write(JSContext*, JSStructuredCloneWriter*) override { return false; }
+    bool isSystemOrAddonPrincipal() override { return true; }
+};
+TrustedPrincipals trustedPrincipals;
+
+bool allowEvalAlways(JSContext*, JS::RuntimeCode, JS::HandleString) { return true; }
+const JSSecurityCallbacks securityCallbacks = {allowEvalAlways, nullptr};
+
+const JSClass globalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps};
+
+[[noreturn]] void fatal(const char* why) {
+    std::fprintf(stderr, "quillomar: %s\n", why);
+    std::exit(EXIT_FAILURE);
+}
+
+JSObject* newGlobalObject(JSContext* cx, bool withDebugger) {
+    JS::RealmOptions options;
+    if (withDebugger) options.creationOptions().setNewCompartmentAndZone().setInvisibleToDebugger(true);
+    JS::RootedObject global(cx, JS_NewGlobalObject(cx, &globalClass, &trustedPrincipals, JS::DontFireOnNewGlobalHook, options));
+    if (!global) return nullptr;
+    JSAutoRealm realm(cx, global);
+    if (!JS::InitRealmStandardClasses(cx)) return nullptr;
+    (void)JS_InitReflectParse(cx, global);
+    if (withDebugger && !JS_DefineDebuggerObject(cx, global)) return nullptr;
+    JS_FireOnNewGlobalObject(cx, global);
+    return global;
+}
+
+// Compiled scripts belong to the realm they were compiled in, so the cache
+// is keyed by realm as well as by path.
+struct CacheKey {
+    JS::Realm* realm;
+    std::string path;
+    bool operator==(const CacheKey&) const = default;
+};
+struct CacheKeyHash {
+    std::size_t operator()(const CacheKey& key) const {
+        return std::hash<std::string>()(key.path) ^ (std::hash<void*>()(key.realm) << 1);
+    }
+};
+std::unordered_map<CacheKey, std::unique_ptr<JS::PersistentRootedScript>, CacheKeyHash> scriptCache;
+
+JS::Realm* realmOf(JSObject* global) { return global ? JS::GetObjectRealmOrNull(global) : nullptr; }
+
+JSScript* cacheLookup(JS::Realm* realm, const std::string& key) {
+    auto found = scriptCache.find(CacheKey{realm, key});
+    return found == scriptCache.end() ? nullptr : found->second->get();
+}
+
+std::string compiledKeyFor(const char* path) { return stripFileExtension(path) + ".jsc"; }
+
+JSScript* decodeScript(JSContext* cx, const Data& data) {
+    JS::DecodeOptions decodeOptions;
+    JS::TranscodeRange range(data.getBytes(), data.getSize());
+    JS::Stencil* decoded = nullptr;
+    if (JS::DecodeStencil(cx, decodeOptions, range, &decoded) != JS::TranscodeResult::Ok || !decoded) return nullptr;
+    RefPtr<JS::Stencil> stencil = already_AddRefed<JS::Stencil>(decoded);
+    JS::CompileOptions options(cx);
+    JS::InstantiateOptions instantiateOptions(options);
+    return JS::InstantiateGlobalStencil(cx, instantiateOptions, stencil);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Diagnostics
+
+int scriptLog(const char* format, ...) {
+    char buffer[16384 + 1];
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(buffer, sizeof buffer - 1, format, args);
+    va_end(args);
+    if (n < 0) return n;
+    std::fputs(buffer, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    return n;
+}
+
+static void reportScriptError(const char* message, const JSErrorReport* report) {
+    const char* file = report && report->filename ? report->filename : "<no filename=\"filename\">";
+    unsigned line = report ? report->lineno : 0;
+    std::fprintf(stderr, "%s:%u:%s\n", file, line, message);
+    std::fflush(stderr);
+}
+
+bool reportPendingException(JSContext* cx) {
+    if (!JS_IsExceptionPending(cx)) return false;
+    JS::ExceptionStack stack(cx);
+    if (!JS::StealPendingExceptionStack(cx, &stack)) {
+        JS_ClearPendingException(cx);
+        return false;
+    }
+    JS::ErrorReportBuilder builder(cx);
+    if (!builder.init(cx, stack, JS::ErrorReportBuilder::WithSideEffects)) {
+        // Formatting the exception threw in turn; that one is dropped.
+        JS_ClearPendingException(cx);
+        reportScriptError("uncaught exception that could not be formatted", nullptr);
+        return true;
+    }
+    reportScriptError(builder.toStringResult().c_str(), builder.report());
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Paths
+
+std::string stripFileExtension(const std::string& path) {
+    std::size_t nameStart = path.find_last_of('/');
+    nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
+    std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || dot <= nameStart) return path;
+    return path.substr(0, dot);
+}
+
+void clearScriptCache() { scriptCache.clear(); }
+
+// ---------------------------------------------------------------------------
+// Life cycle
+
+static ScriptingCore* s_instance = nullptr;
+
+ScriptingCore* ScriptingCore::getInstance() {
+    if (!s_instance) s_instance = new ScriptingCore();
+    return s_instance;
+}
+
+ScriptingCore::ScriptingCore() { initRegistration(); }
+
+ScriptingCore::~ScriptingCore() {
+    shutdownRuntime();
+    safeRelease(_runLoop);
+    if (s_instance == this) s_instance = nullptr;
+}
+
+void ScriptingCore::initRegistration() {
+    registrationCallbacks.push_back(registerDefaultNatives);
+    safeRelease(_runLoop);
+    _runLoop = new SimpleRunLoop();
+}
+
+void ScriptingCore::addRegistrationCallback(RegistrationCallback callback) { registrationCallbacks.push_back(callback); }
+
+void ScriptingCore::startRuntime() { createRuntimeAndGlobal(); }
+
+void ScriptingCore::createRuntimeAndGlobal() {
+    if (_cx) {
+        _global.reset();
+        clearScriptCache();
+        JS_DestroyContext(_cx);
+        _cx = nullptr;
+    }
+    if (!ensureEngineInitialised()) fatal("the JavaScript engine could not be initialised");
+
+    _cx = JS_NewContext(8 * 1024 * 1024);
+    if (!_cx) fatal("the JavaScript context could not be created");
+    // The 8 MiB above only sizes the first heap; the heap itself is unbounded.
+    JS_SetGCParameter(_cx, JSGC_MAX_BYTES, 0xFFFFFFFF);
+    JS_SetGCParameter(_cx, JSGC_MAX_NURSERY_BYTES, 16 * 1024 * 1024);
+    JS_SetNativeStackQuota(_cx, 500000, 0, 0);
+    if (!JS::InitSelfHostedCode(_cx)) fatal("the JavaScript engine's built-in code could not be loaded");
+    JS_SetTrustedPrincipals(_cx, &trustedPrincipals);
+    JS_SetSecurityCallbacks(_cx, &securityCallbacks);
+    JS_SetGlobalJitCompilerOption(_cx, JSJITCOMPILER_ION_ENABLE, 1);
+    JS_SetGlobalJitCompilerOption(_cx, JSJITCOMPILER_BASELINE_ENABLE, 1);
+
+    JSObject* global = newGlobalObject(_cx, false);
+    if (!global) fatal("the script global object could not be created");
+    _global.emplace(_cx, global);
+
+    JS::RootedObject globalObj(_cx, global);
+    JSAutoRealm realm(_cx, globalObj);
+    runScriptFile("script/jsb_prepare.js");
+    // By index: a callback may append further callbacks.
+    for (std::size_t i = 0; i < registrationCallbacks.size(); ++i) {
+        registrationCallbacks[i](_cx, globalObj);
+        // A callback cannot report failure; whatever it left pending goes out.
+        reportPendingException(_cx);
+    }
+}
+
+void ScriptingCore::shutdownRuntime() {
+    // Every root must go before the context that it lives in.
+    _global.reset();
+    clearScriptCache();
+    if (_cx) {
+        JS_DestroyContext(_cx);
+        _cx = nullptr;
+    }
+    registrationCallbacks.clear();
+}
+
+void ScriptingCore::restartScriptVM() {
+    shutdownRuntime();
+    initRegistration();
+    if (Application* app = Application::getInstance()) app->launch();
+}
+
+void ScriptingCore::requestDirectorRestart() { Director::getInstance()->restart(); }
+
+void ScriptingCore::unbindNativeObject(void* native) { (void)native; }
+
+int ScriptingCore::dispatchScriptEvent(EngineScriptEvent* event) {
+    if (!event) return 0;
+    if (event->type == kRestartGame) {
+        restartScriptVM();
+        return 0;
+    }
+    return 0;
+}
+
+bool ScriptingCore::passConfigToScript(int type, const std::string& text) {
+    (void)type;
+    (void)text;
+    return false;
+}
+
+void SimpleRunLoop::update(float) {}
+
+// ---------------------------------------------------------------------------
+// Script loading
+
+JSScript* ScriptingCore::findCachedScript(const char* path, JS::HandleObject global) {
+    if (!path) return nullptr;
+    JS::Realm* realm = realmOf(global ? global.get() : mainGlobal());
+    if (JSScript* script = cacheLookup(realm, compiledKeyFor(path))) return script;
+    return cacheLookup(realm, FileUtils::getInstance()->fullPathForFilename(path));
+}
+
+void ScriptingCore::compileScriptFile(const char* path, JS::HandleObject globalArg, JSContext* cxArg) {
+    JSContext* cx = cxArg ? cxArg : _cx;
+    JS::RootedObject global(cx, globalArg ? globalArg.get() : mainGlobal());
+    if (!path || !cx || !global || findCachedScript(path, global)) return;
+
+    JSAutoRealm realm(cx, global);
+    JS::Realm* key = realmOf(global);
+    FileUtils* files = FileUtils::getInstance();
+    JS::RootedScript script(cx);
+
+    const std::string compiledKey = compiledKeyFor(path);
+    if (files->isFileExist(compiledKey)) {
+        Data data = files->getDataFromFile(compiledKey);
+        if (!data.isNull()) script = decodeScript(cx, data);
+    }
+    if (script) {
+        scriptCache[CacheKey{key, compiledKey}] = std::make_unique<JS::PersistentRootedScript>(cx, script);
+        return;
+    }
+    reportPendingException(cx);
+
+    const std::string fullPath = files->fullPathForFilename(path);
+    if (fullPath.empty()) return;
+    const std::string source = files->getStringFromFile(fullPath);
+    JS::CompileOptions options(cx);
+    options.setFileAndLine(fullPath.c_str(), 1);
+    JS::SourceText<mozilla::Utf8Unit> text;
+    if (!text.init(cx, source.data(), source.size(), JS::SourceOwnership::Borrowed)) {
+        reportPendingException(cx);
+        return;
+    }
+    script = JS::Compile(cx, options, text);
+    if (!script) {
+        reportPendingException(cx);
+        return;
+    }
+    scriptCache[CacheKey{key, fullPath}] = std::make_unique<JS::PersistentRootedScript>(cx, script);
+}
+
+bool ScriptingCore::executeCached(const char* path, JS::HandleObject globalArg, JSContext* cxArg,
+                                  JS::MutableHandleValue result, const char* failureFormat) {
+    JSContext* cx = cxArg ? cxArg : _cx;
+    if (!cx) return false;
+    JS::RootedObject global(cx, globalArg ? globalArg.get() : mainGlobal());
+    if (!global) return false;
+    compileScriptFile(path, global, cx);
+    JS::RootedScript script(cx, findCachedScript(path, global));
+    if (!script) return false;
+
+    JSAutoRealm realm(cx, global);
+    bool ok = JS_ExecuteScript(cx, script, result);
+    if (!ok) {
+        log(failureFormat, path);
+        reportPendingException(cx);
+    }
+    return ok;
+}
+
+bool ScriptingCore::runScriptFile(const char* path, JS::HandleObject global, JSContext* cx) {
+    JSContext* context = cx ? cx : _cx;
+    if (!context) return false;
+    JS::RootedValue ignored(context);
+    return executeCached(path, global, cx, &ignored, "Evaluating %s failed (evaluatedOK == JS_FALSE)");
+}
+
+bool ScriptingCore::requireScriptFile(const char* path, JS::HandleObject global, JSContext* cx,
+                                      JS::MutableHandleValue result) {
+    return executeCached(path, global, cx, result, "(evaluatedOK == JS_FALSE)");
+}
+
+bool ScriptingCore::requireScriptFile(const char* path, JS::MutableHandleValue result) {
+    return requireScriptFile(path, nullptr, nullptr, result);
+}
+
+void ScriptingCore::removeCachedScript(const char* path) {
+    if (!path) return;
+    // Every realm's copy goes: the path names one file whichever global ran it.
+    const std::string compiledKey = compiledKeyFor(path);
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+    std::erase_if(scriptCache, [&](const auto& entry) {
+        return entry.first.path == compiledKey || (!fullPath.empty() && entry.first.path == fullPath);
+    });
+}
+
+bool ScriptingCore::evalString(const char* text, JS::HandleObject globalArg, JSContext* cxArg) {
+    JSContext* cx = cxArg ? cxArg : _cx;
+    if (!cx || !text) return false;
+    JS::RootedObject global(cx, globalArg ? globalArg.get() : mainGlobal());
+    if (!global) return false;
+    JSAutoRealm realm(cx, global);
+    JS::CompileOptions options(cx);
+    options.setFileAndLine("ScriptingCore::evalString", 1);
+    JS::SourceText<mozilla::Utf8Unit> source;
+    if (!source.init(cx, text, std::strlen(text), JS::SourceOwnership::Borrowed)) return false;
+    JS::RootedValue ignored(cx);
+    return JS::Evaluate(cx, options, source, &ignored);
+}
+
+bool encodeScriptFile(JSContext* cx, const std::string& sourcePath, const std::string& outputPath) {
+    std::string source = FileUtils::getInstance()->getStringFromFile(sourcePath);
+    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(sourcePath);
+    if (fullPath.empty()) return false;
+    JS::CompileOptions options(cx);
+    options.setFileAndLine(fullPath.c_str(), 1);
+    JS::SourceText<mozilla::Utf8Unit> text;
+    if (!text.init(cx, source.data(), source.size(), JS::SourceOwnership::Borrowed)) return false;
+    RefPtr<JS::Stencil> stencil = JS::CompileGlobalScriptToStencil(cx, options, text);
+    if (!stencil) return false;
+    JS::TranscodeBuffer buffer;
+    if (JS::EncodeStencil(cx, stencil, buffer) != JS::TranscodeResult::Ok) return false;
+    std::ofstream out(outputPath, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(buffer.begin()), static_cast<std::streamsize>(buffer.length()));
+    return static_cast<bool>(out);
+}

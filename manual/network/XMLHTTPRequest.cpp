@@ -1,0 +1,3 @@
+#include "XMLHTTPRequest.h"
+
+void js_MinXmlHttpRequest_register(JSContext*, JS::HandleObject) {}

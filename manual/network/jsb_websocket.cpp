@@ -1,0 +1,3 @@
+#include "jsb_websocket.h"
+
+void js_cocos2dx_extension_WebSocket_register(JSContext*, JS::HandleObject) {}

@@ -1,0 +1,3 @@
+#include "jsb_cocos2dx_spine_manual.h"
+
+void js_cocos2dx_spine_manual_registerAll(JSContext*, JS::HandleObject) {}

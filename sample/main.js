@@ -1,0 +1,2 @@
+// The sample game's entry script.
+cc.log("Quillomar sample: scripts are running");

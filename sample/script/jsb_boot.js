@@ -1,0 +1,4 @@
+// Runs after every module has registered its classes, before main.js.
+cc.log = function () {
+    log(Array.prototype.join.call(arguments, " "));
+};

@@ -1,0 +1,85 @@
+#include "game_fixture.h"
+
+#include <js/CompilationAndEvaluation.h>
+#include <js/Conversions.h>
+#include <js/SourceText.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+static std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+GameFolder::GameFolder() : _previous(fs::current_path()) {
+    std::string pattern = (fs::temp_directory_path() / "quillomar-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    _root = pattern;
+    fs::current_path(_root);
+}
+
+GameFolder::~GameFolder() {
+    fs::current_path(_previous);
+    std::error_code ec;
+    fs::remove_all(_root, ec);
+}
+
+void GameFolder::write(const std::string& relativePath, const std::string& text) const {
+    fs::path file = _root / relativePath;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+void GameFolder::remove(const std::string& relativePath) const { fs::remove(_root / relativePath); }
+
+void HostTest::SetUp() {
+    const fs::path sample = QUILLOMAR_SAMPLE_DIR;
+    game.write("script/jsb_prepare.js", readFile(sample / "script/jsb_prepare.js"));
+    game.write("script/jsb_boot.js", readFile(sample / "script/jsb_boot.js"));
+    game.write("main.js", "");
+}
+
+void HostTest::TearDown() {
+    app.reset();  // destroys the script engine and with it the runtime
+    if (cocos2d::Director* director = cocos2d::Director::getInstanceIfAlive()) {
+        director->end();
+        director->mainLoop();
+    }
+}
+
+void HostTest::launch() {
+    app = std::make_unique<AppDelegate>();
+    app->setupGLContextAttributes();
+    ASSERT_TRUE(app->launch());
+}
+
+void HostTest::frame() { cocos2d::Director::getInstance()->mainLoop(); }
+
+std::string HostTest::eval(const std::string& source) {
+    JSContext* context = cx();
+    JS::RootedObject global(context, host()->mainGlobal());
+    JSAutoRealm realm(context, global);
+    JS::CompileOptions options(context);
+    options.setFileAndLine("test", 1);
+    JS::SourceText<mozilla::Utf8Unit> text;
+    JS::RootedValue result(context);
+    if (!text.init(context, source.data(), source.size(), JS::SourceOwnership::Borrowed) ||
+        !JS::Evaluate(context, options, text, &result)) {
+        JS::RootedValue exception(context);
+        if (!JS_GetPendingException(context, &exception)) return "<uncatchable>";
+        JS_ClearPendingException(context);
+        JS::RootedString message(context, JS::ToString(context, exception));
+        JS::UniqueChars utf8 = message ? JS_EncodeStringToUTF8(context, message) : nullptr;
+        return std::string("<exception: ") + (utf8 ? utf8.get() : "?") + ">";
+    }
+    JS::RootedString string(context, JS::ToString(context, result));
+    if (!string) return "<unconvertible>";
+    JS::UniqueChars utf8 = JS_EncodeStringToUTF8(context, string);
+    return utf8 ? utf8.get() : "<unconvertible>";
+}

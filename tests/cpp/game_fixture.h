@@ -1,0 +1,47 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "AppDelegate.h"
+
+// A temporary game folder that is the working directory while it lives.
+class GameFolder {
+public:
+    GameFolder();
+    ~GameFolder();
+    GameFolder(const GameFolder&) = delete;
+    GameFolder& operator=(const GameFolder&) = delete;
+
+    void write(const std::string& relativePath, const std::string& text) const;
+    void remove(const std::string& relativePath) const;
+    std::filesystem::path path(const std::string& relativePath = "") const { return _root / relativePath; }
+
+private:
+    std::filesystem::path _root;
+    std::filesystem::path _previous;
+};
+
+// The real application delegate launched on a temporary game folder that
+// holds the sample's start-up scripts and an empty main.js.
+class HostTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void launch();
+    // Runs one engine frame.
+    void frame();
+
+    ScriptingCore* host() const { return ScriptingCore::getInstance(); }
+    JSContext* cx() const { return host()->mainContext(); }
+    // Evaluates `source` in the main global; the completion value as a string,
+    // or "<exception: message>" when it throws.
+    std::string eval(const std::string& source);
+
+    GameFolder game;
+    std::unique_ptr<AppDelegate> app;
+};

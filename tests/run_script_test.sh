@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Runs one script test inside the real host.
+#   run_script_test.sh <quillomar> <framework script dir> <prelude.js> <test.js>
+# The test becomes main.js of a temporary game whose boot script ends with the
+# prelude; files under <test>.files/ are copied into the game folder.
+# Directives in the test file:
+#   // expect-stderr: TEXT   standard error must contain TEXT (else it must be empty)
+#   // no-done               the test prints no closing line; the host must still
+#                            be running after it has started
+set -u
+bin=$1 framework=$2 prelude=$3 test_file=$4
+game=$(mktemp -d)
+out=$game/.stdout err=$game/.stderr
+pid=
+cleanup() {
+    [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
+    rm -rf "$game"
+}
+trap cleanup EXIT
+
+mkdir -p "$game/script"
+cp "$framework/jsb_prepare.js" "$game/script/"
+cat "$framework/jsb_boot.js" "$prelude" > "$game/script/jsb_boot.js"
+cp "$test_file" "$game/main.js"
+extra=${test_file%.js}.files
+[ -d "$extra" ] && cp -r "$extra/." "$game/"
+
+(cd "$game" && exec "$bin" >"$out" 2>"$err") &
+pid=$!
+
+closing='^[0-9]+ passed, [0-9]+ failed$'
+no_done=0
+grep -q '^// no-done' "$test_file" && no_done=1
+deadline=$((SECONDS + 60))
+while kill -0 "$pid" 2>/dev/null; do
+    if [ $no_done = 1 ]; then
+        sleep 2
+        break
+    fi
+    grep -Eq "$closing" "$out" && break
+    if [ $SECONDS -ge $deadline ]; then
+        echo "timed out waiting for the closing line"
+        cat "$out" "$err"
+        exit 1
+    fi
+    sleep 0.05
+done
+
+status=0
+if kill -0 "$pid" 2>/dev/null; then
+    kill -TERM "$pid"
+    wait "$pid"; code=$?
+    pid=
+elif [ $no_done = 1 ]; then
+    wait "$pid"; code=$?
+    pid=
+    echo "the host stopped running (exit code $code)"
+    status=1
+else
+    wait "$pid"; code=$?
+    pid=
+fi
+
+cat "$out"
+[ -s "$err" ] && { echo "--- stderr"; cat "$err"; }
+
+if [ "$code" != 0 ]; then
+    echo "exit code $code"
+    status=1
+fi
+if [ $no_done = 0 ]; then
+    line=$(grep -E "$closing" "$out" | tail -n 1)
+    if [ -z "$line" ]; then
+        echo "no closing line"
+        status=1
+    elif ! [[ $line =~ ^[0-9]+\ passed,\ 0\ failed$ ]]; then
+        status=1
+    fi
+fi
+expected=$(sed -n 's|^// expect-stderr: ||p' "$test_file")
+if [ -n "$expected" ]; then
+    while IFS= read -r text; do
+        grep -qF -- "$text" "$err" || { echo "standard error lacks: $text"; status=1; }
+    done <<< "$expected"
+elif [ -s "$err" ]; then
+    echo "unexpected output on standard error"
+    status=1
+fi
+exit $status
