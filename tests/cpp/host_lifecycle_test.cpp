@@ -167,3 +167,19 @@ TEST_F(HostTest, TopLevelThrowIsReportedAndTheHostGoesOn) {
     frame();
     EXPECT_EQ(eval("1 + 1"), "2");
 }
+
+TEST_F(HostTest, RunLaunchesLoopsAndReturnsExitCode) {
+    game.write("main.js", "var mainRan = true;\n");
+    app = std::make_unique<AppDelegate>();
+    int frames = 0;
+    // The loop runs frames until something ends it; a quit request ends the
+    // director at the next frame and run returns the exit code.
+    Director::getInstance()->getScheduler()->schedule(
+        [&](float) {
+            if (++frames == 3) Application::requestQuit();
+        },
+        this, 0, false, "quit-after-three-frames");
+    EXPECT_EQ(app->run(), 0);
+    EXPECT_GE(frames, 3);
+    EXPECT_EQ(Director::getInstanceIfAlive(), nullptr) << "the director purged itself";
+}
