@@ -21,6 +21,8 @@
 #include <unordered_map>
 
 #include "cocos2d_specifics.h"
+#include "proxy_tables.h"
+#include "type_registry.h"
 
 using namespace cocos2d;
 
@@ -172,10 +174,8 @@ void clearScriptCache() { scriptCache.clear(); }
 // ---------------------------------------------------------------------------
 // Life cycle
 
-static ScriptingCore* s_instance = nullptr;
-
-ScriptingCore* ScriptingCore::getInstance() {
-    if (!s_instance) s_instance = new ScriptingCore();
+ScriptingCore* ScriptingCore::create() {
+    s_instance = new ScriptingCore();
     return s_instance;
 }
 
@@ -197,13 +197,21 @@ void ScriptingCore::addRegistrationCallback(RegistrationCallback callback) { reg
 
 void ScriptingCore::startRuntime() { createRuntimeAndGlobal(); }
 
+void ScriptingCore::destroyContext() {
+    if (!_cx) return;
+    // Every root and every pointer into the heap goes before the context.
+    removeAllProxies(_cx);
+    _global.reset();
+    _mainRealm = nullptr;
+    clearScriptCache();
+    JSTypeRegistry::clear();
+    detachProxyTables(_cx);
+    JS_DestroyContext(_cx);
+    _cx = nullptr;
+}
+
 void ScriptingCore::createRuntimeAndGlobal() {
-    if (_cx) {
-        _global.reset();
-        clearScriptCache();
-        JS_DestroyContext(_cx);
-        _cx = nullptr;
-    }
+    destroyContext();
     if (!ensureEngineInitialised()) fatal("the JavaScript engine could not be initialised");
 
     _cx = JS_NewContext(8 * 1024 * 1024);
@@ -217,10 +225,12 @@ void ScriptingCore::createRuntimeAndGlobal() {
     JS_SetSecurityCallbacks(_cx, &securityCallbacks);
     JS_SetGlobalJitCompilerOption(_cx, JSJITCOMPILER_ION_ENABLE, 1);
     JS_SetGlobalJitCompilerOption(_cx, JSJITCOMPILER_BASELINE_ENABLE, 1);
+    attachProxyTables(_cx);
 
     JSObject* global = newGlobalObject(_cx, false);
     if (!global) fatal("the script global object could not be created");
     _global.emplace(_cx, global);
+    _mainRealm = JS::GetObjectRealmOrNull(global);
 
     JS::RootedObject globalObj(_cx, global);
     JSAutoRealm realm(_cx, globalObj);
@@ -234,13 +244,8 @@ void ScriptingCore::createRuntimeAndGlobal() {
 }
 
 void ScriptingCore::shutdownRuntime() {
-    // Every root must go before the context that it lives in.
-    _global.reset();
-    clearScriptCache();
-    if (_cx) {
-        JS_DestroyContext(_cx);
-        _cx = nullptr;
-    }
+    destroyContext();
+    JSTypeRegistry::clear();
     registrationCallbacks.clear();
 }
 
@@ -252,7 +257,7 @@ void ScriptingCore::restartScriptVM() {
 
 void ScriptingCore::requestDirectorRestart() { Director::getInstance()->restart(); }
 
-void ScriptingCore::unbindNativeObject(void* native) { (void)native; }
+void ScriptingCore::unbindNativeObject(void* native) { removeScriptObjectOfNative(_cx, native); }
 
 int ScriptingCore::dispatchScriptEvent(EngineScriptEvent* event) {
     if (!event) return 0;

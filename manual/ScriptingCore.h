@@ -1,6 +1,7 @@
 #pragma once
 
 #include <jsapi.h>
+#include <js/Object.h>
 
 #include <memory>
 #include <optional>
@@ -26,7 +27,7 @@ public:
 // scripts, and is the engine's script engine.
 class ScriptingCore : public cocos2d::ScriptEngineProtocol {
 public:
-    static ScriptingCore* getInstance();
+    static ScriptingCore* getInstance() { return s_instance ? s_instance : create(); }
     ~ScriptingCore() override;
 
     // Engine interface.
@@ -52,8 +53,16 @@ public:
 
     JSContext* mainContext() const { return _cx; }
     JSObject* mainGlobal() const { return _global ? _global->get() : nullptr; }
+    JS::Realm* mainRealm() const { return _mainRealm; }
     JSObject* debugGlobal() const { return nullptr; }
     bool hasRuntime() const { return _cx != nullptr && _global.has_value(); }
+
+    // Writes a reserved slot of an object of a bound class (no bound check:
+    // callers use slots their class has).
+    bool storeInReservedSlot(uint32_t index, JSObject* obj, JS::HandleValue value) {
+        JS::SetReservedSlot(obj, index, value);
+        return true;
+    }
 
     // Script loading. A null context or global means the main ones.
     void compileScriptFile(const char* path, JS::HandleObject global = nullptr, JSContext* cx = nullptr);
@@ -65,12 +74,16 @@ public:
     bool evalString(const char* text, JS::HandleObject global = nullptr, JSContext* cx = nullptr);
 
 private:
+    static inline ScriptingCore* s_instance = nullptr;
+    static ScriptingCore* create();
     ScriptingCore();
+    void destroyContext();
     bool executeCached(const char* path, JS::HandleObject global, JSContext* cx, JS::MutableHandleValue result,
                        const char* failureFormat);
 
     JSContext* _cx = nullptr;
     std::optional<JS::PersistentRootedObject> _global;
+    JS::Realm* _mainRealm = nullptr;
     SimpleRunLoop* _runLoop = nullptr;
     bool _insideScriptCall = false;
 };

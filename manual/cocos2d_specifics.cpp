@@ -8,6 +8,9 @@
 #include <string>
 
 #include "ScriptingCore.h"
+#include "jsb_errors.h"
+
+static const char kSourceFile[] = "..\\manual\\cocos2d_specifics";
 
 JS::Value evaluateScriptSnippet(JSContext* cx, JS::HandleObject object, const char* source) {
     JS::RootedValue result(cx);
@@ -52,6 +55,38 @@ void createNamespaceObject(JSContext* cx, JS::HandleObject parent, const char* n
     result.set(JS_NewPlainObject(cx));
     JS::RootedValue value(cx, result ? JS::ObjectValue(*result) : JS::NullValue());
     if (!JS_SetProperty(cx, parent, name, value)) JS_ClearPendingException(cx);
+}
+
+JSObject* getObjectFromNamespace(JSContext* cx, JS::HandleObject ns, const char* name) {
+    JS::RootedValue value(cx);
+    if (!JS_GetProperty(cx, ns, name, &value)) return nullptr;
+    JS::RootedObject obj(cx);
+    if (!JS_ValueToObject(cx, value, &obj) || !obj) {
+        JSB_ERROR(cx, kSourceFile, "getObjectFromNamespace", "Error processing arguments");
+        return nullptr;
+    }
+    return obj;
+}
+
+void setCallbackReservedSlots(JSObject* obj, JS::HandleValue callback, JS::HandleValue thisValue) {
+    if (!callback.isUndefined()) ScriptingCore::getInstance()->storeInReservedSlot(0, obj, callback);
+    if (!thisValue.isUndefined()) ScriptingCore::getInstance()->storeInReservedSlot(1, obj, thisValue);
+}
+
+static bool slotInRange(JSObject* obj, uint32_t index) {
+    return obj && index < JSCLASS_RESERVED_SLOTS(JS::GetClass(obj));
+}
+
+bool getReservedSlotChecked(JSObject* obj, uint32_t index, JS::MutableHandleValue value) {
+    if (!slotInRange(obj, index)) return false;
+    value.set(JS::GetReservedSlot(obj, index));
+    return true;
+}
+
+bool setReservedSlotChecked(JSObject* obj, uint32_t index, JS::HandleValue value) {
+    if (!slotInRange(obj, index)) return false;
+    JS::SetReservedSlot(obj, index, value);
+    return true;
 }
 
 void js_cocos2dx_manual_registerAll(JSContext*, JS::HandleObject) {}

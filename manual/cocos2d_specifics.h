@@ -14,4 +14,16 @@ void getOrCreateNamespaceObject(JSContext* cx, JS::HandleObject parent, const ch
 // A fresh namespace object `name` on `parent`, replacing any earlier value.
 void createNamespaceObject(JSContext* cx, JS::HandleObject parent, const char* name, JS::MutableHandleObject result);
 
+// The value of `name` on `ns` as an object; null (with the argument error
+// raised) when it is not one.
+JSObject* getObjectFromNamespace(JSContext* cx, JS::HandleObject ns, const char* name);
+
+// Keeps a script callback and its `this` in reserved slots 0 and 1 of `obj`;
+// an undefined value leaves its slot as it was.
+void setCallbackReservedSlots(JSObject* obj, JS::HandleValue callback, JS::HandleValue thisValue);
+
+// Reserved-slot access checked against the object's class.
+bool getReservedSlotChecked(JSObject* obj, uint32_t index, JS::MutableHandleValue value);
+bool setReservedSlotChecked(JSObject* obj, uint32_t index, JS::HandleValue value);
+
 void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global);

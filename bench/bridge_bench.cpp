@@ -1,0 +1,112 @@
+// The object bridge: look-ups as pairings grow, get-or-create against a bare
+// object allocation, and what one pairing costs in memory.
+#include <js/GCVector.h>
+#include <malloc.h>
+
+#include <memory>
+#include <vector>
+
+#include "ScriptingCore.h"
+#include "bench_util.h"
+#include "object_bridge.h"
+
+namespace {
+
+struct Thing : cocos2d::Ref {};
+const JSClass thingClass = {"Thing", kBoundClassFlags, &kBoundClassOps};
+
+std::size_t heapInUse() {
+    struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Looks up `hot` natives round-robin, native -> JS object -> native.
+double lookupCost(const std::vector<Thing*>& hot, long iterations) {
+    return bench::nsPerOp(iterations, [&](long n) {
+        std::size_t i = 0;
+        for (long k = 0; k < n; ++k) {
+            JSProxyRecord* r = findProxyByNative(hot[i]);
+            bench::keep(findProxyByJSObject(r->obj));
+            if (++i == hot.size()) i = 0;
+        }
+    });
+}
+
+}  // namespace
+
+int main() {
+    ScriptingCore* host = ScriptingCore::getInstance();
+    registrationCallbacks.clear();
+    host->startRuntime();
+    JSContext* cx = host->mainContext();
+    JS::RootedObject global(cx, host->mainGlobal());
+    JSAutoRealm realm(cx, global);
+    JS::RootedObject proto(cx, JS_InitClass(cx, global, nullptr, &thingClass, abstract_class_constructor_cocos2dx, 0,
+                                            nullptr, nullptr, nullptr, nullptr));
+    const JSTypeRecord* type = registerTypeRecord<Thing>(&thingClass, proto, nullptr);
+
+    constexpr long kMillion = 1 << 20;
+    auto natives = std::make_unique<Thing[]>(kMillion);
+    std::printf("Object bridge\n");
+
+    // get-or-create of a new native against a bare allocation; both keep
+    // their objects alive, as a pairing does. 10 k new natives at a time: a
+    // game meets new engine objects by the dozen per frame, not by the
+    // hundred thousand.
+    const long creations = 10'000;
+    JS::RootedVector<JSObject*> kept(cx);
+    double bare = bench::nsPerOp(
+        creations,
+        [&](long n) {
+            for (long i = 0; i < n; ++i)
+                if (!kept.append(JS_NewObjectWithGivenProto(cx, &thingClass, proto))) std::abort();
+        },
+        50,
+        [&] {
+            kept.clear();
+            JS_GC(cx);
+        });
+    kept.clear();
+    double getOrCreate = bench::nsPerOp(
+        creations, [&](long n) { for (long i = 0; i < n; ++i) bench::keep(native_to_proxy(cx, &natives[i])); }, 50,
+        [&] {
+            removeAllProxies(cx);
+            JS_GC(cx);
+        });
+    bench::reportValue("JS_NewObjectWithGivenProto, kept alive", bare, "ns", "baseline");
+    bench::report("native_to_proxy of a new native", getOrCreate, "ns", bare, "at most 2x");
+    removeAllProxies(cx);
+
+
+    // Memory: the JS objects exist before the pairings, so only the pairings
+    // are counted.
+    {
+        JS::RootedVector<JSObject*> objects(cx);
+        for (long i = 0; i < kMillion; ++i)
+            if (!objects.append(JS_NewObjectWithGivenProto(cx, &thingClass, proto))) return 1;
+        JS_GC(cx);
+        std::size_t before = heapInUse();
+        for (long i = 0; i < kMillion; ++i) newProxy(&natives[i], objects[i], type);
+        std::size_t after = heapInUse();
+        bench::reportValue("memory per live pairing, 1 M pairings", double(after - before) / kMillion, "bytes",
+                           "at most 64");
+        removeAllProxies(cx);
+    }
+    JS_GC(cx);
+
+    // Look-ups of the same 1 k hot objects with 1 k and with 1 M live pairings.
+    std::vector<Thing*> hot;
+    for (long i = 0; i < 1024; ++i) hot.push_back(&natives[i * 997 % kMillion]);
+    for (Thing* t : hot) native_to_proxy(cx, t);
+    double lookupSmall = lookupCost(hot, 5'000'000);
+    for (long i = 0; i < kMillion; ++i) native_to_proxy(cx, &natives[i]);
+    JS_GC(cx);
+    double lookupLarge = lookupCost(hot, 5'000'000);
+    bench::reportValue("look-up native->JS->native, 1 k live pairings", lookupSmall, "ns", "baseline");
+    bench::report("look-up native->JS->native, 1 M live pairings", lookupLarge, "ns", lookupSmall, "flat");
+    removeAllProxies(cx);
+    JS_GC(cx);
+
+    delete host;
+    return 0;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+// Finding or making the one JS object of a native object, and the stock
+// constructors and finalizers of bound classes.
+
+#include <jsapi.h>
+
+#include "ScriptingCore.h"
+#include "proxy_tables.h"
+#include "type_registry.h"
+
+// Makes a JS object of `type`'s class in the main global's realm, without
+// running any constructor. Null when it cannot be made.
+JSObject* newObjectOfType(JSContext* cx, const JSTypeRecord* type);
+
+// The pairing of `native`, made on first use with a JS object of the most
+// specific class registered for it. Null when no class is registered for it.
+// The native object is not retained. `native` must not be null.
+template <typename T>
+JSProxyRecord* native_to_proxy(JSContext* cx, T* native) {
+    void* address = const_cast<void*>(static_cast<const void*>(native));
+    if (JSProxyRecord* record = findProxyByNative(address)) return record;
+    const JSTypeRecord* type = native_to_type_record(native);
+    if (!type) return nullptr;
+    JSObject* obj = newObjectOfType(cx, type);
+    if (!obj) return nullptr;
+    return newProxy(address, obj, type);
+}
+
+// The JS object of `native` as a value; JS null when it has none.
+template <typename T>
+JS::Value native_to_jsval(JSContext* cx, T* native) {
+    if (!native) return JS::NullValue();
+    JSProxyRecord* record = native_to_proxy(cx, native);
+    return record && record->obj ? JS::ObjectValue(*record->obj) : JS::NullValue();
+}
+
+// Constructor of classes that scripts may derive from but not make: works
+// only while the global "initializing" is true, and then makes a bare object
+// of the class with no native object behind it.
+bool initializingOnlyConstruct(JSContext* cx, unsigned argc, JS::Value* vp, const std::type_info& type);
+
+template <typename T>
+bool initializing_only_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return initializingOnlyConstruct(cx, argc, vp, typeid(T));
+}
+
+// Constructor of classes scripts may not make at all: ends the calling script
+// without a catchable error.
+bool abstract_class_constructor_cocos2dx(JSContext* cx, unsigned argc, JS::Value* vp);
+
+// Deleter of a class whose JS object owns its native object.
+template <typename T>
+void delete_native(void* native) {
+    delete static_cast<T*>(native);
+}

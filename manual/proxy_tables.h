@@ -1,0 +1,65 @@
+#pragma once
+
+#include <jsapi.h>
+
+#include <cstddef>
+#include <cstdint>
+
+struct JSTypeRecord;
+
+// One pairing of an engine object with its JS object. A native address has at
+// most one pairing and so has a JS object. While the pairing lives its JS
+// object is kept alive (a strong pairing), except where the JS object owns the
+// native object (a weak pairing): then collecting the JS object deletes the
+// native object and removes the pairing.
+class JSProxyRecord {
+public:
+    void* native = nullptr;
+    JS::Heap<JSObject*> obj;
+
+    // The registered class the native object was paired as: what bound
+    // natives check `this` and object arguments against. May be null.
+    const JSTypeRecord* type() const { return reinterpret_cast<const JSTypeRecord*>(_typeAndFlags & ~kFlagMask); }
+    bool isWeak() const { return _typeAndFlags & kWeak; }
+
+private:
+    friend class ProxyTables;
+    static constexpr std::uintptr_t kWeak = 1, kYoung = 2, kFlagMask = 7;
+    bool isYoung() const { return _typeAndFlags & kYoung; }
+    void setFlag(std::uintptr_t flag, bool on) { _typeAndFlags = on ? (_typeAndFlags | flag) : (_typeAndFlags & ~flag); }
+    std::uintptr_t _typeAndFlags = 0;
+};
+
+enum class PairingStrength { Strong, Weak };
+
+// Objects of bound classes carry their pairing in a reserved slot after the
+// two that script callbacks use, so finding the pairing of `this` reads the
+// object itself. Other objects (script subclass instances are plain objects)
+// are found through a table keyed by address.
+constexpr uint32_t kPairingSlot = 2;
+constexpr uint32_t kBoundClassFlags = JSCLASS_HAS_RESERVED_SLOTS(3) | JSCLASS_USERBIT1;
+// Every bound class has this finalizer: it does nothing, and a class with a
+// finalizer is never allocated in the nursery, which weak pairings rely on.
+extern const JSClassOps kBoundClassOps;
+
+// Pairs `native` with `obj`. Neither may be paired already (callers look
+// first). A weak pairing is for classes whose JS object owns its native object
+// (their type record has a deleter, and their objects are never nursery
+// allocated).
+JSProxyRecord* newProxy(void* native, JSObject* obj, const JSTypeRecord* type,
+                        PairingStrength strength = PairingStrength::Strong);
+JSProxyRecord* findProxyByJSObject(JSObject* obj);
+JSProxyRecord* findProxyByNative(void* native);
+// Removes a pairing (null does nothing). A weak pairing's native object is not
+// deleted: whoever removes it takes it over.
+void removeProxy(JSProxyRecord* record);
+// Drops the pairing of `native`, if any: its JS object lives on unpaired.
+void removeScriptObjectOfNative(JSContext* cx, void* native);
+// Drops every pairing; the native objects of weak pairings are deleted.
+void removeAllProxies(JSContext* cx);
+std::size_t proxyCount();
+
+// Keeps the tables current while `cx` lives: the pairings' JS objects are
+// traced (and found again after they move), weak ones are swept.
+void attachProxyTables(JSContext* cx);
+void detachProxyTables(JSContext* cx);
