@@ -3,6 +3,7 @@
 // The engine's public headers in one include.
 #include "audio/SimpleAudioEngine.h"
 #include "base/AutoreleasePool.h"
+#include "base/CCString.h"
 #include "base/Console.h"
 #include "base/Data.h"
 #include "base/Director.h"
@@ -12,6 +13,7 @@
 #include "base/Ref.h"
 #include "base/Scheduler.h"
 #include "base/ScriptSupport.h"
+#include "base/Version.h"
 #include "math/Geometry.h"
 #include "platform/Application.h"
 #include "platform/FileUtils.h"

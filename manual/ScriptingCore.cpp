@@ -21,6 +21,7 @@
 #include <unordered_map>
 
 #include "cocos2d_specifics.h"
+#include "js_manual_conversions.h"
 #include "proxy_tables.h"
 #include "type_registry.h"
 
@@ -201,6 +202,7 @@ void ScriptingCore::destroyContext() {
     if (!_cx) return;
     // Every root and every pointer into the heap goes before the context.
     removeAllProxies(_cx);
+    releaseScriptRoots();
     _global.reset();
     _mainRealm = nullptr;
     clearScriptCache();
@@ -268,10 +270,77 @@ int ScriptingCore::dispatchScriptEvent(EngineScriptEvent* event) {
     return 0;
 }
 
+// ---------------------------------------------------------------------------
+// Calls into scripts
+
+bool ScriptingCore::callFunctionOnOwner(JS::HandleValue owner, const char* name, const JS::HandleValueArray& args,
+                                        JS::MutableHandleValue result) {
+    if (!_cx || !owner.isObject()) return false;
+    JS::RootedObject obj(_cx, &owner.toObject());
+    JSAutoRealm realm(_cx, obj);
+    bool found = false;
+    if (!JS_HasProperty(_cx, obj, name, &found) || !found) return false;
+    JS::RootedValue method(_cx);
+    if (!JS_GetProperty(_cx, obj, name, &method) || method.isUndefined()) return false;
+    return JS_CallFunctionName(_cx, obj, name, args, result);
+}
+
+bool ScriptingCore::callFunctionOnOwner(JS::HandleValue owner, const char* name, const JS::HandleValueArray& args) {
+    JS::RootedValue ignored(_cx);
+    return callFunctionOnOwner(owner, name, args, &ignored);
+}
+
+bool ScriptingCore::callFunctionOnOwner(JS::HandleValue owner, const char* name, uint32_t argc, JS::Value* argv) {
+    JS::RootedValue ignored(_cx);
+    return callFunctionOnOwner(owner, name, argc, argv, &ignored);
+}
+
+bool ScriptingCore::callFunctionOnOwner(JS::HandleValue owner, const char* name, uint32_t argc, JS::Value* argv,
+                                        JS::MutableHandleValue result) {
+    return callFunctionOnOwner(owner, name, JS::HandleValueArray::fromMarkedLocation(argc, argv), result);
+}
+
+void ScriptingCore::callFunctionValue(JS::HandleValue thisValue, JS::HandleValue function,
+                                      const JS::HandleValueArray& args, JS::MutableHandleValue result) {
+    if (!_cx || (function.isNullOrUndefined() && thisValue.isNullOrUndefined())) return;
+    JSAutoRealm realm(_cx, mainGlobal());
+    JS::RootedObject thisObj(_cx, thisValue.isObject() ? &thisValue.toObject() : nullptr);
+    JS_CallFunctionValue(_cx, thisObj, function, args, result);
+}
+
+void ScriptingCore::callFunctionValue(JS::HandleValue thisValue, JS::HandleValue function) {
+    JS::RootedValue ignored(_cx);
+    callFunctionValue(thisValue, function, JS::HandleValueArray::empty(), &ignored);
+}
+
+bool ScriptingCore::callBooleanMethodOfNative(void* native, const char* name, JSObject* argument) {
+    JSProxyRecord* record = findProxyByNative(native);
+    if (!record || !_cx) return false;
+    JS::RootedValue owner(_cx, JS::ObjectValue(*record->obj));
+    JS::RootedValue arg(_cx, argument ? JS::ObjectValue(*argument) : JS::NullValue());
+    JS::RootedValue result(_cx);
+    return callFunctionOnOwner(owner, name, 1, arg.address(), &result) && result.isTrue();
+}
+
+bool ScriptingCore::isOverriddenInScript(JS::HandleObject obj, const char* name, JSNative native) {
+    JS::RootedValue value(_cx);
+    if (!JS_GetProperty(_cx, obj, name, &value) || value.isNullOrUndefined()) return false;
+    // Anything but the binding's own native counts as overridden, a value
+    // that is no function included: calling it then fails with the script
+    // engine's type error, which the caller reports.
+    if (value.isObject() && JS_ObjectIsFunction(&value.toObject()) && JS_IsNativeFunction(&value.toObject(), native))
+        return false;
+    return true;
+}
+
 bool ScriptingCore::passConfigToScript(int type, const std::string& text) {
-    (void)type;
-    (void)text;
-    return false;
+    if (!hasRuntime()) return false;
+    AutoEngineEntry entry(this);
+    JS::RootedValueArray<2> args(_cx);
+    args[0].setInt32(type);
+    args[1].set(std_string_to_jsval(_cx, text));
+    JS::RootedValue global(_cx, JS::ObjectValue(*mainGlobal()));
+    return callFunctionOnOwner(global, "__onParseConfig", 2, args.begin());
 }
 
 void SimpleRunLoop::update(float) {}

@@ -14,6 +14,10 @@
 // with the context and the main global, inside the main global's realm.
 using RegistrationCallback = void (*)(JSContext* cx, JS::HandleObject global);
 
+// Reports and clears the pending exception as "file:line:message" on
+// standard error. Returns false when nothing was pending.
+bool reportPendingException(JSContext* cx);
+
 // The ordered callbacks run at every runtime start.
 extern std::vector<RegistrationCallback> registrationCallbacks;
 
@@ -57,6 +61,29 @@ public:
     JSObject* debugGlobal() const { return nullptr; }
     bool hasRuntime() const { return _cx != nullptr && _global.has_value(); }
 
+    // Calls into scripts. None of these reports what the script throws: the
+    // engine's entry points do (AutoEngineEntry).
+    //
+    // Calls the method `name` of the owner object, if it has one that is not
+    // undefined; false when it has none or the call fails.
+    bool callFunctionOnOwner(JS::HandleValue owner, const char* name, const JS::HandleValueArray& args,
+                             JS::MutableHandleValue result);
+    bool callFunctionOnOwner(JS::HandleValue owner, const char* name, const JS::HandleValueArray& args);
+    bool callFunctionOnOwner(JS::HandleValue owner, const char* name, uint32_t argc, JS::Value* argv);
+    bool callFunctionOnOwner(JS::HandleValue owner, const char* name, uint32_t argc, JS::Value* argv,
+                             JS::MutableHandleValue result);
+    // Calls a function value with `thisValue` (an object, or null) in the main
+    // global's realm; nothing when both are null or undefined.
+    void callFunctionValue(JS::HandleValue thisValue, JS::HandleValue function, const JS::HandleValueArray& args,
+                           JS::MutableHandleValue result);
+    void callFunctionValue(JS::HandleValue thisValue, JS::HandleValue function);
+    // Calls `name` on the JS object of `native` with one object argument;
+    // true only when the method returns the boolean true.
+    bool callBooleanMethodOfNative(void* native, const char* name, JSObject* argument);
+    // Whether `obj`'s `name` is something other than the binding's own
+    // native (null and undefined count as not overridden).
+    bool isOverriddenInScript(JS::HandleObject obj, const char* name, JSNative native);
+
     // Writes a reserved slot of an object of a bound class (no bound check:
     // callers use slots their class has).
     bool storeInReservedSlot(uint32_t index, JSObject* obj, JS::HandleValue value) {
@@ -88,6 +115,21 @@ private:
     bool _insideScriptCall = false;
 };
 
+// An entry from the engine into scripts: enters the main global's realm and,
+// on the way out, reports whatever the scripts threw, so nothing stays
+// pending once the engine has its answer.
+class AutoEngineEntry {
+public:
+    explicit AutoEngineEntry(ScriptingCore* host) : _cx(host->mainContext()), _realm(_cx, host->mainGlobal()) {}
+    ~AutoEngineEntry() { reportPendingException(_cx); }
+    AutoEngineEntry(const AutoEngineEntry&) = delete;
+    AutoEngineEntry& operator=(const AutoEngineEntry&) = delete;
+
+private:
+    JSContext* _cx;
+    JSAutoRealm _realm;
+};
+
 // "path/to/name.ext" -> "path/to/name"; only the last path component is
 // searched for the dot, and a leading dot names a hidden file, not an
 // extension.
@@ -96,16 +138,14 @@ std::string stripFileExtension(const std::string& path);
 // Forgets every compiled script (of every realm).
 void clearScriptCache();
 
-// Reports and clears the pending exception as "file:line:message" on
-// standard error. Returns false when nothing was pending.
-bool reportPendingException(JSContext* cx);
-
 // Writes one line of script output to standard output, cut at 16 KiB.
 int scriptLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The host's own default registration callback: `cc`, `__jsc__` and the
 // global natives.
 void registerDefaultNatives(JSContext* cx, JS::HandleObject global);
+// Drops the roots scripts made with addGCRootObject (runtime shutdown).
+void releaseScriptRoots();
 
 // Compiles a source file to the host's compiled-script format. Used by the
 // offline compiler and by tests; the bytes only load into this very build of

@@ -2,12 +2,29 @@
 #include <js/Conversions.h>
 #include <js/String.h>
 
+#include <cstdio>
+#include <memory>
+#include <vector>
+
 #include "ScriptingCore.h"
 #include "cocos2d_specifics.h"
+#include "js_manual_conversions.h"
+#include "jsb_errors.h"
+#include "proxy_tables.h"
+
+using namespace cocos2d;
 
 namespace {
 
 constexpr unsigned kGlobalAttrs = JSPROP_READONLY | JSPROP_PERMANENT;
+constexpr unsigned kNamespaceAttrs = JSPROP_ENUMERATE | JSPROP_READONLY | JSPROP_PERMANENT;
+const char kSourceFile[] = "..\\manual\\ScriptingCore";
+
+// Objects a script asked to keep alive with addGCRootObject.
+std::vector<std::unique_ptr<JS::PersistentRootedObject>>& scriptRoots() {
+    static std::vector<std::unique_ptr<JS::PersistentRootedObject>> roots;
+    return roots;
+}
 
 bool JSB_core_log(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -15,13 +32,137 @@ bool JSB_core_log(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (argc == 0) return true;
     JS::RootedString text(cx, JS::ToString(cx, args[0]));
     if (!text) {
-        // The text could not be made; log writes nothing and still succeeds.
+        // No text could be made of it; log writes nothing and still succeeds.
         JS_ClearPendingException(cx);
         return true;
     }
-    JS::UniqueChars utf8 = JS_EncodeStringToUTF8(cx, text);
-    if (utf8) scriptLog("%s", utf8.get());
-    JS_ClearPendingException(cx);
+    JSUtf8String utf8(text, cx);
+    scriptLog("%s", utf8.get());
+    return true;
+}
+
+bool JSB_core_executeScript(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    args.rval().setUndefined();
+    if (argc == 0) return true;
+    JS::RootedString pathString(cx, args[0].isString() ? args[0].toString() : JS::ToString(cx, args[0]));
+    if (!pathString) return false;
+    JSUtf8String path(pathString, cx);
+    ScriptingCore* host = ScriptingCore::getInstance();
+
+    if (argc == 2 && args[1].isString()) {
+        // The second argument names the debugger's global, which this host
+        // never makes.
+        JS::RootedObject debugGlobal(cx, host->debugGlobal());
+        if (!debugGlobal) {
+            JSUtf8String name(args[1], cx);
+            JS_ReportErrorUTF8(cx, "Invalid global object: %s", name.get());
+            return false;
+        }
+        return host->runScriptFile(path.get(), debugGlobal, cx);
+    }
+
+    JS::RootedObject global(cx, JS::CurrentGlobalOrNull(cx));
+    FileUtils* files = FileUtils::getInstance();
+    if (!files->isFileExist(stripFileExtension(path.get()) + ".jsc") && !files->isFileExist(path.get())) {
+        log("require: no script \"%s\" (nor its compiled form) in the working directory or the search paths",
+            path.get());
+    }
+    // A failed run has reported its exception already: failing with nothing
+    // pending ends the calling script.
+    return host->runScriptFile(path.get(), global, cx);
+}
+
+bool JSB_core_garbageCollect(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS_GC(cx);
+    JS::CallArgsFromVp(argc, vp).rval().setUndefined();
+    return true;
+}
+
+bool JSB_core_dumpRoot(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgsFromVp(argc, vp).rval().setUndefined();
+    return true;
+}
+
+bool JSB_core_addGCRootObject(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 1) return false;
+    args.rval().setUndefined();
+    if (!args[0].isObject()) return true;
+    auto root = std::make_unique<JS::PersistentRootedObject>(cx, &args[0].toObject());
+    scriptRoots().push_back(std::move(root));
+    return true;
+}
+
+bool JSB_core_removeGCRootObject(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 1) return false;
+    args.rval().setUndefined();
+    if (!args[0].isObject()) return true;
+    // One root goes per call: an object added twice needs two removals.
+    auto& roots = scriptRoots();
+    for (auto it = roots.begin(); it != roots.end(); ++it)
+        if ((*it)->get() == &args[0].toObject()) {
+            roots.erase(it);
+            break;
+        }
+    return true;
+}
+
+bool JSB_core_getPlatform(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 0) return jsbRaise(cx, "Invalid number of arguments in __getPlatform");
+    Application* app = Application::getInstance();
+    auto platform = app ? app->getTargetPlatform() : ApplicationProtocol::Platform::OS_LINUX;
+    args.rval().setInt32(static_cast<int32_t>(platform));
+    return true;
+}
+
+bool JSB_core_getOS(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 0) return jsbRaise(cx, "Invalid number of arguments in __getOS");
+    JSString* os = JS_AtomizeAndPinString(cx, "Linux");
+    if (!os) return false;
+    args.rval().setString(os);
+    return true;
+}
+
+bool JSB_core_getVersion(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 0) return jsbRaise(cx, "Invalid number of arguments in __getVersion");
+    char version[256];
+    std::snprintf(version, sizeof version, "%s", cocos2dVersion());
+    JSString* text = JS_AtomizeAndPinString(cx, version);
+    if (!text) return false;
+    args.rval().setString(text);
+    return true;
+}
+
+bool JSB_core_restartVM(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 0) return JSB_ERROR(cx, kSourceFile, "JSB_core_restartVM", "Invalid number of arguments in __restartVM");
+    // The restart itself happens at the start of a later frame, outside any
+    // script; this script runs on until then.
+    ScriptingCore::getInstance()->requestDirectorRestart();
+    args.rval().setUndefined();
+    return true;
+}
+
+bool JSB_cleanScript(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 1) return jsbRaise(cx, "Invalid number of arguments in JSB_cleanScript");
+    if (!args[0].isString()) return JSB_ERROR(cx, kSourceFile, "JSB_cleanScript", "Error js file in clean script");
+    JSUtf8String path(args[0], cx);
+    ScriptingCore::getInstance()->removeCachedScript(path.get());
+    args.rval().setUndefined();
+    return true;
+}
+
+bool JSB_core_isObjectValid(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 1) return jsbRaise(cx, "Invalid number of arguments: %d. Expecting: 1", argc);
+    JSProxyRecord* record = args[0].isObject() ? findProxyByJSObject(&args[0].toObject()) : nullptr;
+    args.rval().setBoolean(record && record->native);
     return true;
 }
 
@@ -36,6 +177,24 @@ void registerDefaultNatives(JSContext* cx, JS::HandleObject global) {
 
     JS::RootedObject jsc(cx);
     createNamespaceObject(cx, global, "__jsc__", &jsc);
+    if (jsc) {
+        JS_DefineFunction(cx, jsc, "garbageCollect", JSB_core_garbageCollect, 0, kNamespaceAttrs);
+        JS_DefineFunction(cx, jsc, "dumpRoot", JSB_core_dumpRoot, 0, kNamespaceAttrs);
+        JS_DefineFunction(cx, jsc, "addGCRootObject", JSB_core_addGCRootObject, 1, kNamespaceAttrs);
+        JS_DefineFunction(cx, jsc, "removeGCRootObject", JSB_core_removeGCRootObject, 1, kNamespaceAttrs);
+        JS_DefineFunction(cx, jsc, "executeScript", JSB_core_executeScript, 1, kNamespaceAttrs);
+    }
 
+    JS_DefineFunction(cx, global, "require", JSB_core_executeScript, 1, kGlobalAttrs);
     JS_DefineFunction(cx, global, "log", JSB_core_log, 0, kGlobalAttrs);
+    JS_DefineFunction(cx, global, "executeScript", JSB_core_executeScript, 1, kGlobalAttrs);
+    JS_DefineFunction(cx, global, "forceGC", JSB_core_garbageCollect, 0, kGlobalAttrs);
+    JS_DefineFunction(cx, global, "__getPlatform", JSB_core_getPlatform, 0, kGlobalAttrs);
+    JS_DefineFunction(cx, global, "__getOS", JSB_core_getOS, 0, kGlobalAttrs);
+    JS_DefineFunction(cx, global, "__getVersion", JSB_core_getVersion, 0, kGlobalAttrs);
+    JS_DefineFunction(cx, global, "__restartVM", JSB_core_restartVM, 0, kNamespaceAttrs);
+    JS_DefineFunction(cx, global, "__cleanScript", JSB_cleanScript, 1, kGlobalAttrs);
+    JS_DefineFunction(cx, global, "__isObjectValid", JSB_core_isObjectValid, 1, kGlobalAttrs);
 }
+
+void releaseScriptRoots() { scriptRoots().clear(); }

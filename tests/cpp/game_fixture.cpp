@@ -83,3 +83,16 @@ std::string HostTest::eval(const std::string& source) {
     JS::UniqueChars utf8 = JS_EncodeStringToUTF8(context, string);
     return utf8 ? utf8.get() : "<unconvertible>";
 }
+
+bool HostTest::evalValue(const std::string& source, JS::MutableHandleValue result) {
+    JSContext* context = cx();
+    JS::CompileOptions options(context);
+    options.setFileAndLine("test", 1);
+    JS::SourceText<mozilla::Utf8Unit> text;
+    if (!text.init(context, source.data(), source.size(), JS::SourceOwnership::Borrowed) ||
+        !JS::Evaluate(context, options, text, result)) {
+        JS_ClearPendingException(context);
+        return false;
+    }
+    return true;
+}

@@ -41,6 +41,9 @@ protected:
     // Evaluates `source` in the main global; the completion value as a string,
     // or "<exception: message>" when it throws.
     std::string eval(const std::string& source);
+    // Evaluates `source` in the main global into `result`; false when it throws
+    // (the exception is cleared).
+    bool evalValue(const std::string& source, JS::MutableHandleValue result);
 
     GameFolder game;
     std::unique_ptr<AppDelegate> app;

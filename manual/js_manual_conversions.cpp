@@ -1,0 +1,242 @@
+#include "js_manual_conversions.h"
+
+#include <js/Conversions.h>
+#include <js/Object.h>
+#include <js/Realm.h>
+#include <js/String.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <optional>
+
+#include "ScriptingCore.h"
+#include "base/CCString.h"
+#include "jsb_errors.h"
+
+static const char kSourceFile[] = "js_manual_conversions";
+
+static JSContext* hostContext(JSContext* cx) { return cx ? cx : ScriptingCore::getInstance()->mainContext(); }
+
+// --- JSUtf8String ---------------------------------------------------------
+
+void JSUtf8String::set(JSString* string, JSContext* cx) {
+    _utf8.reset();
+    cx = hostContext(cx);
+    if (!string || !cx) return;
+    JS::RootedString rooted(cx, string);
+    _utf8 = JS_EncodeStringToUTF8(cx, rooted);
+    if (!_utf8) JS_ClearPendingException(cx);
+}
+
+void JSUtf8String::set(JS::HandleValue value, JSContext* cx) {
+    if (value.isString())
+        set(value.toString(), cx);
+    else
+        _utf8.reset();
+}
+
+// --- numbers ----------------------------------------------------------------
+
+// The number rule: numbers directly, anything else through ToNumber (which may
+// throw, leaving its exception pending).
+static bool toNumber(JSContext* cx, JS::HandleValue v, double* d) {
+    if (v.isInt32()) {
+        *d = v.toInt32();
+        return true;
+    }
+    if (v.isDouble()) {
+        *d = v.toDouble();
+        return true;
+    }
+    return JS::ToNumber(cx, v, d);
+}
+
+// Truncation toward zero as the x86 conversion does it: out of range gives
+// INT32_MIN.
+static int32_t truncateToInt32(double d) {
+    double t = std::trunc(d);
+    if (!(t >= -2147483648.0 && t <= 2147483647.0)) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(t);
+}
+
+bool jsval_to_int32(JSContext* cx, JS::HandleValue v, int32_t* ret) {
+    if (v.isInt32()) {
+        *ret = v.toInt32();
+        return true;
+    }
+    double d;
+    if (!toNumber(cx, v, &d) || std::isnan(d)) return false;
+    *ret = truncateToInt32(d);
+    return true;
+}
+
+bool jsval_to_int(JSContext* cx, JS::HandleValue v, int* ret) {
+    int32_t n;
+    if (!jsval_to_int32(cx, v, &n)) return false;
+    *ret = n;
+    return true;
+}
+
+bool jsval_to_uint(JSContext* cx, JS::HandleValue v, unsigned int* ret) {
+    int32_t n;
+    if (!jsval_to_int32(cx, v, &n)) return false;
+    *ret = static_cast<unsigned int>(n);
+    return true;
+}
+
+bool jsval_to_ssize(JSContext* cx, JS::HandleValue v, ssize_t* ret) {
+    int32_t n = 0;
+    bool ok = jsval_to_int32(cx, v, &n);
+    *ret = ok ? n : 0;
+    return ok;
+}
+
+bool jsval_to_uint16(JSContext* cx, JS::HandleValue v, uint16_t* ret) {
+    int32_t n;
+    if (!jsval_to_int32(cx, v, &n)) return false;
+    *ret = static_cast<uint16_t>(n);
+    return true;
+}
+
+bool jsval_to_ushort(JSContext* cx, JS::HandleValue v, unsigned short* ret) {
+    uint16_t n;
+    if (!jsval_to_uint16(cx, v, &n)) return false;
+    *ret = n;
+    return true;
+}
+
+bool jsval_to_uint32(JSContext* cx, JS::HandleValue v, uint32_t* ret) {
+    double d;
+    if (!toNumber(cx, v, &d) || std::isnan(d)) return false;
+    double t = std::trunc(d);
+    int64_t wide = (t >= -9223372036854775808.0 && t < 9223372036854775808.0) ? static_cast<int64_t>(t) : 0;
+    *ret = static_cast<uint32_t>(wide);
+    return true;
+}
+
+bool jsval_to_size_t(JSContext* cx, JS::HandleValue v, size_t* ret) {
+    if (!ret) return false;
+    if (v.isInt32()) {
+        *ret = static_cast<size_t>(v.toInt32());
+        return true;
+    }
+    uint32_t n;
+    if (!jsval_to_uint32(cx, v, &n)) return false;
+    *ret = n;
+    return true;
+}
+
+bool jsval_to_raw_pointer(JSContext* cx, JS::HandleValue v, void** ret) {
+    int32_t offset = 0;
+    if (!v.isInt32()) {
+        if (!jsval_to_int32(cx, v, &offset)) JS_ClearPendingException(cx);
+    } else {
+        offset = v.toInt32();
+    }
+    *ret = reinterpret_cast<void*>(static_cast<intptr_t>(offset));
+    return true;
+}
+
+// --- strings ----------------------------------------------------------------
+
+bool jsval_to_long_long(JSContext* cx, JS::HandleValue v, long long* ret) {
+    JS::RootedString string(cx, v.isString() ? v.toString() : JS::ToString(cx, v));
+    if (!string) return JSB_ERROR(cx, kSourceFile, "jsval_to_long_long", "Error converting value to string");
+    JS::UniqueChars bytes = JS_EncodeStringToLatin1(cx, string);
+    if (!bytes) return JSB_ERROR(cx, kSourceFile, "jsval_to_long_long", "Error encoding string");
+    errno = 0;
+    *ret = std::strtoll(bytes.get(), nullptr, 10);  // saturates; no digits give 0
+    return true;
+}
+
+bool jsval_to_std_string(JSContext* cx, JS::HandleValue v, std::string* ret) {
+    JS::RootedString string(cx);
+    if (v.isString())
+        string = v.toString();
+    else if (v.isNumber())
+        string = JS::ToString(cx, v);
+    if (!string) return false;
+    JSUtf8String utf8(string, cx);
+    *ret = utf8.get();  // up to the first NUL
+    return true;
+}
+
+bool jsval_to_charptr(JSContext* cx, JS::HandleValue v, const char** ret) {
+    JS::RootedString string(cx, v.isString() ? v.toString() : JS::ToString(cx, v));
+    if (!string) return JSB_ERROR(cx, kSourceFile, "jsval_to_charptr", "invalid string");
+    JSUtf8String utf8(string, cx);
+    cocos2d::__String* text = cocos2d::__String::create(utf8.get());
+    if (!text) return JSB_ERROR(cx, kSourceFile, "jsval_to_charptr", "Error creating string from UTF8");
+    *ret = text->getCString();
+    return true;
+}
+
+// --- opaque handles -----------------------------------------------------------
+
+// A native pointer travels to scripts inside an object, never as a number a
+// script could make up.
+static const JSClass opaqueHandleClass = {"OpaqueHandle", JSCLASS_HAS_RESERVED_SLOTS(1)};
+
+bool jsval_to_opaque(JSContext*, JS::HandleValue v, void** ret) {
+    if (!v.isObject() || JS::GetClass(&v.toObject()) != &opaqueHandleClass) return false;
+    *ret = JS::GetMaybePtrFromReservedSlot<void>(&v.toObject(), 0);
+    return true;
+}
+
+JS::Value opaque_to_jsval(JSContext* cx, void* pointer) {
+    if (!pointer) return JS::NullValue();
+    JSObject* handle = JS_NewObjectWithGivenProto(cx, &opaqueHandleClass, nullptr);
+    if (!handle) {
+        JS_ClearPendingException(cx);
+        return JS::NullValue();
+    }
+    JS::SetReservedSlot(handle, 0, JS::PrivateValue(pointer));
+    return JS::ObjectValue(*handle);
+}
+
+// --- native to script -----------------------------------------------------
+
+JS::Value int32_to_jsval(JSContext*, int32_t number) { return JS::Int32Value(number); }
+JS::Value ssize_to_jsval(JSContext*, ssize_t number) { return JS::NumberValue(static_cast<double>(number)); }
+JS::Value long_to_jsval(JSContext*, long number) { return JS::NumberValue(static_cast<double>(number)); }
+JS::Value uint32_to_jsval(JSContext*, uint32_t number) { return JS::NumberValue(number); }
+JS::Value uint_to_jsval(JSContext*, unsigned int number) { return JS::NumberValue(number); }
+JS::Value ushort_to_jsval(JSContext*, unsigned short number) { return JS::Int32Value(number); }
+
+JS::Value long_long_to_jsval(JSContext* cx, long long number) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%lld", number);
+    JSString* string = JS_NewStringCopyZ(cx, text);
+    if (!string) {
+        JS_ClearPendingException(cx);
+        return JS::NullValue();
+    }
+    return JS::StringValue(string);
+}
+
+JS::Value c_string_to_jsval(JSContext* cx, const char* text, std::ptrdiff_t length) {
+    if (!text) return JS::NullValue();
+    if (length < 0) length = static_cast<std::ptrdiff_t>(std::strlen(text));
+    // Strings for scripts are made in the main global's realm; engine
+    // callbacks call this with no realm entered.
+    std::optional<JSAutoRealm> realm;
+    ScriptingCore* host = ScriptingCore::getInstance();
+    if (host->mainGlobal() && JS::GetCurrentRealmOrNull(cx) != host->mainRealm()) realm.emplace(cx, host->mainGlobal());
+    JSString* string = JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(text, static_cast<size_t>(length)));
+    if (!string) {
+        // Bytes that are not UTF-8.
+        JS_ClearPendingException(cx);
+        return JS::NullValue();
+    }
+    return JS::StringValue(string);
+}
+
+JS::Value std_string_to_jsval(JSContext* cx, const std::string& text) {
+    return c_string_to_jsval(cx, text.data(), static_cast<std::ptrdiff_t>(text.size()));
+}
+
+JS::Value charptr_to_jsval(JSContext* cx, const char* text) { return c_string_to_jsval(cx, text, -1); }

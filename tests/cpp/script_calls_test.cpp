@@ -1,0 +1,188 @@
+// Calls from native code into scripts, and the engine's entries that report
+// what scripts throw.
+#include "game_fixture.h"
+
+namespace {
+
+bool nativeHook(JSContext*, unsigned argc, JS::Value* vp) {
+    JS::CallArgsFromVp(argc, vp).rval().setUndefined();
+    return true;
+}
+
+class ScriptCallTest : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        launch();
+        realm.emplace(cx(), host()->mainGlobal());
+    }
+    void TearDown() override {
+        realm.reset();
+        HostTest::TearDown();
+    }
+    std::optional<JSAutoRealm> realm;
+};
+
+TEST_F(ScriptCallTest, CallFunctionOnOwner) {
+    JS::RootedValue owner(cx());
+    ASSERT_TRUE(evalValue("({ add: function (a, b) { return a + b + this.base; }, base: 100, nothing: undefined })",
+                          &owner));
+    JS::RootedValueArray<2> args(cx());
+    args[0].setInt32(1);
+    args[1].setInt32(2);
+    JS::RootedValue result(cx(), JS::Int32Value(-1));
+    EXPECT_TRUE(host()->callFunctionOnOwner(owner, "add", args, &result));
+    EXPECT_EQ(result.toInt32(), 103);
+
+    result.setInt32(-1);
+    EXPECT_FALSE(host()->callFunctionOnOwner(owner, "missing", args, &result));
+    EXPECT_EQ(result.toInt32(), -1) << "the result is written only by a call";
+    EXPECT_FALSE(host()->callFunctionOnOwner(owner, "nothing", args, &result));
+    EXPECT_EQ(result.toInt32(), -1);
+    EXPECT_FALSE(JS_IsExceptionPending(cx()));
+
+    // Counted form.
+    JS::RootedValueArray<2> counted(cx());
+    counted[0].setInt32(5);
+    counted[1].setInt32(6);
+    EXPECT_TRUE(host()->callFunctionOnOwner(owner, "add", 2, counted.begin(), &result));
+    EXPECT_EQ(result.toInt32(), 111);
+}
+
+TEST_F(ScriptCallTest, NonCallablePropertyFailsWithTypeError) {
+    JS::RootedValue owner(cx());
+    ASSERT_TRUE(evalValue("({ notAFunction: 5 })", &owner));
+    EXPECT_FALSE(host()->callFunctionOnOwner(owner, "notAFunction", JS::HandleValueArray::empty()));
+    ASSERT_TRUE(JS_IsExceptionPending(cx()));
+    JS::RootedValue exception(cx());
+    JS_GetPendingException(cx(), &exception);
+    JS_ClearPendingException(cx());
+    EXPECT_TRUE(exception.isObject());
+}
+
+TEST_F(ScriptCallTest, IsOverriddenInScript) {
+    JS::RootedObject proto(cx(), JS_NewPlainObject(cx()));
+    ASSERT_TRUE(JS_DefineFunction(cx(), proto, "onEnter", nativeHook, 0, 0));
+    JS::RootedObject node(cx(), JS_NewObjectWithGivenProto(cx(), nullptr, proto));
+    EXPECT_FALSE(host()->isOverriddenInScript(node, "onEnter", nativeHook)) << "the binding's own native";
+    EXPECT_FALSE(host()->isOverriddenInScript(node, "onExit", nativeHook)) << "undefined";
+
+    struct Case {
+        const char* assignment;
+        bool overridden;
+    } cases[] = {
+        {"(function () {})", true},
+        {"null", false},
+        {"5", true},  // not a function: counts as overridden, the call then fails
+        {"'text'", true},
+        {"Math.max", true},  // another native
+    };
+    for (const auto& c : cases) {
+        JS::RootedValue value(cx());
+        ASSERT_TRUE(evalValue(c.assignment, &value));
+        ASSERT_TRUE(JS_SetProperty(cx(), node, "onEnter", value));
+        EXPECT_EQ(host()->isOverriddenInScript(node, "onEnter", nativeHook), c.overridden) << c.assignment;
+    }
+}
+
+TEST_F(ScriptCallTest, CallBooleanMethodOfNative) {
+    // Without a pairing nothing is called.
+    int native = 0;
+    EXPECT_FALSE(host()->callBooleanMethodOfNative(&native, "check", nullptr));
+}
+
+TEST_F(ScriptCallTest, CallFunctionValue) {
+    JS::RootedValue fn(cx()), thisValue(cx()), result(cx());
+    ASSERT_TRUE(evalValue("(function (x) { return this.k * x; })", &fn));
+    ASSERT_TRUE(evalValue("({k: 3})", &thisValue));
+    JS::RootedValueArray<1> args(cx());
+    args[0].setInt32(4);
+    host()->callFunctionValue(thisValue, fn, args, &result);
+    EXPECT_EQ(result.toInt32(), 12);
+    result.setInt32(-1);
+    host()->callFunctionValue(JS::NullHandleValue, JS::UndefinedHandleValue, args, &result);
+    EXPECT_EQ(result.toInt32(), -1) << "nothing to call";
+}
+
+TEST_F(ScriptCallTest, PassConfigToScript) {
+    EXPECT_FALSE(host()->passConfigToScript(1, "text")) << "no __onParseConfig";
+    eval("var seen; function __onParseConfig(type, text) { seen = typeof type + ':' + type + ',' + typeof text + ':' + text; }");
+    EXPECT_TRUE(host()->passConfigToScript(7, "config"));
+    EXPECT_EQ(eval("seen"), "number:7,string:config");
+}
+
+TEST_F(ScriptCallTest, ErrorInACallFromTheEngineIsReportedOnce) {
+    eval("function __onParseConfig() { throw new Error('bad config'); }");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(host()->passConfigToScript(1, "x"));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "test:1:Error: bad config\n");
+    EXPECT_FALSE(JS_IsExceptionPending(cx()));
+}
+
+TEST_F(ScriptCallTest, InsideScriptCallFlag) {
+    EXPECT_FALSE(host()->isInsideScriptCall());
+    host()->setInsideScriptCall(true);
+    EXPECT_TRUE(host()->isInsideScriptCall());
+    host()->setInsideScriptCall(false);
+    EXPECT_FALSE(host()->isInsideScriptCall());
+}
+
+TEST_F(HostTest, RestartVMRestartsInALaterFrame) {
+    game.write("main.js", "var mainRuns = (typeof mainRuns === 'number' ? mainRuns : 0) + 1;");
+    launch();
+    EXPECT_EQ(eval("__restartVM(); var stillHere = 'yes'; stillHere"), "yes") << "the script runs on";
+    EXPECT_EQ(eval("mainRuns"), "1");
+    frame();
+    EXPECT_EQ(eval("typeof stillHere"), "undefined") << "a new runtime";
+    EXPECT_EQ(eval("mainRuns"), "1") << "main.js ran again in it";
+    EXPECT_EQ(registrationCallbacks.size(), 27u);
+}
+
+TEST_F(HostTest, RequireCompilesOnceAndCleanScriptForgets) {
+    game.write("lib.js", "var libRuns = (typeof libRuns === 'number' ? libRuns : 0) + 1; var libVersion = 1;");
+    launch();
+    eval("require('lib.js')");
+    game.write("lib.js", "var libVersion = 2;");
+    eval("require('lib.js')");
+    EXPECT_EQ(eval("libRuns + ',' + libVersion"), "2,1") << "ran twice, compiled once";
+    eval("__cleanScript('lib.js'); require('lib.js')");
+    EXPECT_EQ(eval("libVersion"), "2") << "read again after __cleanScript";
+}
+
+TEST_F(HostTest, RequireOfAMissingFileLogsAndEndsTheScript) {
+    launch();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(eval("var after = false; try { require('missing/file.js'); } catch (e) {} after = true;"),
+              "<uncatchable>");
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("missing/file.js"), std::string::npos) << out;
+    EXPECT_EQ(eval("after"), "false");
+}
+
+// Objects whose collection the tests can count.
+int trackedFinalized = 0;
+void finalizeTracked(JS::GCContext*, JSObject*) { ++trackedFinalized; }
+const JSClassOps trackedOps = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, finalizeTracked};
+const JSClass trackedClass = {"Tracked", JSCLASS_FOREGROUND_FINALIZE, &trackedOps};
+bool makeTracked(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JSObject* obj = JS_NewObjectWithGivenProto(cx, &trackedClass, nullptr);
+    if (!obj) return false;
+    JS::CallArgsFromVp(argc, vp).rval().setObject(*obj);
+    return true;
+}
+
+TEST_F(HostTest, GcRootsKeepObjectsUntilRemoved) {
+    launch();
+    JS::RootedObject global(cx(), host()->mainGlobal());
+    JSAutoRealm realm(cx(), global);
+    ASSERT_TRUE(JS_DefineFunction(cx(), global, "makeTracked", makeTracked, 0, 0));
+    trackedFinalized = 0;
+    eval("(function () { __jsc__.addGCRootObject(makeTracked()); })();");
+    eval("(function () { var o = makeTracked(); __jsc__.addGCRootObject(o); __jsc__.removeGCRootObject(o); })();");
+    eval("(function () { makeTracked(); })();");
+    JS_GC(cx());
+    EXPECT_EQ(trackedFinalized, 2) << "the rooted object survives, the other two go";
+}
+
+}  // namespace
