@@ -20,7 +20,9 @@
 #include <fstream>
 #include <unordered_map>
 
+#include "c_pointer_table.h"
 #include "cocos2d_specifics.h"
+#include "js_function_wrapper.h"
 #include "js_manual_conversions.h"
 #include "proxy_tables.h"
 #include "type_registry.h"
@@ -203,11 +205,13 @@ void ScriptingCore::destroyContext() {
     // Every root and every pointer into the heap goes before the context.
     removeAllProxies(_cx);
     releaseScriptRoots();
+    JSFunctionWrapper::disarmAll();
     _global.reset();
     _mainRealm = nullptr;
     clearScriptCache();
     JSTypeRegistry::clear();
     detachProxyTables(_cx);
+    detachCPointerTable(_cx);
     JS_DestroyContext(_cx);
     _cx = nullptr;
 }
@@ -228,6 +232,7 @@ void ScriptingCore::createRuntimeAndGlobal() {
     JS_SetGlobalJitCompilerOption(_cx, JSJITCOMPILER_ION_ENABLE, 1);
     JS_SetGlobalJitCompilerOption(_cx, JSJITCOMPILER_BASELINE_ENABLE, 1);
     attachProxyTables(_cx);
+    attachCPointerTable(_cx);
 
     JSObject* global = newGlobalObject(_cx, false);
     if (!global) fatal("the script global object could not be created");

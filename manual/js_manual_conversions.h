@@ -13,8 +13,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <sys/types.h>
+#include <vector>
+
+#include "base/Types.h"
+#include "base/Value.h"
+#include "cocostudio/AnimationInfo.h"
+#include "math/Geometry.h"
 
 // Owns the UTF-8 text of a JS string. An empty holder reads as "".
 class JSUtf8String {
@@ -83,3 +90,160 @@ JS::Value std_string_to_jsval(JSContext* cx, const std::string& text);
 JS::Value charptr_to_jsval(JSContext* cx, const char* text);
 // An opaque handle object for a native pointer (null gives JS null).
 JS::Value opaque_to_jsval(JSContext* cx, void* pointer);
+
+// --- geometry, colours and fonts ------------------------------------------
+//
+// Structures travel as plain objects with named numeric properties (a matrix
+// as an array of its 16 floats in storage order). Reading one requires an
+// object; each property follows the number rule, and a missing one reads as
+// NaN, which the conversions noted "NaN fails" refuse and the others store.
+// A script error raised while reading (a getter or valueOf threw) fails the
+// conversion and stays pending. Objects made for scripts have enumerable,
+// permanent properties; JS null when they cannot be made.
+
+namespace cocos2d {
+class __Array;
+class __Dictionary;
+}  // namespace cocos2d
+
+// NaN fails.
+bool jsval_to_Vec2(JSContext* cx, JS::HandleValue v, cocos2d::Vec2* ret);
+// NaN is stored.
+bool jsval_to_Point(JSContext* cx, JS::HandleValue v, cocos2d::Point* ret);
+// Primitives read through their wrapper objects; null and undefined report
+// "Not a valid JS object". NaN is stored.
+bool jsval_to_CCPoint(JSContext* cx, JS::HandleValue v, cocos2d::Point* ret);
+// {x, y} into (u, v); NaN fails.
+bool jsval_to_Tex2F(JSContext* cx, JS::HandleValue v, cocos2d::Tex2F* ret);
+// NaN fails.
+bool jsval_to_Vec3(JSContext* cx, JS::HandleValue v, cocos2d::Vec3* ret);
+bool jsval_to_Vec4(JSContext* cx, JS::HandleValue v, cocos2d::Vec4* ret);
+bool jsval_to_Quaternion(JSContext* cx, JS::HandleValue v, cocos2d::Quaternion* ret);
+// NaN is stored.
+bool jsval_to_Size(JSContext* cx, JS::HandleValue v, cocos2d::Size* ret);
+bool jsval_to_Rect(JSContext* cx, JS::HandleValue v, cocos2d::Rect* ret);
+// Colour bytes: each number truncated to int32 and cut to its low 8 bits, no
+// clamping (300 gives 44, -1 gives 255, NaN gives 0).
+bool jsval_to_Color3B(JSContext* cx, JS::HandleValue v, cocos2d::Color3B* ret);
+bool jsval_to_Color4B(JSContext* cx, JS::HandleValue v, cocos2d::Color4B* ret);
+// Each 0-255 number divided by 255, no clamping.
+bool jsval_to_Color4F(JSContext* cx, JS::HandleValue v, cocos2d::Color4F* ret);
+// Reads r, g and b of an object, a component that is no number giving 0;
+// false only when a script error is pending (a getter or valueOf threw).
+bool jsobject_to_Color3B(JSContext* cx, JS::HandleObject obj, cocos2d::Color3B* ret);
+// The own or inherited data property "a", truncated; undefined fails.
+bool jsval_to_opacity(JSContext* cx, JS::HandleValue v, int32_t* ret);
+// {src, dst}, each read as jsval_to_uint32 reads it.
+bool jsval_to_BlendFunc(JSContext* cx, JS::HandleValue v, cocos2d::BlendFunc* ret);
+bool jsval_to_Acceleration(JSContext* cx, JS::HandleValue v, cocos2d::Acceleration* ret);
+// Primitives read through their wrapper objects; null and undefined fail.
+bool jsval_to_AffineTransform(JSContext* cx, JS::HandleValue v, cocos2d::AffineTransform* ret);
+// An array of 16 numbers (strings are refused with "not supported type in
+// matrix"), written into `ret` entry by entry. Another length is logged as a
+// warning, and the entries the array has are still taken.
+bool jsval_to_Mat4(JSContext* cx, JS::HandleValue v, cocos2d::Mat4* ret);
+// Every component {x, y, z} object must convert (NaN fails).
+bool jsval_to_OBB(JSContext* cx, JS::HandleValue v, cocos2d::OBB* ret);
+// {origin, direction}; the direction is normalised.
+bool jsval_to_Ray(JSContext* cx, JS::HandleValue v, cocos2d::Ray* ret);
+// {v3f: {x, y, z}, c4b: {r, g, b, a}, t2f: {x, y}}.
+bool jsval_to_V3F_C4B_T2F(JSContext* cx, JS::HandleValue v, cocos2d::V3F_C4B_T2F* ret);
+// {tl, bl, tr, br}, each a vertex.
+bool jsval_to_V3F_C4B_T2F_Quad(JSContext* cx, JS::HandleValue v, cocos2d::V3F_C4B_T2F_Quad* ret);
+// {name, startIndex, endIndex}; the indices must be numbers (NaN fails).
+bool jsval_to_AnimationInfo(JSContext* cx, JS::HandleValue v, cocostudio::timeline::AnimationInfo* ret);
+// Fills a default-constructed definition from an object whose properties are
+// all optional ("Arial", size 32, white fill, no shadow, no stroke when
+// absent). Null and undefined report "Not a valid JS object"; a fillStyle or
+// strokeStyle that is no object fails.
+bool jsval_to_FontDefinition(JSContext* cx, JS::HandleValue v, cocos2d::FontDefinition* ret);
+
+JS::Value Vec2_to_jsval(JSContext* cx, const cocos2d::Vec2& v);
+JS::Value Point_to_jsval(JSContext* cx, const cocos2d::Point& v);
+JS::Value Vec3_to_jsval(JSContext* cx, const cocos2d::Vec3& v);
+JS::Value Vec4_to_jsval(JSContext* cx, const cocos2d::Vec4& v);
+JS::Value Quaternion_to_jsval(JSContext* cx, const cocos2d::Quaternion& q);
+JS::Value Size_to_jsval(JSContext* cx, const cocos2d::Size& v);
+JS::Value Rect_to_jsval(JSContext* cx, const cocos2d::Rect& v);
+JS::Value Color3B_to_jsval(JSContext* cx, const cocos2d::Color3B& v);
+JS::Value Color4B_to_jsval(JSContext* cx, const cocos2d::Color4B& v);
+// Each component times 255 (in float), truncated: 1.0 gives 255, 0.5 gives 127.
+JS::Value Color4F_to_jsval(JSContext* cx, const cocos2d::Color4F& v);
+JS::Value BlendFunc_to_jsval(JSContext* cx, const cocos2d::BlendFunc& v);
+// Made in the main global's realm: accelerometer callbacks enter none.
+JS::Value Acceleration_to_jsval(JSContext* cx, const cocos2d::Acceleration& v);
+JS::Value AffineTransform_to_jsval(JSContext* cx, const cocos2d::AffineTransform& t);
+JS::Value Mat4_to_jsval(JSContext* cx, const cocos2d::Mat4& v);
+JS::Value MeshVertexAttrib_to_jsval(JSContext* cx, const cocos2d::MeshVertexAttrib& attrib);
+JS::Value Uniform_to_jsval(JSContext* cx, const cocos2d::Uniform& uniform);
+JS::Value AnimationInfo_to_jsval(JSContext* cx, const cocostudio::timeline::AnimationInfo& info);
+JS::Value FontDefinition_to_jsval(JSContext* cx, const cocos2d::FontDefinition& t);
+
+// --- containers and engine values -------------------------------------------
+//
+// Arrays become vector values (or nested __Arrays), other objects map values
+// (or nested __Dictionaries, or the paired engine object itself), strings
+// strings, numbers doubles, booleans booleans; null and undefined are skipped,
+// and so is an element whose own conversion fails (an array too long to
+// convert, too deep a nesting). A container that holds itself is not
+// followed into. The conversions from scripts fail when a
+// script error is pending (a getter, proxy trap or valueOf threw), and then
+// convert nothing further. Arrays longer than kMaxConvertedArrayLength are
+// refused, and so are value trees of more than kMaxConvertedElements elements
+// (shared sub-objects count once per reference).
+
+constexpr uint32_t kMaxConvertedArrayLength = 1u << 24;
+constexpr uint32_t kMaxConvertedElements = 1u << 20;
+
+// Null and undefined leave `ret` as it was.
+bool jsval_to_Value(JSContext* cx, JS::HandleValue v, cocos2d::Value* ret);
+// Null and undefined succeed, leaving the map as it was; string-named
+// properties only; entries already in the map are kept.
+bool jsval_to_ValueMap(JSContext* cx, JS::HandleValue v, cocos2d::ValueMap* ret);
+// As jsval_to_ValueMap, taking the properties named by an int's decimal text.
+bool jsval_to_ValueMapIntKey(JSContext* cx, JS::HandleValue v, cocos2d::ValueMapIntKey* ret);
+// An array; its elements are appended.
+bool jsval_to_ValueVector(JSContext* cx, JS::HandleValue v, cocos2d::ValueVector* ret);
+// A native's arguments.
+bool jsvals_to_ValueVector(JSContext* cx, const JS::HandleValueArray& args, cocos2d::ValueVector* ret);
+// A new autoreleased array.
+bool jsval_to_CCArray(JSContext* cx, JS::HandleValue v, cocos2d::__Array** ret);
+// A new autoreleased dictionary; null for null, undefined and an object with
+// no string-named property.
+bool jsval_to_CCDictionary(JSContext* cx, JS::HandleValue v, cocos2d::__Dictionary** ret);
+// Numbers become __Integer (truncated), strings __String, paired objects
+// their engine object; anything else is skipped.
+bool jsvals_to_CCArray(JSContext* cx, const JS::HandleValueArray& args, cocos2d::__Array** ret);
+// Arrays of strings, of numbers: any other element raises "not supported type
+// in array" and fails, the elements before it appended.
+bool jsval_to_std_vector_string(JSContext* cx, JS::HandleValue v, std::vector<std::string>* ret);
+bool jsval_to_std_vector_int(JSContext* cx, JS::HandleValue v, std::vector<int>* ret);
+bool jsval_to_std_vector_float(JSContext* cx, JS::HandleValue v, std::vector<float>* ret);
+// Every element is appended, one that does not convert as (0, 0) (as a
+// default vertex); false when any did not.
+bool jsval_to_std_vector_Vec2(JSContext* cx, JS::HandleValue v, std::vector<cocos2d::Vec2>* ret);
+bool jsval_to_std_vector_V3F_C4B_T2F(JSContext* cx, JS::HandleValue v, std::vector<cocos2d::V3F_C4B_T2F>* ret);
+// A new[] array of the points (read as jsval_to_Point reads them) that the
+// caller deletes with delete[]; nothing is handed over on failure.
+bool jsval_to_array_of_Vec2(JSContext* cx, JS::HandleValue v, cocos2d::Vec2** points, int* numPoints);
+// Null and undefined succeed, leaving the map as it was; string-named
+// properties with string values.
+bool jsval_to_std_map_string_string(JSContext* cx, JS::HandleValue v, std::map<std::string, std::string>* ret);
+
+// JS null for none and byte values.
+JS::Value Value_to_jsval(JSContext* cx, const cocos2d::Value& v);
+JS::Value ValueVector_to_jsval(JSContext* cx, const cocos2d::ValueVector& v);
+// Arrays carrying one named property per entry, so index-like keys set
+// elements (and the length).
+JS::Value ValueMap_to_jsval(JSContext* cx, const cocos2d::ValueMap& v);
+JS::Value ValueMapIntKey_to_jsval(JSContext* cx, const cocos2d::ValueMapIntKey& v);
+// A null array gives an empty JS array, a null dictionary an empty object.
+JS::Value CCArray_to_jsval(JSContext* cx, cocos2d::__Array* array);
+JS::Value CCDictionary_to_jsval(JSContext* cx, cocos2d::__Dictionary* dict);
+JS::Value std_vector_string_to_jsval(JSContext* cx, const std::vector<std::string>& v);
+JS::Value string_vector_to_jsval(JSContext* cx, const std::vector<std::string>& v);
+JS::Value std_vector_int_to_jsval(JSContext* cx, const std::vector<int>& v);
+JS::Value std_vector_float_to_jsval(JSContext* cx, const std::vector<float>& v);
+JS::Value std_vector_Vec2_to_jsval(JSContext* cx, const std::vector<cocos2d::Vec2>& v);
+// Skips the empty key.
+JS::Value std_map_string_string_to_jsval(JSContext* cx, const std::map<std::string, std::string>& v);

@@ -16,6 +16,9 @@ struct JSTypeRecord {
     const JSTypeRecord* parent = nullptr;
     // For classes whose JS object owns its native object: deletes it.
     void (*deleteNative)(void* native) = nullptr;
+    // Throws the native as a pointer to this record's C++ class, so that a
+    // handler for any base class catches it with the right address.
+    void (*throwNative)(void* native) = nullptr;
 
     // Whether this class is `other` or derives from it.
     bool isA(const JSTypeRecord* other) const {
@@ -56,6 +59,7 @@ JSTypeRecord* registerTypeRecord(const JSClass* jsClass, JSObject* prototype, co
     record->parentPrototype = parent ? parent->prototype.get() : nullptr;
     record->parent = parent;
     record->deleteNative = deleteNative;
+    record->throwNative = [](void* native) { throw static_cast<T*>(native); };
     return JSTypeRegistry::insertIfAbsent(typeid(T), std::move(record));
 }
 

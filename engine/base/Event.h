@@ -12,15 +12,14 @@ class Event : public Ref {
 public:
     enum class Type { TOUCH, KEYBOARD, ACCELERATION, MOUSE, FOCUS, GAME_CONTROLLER, CUSTOM };
 
+    explicit Event(Type type) : _type(type) {}
+
     Type getType() const { return _type; }
     void stopPropagation() { _isStopped = true; }
     bool isStopped() const { return _isStopped; }
     // The node of the listener that is receiving the event, during dispatch.
     Node* getCurrentTarget() const { return _currentTarget; }
     void setCurrentTarget(Node* target) { _currentTarget = target; }
-
-protected:
-    explicit Event(Type type) : _type(type) {}
 
 private:
     Type _type;

@@ -49,6 +49,9 @@ class EventListenerCustom : public EventListener {
 public:
     static EventListenerCustom* create(const std::string& eventName, const std::function<void(EventCustom*)>& callback);
 
+    // A listener for no event yet; it stays unavailable until initialised.
+    EventListenerCustom() : EventListener(Type::CUSTOM, "", nullptr) {}
+
     bool checkAvailable() override { return EventListener::checkAvailable() && static_cast<bool>(_onCustomEvent); }
 
 private:

@@ -1,0 +1,105 @@
+#include "jsb_binder.h"
+
+#include <string>
+
+#include "cocos2d_specifics.h"
+#include "jsb_errors.h"
+
+namespace jsb {
+
+static const char kSourceFile[] = "manual/jsb_binder";
+
+bool invalidThis(JSContext* cx, const char* native) {
+    return JSB_ERROR(cx, kSourceFile, native, "%s : Invalid Native Object", native);
+}
+
+bool invalidObjectArgument(JSContext* cx, const char* native) {
+    return JSB_ERROR(cx, kSourceFile, native, "Invalid Native Object");
+}
+
+bool argumentError(JSContext* cx, const char* native) {
+    return JSB_ERROR(cx, kSourceFile, native, "%s : Error processing arguments", native);
+}
+
+bool wrongCount(JSContext* cx, const char* native, unsigned received, unsigned expected) {
+    JS_ReportErrorUTF8(cx, "%s : wrong number of arguments: %u, was expecting %u", native, received, expected);
+    return false;
+}
+
+bool wrongCount(JSContext* cx, const char* native) {
+    JS_ReportErrorUTF8(cx, "%s : wrong number of arguments", native);
+    return false;
+}
+
+// Calls "_ctor" on a newly paired object when its class or a script subclass
+// defines it. What it throws propagates to the caller of `new` or `ctor`.
+static bool callScriptCtor(JSContext* cx, const JS::CallArgs& args, JS::HandleObject obj) {
+    bool found = false;
+    if (!JS_HasProperty(cx, obj, "_ctor", &found)) return false;
+    if (!found) return true;
+    JS::RootedValue owner(cx, JS::ObjectValue(*obj));
+    JS::HandleValueArray ctorArgs = JS::HandleValueArray::fromMarkedLocation(args.length(), args.array());
+    ScriptingCore::getInstance()->callFunctionOnOwner(owner, "_ctor", ctorArgs);
+    return !JS_IsExceptionPending(cx);
+}
+
+bool finishConstruction(JSContext* cx, const JS::CallArgs& args, void* native, const std::type_info& type,
+                        bool refCounted, const char* name) {
+    const JSTypeRecord* record = JSTypeRegistry::find(type);
+    if (!record) return JSB_ERROR(cx, kSourceFile, name, "%s : class is not registered", name);
+    auto proto = JS::Handle<JSObject*>::fromMarkedLocation(record->prototype.address());
+    JS::RootedObject obj(cx, JS_NewObjectWithGivenProto(cx, record->jsClass, proto));
+    if (!obj) {
+        // A script-owned native with no object to own it goes now; a
+        // reference-counted one goes with the autorelease pool.
+        if (!refCounted && record->deleteNative) record->deleteNative(native);
+        return false;
+    }
+    newProxy(native, obj, record, refCounted ? PairingStrength::Strong : PairingStrength::Weak);
+    args.rval().setObject(*obj);
+    return callScriptCtor(cx, args, obj);
+}
+
+bool finishCtor(JSContext* cx, const JS::CallArgs& args, void* native, const std::type_info& type, const char* name) {
+    const JSTypeRecord* record = JSTypeRegistry::find(type);
+    if (!record) return JSB_ERROR(cx, kSourceFile, name, "%s : class is not registered", name);
+    JS::RootedObject obj(cx, &args.thisv().toObject());
+    // A second ctor on the same object replaces its native object.
+    removeProxy(findProxyByJSObject(obj));
+    newProxy(native, obj, record);
+    if (!callScriptCtor(cx, args, obj)) return false;
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_cocos2dx_nativeObjGetter(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgsFromVp(argc, vp).rval().setBoolean(true);
+    return true;
+}
+
+const JSPropertySpec kNativeObjProperties[] = {
+    JS_PSG("__nativeObj", js_cocos2dx_nativeObjGetter, JSPROP_ENUMERATE | JSPROP_PERMANENT),
+    JS_PS_END,
+};
+
+JSTypeRecord* initClass(JSContext* cx, JS::HandleObject ns, const ClassSpec& spec, const std::type_info& type,
+                        const std::type_info* parent,
+                        JSTypeRecord* (*enter)(const JSClass*, JSObject*, const JSTypeRecord*)) {
+    const JSTypeRecord* parentRecord = parent ? JSTypeRegistry::find(*parent) : nullptr;
+    JS::RootedObject parentProto(cx, parentRecord ? parentRecord->prototype.get() : nullptr);
+    JS::RootedObject proto(cx, JS_InitClass(cx, ns, parentProto, spec.jsClass, spec.constructor, 0, spec.properties,
+                                            spec.methods, nullptr, spec.statics));
+    if (!proto) {
+        reportPendingException(cx);
+        return nullptr;
+    }
+    JSTypeRecord* record = enter(spec.jsClass, proto, parentRecord);
+    if (spec.extendNamespace) {
+        std::string snippet = std::string("(function () { ") + spec.extendNamespace + "." + spec.jsClass->name +
+                              ".extend = cc.Class.extend; })()";
+        evaluateScriptSnippet(cx, ns, snippet.c_str());
+    }
+    return record;
+}
+
+}  // namespace jsb

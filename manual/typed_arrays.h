@@ -1,0 +1,20 @@
+#pragma once
+
+// Raw data of a script's typed arrays, for natives that hand it to the engine
+// (vertex data, uniforms, buffer uploads) without copying.
+//
+// The pointers point into the script engine's own storage: a collection can
+// move or free it, so a native takes the pointer after all its other
+// conversions and uses it at once.
+
+#include <jsapi.h>
+#include <js/ScalarType.h>
+
+// Any ArrayBufferView (typed arrays, data views): its data and byte length.
+bool JSB_get_arraybufferview_dataptr(JSContext* cx, JS::HandleValue v, int* count, void** data);
+
+// A typed array of the expected element type: its data and element count. A
+// plain array is accepted for Int32, Uint32 and Float32: its elements are
+// converted into a buffer that lives until the end of the frame.
+bool JSB_jsval_typedarray_to_dataptr(JSContext* cx, JS::HandleValue v, int* count, void** data,
+                                     js::Scalar::Type expected);

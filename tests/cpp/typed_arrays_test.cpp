@@ -1,0 +1,144 @@
+// Typed-array readers and C-pointer objects.
+#include <js/Conversions.h>
+#include <js/Object.h>
+
+#include "c_pointer_table.h"
+#include "game_fixture.h"
+#include "typed_arrays.h"
+
+namespace {
+
+class TypedDataTest : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        launch();
+        realm.emplace(cx(), host()->mainGlobal());
+    }
+    void TearDown() override {
+        realm.reset();
+        HostTest::TearDown();
+    }
+    // The message a failing reader raised, "" when it raised none.
+    std::string takeException() {
+        JS::RootedValue exception(cx());
+        if (!JS_GetPendingException(cx(), &exception)) return "";
+        JS_ClearPendingException(cx());
+        JS::RootedString text(cx(), JS::ToString(cx(), exception));
+        JS::UniqueChars utf8 = JS_EncodeStringToUTF8(cx(), text);
+        return utf8.get();
+    }
+    std::optional<JSAutoRealm> realm;
+};
+
+TEST_F(TypedDataTest, ArrayBufferViews) {
+    const struct {
+        const char* value;
+        bool ok;
+        int bytes;
+        const char* error;
+    } cases[] = {
+        {"new Float32Array([1, 2, 3, 4])", true, 16, ""},
+        {"new DataView(new ArrayBuffer(6))", true, 6, ""},
+        {"new Uint8Array(0)", true, 0, ""},
+        {"[1, 2]", false, 0, "Error: Not an ArrayBufferView object"},
+        {"undefined", false, 0, "Error: Error converting value to object"},
+        {"null", false, 0, "Error: Error converting value to object"},
+    };
+    testing::internal::CaptureStdout();
+    for (const auto& c : cases) {
+        JS::RootedValue v(cx());
+        ASSERT_TRUE(evalValue(c.value, &v));
+        int count = -1;
+        void* data = nullptr;
+        EXPECT_EQ(JSB_get_arraybufferview_dataptr(cx(), v, &count, &data), c.ok) << c.value;
+        if (c.ok) {
+            EXPECT_EQ(count, c.bytes) << c.value;
+        }
+        EXPECT_EQ(takeException(), c.error) << c.value;
+    }
+    testing::internal::GetCapturedStdout();
+}
+
+TEST_F(TypedDataTest, TypedArraysOfAnExpectedType) {
+    const struct {
+        const char* value;
+        js::Scalar::Type expected;
+        bool ok;
+        int count;  // -1: not written
+        const char* error;
+    } cases[] = {
+        {"new Uint16Array([1, 2, 3])", js::Scalar::Uint16, true, 3, ""},
+        {"new Uint16Array([1, 2, 3])", js::Scalar::Float32, false, 3,
+         "Error: TypedArray type different than expected type"},
+        {"new Float64Array(2)", js::Scalar::Float64, false, 2, "Error: Unsupported typedarray type"},
+        {"'text'", js::Scalar::Float32, false, -1, "Error: Object shall be a TypedArray or Sequence"},
+        {"[1.5, 2.5]", js::Scalar::Float32, true, 2, ""},
+        {"[1, 2, 3]", js::Scalar::Int32, true, 3, ""},
+        {"[1, 2]", js::Scalar::Uint8, false, -1, "Error: Unsupported typedarray type"},
+    };
+    testing::internal::CaptureStdout();
+    for (const auto& c : cases) {
+        JS::RootedValue v(cx());
+        ASSERT_TRUE(evalValue(c.value, &v));
+        int count = -1;
+        void* data = nullptr;
+        EXPECT_EQ(JSB_jsval_typedarray_to_dataptr(cx(), v, &count, &data, c.expected), c.ok) << c.value;
+        EXPECT_EQ(count, c.count) << c.value;
+        EXPECT_EQ(takeException(), c.error) << c.value;
+        if (c.ok) {
+            EXPECT_NE(data, nullptr);
+        }
+    }
+    testing::internal::GetCapturedStdout();
+
+    JS::RootedValue floats(cx());
+    ASSERT_TRUE(evalValue("[1.5, '2.5']", &floats));
+    int count = 0;
+    void* data = nullptr;
+    ASSERT_TRUE(JSB_jsval_typedarray_to_dataptr(cx(), floats, &count, &data, js::Scalar::Float32));
+    EXPECT_FLOAT_EQ(static_cast<float*>(data)[0], 1.5f);
+    EXPECT_FLOAT_EQ(static_cast<float*>(data)[1], 2.5f);
+}
+
+int finalized = 0;
+void finalizeWrapped(JS::GCContext*, JSObject* obj) {
+    c_pointer_table_remove(obj);
+    free_c_pointer_proxy(obj);
+    ++finalized;
+}
+const JSClassOps wrappedOps = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, finalizeWrapped};
+const JSClass wrappedClass = {"Wrapped", kCPointerClassFlags, &wrappedOps};
+
+TEST_F(TypedDataTest, CPointerObjects) {
+    int handles[3] = {};
+    JS::RootedValue a(cx(), c_class_to_jsval(cx(), &handles[0], nullptr, &wrappedClass));
+    JS::RootedValue again(cx(), c_class_to_jsval(cx(), &handles[0], nullptr, &wrappedClass));
+    ASSERT_TRUE(a.isObject());
+    EXPECT_EQ(&a.toObject(), &again.toObject()) << "one object per C pointer";
+
+    void* handle = nullptr;
+    CPointerProxy* proxy = nullptr;
+    ASSERT_TRUE(jsval_to_c_class(cx(), a, &handle, &proxy));
+    EXPECT_EQ(handle, &handles[0]);
+    EXPECT_EQ(proxy->flags, 1);
+
+    testing::internal::CaptureStdout();
+    JS::RootedValue plain(cx());
+    ASSERT_TRUE(evalValue("({})", &plain));
+    EXPECT_FALSE(jsval_to_c_class(cx(), plain, &handle));
+    EXPECT_FALSE(jsval_to_c_class(cx(), JS::NullHandleValue, &handle));
+    testing::internal::GetCapturedStdout();
+    JS_ClearPendingException(cx());
+
+    // Moved objects are still found; collected ones leave the table.
+    { JS::RootedValue b(cx(), c_class_to_jsval(cx(), &handles[1], nullptr, &wrappedClass)); }
+    finalized = 0;
+    JS::PrepareForFullGC(cx());
+    JS::NonIncrementalGC(cx(), JS::GCOptions::Shrink, JS::GCReason::API);
+    EXPECT_EQ(finalized, 1);
+    EXPECT_EQ(c_pointer_table_find(&handles[1]), nullptr);
+    EXPECT_EQ(c_pointer_table_find(&handles[0]), &a.toObject());
+}
+
+}  // namespace
