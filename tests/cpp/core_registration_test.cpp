@@ -1,0 +1,127 @@
+// The core register-all callback and the engine-object vectors.
+#include "cocos2d.h"
+#include "game_fixture.h"
+#include "object_vectors.h"
+
+using namespace cocos2d;
+
+namespace {
+
+TEST_F(HostTest, RestartRegistersTheCoreClassesAfresh) {
+    launch();
+    EXPECT_EQ(JSTypeRegistry::size(), 266u);
+    eval("var oldNode = cc.Node;");
+    host()->shutdownRuntime();
+    EXPECT_EQ(JSTypeRegistry::size(), 0u);
+    host()->initRegistration();
+    ASSERT_TRUE(app->launch());
+    EXPECT_EQ(JSTypeRegistry::size(), 266u);
+    EXPECT_EQ(eval("typeof oldNode + ',' + (new cc.Node() instanceof cc.Node)"), "undefined,true");
+}
+
+TEST_F(HostTest, AbstractClassesCannotBeMade) {
+    launch();
+    for (const char* name : {"Director", "Action", "FileUtils", "AudioEngine", "PlistParser", "GLView"}) {
+        std::string script = std::string("var caught = false; try { new cc.") + name + "(); } catch (e) { caught = true; }";
+        EXPECT_EQ(eval(script), "<uncatchable>") << name;
+        EXPECT_EQ(eval("caught"), "false") << name;
+    }
+}
+
+TEST_F(HostTest, ExistingNamespaceKeepsItsContents) {
+    game.write("script/jsb_prepare.js", "var cc = {kept: 1};");
+    launch();
+    EXPECT_EQ(eval("cc.kept + ',' + typeof cc.Node"), "1,function");
+}
+
+class ObjectVectorTest : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        launch();
+        realm.emplace(cx(), host()->mainGlobal());
+    }
+    void TearDown() override {
+        realm.reset();
+        HostTest::TearDown();
+    }
+    JSObject* objectOf(Ref* native) { return findProxyByNative(native)->obj; }
+    std::optional<JSAutoRealm> realm;
+};
+
+struct UnboundRef : Ref {};
+
+TEST_F(ObjectVectorTest, VectorToArray) {
+    Vector<Node*> empty;
+    JS::RootedValue array(cx(), refvector_to_jsval(cx(), empty));
+    ASSERT_TRUE(array.isObject());
+    JS::RootedObject emptyObj(cx(), &array.toObject());
+    uint32_t length = 99;
+    ASSERT_TRUE(JS::GetArrayLength(cx(), emptyObj, &length));
+    EXPECT_EQ(length, 0u) << "an empty vector gives an empty array, not null";
+
+    Vector<Ref*> mixed;
+    auto* node = new Node();
+    auto* unbound = new UnboundRef();
+    auto* sprite = new Sprite();
+    mixed.pushBack(node);
+    mixed.pushBack(unbound);
+    mixed.pushBack(sprite);
+    JS::RootedValue first(cx(), refvector_to_jsval(cx(), mixed));
+    JS::RootedValue second(cx(), refvector_to_jsval(cx(), mixed));
+    JS::RootedObject global(cx(), host()->mainGlobal());
+    JS_SetProperty(cx(), global, "first", first);
+    JS_SetProperty(cx(), global, "second", second);
+    EXPECT_EQ(eval("first.length + ',' + (first[0] instanceof cc.Node) + ',' + first[1] + ',' + "
+                   "(first[2] instanceof cc.Sprite)"),
+              "3,true,undefined,true");
+    EXPECT_EQ(eval("first !== second && first[0] === second[0] && first[2] === second[2]"), "true");
+    node->release();
+    unbound->release();
+    sprite->release();
+}
+
+TEST_F(ObjectVectorTest, ArrayToVector) {
+    eval("var a = new cc.Node(); var b = new cc.Sprite(); var Sub = cc.Node.extend({}); var s = new Sub();");
+    struct Case {
+        const char* array;
+        bool ok;
+        int count;
+    } cases[] = {
+        {"[a, 1, 'x', {}, , b, null, s]", true, 3},
+        {"[a, a]", true, 2},
+        {"[]", true, 0},
+        {"null", false, 0},
+        {"undefined", false, 0},
+        {"5", false, 0},
+        {"({0: a, length: 1})", false, 0},
+    };
+    for (const auto& c : cases) {
+        JS::RootedValue value(cx());
+        ASSERT_TRUE(evalValue(c.array, &value));
+        Vector<Node*> out;
+        EXPECT_EQ(jsval_to_refvector(cx(), value, &out), c.ok) << c.array;
+        EXPECT_EQ(static_cast<int>(out.size()), c.count) << c.array;
+    }
+
+    JS::RootedValue twice(cx());
+    ASSERT_TRUE(evalValue("[a, a]", &twice));
+    Node* a = nullptr;
+    {
+        Vector<Node*> out;
+        ASSERT_TRUE(jsval_to_refvector(cx(), twice, &out));
+        a = out.at(0);
+        EXPECT_EQ(out.at(1), a);
+        EXPECT_EQ(a->getReferenceCount(), 3u) << "retained once per element";
+    }
+    EXPECT_EQ(a->getReferenceCount(), 1u);
+
+    // Elements of another class are left out.
+    JS::RootedValue mixed(cx());
+    ASSERT_TRUE(evalValue("[a, b]", &mixed));
+    Vector<Sprite*> sprites;
+    ASSERT_TRUE(jsval_to_refvector(cx(), mixed, &sprites));
+    EXPECT_EQ(sprites.size(), 1u);
+}
+
+}  // namespace
