@@ -146,6 +146,19 @@ Conv convertArguments(Call& call, const JS::CallArgs& args, typename P::Storage&
     return convertArguments<P>(call, args, storage, stopAtFailure, std::make_index_sequence<P::arity>());
 }
 
+// Converts the arguments of a one-signature native; on failure reports the
+// native's argument error (or the bare invalid-object one) and returns false.
+template <class P>
+bool convertOrReport(JSContext* cx, const JS::CallArgs& args, typename P::Storage& storage, const char* native) {
+    Call call{cx, args.thisv()};
+    switch (convertArguments<P>(call, args, storage, false)) {
+        case Conv::InvalidObject: return invalidObjectArgument(cx, native);
+        case Conv::Failed: return argumentError(cx, native);
+        case Conv::Ok: break;
+    }
+    return true;
+}
+
 // Calls the engine with the converted arguments and converts its result.
 template <auto F, class P, class... Self, std::size_t... I>
 JS::Value invoke(JSContext* cx, typename P::Storage& storage, std::index_sequence<I...>, Self*... self) {
@@ -177,12 +190,7 @@ bool method(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (!self) return invalidThis(cx, N.text);
     if (argc < P::required || argc > P::arity) return wrongCount(cx, N.text, argc, P::required);
     typename P::Storage storage{};
-    Call call{cx, args.thisv()};
-    switch (convertArguments<P>(call, args, storage, false)) {
-        case Conv::InvalidObject: return invalidObjectArgument(cx, N.text);
-        case Conv::Failed: return argumentError(cx, N.text);
-        case Conv::Ok: break;
-    }
+    if (!convertOrReport<P>(cx, args, storage, N.text)) return false;
     args.rval().set(invoke<F, P>(cx, storage, self));
     return true;
 }
@@ -194,12 +202,7 @@ bool staticFunction(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc < P::required || argc > P::arity) return wrongCount(cx, N.text);
     typename P::Storage storage{};
-    Call call{cx, args.thisv()};
-    switch (convertArguments<P>(call, args, storage, false)) {
-        case Conv::InvalidObject: return invalidObjectArgument(cx, N.text);
-        case Conv::Failed: return argumentError(cx, N.text);
-        case Conv::Ok: break;
-    }
+    if (!convertOrReport<P>(cx, args, storage, N.text)) return false;
     args.rval().set(invoke<F, P>(cx, storage));
     return true;
 }
@@ -276,12 +279,7 @@ bool constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     using P = Params<CtorArgs...>;
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     typename P::Storage storage{};
-    Call call{cx, args.thisv()};
-    switch (convertArguments<P>(call, args, storage, false)) {
-        case Conv::InvalidObject: return invalidObjectArgument(cx, N.text);
-        case Conv::Failed: return argumentError(cx, N.text);
-        case Conv::Ok: break;
-    }
+    if (!convertOrReport<P>(cx, args, storage, N.text)) return false;
     C* native = std::apply([](auto&... s) { return new (std::nothrow) C(Arg<std::remove_cvref_t<CtorArgs>>::pass(s)...); }, storage);
     if (!native) {
         JS_ReportOutOfMemory(cx);
@@ -302,12 +300,7 @@ bool ctor(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (!args.thisv().isObject()) return invalidThis(cx, N.text);
     typename P::Storage storage{};
-    Call call{cx, args.thisv()};
-    switch (convertArguments<P>(call, args, storage, false)) {
-        case Conv::InvalidObject: return invalidObjectArgument(cx, N.text);
-        case Conv::Failed: return argumentError(cx, N.text);
-        case Conv::Ok: break;
-    }
+    if (!convertOrReport<P>(cx, args, storage, N.text)) return false;
     C* native = std::apply([](auto&... s) { return new (std::nothrow) C(Arg<std::remove_cvref_t<CtorArgs>>::pass(s)...); }, storage);
     if (!native) {
         JS_ReportOutOfMemory(cx);

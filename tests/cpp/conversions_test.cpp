@@ -10,17 +10,8 @@ namespace {
 
 constexpr int32_t kInt32Min = std::numeric_limits<int32_t>::min();
 
-class ConversionTest : public HostTest {
+class ConversionTest : public LaunchedHostTest {
 protected:
-    void SetUp() override {
-        HostTest::SetUp();
-        launch();
-        realm.emplace(cx(), host()->mainGlobal());
-    }
-    void TearDown() override {
-        realm.reset();
-        HostTest::TearDown();
-    }
 
     // Converts the value of `expression` with `convert`; the result is left as
     // `initial` when the conversion fails.
@@ -40,7 +31,6 @@ protected:
         return utf8.get();
     }
 
-    std::optional<JSAutoRealm> realm;
 };
 
 template <typename T>

@@ -34,19 +34,9 @@ TEST_F(HostTest, ExistingNamespaceKeepsItsContents) {
     EXPECT_EQ(eval("cc.kept + ',' + typeof cc.Node"), "1,function");
 }
 
-class ObjectVectorTest : public HostTest {
+class ObjectVectorTest : public LaunchedHostTest {
 protected:
-    void SetUp() override {
-        HostTest::SetUp();
-        launch();
-        realm.emplace(cx(), host()->mainGlobal());
-    }
-    void TearDown() override {
-        realm.reset();
-        HostTest::TearDown();
-    }
     JSObject* objectOf(Ref* native) { return findProxyByNative(native)->obj; }
-    std::optional<JSAutoRealm> realm;
 };
 
 struct UnboundRef : Ref {};

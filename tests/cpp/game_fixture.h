@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "AppDelegate.h"
@@ -47,4 +48,20 @@ protected:
 
     GameFolder game;
     std::unique_ptr<AppDelegate> app;
+};
+
+// A HostTest launched in SetUp, with the main global's realm entered for the
+// test body.
+class LaunchedHostTest : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        launch();
+        realm.emplace(cx(), host()->mainGlobal());
+    }
+    void TearDown() override {
+        realm.reset();
+        HostTest::TearDown();
+    }
+    std::optional<JSAutoRealm> realm;
 };

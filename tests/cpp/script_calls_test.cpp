@@ -9,18 +9,8 @@ bool nativeHook(JSContext*, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-class ScriptCallTest : public HostTest {
+class ScriptCallTest : public LaunchedHostTest {
 protected:
-    void SetUp() override {
-        HostTest::SetUp();
-        launch();
-        realm.emplace(cx(), host()->mainGlobal());
-    }
-    void TearDown() override {
-        realm.reset();
-        HostTest::TearDown();
-    }
-    std::optional<JSAutoRealm> realm;
 };
 
 TEST_F(ScriptCallTest, CallFunctionOnOwner) {

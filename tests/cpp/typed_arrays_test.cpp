@@ -8,17 +8,8 @@
 
 namespace {
 
-class TypedDataTest : public HostTest {
+class TypedDataTest : public LaunchedHostTest {
 protected:
-    void SetUp() override {
-        HostTest::SetUp();
-        launch();
-        realm.emplace(cx(), host()->mainGlobal());
-    }
-    void TearDown() override {
-        realm.reset();
-        HostTest::TearDown();
-    }
     // The message a failing reader raised, "" when it raised none.
     std::string takeException() {
         JS::RootedValue exception(cx());
@@ -28,7 +19,6 @@ protected:
         JS::UniqueChars utf8 = JS_EncodeStringToUTF8(cx(), text);
         return utf8.get();
     }
-    std::optional<JSAutoRealm> realm;
 };
 
 TEST_F(TypedDataTest, ArrayBufferViews) {
