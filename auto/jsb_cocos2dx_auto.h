@@ -2,7 +2,12 @@
 
 #include <jsapi.h>
 
+#include "actions/Action.h"
 #include "jsb_binder.h"
+
+// The generated native of Action's update, which script subclasses replace;
+// the host's action events compare against it.
+inline constexpr JSNative js_cocos2dx_Action_update = jsb::method<"js_cocos2dx_Action_update", &cocos2d::Action::update>;
 
 // Publishes the generated core classes in `cc`, each after its parent.
 void js_cocos2dx_registerAll(JSContext* cx, JS::HandleObject global);

@@ -22,7 +22,7 @@
 
 #include "c_pointer_table.h"
 #include "cocos2d_specifics.h"
-#include "js_function_wrapper.h"
+#include "js_callback_holders.h"
 #include "js_manual_conversions.h"
 #include "proxy_tables.h"
 #include "type_registry.h"
@@ -205,7 +205,7 @@ void ScriptingCore::destroyContext() {
     // Every root and every pointer into the heap goes before the context.
     removeAllProxies(_cx);
     releaseScriptRoots();
-    JSFunctionWrapper::disarmAll();
+    shutdownCallbackHolders();
     _global.reset();
     _mainRealm = nullptr;
     clearScriptCache();
@@ -265,15 +265,6 @@ void ScriptingCore::restartScriptVM() {
 void ScriptingCore::requestDirectorRestart() { Director::getInstance()->restart(); }
 
 void ScriptingCore::unbindNativeObject(void* native) { removeScriptObjectOfNative(_cx, native); }
-
-int ScriptingCore::dispatchScriptEvent(EngineScriptEvent* event) {
-    if (!event) return 0;
-    if (event->type == kRestartGame) {
-        restartScriptVM();
-        return 0;
-    }
-    return 0;
-}
 
 // ---------------------------------------------------------------------------
 // Calls into scripts

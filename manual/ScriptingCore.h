@@ -10,6 +10,8 @@
 
 #include "cocos2d.h"
 
+class JSProxyRecord;
+
 // Publishes one module into a fresh runtime: called once per runtime start
 // with the context and the main global, inside the main global's realm.
 using RegistrationCallback = void (*)(JSContext* cx, JS::HandleObject global);
@@ -83,6 +85,37 @@ public:
     // Whether `obj`'s `name` is something other than the binding's own
     // native (null and undefined count as not overridden).
     bool isOverriddenInScript(JS::HandleObject obj, const char* name, JSNative native);
+
+    // Engine events (dispatchScriptEvent's handlers). Each calls a method of
+    // the JS object paired with the native object; none when it has none.
+    bool dispatchNodeEvent(cocos2d::ScriptEventObjectData* data);
+    bool dispatchComponentEvent(cocos2d::ScriptEventObjectData* data);
+    bool dispatchActionEvent(cocos2d::ScriptEventActionData* data);
+
+    // Input for the JS objects of listeners, nodes and touch delegates. The
+    // JS objects of touches and events are unpaired again after the call.
+    bool dispatchTouchEvent(void* native, int code, cocos2d::Touch* touch, cocos2d::Event* event,
+                            JS::MutableHandleValue result);
+    bool dispatchTouchEvent(void* native, int code, cocos2d::Touch* touch, cocos2d::Event* event);
+    bool dispatchTouchesEvent(void* native, int code, const std::vector<cocos2d::Touch*>& touches,
+                              cocos2d::Event* event, JS::MutableHandleValue result);
+    bool dispatchTouchesEvent(void* native, int code, const std::vector<cocos2d::Touch*>& touches,
+                              cocos2d::Event* event);
+    bool dispatchMouseEvent(void* listener, int code, cocos2d::Event* event, JS::MutableHandleValue result);
+    bool dispatchMouseEvent(void* listener, int code, cocos2d::Event* event);
+    bool dispatchKeyboardEvent(void* listener, int keyCode, bool pressed, cocos2d::Event* event);
+    bool dispatchFocusEvent(void* listener, cocos2d::ui::Widget* losing, cocos2d::ui::Widget* gaining);
+    bool dispatchDelegateTouch(int code, cocos2d::Touch* touch, JS::HandleObject obj, JS::MutableHandleValue result);
+    bool dispatchDelegateTouch(int code, cocos2d::Touch* touch, JS::HandleObject obj);
+    bool dispatchDelegateTouches(int code, const std::vector<cocos2d::Touch*>& touches, JS::HandleObject obj,
+                                 JS::MutableHandleValue result);
+    bool dispatchDelegateTouches(int code, const std::vector<cocos2d::Touch*>& touches, JS::HandleObject obj);
+
+    // The script-scheduled callbacks of a paired node (or component) follow
+    // it: resumed on enter, paused on exit, cancelled on cleanup.
+    void resumeScriptTargets(JSProxyRecord* record);
+    void pauseScriptTargets(JSProxyRecord* record);
+    void unscheduleScriptTargets(JSProxyRecord* record);
 
     // Writes a reserved slot of an object of a bound class (no bound check:
     // callers use slots their class has).

@@ -2,6 +2,8 @@
 
 #include <jsapi.h>
 
+#include "jsb_cocos2dx_auto.h"
+
 // Evaluates `source` with `object` as its scope; undefined when it fails (the
 // error is reported).
 JS::Value evaluateScriptSnippet(JSContext* cx, JS::HandleObject object, const char* source);
@@ -25,5 +27,15 @@ void setCallbackReservedSlots(JSObject* obj, JS::HandleValue callback, JS::Handl
 // Reserved-slot access checked against the object's class.
 bool getReservedSlotChecked(JSObject* obj, uint32_t index, JS::MutableHandleValue value);
 bool setReservedSlotChecked(JSObject* obj, uint32_t index, JS::HandleValue value);
+
+// The node life-cycle methods scripts call (usually through _super): they tell
+// the engine, through the inside-script-call flag, that the event it is about
+// to send was caused by this call. The host's event dispatch compares against
+// them to see whether a script class overrides a hook.
+bool js_cocos2dx_Node_onEnter(JSContext* cx, unsigned argc, JS::Value* vp);
+bool js_cocos2dx_Node_onExit(JSContext* cx, unsigned argc, JS::Value* vp);
+bool js_cocos2dx_Node_onEnterTransitionDidFinish(JSContext* cx, unsigned argc, JS::Value* vp);
+bool js_cocos2dx_Node_onExitTransitionDidStart(JSContext* cx, unsigned argc, JS::Value* vp);
+bool js_cocos2dx_Node_cleanup(JSContext* cx, unsigned argc, JS::Value* vp);
 
 void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global);

@@ -4,17 +4,18 @@
 
 #include <optional>
 
+#include "script_holder.h"
+
 // A script function and its `this`, kept alive while an engine callback holds
 // them. Engine callbacks made from one script function share one wrapper
 // through a std::shared_ptr; the last one to go frees it.
 //
 // Wrappers can outlive the runtime that made them (the engine keeps its
-// callbacks across a restart): at runtime shutdown every live wrapper is
-// disarmed, its roots released, and calling it does nothing from then on.
-class JSFunctionWrapper {
+// callbacks across a restart): see ScriptHolder.
+class JSFunctionWrapper : public ScriptHolder {
 public:
     JSFunctionWrapper(JSContext* cx, JS::HandleObject thisObj, JS::HandleValue function);
-    ~JSFunctionWrapper();
+    ~JSFunctionWrapper() override;
     JSFunctionWrapper(const JSFunctionWrapper&) = delete;
     JSFunctionWrapper& operator=(const JSFunctionWrapper&) = delete;
 
@@ -25,15 +26,12 @@ public:
     bool invoke(unsigned argc, JS::Value* argv, JS::MutableHandleValue result);
 
     bool isArmed() const { return _function.has_value(); }
-    // Releases the roots of every live wrapper; used when the runtime shuts down.
-    static void disarmAll();
-    static std::size_t liveCount();
+    static std::size_t liveCount() { return s_liveCount; }
 
 private:
-    void disarm();
+    void disarm() override;
 
     std::optional<JS::PersistentRootedObject> _this;
     std::optional<JS::PersistentRootedValue> _function;
-    JSFunctionWrapper* _prev = nullptr;
-    JSFunctionWrapper* _next = nullptr;
+    static inline std::size_t s_liveCount = 0;
 };

@@ -4,12 +4,16 @@
 
 #include <chrono>
 
+#include "2d/Scene.h"
+#include "2d/Transition.h"
+#include "actions/ActionManager.h"
 #include "base/AutoreleasePool.h"
 #include "base/EventDispatcher.h"
 #include "base/Scheduler.h"
 #include "base/ScriptSupport.h"
 #include "platform/Application.h"
 #include "platform/GLView.h"
+#include "renderer/TextureCache.h"
 
 namespace cocos2d {
 
@@ -22,13 +26,29 @@ Director* Director::getInstance() {
 
 Director* Director::getInstanceIfAlive() { return s_director; }
 
-Director::Director() : _scheduler(new Scheduler()), _eventDispatcher(new EventDispatcher()) {}
+Director::Director()
+    : _scheduler(new Scheduler()), _actionManager(new ActionManager()), _eventDispatcher(new EventDispatcher()),
+      _textureCache(new TextureCache()) {
+    init();
+}
 
 Director::~Director() {
+    safeRelease(_notificationNode);
+    safeRelease(_runningScene);
+    _nextScene = nullptr;
+    _scenesStack.clear();
+    safeRelease(_textureCache);
     safeRelease(_eventDispatcher);
+    safeRelease(_actionManager);
     safeRelease(_scheduler);
     safeRelease(_openGLView);
     if (s_director == this) s_director = nullptr;
+}
+
+bool Director::init() {
+    setDefaultValues();
+    resetMatrixStack();
+    return true;
 }
 
 void Director::setOpenGLView(GLView* view) {
@@ -36,7 +56,10 @@ void Director::setOpenGLView(GLView* view) {
     if (view) view->retain();
     safeRelease(_openGLView);
     _openGLView = view;
-    if (_openGLView) startAnimation();
+    if (!_openGLView) return;
+    _winSizeInPoints = _openGLView->getFrameSize();
+    setGLDefaultValues();
+    startAnimation();
 }
 
 void Director::setAnimationInterval(float interval) {
@@ -55,11 +78,33 @@ void Director::startAnimation() {
 
 void Director::stopAnimation() { _invalid = true; }
 
+void Director::pause() {
+    if (_paused) return;
+    _oldAnimationInterval = _animationInterval;
+    // Nothing moves while paused: draw less often.
+    setAnimationInterval(1.0f / 4.0f);
+    _paused = true;
+}
+
+void Director::resume() {
+    if (!_paused) return;
+    setAnimationInterval(_oldAnimationInterval);
+    _paused = false;
+    _deltaTime = 0.0f;
+    // The time spent paused is no frame's delta.
+    _nextDeltaTimeZero = true;
+}
+
 void Director::end() { _purgeDirectorInNextLoop = true; }
 
 void Director::restart() { _restartDirectorInNextLoop = true; }
 
+// A frame asked for from inside a frame (a script calling mainLoop or
+// drawScene from a callback) is ignored: it would draw, drain the pool or
+// purge the director under the frame that is running.
 void Director::mainLoop() {
+    if (_inFrame) return;
+    _inFrame = true;
     if (_purgeDirectorInNextLoop) {
         _purgeDirectorInNextLoop = false;
         purgeDirector();
@@ -72,10 +117,12 @@ void Director::mainLoop() {
     if (_invalid) {
         // A stopped director still listens, so the window can come back.
         if (_openGLView) _openGLView->pollEvents();
+        _inFrame = false;
         return;
     }
-    drawScene();
+    drawFrame();
     PoolManager::getInstance()->getCurrentPool()->clear();
+    _inFrame = false;
 }
 
 static double nowSeconds() {
@@ -85,25 +132,401 @@ static double nowSeconds() {
 
 void Director::calculateDeltaTime() {
     double now = nowSeconds();
-    _deltaTime = _lastUpdate < 0 ? 0.0f : static_cast<float>(now - _lastUpdate);
-    if (_deltaTime < 0) _deltaTime = 0;
+    if (_nextDeltaTimeZero || _lastUpdate < 0) {
+        _deltaTime = 0.0f;
+        _nextDeltaTimeZero = false;
+    } else {
+        _deltaTime = static_cast<float>(now - _lastUpdate);
+        if (_deltaTime < 0) _deltaTime = 0;
+    }
     _lastUpdate = now;
 }
 
-void Director::drawScene() {
-    calculateDeltaTime();
-    _scheduler->update(_deltaTime);
-    if (_openGLView) _openGLView->pollEvents();
-    if (_openGLView && _openGLView->isOpenGLReady()) {
-        glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        _openGLView->swapBuffers();
+void Director::measureFrame(double frameStart) {
+    _secondsPerFrame = static_cast<float>(nowSeconds() - frameStart);
+    ++_framesInRate;
+    _rateInterval += _deltaTime;
+    if (_rateInterval >= 0.1f) {
+        _frameRate = static_cast<float>(_framesInRate) / _rateInterval;
+        _framesInRate = 0;
+        _rateInterval = 0.0f;
     }
-    ++_totalFrames;
 }
 
+bool Director::glReady() const { return _openGLView && _openGLView->isOpenGLReady(); }
+
+void Director::drawScene() {
+    if (_inFrame) return;
+    _inFrame = true;
+    drawFrame();
+    _inFrame = false;
+}
+
+void Director::drawFrame() {
+    double frameStart = nowSeconds();
+    calculateDeltaTime();
+    if (!_paused) _scheduler->update(_deltaTime);
+    if (_openGLView) _openGLView->pollEvents();
+    if (glReady()) {
+        glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+    if (_nextScene) setNextScene();
+    pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    if (Scene* scene = _runningScene) {
+        scene->retain();
+        scene->stepPhysicsAndNavigation(_deltaTime);
+        scene->render(nullptr);
+        scene->release();
+    }
+    if (Node* node = _notificationNode) {
+        node->retain();
+        node->visit(nullptr, Mat4::IDENTITY, 0);
+        node->release();
+    }
+    popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    if (glReady()) _openGLView->swapBuffers();
+    ++_totalFrames;
+    measureFrame(frameStart);
+}
+
+// The scene stack.
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene || _runningScene) return;
+    pushScene(scene);
+    startAnimation();
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) return;
+    _sendCleanupToScene = false;
+    _scenesStack.pushBack(scene);
+    _nextScene = scene;
+}
+
+void Director::popScene() {
+    if (_scenesStack.empty()) return;
+    _scenesStack.popBack();
+    if (_scenesStack.empty()) {
+        _nextScene = nullptr;
+        end();
+        return;
+    }
+    _sendCleanupToScene = true;
+    _nextScene = _scenesStack.back();
+}
+
+void Director::popToRootScene() { popToSceneStackLevel(1); }
+
+void Director::popToSceneStackLevel(int level) {
+    if (level < 0) return;
+    if (level == 0) {
+        end();
+        return;
+    }
+    if (level >= _scenesStack.size()) return;
+    // The running scene leaves at the next scene change, like any replaced one.
+    if (_scenesStack.back() == _runningScene) _scenesStack.popBack();
+    while (_scenesStack.size() > level) {
+        Scene* current = _scenesStack.back();
+        current->retain();
+        _scenesStack.popBack();
+        if (current == _nextScene) _nextScene = nullptr;
+        if (current->isRunning()) current->onExit();
+        current->cleanup();
+        current->release();
+    }
+    if (_scenesStack.empty()) {
+        _nextScene = nullptr;
+        end();
+        return;
+    }
+    _nextScene = _scenesStack.back();
+    _sendCleanupToScene = true;
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    if (!_runningScene) {
+        runWithScene(scene);
+        return;
+    }
+    if (scene == _nextScene) return;
+    if (Scene* pending = _nextScene) {
+        // The scene that never came on: it goes without having run.
+        _nextScene = nullptr;
+        pending->retain();
+        if (pending->isRunning()) pending->onExit();
+        pending->cleanup();
+        pending->release();
+    }
+    _sendCleanupToScene = true;
+    if (_scenesStack.empty())
+        _scenesStack.pushBack(scene);
+    else
+        _scenesStack.replace(_scenesStack.size() - 1, scene);
+    _nextScene = scene;
+}
+
+void Director::setNextScene() {
+    Scene* next = _nextScene;
+    _nextScene = nullptr;
+    // Held through the calls below, which may change the stack.
+    next->retain();
+    Scene* previous = _runningScene;
+    bool cleanupPrevious = _sendCleanupToScene;
+    // A transition runs the old and the new scene's hooks itself.
+    bool runningIsTransition = dynamic_cast<TransitionScene*>(previous) != nullptr;
+    bool nextIsTransition = dynamic_cast<TransitionScene*>(next) != nullptr;
+    if (previous && !nextIsTransition) {
+        previous->onExitTransitionDidStart();
+        previous->onExit();
+        if (cleanupPrevious) previous->cleanup();
+    }
+    _runningScene = next;
+    if (previous) previous->release();
+    if (!runningIsTransition) {
+        next->onEnter();
+        next->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::setNotificationNode(Node* node) {
+    if (node == _notificationNode) return;
+    if (Node* old = _notificationNode) {
+        _notificationNode = nullptr;
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+        old->release();
+    }
+    if (!node) return;
+    node->retain();
+    _notificationNode = node;
+    node->onEnter();
+    node->onEnterTransitionDidFinish();
+}
+
+// Sizes and coordinates.
+
+Size Director::getWinSizeInPixels() const {
+    return Size(_winSizeInPoints.width * _contentScaleFactor, _winSizeInPoints.height * _contentScaleFactor);
+}
+
+Size Director::getVisibleSize() const { return _openGLView ? _winSizeInPoints : Size::ZERO; }
+
+Vec2 Director::getVisibleOrigin() const { return Vec2::ZERO; }
+
+void Director::setContentScaleFactor(float scaleFactor) { _contentScaleFactor = scaleFactor; }
+
+// Whether the stacks hold the projection setProjection made for the window,
+// which shows the z = 0 plane one to one.
+bool Director::isWindowProjection() const {
+    return _windowProjection && getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION) == _windowProjectionMatrix &&
+           getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW).isIdentity();
+}
+
+Vec2 Director::convertToGL(const Vec2& uiPoint) {
+    const Size& size = _winSizeInPoints;
+    Vec2 flipped(uiPoint.x, size.height - uiPoint.y);
+    // Exact where it is known, rather than through a float inverse.
+    if (size.width <= 0 || size.height <= 0 || isWindowProjection()) return flipped;
+    Mat4 glToClip = getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION) *
+                    getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    Mat4 clipToGL = glToClip;
+    if (glToClip.m[15] == 0.0f || !clipToGL.inverse()) return flipped;
+    // The window point at the depth of the GL origin, back through the
+    // projection.
+    Vec4 clip(2.0f * uiPoint.x / size.width - 1.0f, 1.0f - 2.0f * uiPoint.y / size.height,
+              glToClip.m[14] / glToClip.m[15], 1.0f);
+    Vec4 gl;
+    clipToGL.transformVector(clip, &gl);
+    if (gl.w == 0.0f) return flipped;
+    return Vec2(gl.x / gl.w, gl.y / gl.w);
+}
+
+Vec2 Director::convertToUI(const Vec2& glPoint) {
+    const Size& size = _winSizeInPoints;
+    Vec2 flipped(glPoint.x, size.height - glPoint.y);
+    if (size.width <= 0 || size.height <= 0 || isWindowProjection()) return flipped;
+    Mat4 glToClip = getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION) *
+                    getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    Vec4 clip;
+    glToClip.transformVector(Vec4(glPoint.x, glPoint.y, 0.0f, 1.0f), &clip);
+    if (clip.w == 0.0f) return flipped;
+    float x = clip.x / clip.w, y = clip.y / clip.w;
+    return Vec2(size.width * (x * 0.5f + 0.5f), size.height * (-y * 0.5f + 0.5f));
+}
+
+// Matrix stacks.
+
+std::vector<Mat4>* Director::stackOf(MATRIX_STACK_TYPE type) {
+    switch (type) {
+    case MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW: return &_modelViewStack;
+    case MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION: return &_projectionStack;
+    case MATRIX_STACK_TYPE::MATRIX_STACK_TEXTURE: return &_textureStack;
+    }
+    return nullptr;
+}
+
+void Director::pushMatrix(MATRIX_STACK_TYPE type) {
+    if (std::vector<Mat4>* stack = stackOf(type)) stack->push_back(stack->back());
+}
+
+void Director::popMatrix(MATRIX_STACK_TYPE type) {
+    std::vector<Mat4>* stack = stackOf(type);
+    if (stack && stack->size() > 1) stack->pop_back();
+}
+
+void Director::loadIdentityMatrix(MATRIX_STACK_TYPE type) {
+    if (std::vector<Mat4>* stack = stackOf(type)) stack->back() = Mat4::IDENTITY;
+}
+
+void Director::loadMatrix(MATRIX_STACK_TYPE type, const Mat4& matrix) {
+    if (std::vector<Mat4>* stack = stackOf(type)) stack->back() = matrix;
+}
+
+void Director::multiplyMatrix(MATRIX_STACK_TYPE type, const Mat4& matrix) {
+    if (std::vector<Mat4>* stack = stackOf(type)) stack->back() = stack->back() * matrix;
+}
+
+const Mat4& Director::getMatrix(MATRIX_STACK_TYPE type) const {
+    std::vector<Mat4>* stack = const_cast<Director*>(this)->stackOf(type);
+    return stack ? stack->back() : Mat4::IDENTITY;
+}
+
+void Director::resetMatrixStack() {
+    for (std::vector<Mat4>* stack : {&_modelViewStack, &_projectionStack, &_textureStack}) {
+        stack->clear();
+        stack->push_back(Mat4::IDENTITY);
+    }
+}
+
+// Projection and GL state.
+
+// The distance at which a 60 degree field of view spans the window height.
+float Director::getZEye() const { return _winSizeInPoints.height / 1.154700538379252f; }
+
+void Director::setProjection(Projection projection) {
+    if (projection != Projection::_2D && projection != Projection::_3D && projection != Projection::CUSTOM) return;
+    const Size& size = _winSizeInPoints;
+    setViewport();
+    if (size.width > 0 && size.height > 0) {
+        switch (projection) {
+        case Projection::_2D: {
+            Mat4 orthographic;
+            Mat4::createOrthographicOffCenter(0, size.width, 0, size.height, -1024, 1024, &orthographic);
+            loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, orthographic);
+            loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+            _windowProjectionMatrix = orthographic;
+            _windowProjection = true;
+            break;
+        }
+        case Projection::_3D: {
+            float zeye = getZEye();
+            Mat4 perspective, lookAt;
+            Mat4::createPerspective(60, size.width / size.height, 10, zeye + size.height / 2, &perspective);
+            Vec3 eye(size.width / 2, size.height / 2, zeye), center(size.width / 2, size.height / 2, 0.0f),
+                up(0.0f, 1.0f, 0.0f);
+            Mat4::createLookAt(eye, center, up, &lookAt);
+            _windowProjectionMatrix = perspective * lookAt;
+            loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, _windowProjectionMatrix);
+            loadIdentityMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+            _windowProjection = true;
+            break;
+        }
+        case Projection::CUSTOM:
+            // The game loads its own matrices.
+            break;
+        }
+    }
+    _projection = projection;
+}
+
+void Director::setViewport() {
+    if (!glReady()) return;
+    const Size& frame = _openGLView->getFrameSize();
+    float zoom = _openGLView->getFrameZoomFactor();
+    glViewport(0, 0, static_cast<GLsizei>(frame.width * zoom), static_cast<GLsizei>(frame.height * zoom));
+}
+
+void Director::setAlphaBlending(bool on) {
+    if (!glReady()) return;
+    if (on) {
+        glEnable(GL_BLEND);
+        glBlendFunc(BlendFunc::ALPHA_PREMULTIPLIED.src, BlendFunc::ALPHA_PREMULTIPLIED.dst);
+    } else {
+        glDisable(GL_BLEND);
+    }
+}
+
+void Director::setDepthTest(bool on) {
+    if (!glReady()) return;
+    if (on) {
+        glClearDepth(1.0);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+}
+
+void Director::setGLDefaultValues() {
+    setAlphaBlending(true);
+    setDepthTest(false);
+    setProjection(_projection);
+}
+
+void Director::setDefaultValues() {
+    setAnimationInterval(1.0f / 60.0f);
+    _oldAnimationInterval = _animationInterval;
+    _displayStats = false;
+    _projection = Projection::DEFAULT;
+}
+
+// The caches it would empty (textures, sprite frames, fonts, file paths)
+// hold nothing in this engine yet.
+void Director::purgeCachedData() {}
+
+// Services.
+
+void Director::setScheduler(Scheduler* scheduler) {
+    if (!scheduler || scheduler == _scheduler) return;
+    scheduler->retain();
+    safeRelease(_scheduler);
+    _scheduler = scheduler;
+}
+
+void Director::setActionManager(ActionManager* actionManager) {
+    if (!actionManager || actionManager == _actionManager) return;
+    actionManager->retain();
+    safeRelease(_actionManager);
+    _actionManager = actionManager;
+}
+
+void Director::setEventDispatcher(EventDispatcher* dispatcher) {
+    if (!dispatcher || dispatcher == _eventDispatcher) return;
+    dispatcher->retain();
+    safeRelease(_eventDispatcher);
+    _eventDispatcher = dispatcher;
+}
+
+// Reset, restart, purge.
+
 void Director::reset() {
+    if (Scene* running = _runningScene) {
+        running->onExit();
+        running->cleanup();
+        _runningScene = nullptr;
+        running->release();
+    }
+    _nextScene = nullptr;
+    _scenesStack.clear();
+    safeRelease(_notificationNode);
     _scheduler->unscheduleAll();
+    // Work queued from other threads belongs to what is being reset.
+    _scheduler->removeAllFunctionsToBePerformedInCocosThread();
     _eventDispatcher->removeAllEventListeners();
     _scheduler->setTimeScale(1.0f);
 }
@@ -113,6 +536,7 @@ void Director::purgeDirector() {
     stopAnimation();
     if (_openGLView) _openGLView->end();
     PoolManager::getInstance()->getCurrentPool()->clear();
+    _inFrame = false;
     release();
 }
 

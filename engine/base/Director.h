@@ -1,22 +1,50 @@
 #pragma once
 
+#include <vector>
+
 #include "base/Ref.h"
+#include "base/Vector.h"
 #include "math/Geometry.h"
 
 namespace cocos2d {
 
+class ActionManager;
 class EventDispatcher;
 class GLView;
+class Node;
+class Scene;
 class Scheduler;
+class TextureCache;
 
-// Owns the view and the per-frame services and runs one frame per mainLoop.
+// The director's three matrix stacks.
+enum class MATRIX_STACK_TYPE {
+    MATRIX_STACK_MODELVIEW,
+    MATRIX_STACK_PROJECTION,
+    MATRIX_STACK_TEXTURE,
+};
+
+// Owns the view and the per-frame services, keeps the stack of scenes and
+// runs one frame per mainLoop.
 class Director : public Ref {
 public:
+    // How the window maps to the scene: orthographic, perspective from the
+    // z eye, or as the game loads it itself.
+    enum class Projection {
+        _2D,
+        _3D,
+        CUSTOM,
+        DEFAULT = _3D,
+    };
+
     static Director* getInstance();
     // The director if one exists; never creates one.
     static Director* getInstanceIfAlive();
 
+    // Default values, fresh matrix stacks; the services stay.
+    bool init();
+
     GLView* getOpenGLView() const { return _openGLView; }
+    // Takes the window size from the view and sets the GL defaults.
     void setOpenGLView(GLView* view);
 
     float getAnimationInterval() const { return _animationInterval; }
@@ -25,6 +53,12 @@ public:
     void stopAnimation();
     bool isAnimating() const { return !_invalid; }
 
+    // A paused director still draws, at four frames a second, but does not
+    // tick the scheduler.
+    void pause();
+    void resume();
+    bool isPaused() const { return _paused; }
+
     // Ends the game at the start of the next frame.
     void end();
     // Resets the engine and asks the script engine to restart at the start
@@ -32,10 +66,91 @@ public:
     void restart();
 
     // One frame: scheduler tick, input events, draw, autorelease pool drain.
+    // Both are ignored when called from inside a frame.
     void mainLoop();
+    // The frame without the pool drain.
+    void drawScene();
 
+    // The scene stack. The running scene changes at the start of the next
+    // frame's drawing. Null scenes are refused.
+    Scene* getRunningScene() const { return _runningScene; }
+    // Refused while a scene is running.
+    void runWithScene(Scene* scene);
+    // Suspends the running scene, which returns when the new one is popped.
+    void pushScene(Scene* scene);
+    // Ends the game when the stack empties.
+    void popScene();
+    void popToRootScene();
+    // Pops until `level` scenes remain; level 0 ends the game.
+    void popToSceneStackLevel(int level);
+    // Replaces the running scene, which is cleaned up.
+    void replaceScene(Scene* scene);
+    // Whether the scene leaving at the next change is cleaned up.
+    bool isSendCleanupToScene() const { return _sendCleanupToScene; }
+
+    // Visited after the running scene each frame; retained.
+    Node* getNotificationNode() const { return _notificationNode; }
+    void setNotificationNode(Node* node);
+
+    // Sizes in points (the view's) and in pixels (points times the content
+    // scale factor); the visible part of the window.
+    const Size& getWinSize() const { return _winSizeInPoints; }
+    Size getWinSizeInPixels() const;
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    float getContentScaleFactor() const { return _contentScaleFactor; }
+    void setContentScaleFactor(float scaleFactor);
+
+    // Between window (origin top-left) and GL (origin bottom-left)
+    // coordinates of the z = 0 plane, through the current projection.
+    Vec2 convertToGL(const Vec2& uiPoint);
+    Vec2 convertToUI(const Vec2& glPoint);
+
+    // The matrix stacks. Each always holds at least one matrix: popping the
+    // last one is refused. Unknown stack types are ignored.
+    void pushMatrix(MATRIX_STACK_TYPE type);
+    void popMatrix(MATRIX_STACK_TYPE type);
+    void loadIdentityMatrix(MATRIX_STACK_TYPE type);
+    void loadMatrix(MATRIX_STACK_TYPE type, const Mat4& matrix);
+    void multiplyMatrix(MATRIX_STACK_TYPE type, const Mat4& matrix);
+    // The identity for an unknown type.
+    const Mat4& getMatrix(MATRIX_STACK_TYPE type) const;
+    // One identity matrix on each stack.
+    void resetMatrixStack();
+
+    Projection getProjection() const { return _projection; }
+    // Loads the projection and modelview stacks for the window size.
+    void setProjection(Projection projection);
+    // The eye's distance from the z = 0 plane under the 3D projection.
+    float getZEye() const;
+    void setViewport();
+    void setAlphaBlending(bool on);
+    void setDepthTest(bool on);
+    // Alpha blending on, depth test off, the projection again.
+    void setGLDefaultValues();
+    // The frame interval, statistics display and projection of a new director.
+    void setDefaultValues();
+
+    bool isDisplayStats() const { return _displayStats; }
+    void setDisplayStats(bool displayStats) { _displayStats = displayStats; }
+    bool isNextDeltaTimeZero() const { return _nextDeltaTimeZero; }
+    // The next frame's delta time is 0, e.g. after a long pause.
+    void setNextDeltaTimeZero(bool nextDeltaTimeZero) { _nextDeltaTimeZero = nextDeltaTimeZero; }
+    // Frames per second, measured over the last tenth of a second or more.
+    float getFrameRate() const { return _frameRate; }
+    // How long the last frame's work took.
+    float getSecondsPerFrame() const { return _secondsPerFrame; }
+    // Empties the engine's caches; none of them holds anything yet.
+    void purgeCachedData();
+
+    // The services; the setters refuse null, since the engine relies on them.
     Scheduler* getScheduler() const { return _scheduler; }
+    void setScheduler(Scheduler* scheduler);
+    ActionManager* getActionManager() const { return _actionManager; }
+    void setActionManager(ActionManager* actionManager);
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
+    void setEventDispatcher(EventDispatcher* dispatcher);
+    TextureCache* getTextureCache() const { return _textureCache; }
 
     void setClearColor(const Color4F& color) { _clearColor = color; }
     const Color4F& getClearColor() const { return _clearColor; }
@@ -47,20 +162,58 @@ private:
     ~Director() override;
     void purgeDirector();
     void restartDirector();
+    // Drops the scene stack (exiting and cleaning up the running scene) and
+    // everything scheduled or listening.
     void reset();
-    void drawScene();
+    void setNextScene();
+    // drawScene's work.
+    void drawFrame();
     void calculateDeltaTime();
+    void measureFrame(double frameStart);
+    std::vector<Mat4>* stackOf(MATRIX_STACK_TYPE type);
+    bool isWindowProjection() const;
+    bool glReady() const;
 
     GLView* _openGLView = nullptr;
     Scheduler* _scheduler = nullptr;
+    ActionManager* _actionManager = nullptr;
     EventDispatcher* _eventDispatcher = nullptr;
+    TextureCache* _textureCache = nullptr;
+
+    Vector<Scene*> _scenesStack;
+    Scene* _runningScene = nullptr;
+    // The stack holds it.
+    Scene* _nextScene = nullptr;
+    bool _sendCleanupToScene = false;
+    Node* _notificationNode = nullptr;
+
+    std::vector<Mat4> _modelViewStack;
+    std::vector<Mat4> _projectionStack;
+    std::vector<Mat4> _textureStack;
+    Projection _projection = Projection::DEFAULT;
+    // The last projection setProjection loaded for the window.
+    Mat4 _windowProjectionMatrix;
+    bool _windowProjection = false;
+
+    Size _winSizeInPoints;
+    float _contentScaleFactor = 1.0f;
+
     float _animationInterval = 1.0f / 60.0f;
+    float _oldAnimationInterval = 1.0f / 60.0f;
     float _deltaTime = 0.0f;
     double _lastUpdate = -1.0;
     bool _invalid = true;
+    bool _paused = false;
+    bool _nextDeltaTimeZero = false;
+    bool _displayStats = false;
     bool _purgeDirectorInNextLoop = false;
     bool _restartDirectorInNextLoop = false;
+    bool _inFrame = false;
     unsigned int _totalFrames = 0;
+    unsigned int _framesInRate = 0;
+    float _rateInterval = 0.0f;
+    float _frameRate = 0.0f;
+    float _secondsPerFrame = 0.0f;
     Color4F _clearColor{0, 0, 0, 1};
 };
 

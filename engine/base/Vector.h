@@ -16,9 +16,6 @@ namespace cocos2d {
 // ignored (or give null), never followed.
 template <class T>
 class Vector {
-    static_assert(std::is_pointer_v<T> && std::is_base_of_v<Ref, std::remove_cv_t<std::remove_pointer_t<T>>>,
-                  "Vector holds pointers to engine objects");
-
 public:
     using iterator = typename std::vector<T>::iterator;
     using const_iterator = typename std::vector<T>::const_iterator;
@@ -32,7 +29,13 @@ public:
     }
     Vector(const Vector& other) : _data(other._data) { addRefForAllObjects(); }
     Vector(Vector&& other) noexcept : _data(std::move(other._data)) { other._data.clear(); }
-    ~Vector() { clear(); }
+    // Checked here rather than on the class, so that a class can hold a
+    // vector of its own kind while it is still incomplete.
+    ~Vector() {
+        static_assert(std::is_pointer_v<T> && std::is_base_of_v<Ref, std::remove_cv_t<std::remove_pointer_t<T>>>,
+                      "Vector holds pointers to engine objects");
+        clear();
+    }
 
     Vector& operator=(const Vector& other) {
         if (this != &other) {

@@ -278,10 +278,12 @@ TEST_P(ObjectBridgeTest, OwnedValueIsFreedWhenCollected) {
 
 TEST_P(ObjectBridgeTest, OwnedValueIsFreedOnceAtShutdown) {
     OwnedValue::alive = 0;
-    JS::RootedObject obj(cx(), newObjectOfType(cx(), owned));
-    newProxy(new OwnedValue(), obj, owned, PairingStrength::Weak);
-    expose("keptOwned", JS::RootedValue(cx(), JS::ObjectValue(*obj)));
-    obj = nullptr;
+    {
+        // Scoped: no stack root may outlive the context shut down below.
+        JS::RootedObject obj(cx(), newObjectOfType(cx(), owned));
+        newProxy(new OwnedValue(), obj, owned, PairingStrength::Weak);
+        expose("keptOwned", JS::RootedValue(cx(), JS::ObjectValue(*obj)));
+    }
     disturbHeap();
     EXPECT_EQ(OwnedValue::alive, 1);
     ns.reset();

@@ -1,0 +1,213 @@
+#include "2d/Layer.h"
+
+#include "base/Director.h"
+
+namespace cocos2d {
+
+namespace {
+
+// A new autoreleased T, or null when `initialise` fails on it.
+template <class T, class F>
+T* createWith(F initialise) {
+    auto* object = new T();
+    if (!initialise(object)) {
+        object->release();
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
+Size winSize() { return Director::getInstance()->getWinSize(); }
+
+} // namespace
+
+// Layer.
+
+Layer* Layer::create() {
+    return createWith<Layer>([](Layer* layer) { return layer->init(); });
+}
+
+Layer::Layer() {
+    _ignoreAnchorPointForPosition = true;
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
+
+bool Layer::init() {
+    setContentSize(winSize());
+    return true;
+}
+
+std::string Layer::getDescription() const { return "<Layer | Tag = " + std::to_string(_tag) + ">"; }
+
+__LayerRGBA* __LayerRGBA::create() {
+    return createWith<__LayerRGBA>([](__LayerRGBA* layer) { return layer->init(); });
+}
+
+// LayerColor.
+
+LayerColor* LayerColor::create() {
+    return createWith<LayerColor>([](LayerColor* layer) { return layer->init(); });
+}
+
+LayerColor* LayerColor::create(const Color4B& color) {
+    return createWith<LayerColor>([&](LayerColor* layer) { return layer->initWithColor(color); });
+}
+
+LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
+    return createWith<LayerColor>([&](LayerColor* layer) { return layer->initWithColor(color, width, height); });
+}
+
+LayerColor::LayerColor() = default;
+
+bool LayerColor::init() {
+    Size size = winSize();
+    return initWithColor(Color4B(0, 0, 0, 0), size.width, size.height);
+}
+
+bool LayerColor::initWithColor(const Color4B& color) {
+    Size size = winSize();
+    return initWithColor(color, size.width, size.height);
+}
+
+bool LayerColor::initWithColor(const Color4B& color, float width, float height) {
+    if (!Layer::init()) return false;
+    _blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    _displayedColor = _realColor = Color3B(color);
+    _displayedOpacity = _realOpacity = color.a;
+    updateColor();
+    setContentSize(Size(width, height));
+    return true;
+}
+
+std::string LayerColor::getDescription() const { return "<LayerColor | Tag = " + std::to_string(_tag) + ">"; }
+
+void LayerColor::changeWidth(float width) { setContentSize(Size(width, _contentSize.height)); }
+
+void LayerColor::changeHeight(float height) { setContentSize(Size(_contentSize.width, height)); }
+
+void LayerColor::changeWidthAndHeight(float width, float height) { setContentSize(Size(width, height)); }
+
+// LayerGradient.
+
+LayerGradient* LayerGradient::create() {
+    return createWith<LayerGradient>([](LayerGradient* layer) { return layer->init(); });
+}
+
+LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end) {
+    return createWith<LayerGradient>([&](LayerGradient* layer) { return layer->initWithColor(start, end); });
+}
+
+LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end, const Vec2& vector) {
+    return createWith<LayerGradient>(
+        [&](LayerGradient* layer) { return layer->initWithColor(start, end, vector); });
+}
+
+bool LayerGradient::init() { return initWithColor(Color4B(0, 0, 0, 255), Color4B(0, 0, 0, 255)); }
+
+bool LayerGradient::initWithColor(const Color4B& start, const Color4B& end) {
+    return initWithColor(start, end, Vec2(0.0f, -1.0f));
+}
+
+bool LayerGradient::initWithColor(const Color4B& start, const Color4B& end, const Vec2& vector) {
+    _endColor = Color3B(end);
+    _endOpacity = end.a;
+    _startOpacity = start.a;
+    _alongVector = vector;
+    _compressedInterpolation = true;
+    // The layer's own opacity stays full: the two opacities shade it.
+    return LayerColor::initWithColor(Color4B(start.r, start.g, start.b, 255));
+}
+
+void LayerGradient::setEndColor(const Color3B& color) {
+    _endColor = color;
+    updateColor();
+}
+
+void LayerGradient::setStartOpacity(GLubyte opacity) {
+    _startOpacity = opacity;
+    updateColor();
+}
+
+void LayerGradient::setEndOpacity(GLubyte opacity) {
+    _endOpacity = opacity;
+    updateColor();
+}
+
+void LayerGradient::setVector(const Vec2& vector) {
+    _alongVector = vector;
+    updateColor();
+}
+
+void LayerGradient::setCompressedInterpolation(bool compress) {
+    _compressedInterpolation = compress;
+    updateColor();
+}
+
+// LayerMultiplex.
+
+LayerMultiplex* LayerMultiplex::create() {
+    return createWith<LayerMultiplex>([](LayerMultiplex* layer) { return layer->init(); });
+}
+
+LayerMultiplex* LayerMultiplex::createWithLayer(Layer* layer) {
+    Vector<Layer*> layers;
+    layers.pushBack(layer);
+    return createWithArray(layers);
+}
+
+LayerMultiplex* LayerMultiplex::createWithArray(const Vector<Layer*>& layers) {
+    return createWith<LayerMultiplex>([&](LayerMultiplex* layer) { return layer->initWithArray(layers); });
+}
+
+LayerMultiplex::~LayerMultiplex() {
+    for (Layer* layer : _layers)
+        if (layer) {
+            // A layer that is not shown was never entered, but it may hold schedules.
+            layer->cleanup();
+            layer->release();
+        }
+}
+
+bool LayerMultiplex::initWithArray(const Vector<Layer*>& layers) {
+    if (!Layer::init()) return false;
+    for (Layer* layer : layers) addLayer(layer);
+    _enabledLayer = 0;
+    if (!_layers.empty() && _layers.front()) addChild(_layers.front());
+    return true;
+}
+
+void LayerMultiplex::addLayer(Layer* layer) {
+    if (!layer) return;
+    layer->retain();
+    _layers.push_back(layer);
+}
+
+bool LayerMultiplex::isSwitchable(int index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < _layers.size() && _layers[static_cast<std::size_t>(index)];
+}
+
+void LayerMultiplex::switchTo(int index) {
+    if (!isSwitchable(index)) return;
+    if (isSwitchable(_enabledLayer)) removeChild(_layers[static_cast<std::size_t>(_enabledLayer)], true);
+    _enabledLayer = index;
+    addChild(_layers[static_cast<std::size_t>(index)]);
+}
+
+void LayerMultiplex::switchToAndReleaseMe(int index) {
+    if (!isSwitchable(index)) return;
+    if (isSwitchable(_enabledLayer)) {
+        auto slot = static_cast<std::size_t>(_enabledLayer);
+        Layer* current = _layers[slot];
+        removeChild(current, true);
+        // The exit calls above may have given the slot up already.
+        if (_layers[slot] == current) {
+            _layers[slot] = nullptr;
+            current->release();
+        }
+    }
+    _enabledLayer = index;
+    addChild(_layers[static_cast<std::size_t>(index)]);
+}
+
+} // namespace cocos2d

@@ -1,0 +1,997 @@
+#include "2d/Node.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <optional>
+#include <regex>
+
+#include "2d/Component.h"
+#include "2d/ComponentContainer.h"
+#include "2d/Scene.h"
+#include "actions/ActionManager.h"
+#include "base/Director.h"
+#include "base/EventDispatcher.h"
+#include "base/Scheduler.h"
+#include "base/ScriptSupport.h"
+#include "base/Touch.h"
+#include "renderer/GLProgram.h"
+#include "renderer/GLProgramState.h"
+
+namespace cocos2d {
+
+namespace {
+
+// Codes of the node life-cycle events sent to the script engine.
+enum NodeEventCode {
+    kNodeOnEnter = 0,
+    kNodeOnExit = 1,
+    kNodeOnEnterTransitionDidFinish = 2,
+    kNodeOnExitTransitionDidStart = 3,
+    kNodeOnCleanup = 4,
+};
+
+// Offers a life-cycle event to the script engine. True when a script's
+// override took it; the engine's own work then comes through that override's
+// super call, which arrives with the inside-script-call flag set.
+bool scriptTookNodeEvent(Node* node, int code) {
+    ScriptEngineProtocol* engine = ScriptEngineManager::currentEngine();
+    if (!engine) return false;
+    if (engine->isInsideScriptCall()) {
+        engine->setInsideScriptCall(false);
+        return false;
+    }
+    int eventCode = code;
+    ScriptEventObjectData data{node, &eventCode};
+    EngineScriptEvent event{kNodeEvent, &data};
+    return engine->dispatchScriptEvent(&event) != 0;
+}
+
+// Siblings are ordered by arrival within a z-order; the counter is shared by
+// every node.
+int s_globalOrderOfArrival = 1;
+
+int nextOrderOfArrival() {
+    if (s_globalOrderOfArrival == INT_MAX) s_globalOrderOfArrival = 1;
+    return s_globalOrderOfArrival++;
+}
+
+// Names longer than this never match a pattern: the regular-expression
+// matcher recurses per character, and a long name could exhaust the stack.
+constexpr std::size_t kMaxMatchedNameLength = 1024;
+
+std::optional<std::regex> compilePattern(const std::string& pattern) {
+    try {
+        return std::regex(pattern);
+    } catch (const std::exception&) {
+        // A malformed pattern matches nothing.
+        return std::nullopt;
+    }
+}
+
+bool nameMatches(const std::string& name, const std::regex& pattern) {
+    if (name.size() > kMaxMatchedNameLength) return false;
+    try {
+        return std::regex_match(name, pattern);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+Node* Node::create() {
+    Node* node = new Node();
+    if (!node->init()) {
+        node->release();
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+Node::Node() {
+    Director* director = Director::getInstance();
+    setScheduler(director->getScheduler());
+    setActionManager(director->getActionManager());
+    setEventDispatcher(director->getEventDispatcher());
+}
+
+Node::~Node() {
+    // First: the user object may still point back at this node.
+    safeRelease(_userObject);
+    safeRelease(_glProgramState);
+    safeRelease(_glProgram);
+    for (Node* child : _children) child->_parent = nullptr;
+    removeAllComponents();
+    _componentContainer.reset();
+    for (Node** slot : _backReferences) *slot = nullptr;
+    _backReferences.clear();
+    stopAllActions();
+    unscheduleAllCallbacks();
+    if (_parent) _parent->removeBackReference(&_parent);
+    safeRelease(_actionManager);
+    safeRelease(_scheduler);
+    safeRelease(_eventDispatcher);
+}
+
+bool Node::init() { return true; }
+
+std::string Node::getDescription() const { return "<Node | Tag = " + std::to_string(_tag) + ">"; }
+
+// Children, parent and scene.
+
+void Node::addChild(Node* child) {
+    if (!child) return;
+    addChild(child, child->_localZOrder, child->_name);
+}
+
+void Node::addChild(Node* child, int localZOrder) {
+    if (!child) return;
+    addChild(child, localZOrder, child->_name);
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag) { addChildHelper(child, localZOrder, tag, "", true); }
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    addChildHelper(child, localZOrder, INVALID_TAG, name, false);
+}
+
+void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag) {
+    // A node has one parent and the tree no cycles.
+    if (!child || child->_parent || child->isAncestorOf(this)) return;
+    child->retain();
+    _reorderChildDirty = true;
+    child->_setLocalZOrder(localZOrder);
+    _children.pushBack(child);
+    if (setTag)
+        child->setTag(tag);
+    else
+        child->setName(name);
+    child->setParent(this);
+    child->_orderOfArrival = nextOrderOfArrival();
+    if (_running) {
+        child->onEnter();
+        // A child added from within an onEnter gets its transition-finished
+        // call from the parent's own pass, not twice.
+        if (_isTransitionFinished && child->_parent == this) child->onEnterTransitionDidFinish();
+    }
+    if (_cascadeColorEnabled) updateCascadeColor();
+    if (_cascadeOpacityEnabled) updateCascadeOpacity();
+    child->release();
+}
+
+Node* Node::getChildByTag(int tag) const {
+    if (tag == INVALID_TAG) return nullptr;
+    for (Node* child : _children)
+        if (child->_tag == tag) return child;
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    if (name.empty()) return nullptr;
+    for (Node* child : _children)
+        if (child->_name == name) return child;
+    return nullptr;
+}
+
+void Node::enumerateChildren(const std::string& name, std::function<bool(Node*)> callback) const {
+    if (name.empty() || !callback) return;
+    std::size_t length = name.length();
+    std::size_t start = 0;
+    std::size_t subLength = length;
+    bool searchRecursively = false;
+    if (length > 2 && name[0] == '/' && name[1] == '/') {
+        searchRecursively = true;
+        start = 2;
+        subLength -= 2;
+    }
+    bool searchFromParent = false;
+    if (subLength > 3 && name.compare(length - 3, 3, "/..") == 0) {
+        searchFromParent = true;
+        subLength -= 3;
+    }
+    std::string pattern = name.substr(start, subLength);
+    if (searchFromParent) pattern.insert(0, "[[:alnum:]]+/");
+    if (searchRecursively)
+        doEnumerateRecursive(this, pattern, callback);
+    else
+        doEnumerate(pattern, callback);
+}
+
+bool Node::doEnumerateRecursive(const Node* node, const std::string& name,
+                                const std::function<bool(Node*)>& callback) const {
+    if (node->doEnumerate(name, callback)) return true;
+    // A copy: the callback may change the tree.
+    Vector<Node*> children(node->_children);
+    for (Node* child : children)
+        if (doEnumerateRecursive(child, name, callback)) return true;
+    return false;
+}
+
+bool Node::doEnumerate(std::string name, const std::function<bool(Node*)>& callback) const {
+    // "a/b": match a here, then b among its children.
+    std::string searchName = name;
+    bool descend = false;
+    std::size_t slash = name.find('/');
+    if (slash != std::string::npos) {
+        searchName = name.substr(0, slash);
+        name.erase(0, slash + 1);
+        descend = true;
+    }
+    std::optional<std::regex> pattern = compilePattern(searchName);
+    if (!pattern) return false;
+    Vector<Node*> children(_children);
+    for (Node* child : children) {
+        if (!nameMatches(child->_name, *pattern)) continue;
+        if (descend ? child->doEnumerate(name, callback) : callback(child)) return true;
+    }
+    return false;
+}
+
+bool Node::isAncestorOf(const Node* node) const {
+    for (const Node* p = node; p; p = p->_parent)
+        if (p == this) return true;
+    return false;
+}
+
+void Node::setParent(Node* parent) {
+    if (parent == _parent) return;
+    if (parent && isAncestorOf(parent)) return;
+    if (_parent) _parent->removeBackReference(&_parent);
+    _parent = parent;
+    // A parent that does not hold this node among its children cannot clear
+    // this pointer when it goes away unless it is told about it.
+    if (_parent && std::find(_parent->_children.rbegin(), _parent->_children.rend(), this) == _parent->_children.rend())
+        _parent->addBackReference(&_parent);
+    markTransformDirty();
+}
+
+Scene* Node::getScene() const {
+    if (!_parent) return nullptr;
+    const Node* root = _parent;
+    while (root->_parent) root = root->_parent;
+    return dynamic_cast<Scene*>(const_cast<Node*>(root));
+}
+
+void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (_parent) _parent->removeChild(this, cleanup);
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child || !_children.contains(child)) return;
+    detachChild(child, cleanup);
+}
+
+void Node::detachChild(Node* child, bool doCleanup) {
+    child->retain();
+    if (_running) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (doCleanup) child->cleanup();
+    // The calls above may have moved the child already.
+    if (child->_parent == this) {
+        child->setParent(nullptr);
+        _children.eraseObject(child);
+    }
+    child->release();
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+}
+
+void Node::removeChildByName(const std::string& name, bool cleanup) {
+    if (Node* child = getChildByName(name)) removeChild(child, cleanup);
+}
+
+void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    Vector<Node*> children(_children);
+    for (Node* child : children) {
+        if (child->_parent != this) continue;
+        if (_running) {
+            child->onExitTransitionDidStart();
+            child->onExit();
+        }
+        if (cleanup) child->cleanup();
+        if (child->_parent == this) child->setParent(nullptr);
+    }
+    // Children added meanwhile stay.
+    Vector<Node*> kept;
+    for (Node* child : _children)
+        if (child->_parent == this) kept.pushBack(child);
+    _children = std::move(kept);
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    if (!child || !_children.contains(child)) return;
+    _reorderChildDirty = true;
+    child->_orderOfArrival = nextOrderOfArrival();
+    child->_setLocalZOrder(localZOrder);
+}
+
+void Node::sortAllChildren() {
+    if (!_reorderChildDirty) return;
+    std::stable_sort(_children.begin(), _children.end(), [](const Node* a, const Node* b) {
+        return a->_localZOrder < b->_localZOrder ||
+               (a->_localZOrder == b->_localZOrder && a->_orderOfArrival < b->_orderOfArrival);
+    });
+    _reorderChildDirty = false;
+}
+
+void Node::setLocalZOrder(int localZOrder) {
+    if (localZOrder == _localZOrder) return;
+    _setLocalZOrder(localZOrder);
+    if (_parent) _parent->reorderChild(this, localZOrder);
+}
+
+void Node::addBackReference(Node** slot) { _backReferences.push_back(slot); }
+
+void Node::removeBackReference(Node** slot) {
+    auto found = std::find(_backReferences.begin(), _backReferences.end(), slot);
+    if (found == _backReferences.end()) return;
+    *found = _backReferences.back();
+    _backReferences.pop_back();
+}
+
+// Position, rotation, scale, skew, anchor and size.
+
+void Node::markTransformDirty() { _transformDirty = _combinedDirty = _inverseDirty = true; }
+
+void Node::setPosition(const Vec2& position) { setPosition(position.x, position.y); }
+
+void Node::setPosition(float x, float y) {
+    _usingNormalizedPosition = false;
+    if (_position.x == x && _position.y == y) return;
+    _position.set(x, y);
+    markTransformDirty();
+}
+
+void Node::getPosition(float* x, float* y) const {
+    if (x) *x = _position.x;
+    if (y) *y = _position.y;
+}
+
+void Node::setPositionX(float x) { setPosition(x, _position.y); }
+
+void Node::setPositionY(float y) { setPosition(_position.x, y); }
+
+void Node::setPositionZ(float z) {
+    if (_positionZ == z) return;
+    _positionZ = z;
+    markTransformDirty();
+}
+
+void Node::setPosition3D(const Vec3& position) {
+    setPositionZ(position.z);
+    setPosition(position.x, position.y);
+}
+
+void Node::setNormalizedPosition(const Vec2& position) {
+    _normalizedPosition = position;
+    _usingNormalizedPosition = true;
+    markTransformDirty();
+}
+
+void Node::applyNormalizedPosition() const {
+    if (!_usingNormalizedPosition || !_parent) return;
+    const Size& size = _parent->getContentSize();
+    Vec2 position(_normalizedPosition.x * size.width, _normalizedPosition.y * size.height);
+    if (position == _position) return;
+    _position = position;
+    _transformDirty = _combinedDirty = _inverseDirty = true;
+}
+
+void Node::setRotation(float rotation) {
+    if (_rotationZ_X == rotation && _rotationZ_Y == rotation) return;
+    _rotationZ_X = _rotationZ_Y = rotation;
+    updateRotationQuat();
+    markTransformDirty();
+}
+
+void Node::setRotationSkewX(float rotationX) {
+    if (_rotationZ_X == rotationX) return;
+    _rotationZ_X = rotationX;
+    updateRotationQuat();
+    markTransformDirty();
+}
+
+void Node::setRotationSkewY(float rotationY) {
+    if (_rotationZ_Y == rotationY) return;
+    _rotationZ_Y = rotationY;
+    updateRotationQuat();
+    markTransformDirty();
+}
+
+void Node::setRotation3D(const Vec3& rotation) {
+    _rotationX = rotation.x;
+    _rotationY = rotation.y;
+    _rotationZ_X = _rotationZ_Y = rotation.z;
+    updateRotationQuat();
+    markTransformDirty();
+}
+
+void Node::setRotationQuat(const Quaternion& quat) {
+    _rotationQuat = quat;
+    updateRotation3D();
+    markTransformDirty();
+}
+
+// The quaternion of the Euler angles, x applied first, then y, then z (z
+// clockwise in degrees). While the z rotation is split into different x and
+// y skews, the quaternion holds only the x and y rotations and the transform
+// applies the split z rotation itself.
+void Node::updateRotationQuat() {
+    float halfX = CC_DEGREES_TO_RADIANS(_rotationX / 2.0f);
+    float halfY = CC_DEGREES_TO_RADIANS(_rotationY / 2.0f);
+    float halfZ = _rotationZ_X == _rotationZ_Y ? -CC_DEGREES_TO_RADIANS(_rotationZ_X / 2.0f) : 0.0f;
+    float cx = std::cos(halfX), sx = std::sin(halfX);
+    float cy = std::cos(halfY), sy = std::sin(halfY);
+    float cz = std::cos(halfZ), sz = std::sin(halfZ);
+    _rotationQuat.x = sx * cy * cz - cx * sy * sz;
+    _rotationQuat.y = cx * sy * cz + sx * cy * sz;
+    _rotationQuat.z = cx * cy * sz - sx * sy * cz;
+    _rotationQuat.w = cx * cy * cz + sx * sy * sz;
+}
+
+// The Euler angles of the quaternion, the inverse of updateRotationQuat.
+void Node::updateRotation3D() {
+    float x = _rotationQuat.x, y = _rotationQuat.y, z = _rotationQuat.z, w = _rotationQuat.w;
+    float rotationX = std::atan2(2.0f * (w * x + y * z), 1.0f - 2.0f * (x * x + y * y));
+    float rotationY = std::asin(clampf(2.0f * (w * y - z * x), -1.0f, 1.0f));
+    float rotationZ = std::atan2(2.0f * (w * z + x * y), 1.0f - 2.0f * (y * y + z * z));
+    _rotationX = CC_RADIANS_TO_DEGREES(rotationX);
+    _rotationY = CC_RADIANS_TO_DEGREES(rotationY);
+    _rotationZ_X = _rotationZ_Y = -CC_RADIANS_TO_DEGREES(rotationZ);
+}
+
+void Node::setScale(float scale) {
+    if (_scaleX == scale && _scaleY == scale && _scaleZ == scale) return;
+    _scaleX = _scaleY = _scaleZ = scale;
+    markTransformDirty();
+}
+
+void Node::setScale(float scaleX, float scaleY) {
+    if (_scaleX == scaleX && _scaleY == scaleY) return;
+    _scaleX = scaleX;
+    _scaleY = scaleY;
+    markTransformDirty();
+}
+
+void Node::setScaleX(float scaleX) {
+    if (_scaleX == scaleX) return;
+    _scaleX = scaleX;
+    markTransformDirty();
+}
+
+void Node::setScaleY(float scaleY) {
+    if (_scaleY == scaleY) return;
+    _scaleY = scaleY;
+    markTransformDirty();
+}
+
+void Node::setScaleZ(float scaleZ) {
+    if (_scaleZ == scaleZ) return;
+    _scaleZ = scaleZ;
+    markTransformDirty();
+}
+
+void Node::setSkewX(float skewX) {
+    if (_skewX == skewX) return;
+    _skewX = skewX;
+    markTransformDirty();
+}
+
+void Node::setSkewY(float skewY) {
+    if (_skewY == skewY) return;
+    _skewY = skewY;
+    markTransformDirty();
+}
+
+void Node::setAnchorPoint(const Vec2& anchorPoint) {
+    if (anchorPoint == _anchorPoint) return;
+    _anchorPoint = anchorPoint;
+    _anchorPointInPoints.set(_contentSize.width * anchorPoint.x, _contentSize.height * anchorPoint.y);
+    markTransformDirty();
+}
+
+void Node::setContentSize(const Size& contentSize) {
+    if (contentSize.width == _contentSize.width && contentSize.height == _contentSize.height) return;
+    _contentSize = contentSize;
+    _anchorPointInPoints.set(_contentSize.width * _anchorPoint.x, _contentSize.height * _anchorPoint.y);
+    markTransformDirty();
+}
+
+void Node::ignoreAnchorPointForPosition(bool ignore) {
+    if (ignore == _ignoreAnchorPointForPosition) return;
+    _ignoreAnchorPointForPosition = ignore;
+    markTransformDirty();
+}
+
+Rect Node::getBoundingBox() const {
+    Rect rect(0, 0, _contentSize.width, _contentSize.height);
+    return RectApplyAffineTransform(rect, getNodeToParentAffineTransform());
+}
+
+// Transforms.
+
+// Translation to the position, rotation, scale, skew, then the anchor point
+// to the origin: T * R * S * K * A, applied right to left to node points.
+const Mat4& Node::getNodeToParentTransform() const {
+    applyNormalizedPosition();
+    if (_transformDirty) {
+        float x = _position.x, y = _position.y;
+        if (_ignoreAnchorPointForPosition) {
+            x += _anchorPointInPoints.x;
+            y += _anchorPointInPoints.y;
+        }
+        Mat4 transform;
+        Mat4::createTranslation(x, y, _positionZ, &transform);
+        Mat4 rotation;
+        Mat4::createRotation(_rotationQuat, &rotation);
+        if (_rotationZ_X != _rotationZ_Y) {
+            float radiansX = -CC_DEGREES_TO_RADIANS(_rotationZ_X);
+            float radiansY = -CC_DEGREES_TO_RADIANS(_rotationZ_Y);
+            Mat4 split(std::cos(radiansY), -std::sin(radiansX), 0, 0,  //
+                       std::sin(radiansY), std::cos(radiansX), 0, 0,   //
+                       0, 0, 1, 0,                                     //
+                       0, 0, 0, 1);
+            rotation = split * rotation;
+        }
+        transform.multiply(rotation);
+        transform.scale(_scaleX, _scaleY, _scaleZ);
+        if (_skewX != 0.0f || _skewY != 0.0f) {
+            Mat4 skew(1, std::tan(CC_DEGREES_TO_RADIANS(_skewX)), 0, 0,  //
+                      std::tan(CC_DEGREES_TO_RADIANS(_skewY)), 1, 0, 0,  //
+                      0, 0, 1, 0,                                        //
+                      0, 0, 0, 1);
+            transform.multiply(skew);
+        }
+        transform.translate(-_anchorPointInPoints.x, -_anchorPointInPoints.y, 0);
+        _baseTransform = transform;
+        _transformDirty = false;
+        _combinedDirty = true;
+    }
+    if (_combinedDirty) {
+        _transform = _additionalTransform ? _baseTransform * *_additionalTransform : _baseTransform;
+        _combinedDirty = false;
+        _inverseDirty = true;
+    }
+    return _transform;
+}
+
+Mat4 Node::getNodeToParentTransform(Node* ancestor) const {
+    Mat4 transform(getNodeToParentTransform());
+    for (const Node* p = _parent; p && p != ancestor; p = p->_parent)
+        transform = p->getNodeToParentTransform() * transform;
+    return transform;
+}
+
+static AffineTransform affineOf(const Mat4& matrix) {
+    AffineTransform affine;
+    GLToCGAffine(matrix.m, &affine);
+    return affine;
+}
+
+AffineTransform Node::getNodeToParentAffineTransform() const { return affineOf(getNodeToParentTransform()); }
+
+AffineTransform Node::getNodeToParentAffineTransform(Node* ancestor) const {
+    return affineOf(getNodeToParentTransform(ancestor));
+}
+
+void Node::setNodeToParentTransform(const Mat4& transform) {
+    _baseTransform = transform;
+    _transformDirty = false;
+    _combinedDirty = _inverseDirty = true;
+}
+
+const Mat4& Node::getParentToNodeTransform() const {
+    const Mat4& transform = getNodeToParentTransform();
+    if (_inverseDirty) {
+        _inverse = transform.getInversed();
+        _inverseDirty = false;
+    }
+    return _inverse;
+}
+
+AffineTransform Node::getParentToNodeAffineTransform() const { return affineOf(getParentToNodeTransform()); }
+
+Mat4 Node::getNodeToWorldTransform() const { return getNodeToParentTransform(nullptr); }
+
+AffineTransform Node::getNodeToWorldAffineTransform() const { return affineOf(getNodeToWorldTransform()); }
+
+Mat4 Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().getInversed(); }
+
+AffineTransform Node::getWorldToNodeAffineTransform() const { return affineOf(getWorldToNodeTransform()); }
+
+void Node::setAdditionalTransform(Mat4* additionalTransform) {
+    if (additionalTransform)
+        _additionalTransform = std::make_unique<Mat4>(*additionalTransform);
+    else
+        _additionalTransform.reset();
+    _combinedDirty = _inverseDirty = true;
+}
+
+void Node::setAdditionalTransform(const AffineTransform& additionalTransform) {
+    Mat4 matrix;
+    CGAffineToGL(additionalTransform, matrix.m);
+    setAdditionalTransform(&matrix);
+}
+
+void Node::updateTransform() {
+    Vector<Node*> children(_children);
+    for (Node* child : children) child->updateTransform();
+}
+
+// Coordinate conversion.
+
+static Vec2 transformPoint(const Mat4& transform, const Vec2& point) {
+    Vec3 result;
+    transform.transformPoint(Vec3(point.x, point.y, 0), &result);
+    return Vec2(result.x, result.y);
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return transformPoint(getWorldToNodeTransform(), worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return transformPoint(getNodeToWorldTransform(), nodePoint);
+}
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+    return convertToNodeSpace(worldPoint) - _anchorPointInPoints;
+}
+
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
+    return convertToWorldSpace(nodePoint + _anchorPointInPoints);
+}
+
+Vec2 Node::convertTouchToNodeSpace(Touch* touch) const {
+    if (!touch) return Vec2::ZERO;
+    return convertToNodeSpace(touch->getLocation());
+}
+
+Vec2 Node::convertTouchToNodeSpaceAR(Touch* touch) const {
+    if (!touch) return Vec2::ZERO;
+    return convertToNodeSpaceAR(touch->getLocation());
+}
+
+// Colour and opacity.
+
+void Node::setOpacity(GLubyte opacity) {
+    _displayedOpacity = _realOpacity = opacity;
+    updateCascadeOpacity();
+}
+
+void Node::updateDisplayedOpacity(GLubyte parentOpacity) {
+    _displayedOpacity = static_cast<GLubyte>(_realOpacity * parentOpacity / 255.0);
+    updateColor();
+    if (!_cascadeOpacityEnabled) return;
+    for (std::ptrdiff_t i = 0; i < _children.size(); ++i) _children.at(i)->updateDisplayedOpacity(_displayedOpacity);
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+    if (_cascadeOpacityEnabled == enabled) return;
+    _cascadeOpacityEnabled = enabled;
+    if (enabled)
+        updateCascadeOpacity();
+    else
+        disableCascadeOpacity();
+}
+
+void Node::updateCascadeOpacity() {
+    GLubyte parentOpacity = 255;
+    if (_parent && _parent->isCascadeOpacityEnabled()) parentOpacity = _parent->getDisplayedOpacity();
+    updateDisplayedOpacity(parentOpacity);
+}
+
+void Node::disableCascadeOpacity() {
+    _displayedOpacity = _realOpacity;
+    for (std::ptrdiff_t i = 0; i < _children.size(); ++i) _children.at(i)->updateDisplayedOpacity(255);
+}
+
+void Node::setColor(const Color3B& color) {
+    _displayedColor = _realColor = color;
+    updateCascadeColor();
+}
+
+void Node::updateDisplayedColor(const Color3B& parentColor) {
+    _displayedColor.r = static_cast<GLubyte>(_realColor.r * parentColor.r / 255.0);
+    _displayedColor.g = static_cast<GLubyte>(_realColor.g * parentColor.g / 255.0);
+    _displayedColor.b = static_cast<GLubyte>(_realColor.b * parentColor.b / 255.0);
+    updateColor();
+    if (!_cascadeColorEnabled) return;
+    for (std::ptrdiff_t i = 0; i < _children.size(); ++i) _children.at(i)->updateDisplayedColor(_displayedColor);
+}
+
+void Node::setCascadeColorEnabled(bool enabled) {
+    if (_cascadeColorEnabled == enabled) return;
+    _cascadeColorEnabled = enabled;
+    if (enabled)
+        updateCascadeColor();
+    else
+        disableCascadeColor();
+}
+
+void Node::updateCascadeColor() {
+    Color3B parentColor = Color3B::WHITE;
+    if (_parent && _parent->isCascadeColorEnabled()) parentColor = _parent->getDisplayedColor();
+    updateDisplayedColor(parentColor);
+}
+
+void Node::disableCascadeColor() {
+    _displayedColor = _realColor;
+    for (std::ptrdiff_t i = 0; i < _children.size(); ++i) _children.at(i)->updateDisplayedColor(Color3B::WHITE);
+}
+
+void Node::setCameraMask(unsigned short mask, bool applyChildren) {
+    _cameraMask = mask;
+    if (!applyChildren) return;
+    for (std::ptrdiff_t i = 0; i < _children.size(); ++i) _children.at(i)->setCameraMask(mask, true);
+}
+
+void Node::setGLProgram(GLProgram* program) {
+    if (program == _glProgram) return;
+    if (program) program->retain();
+    safeRelease(_glProgram);
+    _glProgram = program;
+}
+
+void Node::setGLProgramState(GLProgramState* state) {
+    if (state == _glProgramState) return;
+    if (state) state->retain();
+    safeRelease(_glProgramState);
+    _glProgramState = state;
+}
+
+// Drawing.
+
+void Node::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    (void)renderer;
+    (void)transform;
+    (void)flags;
+}
+
+void Node::draw() { draw(nullptr, getNodeToWorldTransform(), 1); }
+
+void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    if (!_visible) return;
+    Mat4 modelView = parentTransform * getNodeToParentTransform();
+    Director* director = Director::getInstanceIfAlive();
+    if (director) {
+        director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+        director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, modelView);
+    }
+    sortAllChildren();
+    // Indexed and bounds-checked each step: a drawing hook may change the
+    // children.
+    std::ptrdiff_t i = 0;
+    for (; i < _children.size(); ++i) {
+        Node* child = _children.at(i);
+        if (child->_localZOrder >= 0) break;
+        child->retain();
+        child->visit(renderer, modelView, parentFlags);
+        child->release();
+    }
+    draw(renderer, modelView, parentFlags);
+    for (; i < _children.size(); ++i) {
+        Node* child = _children.at(i);
+        child->retain();
+        child->visit(renderer, modelView, parentFlags);
+        child->release();
+    }
+    if (director) director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+}
+
+void Node::visit() {
+    Director* director = Director::getInstanceIfAlive();
+    visit(nullptr, director ? director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW) : Mat4::IDENTITY, 1);
+}
+
+void Node::setUserObject(Ref* userObject) {
+    if (userObject == _userObject) return;
+    if (userObject) userObject->retain();
+    safeRelease(_userObject);
+    _userObject = userObject;
+}
+
+// Life cycle.
+
+void Node::onEnter() {
+    if (scriptTookNodeEvent(this, kNodeOnEnter)) return;
+    // The children at the start: those added from the calls below are
+    // entered as they are added.
+    Vector<Node*> children(_children);
+    _isTransitionFinished = false;
+    _running = true;
+    if (_onEnterCallback) {
+        std::function<void()> callback = _onEnterCallback;
+        callback();
+    }
+    if (_componentContainer && !_componentContainer->isEmpty()) _componentContainer->onEnter();
+    resume();
+    for (Node* child : children)
+        if (child->_parent == this && !child->_running) child->onEnter();
+}
+
+void Node::onEnterTransitionDidFinish() {
+    if (scriptTookNodeEvent(this, kNodeOnEnterTransitionDidFinish)) return;
+    if (_onEnterTransitionDidFinishCallback) {
+        std::function<void()> callback = _onEnterTransitionDidFinishCallback;
+        callback();
+    }
+    _isTransitionFinished = true;
+    Vector<Node*> children(_children);
+    for (Node* child : children)
+        if (child->_parent == this) child->onEnterTransitionDidFinish();
+}
+
+void Node::onExitTransitionDidStart() {
+    if (scriptTookNodeEvent(this, kNodeOnExitTransitionDidStart)) return;
+    if (_onExitTransitionDidStartCallback) {
+        std::function<void()> callback = _onExitTransitionDidStartCallback;
+        callback();
+    }
+    Vector<Node*> children(_children);
+    for (Node* child : children)
+        if (child->_parent == this) child->onExitTransitionDidStart();
+}
+
+void Node::onExit() {
+    if (scriptTookNodeEvent(this, kNodeOnExit)) return;
+    if (_onExitCallback) {
+        std::function<void()> callback = _onExitCallback;
+        callback();
+    }
+    if (_componentContainer && !_componentContainer->isEmpty()) _componentContainer->onExit();
+    pause();
+    _running = false;
+    Vector<Node*> children(_children);
+    for (Node* child : children)
+        if (child->_parent == this) child->onExit();
+}
+
+void Node::cleanup() {
+    if (scriptTookNodeEvent(this, kNodeOnCleanup)) return;
+    stopAllActions();
+    unscheduleAllCallbacks();
+    Vector<Node*> children(_children);
+    for (Node* child : children)
+        if (child->_parent == this) child->cleanup();
+}
+
+// Services.
+
+void Node::setEventDispatcher(EventDispatcher* dispatcher) {
+    if (dispatcher == _eventDispatcher) return;
+    if (dispatcher) dispatcher->retain();
+    safeRelease(_eventDispatcher);
+    _eventDispatcher = dispatcher;
+}
+
+void Node::setScheduler(Scheduler* scheduler) {
+    if (scheduler == _scheduler) return;
+    // The node's schedules stay with the scheduler they were made on.
+    unscheduleAllCallbacks();
+    if (scheduler) scheduler->retain();
+    safeRelease(_scheduler);
+    _scheduler = scheduler;
+}
+
+void Node::setActionManager(ActionManager* actionManager) {
+    if (actionManager == _actionManager) return;
+    stopAllActions();
+    if (actionManager) actionManager->retain();
+    safeRelease(_actionManager);
+    _actionManager = actionManager;
+}
+
+// Actions: the action manager has nothing to run them with yet.
+
+Action* Node::runAction(Action* action) {
+    (void)action;
+    return nullptr;
+}
+
+void Node::stopAllActions() {}
+
+void Node::stopAction(Action* action) { (void)action; }
+
+void Node::stopActionByTag(int tag) { (void)tag; }
+
+void Node::stopAllActionsByTag(int tag) { (void)tag; }
+
+void Node::stopActionsByFlags(unsigned int flags) { (void)flags; }
+
+Action* Node::getActionByTag(int tag) {
+    (void)tag;
+    return nullptr;
+}
+
+std::ptrdiff_t Node::getNumberOfRunningActions() const { return 0; }
+
+// Scheduling.
+
+bool Node::isScheduled(const std::string& key) const {
+    return _scheduler && _scheduler->isScheduled(key, const_cast<Node*>(this));
+}
+
+void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+
+void Node::scheduleUpdateWithPriority(int priority) {
+    if (_scheduler) _scheduler->scheduleUpdate(this, priority, !_running);
+}
+
+void Node::unscheduleUpdate() {
+    if (_scheduler) _scheduler->unscheduleUpdate(this);
+}
+
+void Node::schedule(const std::function<void(float)>& callback, const std::string& key) {
+    if (_scheduler) _scheduler->schedule(callback, this, 0.0f, !_running, key);
+}
+
+void Node::schedule(const std::function<void(float)>& callback, float interval, const std::string& key) {
+    if (_scheduler) _scheduler->schedule(callback, this, interval, !_running, key);
+}
+
+void Node::schedule(const std::function<void(float)>& callback, float interval, unsigned int repeat, float delay,
+                    const std::string& key) {
+    if (_scheduler) _scheduler->schedule(callback, this, interval, repeat, delay, !_running, key);
+}
+
+void Node::scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key) {
+    if (_scheduler) _scheduler->schedule(callback, this, 0.0f, 0, delay, !_running, key);
+}
+
+void Node::unschedule(const std::string& key) {
+    if (_scheduler) _scheduler->unschedule(key, this);
+}
+
+void Node::unscheduleAllCallbacks() {
+    if (_scheduler) _scheduler->unscheduleAllForTarget(this);
+}
+
+void Node::resume() {
+    if (_scheduler) _scheduler->resumeTarget(this);
+}
+
+void Node::pause() {
+    if (_scheduler) _scheduler->pauseTarget(this);
+}
+
+void Node::update(float delta) {
+    if (_componentContainer && !_componentContainer->isEmpty()) _componentContainer->visit(delta);
+}
+
+// Components.
+
+Component* Node::getComponent(const std::string& name) {
+    return _componentContainer ? _componentContainer->get(name) : nullptr;
+}
+
+bool Node::addComponent(Component* component) {
+    if (!component) return false;
+    if (!_componentContainer) _componentContainer = std::make_unique<ComponentContainer>(this);
+    scheduleUpdate();
+    return _componentContainer->add(component);
+}
+
+bool Node::removeComponent(const std::string& name) {
+    return _componentContainer && _componentContainer->remove(name);
+}
+
+bool Node::removeComponent(Component* component) {
+    return _componentContainer && _componentContainer->remove(component);
+}
+
+void Node::removeAllComponents() {
+    if (_componentContainer) _componentContainer->removeAll();
+}
+
+} // namespace cocos2d

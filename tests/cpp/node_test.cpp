@@ -1,0 +1,884 @@
+// The engine stand-in's scene graph: the node tree, transforms, colour
+// cascading, life cycle (with and without a script engine), components and
+// the layer family, driven directly without a script runtime.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "2d/Component.h"
+#include "2d/Layer.h"
+#include "2d/Node.h"
+#include "2d/Scene.h"
+#include "3d/Camera.h"
+#include "base/AutoreleasePool.h"
+#include "base/Director.h"
+#include "base/Scheduler.h"
+#include "base/ScriptSupport.h"
+
+using namespace cocos2d;
+
+namespace {
+
+constexpr float kTolerance = 1e-4f;
+
+void expectNear(const Vec2& actual, const Vec2& expected, const std::string& what) {
+    EXPECT_NEAR(actual.x, expected.x, kTolerance) << what;
+    EXPECT_NEAR(actual.y, expected.y, kTolerance) << what;
+}
+
+// Writes what happens to it into a shared journal.
+class JournalNode : public Node {
+public:
+    JournalNode(std::string label, std::vector<std::string>* journal) : _label(std::move(label)), _journal(journal) {}
+
+    void draw(Renderer*, const Mat4&, uint32_t) override { note("draw"); }
+    void onEnter() override {
+        note("onEnter");
+        Node::onEnter();
+    }
+    void onEnterTransitionDidFinish() override {
+        note("onEnterTransitionDidFinish");
+        Node::onEnterTransitionDidFinish();
+    }
+    void onExitTransitionDidStart() override {
+        note("onExitTransitionDidStart");
+        Node::onExitTransitionDidStart();
+    }
+    void onExit() override {
+        note("onExit");
+        Node::onExit();
+    }
+    void cleanup() override {
+        note("cleanup");
+        Node::cleanup();
+    }
+
+private:
+    void note(const char* what) { _journal->push_back(_label + "." + what); }
+
+    std::string _label;
+    std::vector<std::string>* _journal;
+};
+
+// A script engine that records the events it is sent. `answer` is what it
+// returns; with `callSuper` it behaves as a script override that calls the
+// engine's method through its super call.
+class FakeScriptEngine : public ScriptEngineProtocol {
+public:
+    struct Seen {
+        int type;
+        void* object;
+        int code;
+    };
+
+    void unbindNativeObject(void*) override {}
+    int runSourceText(const char*) override { return 0; }
+    int runScriptAtPath(const char*) override { return 0; }
+    int callGlobalFunctionByName(const char*) override { return 0; }
+    bool reportAssert(const char*, const char*) override { return false; }
+    bool passConfigToScript(int, const std::string&) override { return false; }
+    void setInsideScriptCall(bool inside) override { _inside = inside; }
+    bool isInsideScriptCall() override { return _inside; }
+
+    int dispatchScriptEvent(EngineScriptEvent* event) override {
+        Seen seen{event->type, nullptr, -1};
+        if (event->data && (event->type == kNodeEvent || event->type == kComponentEvent)) {
+            auto* data = static_cast<ScriptEventObjectData*>(event->data);
+            seen.object = data->nativeObject;
+            seen.code = *data->code;
+        }
+        events.push_back(seen);
+        if (callSuper && event->type == kNodeEvent) {
+            auto* node = static_cast<Node*>(seen.object);
+            setInsideScriptCall(true);
+            switch (seen.code) {
+            case 0: node->onEnter(); break;
+            case 1: node->onExit(); break;
+            case 2: node->onEnterTransitionDidFinish(); break;
+            case 3: node->onExitTransitionDidStart(); break;
+            case 4: node->cleanup(); break;
+            }
+        }
+        return answer;
+    }
+
+    std::vector<Seen> nodeEventsFor(const void* object) const {
+        std::vector<Seen> found;
+        for (const Seen& seen : events)
+            if (seen.type == kNodeEvent && seen.object == object) found.push_back(seen);
+        return found;
+    }
+
+    std::vector<Seen> events;
+    int answer = 0;
+    bool callSuper = false;
+
+private:
+    bool _inside = false;
+};
+
+class NodeTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        ScriptEngineManager::destroyInstance();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+        Director::getInstance()->end();
+        Director::getInstance()->mainLoop();
+    }
+
+    // Owned by the script engine manager from here on.
+    FakeScriptEngine* installFakeEngine() {
+        auto* engine = new FakeScriptEngine();
+        ScriptEngineManager::getInstance()->setScriptEngine(engine);
+        return engine;
+    }
+
+    static Node* named(const std::string& name) {
+        Node* node = Node::create();
+        node->setName(name);
+        return node;
+    }
+
+    static std::vector<Node*> children(Node* parent) {
+        return std::vector<Node*>(parent->getChildren().begin(), parent->getChildren().end());
+    }
+};
+
+// The tree.
+
+TEST_F(NodeTest, ChildrenAreSortedLazilyByZOrderThenArrival) {
+    Node* parent = Node::create();
+    Node *a = Node::create(), *b = Node::create(), *c = Node::create(), *d = Node::create();
+    parent->addChild(a, 2);
+    parent->addChild(b, -1);
+    parent->addChild(c, 2);
+    parent->addChild(d);
+    EXPECT_EQ(children(parent), (std::vector<Node*>{a, b, c, d})) << "arrival order until sorted";
+    EXPECT_EQ(parent->getChildrenCount(), 4);
+    EXPECT_LT(a->getOrderOfArrival(), c->getOrderOfArrival());
+
+    parent->sortAllChildren();
+    EXPECT_EQ(children(parent), (std::vector<Node*>{b, d, a, c}));
+
+    // Reordering to the same z-order makes the child the latest arrival.
+    parent->reorderChild(a, 2);
+    parent->sortAllChildren();
+    EXPECT_EQ(children(parent), (std::vector<Node*>{b, d, c, a}));
+
+    // A child's own z-order setter moves it among its siblings.
+    b->setLocalZOrder(5);
+    parent->sortAllChildren();
+    EXPECT_EQ(children(parent), (std::vector<Node*>{d, c, a, b}));
+}
+
+TEST_F(NodeTest, VisitDrawsNegativeZOrdersBeforeTheNodeAndSkipsInvisibleBranches) {
+    std::vector<std::string> journal;
+    auto* root = new JournalNode("root", &journal);
+    auto* behind = new JournalNode("behind", &journal);
+    auto* front = new JournalNode("front", &journal);
+    auto* hidden = new JournalNode("hidden", &journal);
+    auto* underHidden = new JournalNode("underHidden", &journal);
+    root->addChild(front, 1);
+    root->addChild(behind, -1);
+    root->addChild(hidden, 2);
+    hidden->addChild(underHidden);
+    hidden->setVisible(false);
+    for (Node* node : std::vector<Node*>{behind, front, hidden, underHidden}) node->release();
+
+    root->visit();
+    EXPECT_EQ(journal, (std::vector<std::string>{"behind.draw", "root.draw", "front.draw"}));
+    EXPECT_TRUE(Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW).isIdentity())
+        << "visit leaves the modelview stack as it found it";
+    root->release();
+}
+
+TEST_F(NodeTest, TagsAndNamesFindChildren) {
+    Node* parent = Node::create();
+    Node* tagged = Node::create();
+    Node* named = Node::create();
+    parent->addChild(tagged, 0, 7);
+    parent->addChild(named, 0, std::string("hero"));
+    EXPECT_EQ(tagged->getTag(), 7);
+    EXPECT_EQ(named->getName(), "hero");
+    EXPECT_EQ(named->getTag(), Node::INVALID_TAG);
+    EXPECT_EQ(parent->getChildByTag(7), tagged);
+    EXPECT_EQ(parent->getChildByName("hero"), named);
+    EXPECT_EQ(parent->getChildByTag(8), nullptr);
+    EXPECT_EQ(parent->getChildByTag(Node::INVALID_TAG), nullptr) << "the untagged are not found by the no-tag";
+    EXPECT_EQ(parent->getChildByName(""), nullptr);
+
+    parent->removeChildByTag(7);
+    EXPECT_EQ(tagged->getParent(), nullptr);
+    parent->removeChildByName("hero");
+    EXPECT_EQ(parent->getChildrenCount(), 0);
+}
+
+TEST_F(NodeTest, TreeChangesThatWouldBreakTheTreeAreRefused) {
+    Node* root = Node::create();
+    Node* child = Node::create();
+    Node* grandchild = Node::create();
+    Node* other = Node::create();
+    root->addChild(child);
+    child->addChild(grandchild);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"null child", [&] { root->addChild(nullptr); }},
+        {"null child with a tag", [&] { root->addChild(nullptr, 1, 2); }},
+        {"itself", [&] { child->addChild(child); }},
+        {"its ancestor", [&] { grandchild->addChild(root); }},
+        {"a child that has a parent", [&] { other->addChild(grandchild); }},
+        {"the same child twice", [&] { child->addChild(grandchild); }},
+        {"parent that is itself", [&] { child->setParent(child); }},
+        {"parent that is a descendant", [&] { root->setParent(grandchild); }},
+        {"remove a node that is not a child", [&] { root->removeChild(grandchild); }},
+        {"remove null", [&] { root->removeChild(nullptr); }},
+        {"reorder a node that is not a child", [&] { root->reorderChild(grandchild, 3); }},
+        {"remove by a tag no child has", [&] { root->removeChildByTag(99); }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_EQ(root->getParent(), nullptr) << c.what;
+        EXPECT_EQ(children(root), std::vector<Node*>{child}) << c.what;
+        EXPECT_EQ(child->getParent(), root) << c.what;
+        EXPECT_EQ(children(child), std::vector<Node*>{grandchild}) << c.what;
+        EXPECT_EQ(grandchild->getParent(), child) << c.what;
+        EXPECT_EQ(other->getChildrenCount(), 0) << c.what;
+    }
+}
+
+TEST_F(NodeTest, ParentThatGoesAwayIsForgotten) {
+    // A parent set directly, without adding the node as a child, cannot keep
+    // the node alive or tell it when it goes.
+    Node* node = Node::create();
+    auto* parent = new Node();
+    node->setParent(parent);
+    EXPECT_EQ(node->getParent(), parent);
+    parent->release();
+    EXPECT_EQ(node->getParent(), nullptr);
+
+    // Nor may the node's own end leave the parent pointing at it.
+    auto* stray = new Node();
+    auto* keeper = new Node();
+    stray->setParent(keeper);
+    stray->release();
+    keeper->release();
+}
+
+TEST_F(NodeTest, EnumerateChildrenByNamePattern) {
+    //   root
+    //   +- A
+    //   |  +- B
+    //   |  +- C1
+    //   +- D
+    //      +- B
+    Node* root = Node::create();
+    Node *a = named("A"), *b = named("B"), *c1 = named("C1"), *d = named("D"), *b2 = named("B");
+    root->addChild(a);
+    root->addChild(d);
+    a->addChild(b);
+    a->addChild(c1);
+    d->addChild(b2);
+
+    struct Case {
+        std::string pattern;
+        std::vector<Node*> expected;
+    };
+    const std::vector<Case> cases = {
+        {"A", {a}},
+        {"[A-D]", {a, d}},
+        {"B", {}},
+        {"A/B", {b}},
+        {"[[:alnum:]]+/B", {b, b2}},
+        {"//B", {b, b2}},
+        {"//C[0-9]", {c1}},
+        {"B/..", {b, b2}},
+        {"A/C1/B", {}},
+        {"[", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Node*> found;
+        root->enumerateChildren(c.pattern, [&](Node* node) {
+            found.push_back(node);
+            return false;
+        });
+        EXPECT_EQ(found, c.expected) << c.pattern;
+    }
+
+    int calls = 0;
+    root->enumerateChildren("//B", [&](Node*) { return ++calls == 1; });
+    EXPECT_EQ(calls, 1) << "true ends the enumeration";
+    root->enumerateChildren("//B", nullptr);
+
+    // A name too long to match safely matches nothing instead of exhausting
+    // the matcher's stack.
+    d->setName(std::string(20000, 'a'));
+    std::vector<Node*> found;
+    root->enumerateChildren("(a|b)*", [&](Node* node) {
+        found.push_back(node);
+        return false;
+    });
+    EXPECT_TRUE(found.empty());
+}
+
+// Geometry.
+
+TEST_F(NodeTest, TransformsCombinePositionRotationScaleAndAnchor) {
+    Node* node = Node::create();
+    node->setContentSize(Size(100, 50));
+    node->setAnchorPoint(Vec2(0.5f, 0.5f));
+    node->setPosition(10, 20);
+    node->setScale(2);
+    node->setRotation(90);
+    EXPECT_EQ(node->getAnchorPointInPoints(), Vec2(50, 25));
+
+    // (0, 0) less the anchor is (-50, -25), scaled (-100, -50), turned a
+    // quarter clockwise (-50, 100), moved by the position.
+    expectNear(node->convertToWorldSpace(Vec2(0, 0)), Vec2(-40, 120), "corner to world");
+    expectNear(node->convertToNodeSpace(Vec2(-40, 120)), Vec2(0, 0), "corner back");
+    expectNear(node->convertToWorldSpaceAR(Vec2(0, 0)), Vec2(10, 20), "anchor to world");
+    expectNear(node->convertToNodeSpaceAR(Vec2(10, 20)), Vec2(0, 0), "anchor back");
+
+    // A parent's transform applies after the node's.
+    Node* parent = Node::create();
+    parent->setPosition(100, 0);
+    parent->setScale(0.5f);
+    parent->addChild(node);
+    expectNear(node->convertToWorldSpace(Vec2(0, 0)), Vec2(80, 60), "through the parent");
+    expectNear(node->convertToNodeSpace(Vec2(80, 60)), Vec2(0, 0), "back through the parent");
+    Mat4 roundTrip = node->getNodeToWorldTransform() * node->getWorldToNodeTransform();
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(roundTrip.m[i], Mat4::IDENTITY.m[i], kTolerance) << i;
+    EXPECT_EQ(node->getNodeToParentTransform(parent), node->getNodeToParentTransform()) << "stops at the ancestor";
+
+    // The bounding box is the content rectangle in the parent's space.
+    node->setRotation(0);
+    Rect box = node->getBoundingBox();
+    EXPECT_NEAR(box.origin.x, -90, kTolerance);
+    EXPECT_NEAR(box.origin.y, -30, kTolerance);
+    EXPECT_NEAR(box.size.width, 200, kTolerance);
+    EXPECT_NEAR(box.size.height, 100, kTolerance);
+}
+
+TEST_F(NodeTest, TransformCases) {
+    struct Case {
+        const char* what;
+        std::function<void(Node*)> set;
+        Vec2 point;
+        Vec2 inParent;
+    };
+    const Case cases[] = {
+        {"plain position", [](Node* n) { n->setPosition(3, 4); }, Vec2(1, 1), Vec2(4, 5)},
+        {"x and y scales", [](Node* n) { n->setScale(2, 3); }, Vec2(1, 1), Vec2(2, 3)},
+        {"scale x alone", [](Node* n) { n->setScaleX(-1); }, Vec2(1, 1), Vec2(-1, 1)},
+        {"rotation is clockwise", [](Node* n) { n->setRotation(90); }, Vec2(1, 0), Vec2(0, -1)},
+        {"rotation x turns the y axis", [](Node* n) { n->setRotationSkewX(45); }, Vec2(0, 10),
+         Vec2(7.0710678f, 7.0710678f)},
+        {"rotation y turns the x axis", [](Node* n) { n->setRotationSkewY(45); }, Vec2(10, 0),
+         Vec2(7.0710678f, -7.0710678f)},
+        {"skew x shears along x", [](Node* n) { n->setSkewX(45); }, Vec2(0, 10), Vec2(10, 10)},
+        {"skew y shears along y", [](Node* n) { n->setSkewY(45); }, Vec2(10, 0), Vec2(10, 10)},
+        {"anchor point moves the content", [](Node* n) {
+             n->setContentSize(Size(10, 10));
+             n->setAnchorPoint(Vec2(1, 1));
+         },
+         Vec2(10, 10), Vec2(0, 0)},
+        {"ignored anchor places the corner", [](Node* n) {
+             n->setContentSize(Size(10, 10));
+             n->setAnchorPoint(Vec2(1, 1));
+             n->ignoreAnchorPointForPosition(true);
+             n->setPosition(5, 5);
+         },
+         Vec2(0, 0), Vec2(5, 5)},
+        {"additional transform applies first", [](Node* n) {
+             n->setScale(2);
+             n->setAdditionalTransform(AffineTransformMake(1, 0, 0, 1, 1, 2));
+         },
+         Vec2(0, 0), Vec2(2, 4)},
+        {"additional transform removed", [](Node* n) {
+             Mat4 shift;
+             Mat4::createTranslation(7, 7, 0, &shift);
+             n->setAdditionalTransform(&shift);
+             n->setAdditionalTransform(nullptr);
+         },
+         Vec2(1, 1), Vec2(1, 1)},
+        {"a set transform stands", [](Node* n) {
+             Mat4 shift;
+             Mat4::createTranslation(7, 8, 0, &shift);
+             n->setNodeToParentTransform(shift);
+         },
+         Vec2(0, 0), Vec2(7, 8)},
+        {"until a property changes", [](Node* n) {
+             Mat4 shift;
+             Mat4::createTranslation(7, 8, 0, &shift);
+             n->setNodeToParentTransform(shift);
+             n->setPositionX(1);
+         },
+         Vec2(0, 0), Vec2(1, 0)},
+    };
+    for (const Case& c : cases) {
+        Node* node = Node::create();
+        c.set(node);
+        expectNear(PointApplyAffineTransform(c.point, node->getNodeToParentAffineTransform()), c.inParent, c.what);
+        expectNear(PointApplyAffineTransform(c.inParent, node->getParentToNodeAffineTransform()), c.point, c.what);
+    }
+}
+
+TEST_F(NodeTest, PositionForms) {
+    Node* parent = Node::create();
+    parent->setContentSize(Size(200, 100));
+    Node* node = Node::create();
+    parent->addChild(node);
+
+    node->setPosition3D(Vec3(1, 2, 3));
+    EXPECT_EQ(node->getPosition(), Vec2(1, 2));
+    EXPECT_EQ(node->getPositionZ(), 3);
+    EXPECT_EQ(node->getPosition3D(), Vec3(1, 2, 3));
+
+    node->setNormalizedPosition(Vec2(0.5f, 0.25f));
+    EXPECT_EQ(node->getNormalizedPosition(), Vec2(0.5f, 0.25f));
+    EXPECT_EQ(node->getNodeToParentTransform().getTranslation(), Vec3(100, 25, 3));
+    EXPECT_EQ(node->getPosition(), Vec2(100, 25));
+    parent->setContentSize(Size(400, 100));
+    EXPECT_EQ(node->getNodeToParentTransform().getTranslation(), Vec3(200, 25, 3)) << "follows the parent's size";
+    node->setPosition(7, 7);
+    parent->setContentSize(Size(10, 10));
+    EXPECT_EQ(node->getNodeToParentTransform().getTranslation(), Vec3(7, 7, 3)) << "a plain position ends it";
+}
+
+TEST_F(NodeTest, RotationAnglesAndQuaternionAgree) {
+    Node* node = Node::create();
+    node->setRotation3D(Vec3(10, 20, 30));
+    Node* copy = Node::create();
+    copy->setRotationQuat(node->getRotationQuat());
+    Vec3 angles = copy->getRotation3D();
+    EXPECT_NEAR(angles.x, 10, 1e-3f);
+    EXPECT_NEAR(angles.y, 20, 1e-3f);
+    EXPECT_NEAR(angles.z, 30, 1e-3f);
+    EXPECT_NEAR(copy->getRotation(), 30, 1e-3f);
+    const Mat4& a = node->getNodeToParentTransform();
+    const Mat4& b = copy->getNodeToParentTransform();
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(a.m[i], b.m[i], kTolerance) << i;
+
+    // A quarter turn about z alone is the 2D rotation.
+    Node* turned = Node::create();
+    turned->setRotation3D(Vec3(0, 0, 90));
+    expectNear(PointApplyAffineTransform(Vec2(1, 0), turned->getNodeToParentAffineTransform()), Vec2(0, -1),
+               "z rotation");
+}
+
+// Colour and opacity.
+
+TEST_F(NodeTest, OpacityIsAByte) {
+    Node* node = Node::create();
+    // What a script's 16-bit opacity leaves in the byte.
+    const std::pair<uint16_t, GLubyte> cases[] = {{255, 255}, {256, 0}, {300, 44}, {0xFFFF, 255}};
+    for (auto [given, stored] : cases) {
+        node->setOpacity(static_cast<GLubyte>(given));
+        EXPECT_EQ(node->getOpacity(), stored) << given;
+        EXPECT_EQ(node->getDisplayedOpacity(), stored) << given;
+    }
+}
+
+TEST_F(NodeTest, ColourAndOpacityCascade) {
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    Node* grandchild = Node::create();
+    parent->addChild(child);
+    child->addChild(grandchild);
+    child->setOpacity(128);
+    child->setColor(Color3B(128, 255, 255));
+
+    parent->setOpacity(128);
+    parent->setColor(Color3B(255, 128, 0));
+    EXPECT_EQ(child->getDisplayedOpacity(), 128) << "no cascade by default";
+    EXPECT_EQ(child->getDisplayedColor(), Color3B(128, 255, 255));
+
+    parent->setCascadeOpacityEnabled(true);
+    parent->setCascadeColorEnabled(true);
+    EXPECT_EQ(child->getDisplayedOpacity(), 64);
+    EXPECT_EQ(child->getOpacity(), 128) << "the real value stays";
+    EXPECT_EQ(child->getDisplayedColor(), Color3B(128, 128, 0));
+    EXPECT_EQ(grandchild->getDisplayedOpacity(), 255) << "the child does not cascade further";
+
+    child->setCascadeOpacityEnabled(true);
+    EXPECT_EQ(grandchild->getDisplayedOpacity(), 64);
+
+    Node* late = Node::create();
+    parent->addChild(late);
+    EXPECT_EQ(late->getDisplayedOpacity(), 128) << "a child added later takes the cascade";
+    EXPECT_EQ(late->getDisplayedColor(), Color3B(255, 128, 0));
+
+    parent->setCascadeOpacityEnabled(false);
+    parent->setCascadeColorEnabled(false);
+    EXPECT_EQ(child->getDisplayedOpacity(), 128);
+    EXPECT_EQ(child->getDisplayedColor(), Color3B(128, 255, 255));
+    EXPECT_EQ(grandchild->getDisplayedOpacity(), 128);
+}
+
+TEST_F(NodeTest, CameraMaskAndUserObject) {
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    parent->addChild(child);
+    EXPECT_EQ(parent->getCameraMask(), 1);
+    parent->setCameraMask(4, false);
+    EXPECT_EQ(child->getCameraMask(), 1);
+    parent->setCameraMask(2);
+    EXPECT_EQ(child->getCameraMask(), 2);
+
+    Node* object = Node::create();
+    unsigned int before = object->getReferenceCount();
+    parent->setUserObject(object);
+    EXPECT_EQ(object->getReferenceCount(), before + 1);
+    parent->setUserObject(nullptr);
+    EXPECT_EQ(object->getReferenceCount(), before);
+}
+
+// Life cycle.
+
+TEST_F(NodeTest, EnteringAndLeavingWithoutAScriptEngine) {
+    std::vector<std::string> journal;
+    auto* parent = new JournalNode("parent", &journal);
+    auto* child = new JournalNode("child", &journal);
+    parent->addChild(child);
+    child->release();
+    std::vector<std::string> callbacks;
+    parent->setOnEnterCallback([&] { callbacks.push_back("enter"); });
+    parent->setOnExitCallback([&] { callbacks.push_back("exit"); });
+    parent->setonEnterTransitionDidFinishCallback([&] { callbacks.push_back("entered"); });
+    parent->setonExitTransitionDidStartCallback([&] { callbacks.push_back("leaving"); });
+
+    parent->onEnter();
+    parent->onEnterTransitionDidFinish();
+    EXPECT_TRUE(parent->isRunning());
+    EXPECT_TRUE(child->isRunning());
+
+    // Added to a running parent: entered at once.
+    auto* late = new JournalNode("late", &journal);
+    parent->addChild(late);
+    late->release();
+    EXPECT_TRUE(late->isRunning());
+
+    parent->onExitTransitionDidStart();
+    parent->onExit();
+    parent->cleanup();
+    EXPECT_FALSE(parent->isRunning());
+    EXPECT_FALSE(child->isRunning());
+    EXPECT_EQ(journal, (std::vector<std::string>{
+                           "parent.onEnter", "child.onEnter", "parent.onEnterTransitionDidFinish",
+                           "child.onEnterTransitionDidFinish", "late.onEnter", "late.onEnterTransitionDidFinish",
+                           "parent.onExitTransitionDidStart", "child.onExitTransitionDidStart",
+                           "late.onExitTransitionDidStart", "parent.onExit", "child.onExit", "late.onExit",
+                           "parent.cleanup", "child.cleanup", "late.cleanup"}));
+    EXPECT_EQ(callbacks, (std::vector<std::string>{"enter", "entered", "leaving", "exit"}));
+    parent->release();
+}
+
+TEST_F(NodeTest, RemovingARunningChildExitsItAndCleansItUpWhenAsked) {
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    for (bool cleanup : {true, false}) {
+        std::vector<std::string> journal;
+        Node* parent = Node::create();
+        auto* child = new JournalNode("child", &journal);
+        parent->addChild(child);
+        parent->onEnter();
+        journal.clear();
+        child->schedule([](float) {}, "tick");
+        parent->removeChild(child, cleanup);
+        EXPECT_EQ(child->getParent(), nullptr);
+        EXPECT_FALSE(child->isRunning());
+        std::vector<std::string> expected{"child.onExitTransitionDidStart", "child.onExit"};
+        if (cleanup) expected.push_back("child.cleanup");
+        EXPECT_EQ(journal, expected) << cleanup;
+        EXPECT_EQ(scheduler->isScheduled("tick", child), !cleanup) << "cleanup cancels the schedules";
+        if (!cleanup) {
+            EXPECT_TRUE(scheduler->isTargetPaused(child)) << "an exited child's schedules are paused";
+        }
+        child->release();
+    }
+}
+
+TEST_F(NodeTest, SchedulesWaitForTheNodeToRun) {
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    Node* node = Node::create();
+    int calls = 0;
+    node->schedule([&](float) { ++calls; }, "count");
+    EXPECT_TRUE(node->isScheduled("count"));
+    scheduler->update(0.1f);
+    EXPECT_EQ(calls, 0) << "made while not running: paused";
+    node->onEnter();
+    scheduler->update(0.1f);
+    EXPECT_EQ(calls, 1);
+    node->pause();
+    scheduler->update(0.1f);
+    EXPECT_EQ(calls, 1);
+    node->resume();
+    node->unschedule("count");
+    scheduler->update(0.1f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(node->isScheduled("count"));
+
+    // A node on no scheduler schedules nothing and does not fail.
+    node->setScheduler(nullptr);
+    node->scheduleUpdate();
+    EXPECT_FALSE(node->isScheduled("count"));
+}
+
+TEST_F(NodeTest, ActionsAreNotRunWithoutAnActionManagerThatRunsThem) {
+    Node* node = Node::create();
+    EXPECT_EQ(node->getActionManager(), Director::getInstance()->getActionManager());
+    EXPECT_EQ(node->runAction(nullptr), nullptr);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0);
+    EXPECT_EQ(node->getActionByTag(1), nullptr);
+}
+
+TEST_F(NodeTest, LifeCycleEventsGoToTheScriptEngineFirst) {
+    struct Case {
+        int code;
+        void (Node::*method)();
+    };
+    const Case cases[] = {
+        {0, &Node::onEnter},
+        {1, &Node::onExit},
+        {2, &Node::onEnterTransitionDidFinish},
+        {3, &Node::onExitTransitionDidStart},
+        {4, &Node::cleanup},
+    };
+    FakeScriptEngine* engine = installFakeEngine();
+    for (const Case& c : cases) {
+        Node* node = Node::create();
+        engine->events.clear();
+        (node->*c.method)();
+        auto seen = engine->nodeEventsFor(node);
+        ASSERT_EQ(seen.size(), 1u) << c.code;
+        EXPECT_EQ(seen[0].code, c.code);
+
+        // The script's own call of the method: no event, and the flag is
+        // cleared for the next one.
+        engine->events.clear();
+        engine->setInsideScriptCall(true);
+        (node->*c.method)();
+        EXPECT_TRUE(engine->nodeEventsFor(node).empty()) << c.code;
+        EXPECT_FALSE(engine->isInsideScriptCall()) << c.code;
+    }
+}
+
+TEST_F(NodeTest, ScriptOverrideDecidesWhetherTheEngineWorkRuns) {
+    FakeScriptEngine* engine = installFakeEngine();
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    parent->addChild(child);
+
+    // Not overridden (answer 0): the engine does its work, children included.
+    parent->onEnter();
+    EXPECT_TRUE(parent->isRunning());
+    EXPECT_TRUE(child->isRunning());
+    EXPECT_EQ(engine->nodeEventsFor(child).size(), 1u);
+    parent->onExit();
+    engine->events.clear();
+
+    // Overridden without the super call (answer 1): the work is skipped.
+    engine->answer = 1;
+    parent->onEnter();
+    EXPECT_EQ(engine->nodeEventsFor(parent).size(), 1u);
+    EXPECT_FALSE(parent->isRunning());
+    EXPECT_TRUE(engine->nodeEventsFor(child).empty()) << "children are the engine work's";
+    engine->events.clear();
+
+    // Overridden with the super call: the work runs once, from inside.
+    engine->callSuper = true;
+    parent->onEnter();
+    EXPECT_EQ(engine->nodeEventsFor(parent).size(), 1u);
+    EXPECT_EQ(engine->nodeEventsFor(child).size(), 1u);
+    EXPECT_TRUE(parent->isRunning());
+    EXPECT_TRUE(child->isRunning());
+    engine->callSuper = false;
+    engine->answer = 0;
+}
+
+// Components.
+
+class CountingComponent : public Component {
+public:
+    void update(float delta) override {
+        updates.push_back(delta);
+        Component::update(delta);
+    }
+    std::vector<float> updates;
+};
+
+TEST_F(NodeTest, ComponentsByNameAndObject) {
+    Node* node = Node::create();
+    Component* first = Component::create();
+    first->setName("first");
+    Component* second = Component::create();
+    second->setName("second");
+    Component* again = Component::create();
+    again->setName("first");
+
+    EXPECT_TRUE(node->addComponent(first));
+    EXPECT_TRUE(node->addComponent(second));
+    EXPECT_FALSE(node->addComponent(first)) << "already owned";
+    EXPECT_FALSE(node->addComponent(again)) << "the name is taken";
+    EXPECT_FALSE(node->addComponent(nullptr));
+    EXPECT_EQ(first->getOwner(), node);
+    EXPECT_EQ(node->getComponent("second"), second);
+    EXPECT_EQ(node->getComponent("third"), nullptr);
+
+    EXPECT_TRUE(node->removeComponent("first"));
+    EXPECT_EQ(first->getOwner(), nullptr);
+    EXPECT_FALSE(node->removeComponent("first"));
+    EXPECT_FALSE(node->removeComponent(first));
+    EXPECT_TRUE(node->removeComponent(second));
+    EXPECT_FALSE(node->removeComponent(static_cast<Component*>(nullptr)));
+
+    // An owner that goes away is forgotten, whoever set it.
+    auto* owner = new Node();
+    owner->addComponent(again);
+    Component* loose = Component::create();
+    loose->setOwner(owner);
+    owner->release();
+    EXPECT_EQ(again->getOwner(), nullptr);
+    EXPECT_EQ(loose->getOwner(), nullptr);
+}
+
+TEST_F(NodeTest, ComponentsUpdateWithTheirRunningNode) {
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    Node* node = Node::create();
+    auto* component = new CountingComponent();
+    node->addComponent(component);
+    scheduler->update(0.5f);
+    EXPECT_TRUE(component->updates.empty()) << "the node is not running";
+    node->onEnter();
+    scheduler->update(0.5f);
+    EXPECT_EQ(component->updates, std::vector<float>{0.5f});
+    node->removeAllComponents();
+    scheduler->update(0.5f);
+    EXPECT_EQ(component->updates.size(), 1u);
+    component->release();
+}
+
+TEST_F(NodeTest, ComponentHooksGoToTheScriptEngine) {
+    FakeScriptEngine* engine = installFakeEngine();
+    Node* node = Node::create();
+    Component* component = Component::create();
+    node->addComponent(component);
+    node->onEnter();
+    node->update(0.25f);
+    node->onExit();
+    node->removeComponent(component);
+    std::vector<int> codes;
+    for (const auto& seen : engine->events)
+        if (seen.type == kComponentEvent && seen.object == component) codes.push_back(seen.code);
+    EXPECT_EQ(codes, (std::vector<int>{2, 0, 4, 1, 3})) << "add, enter, update, exit, remove";
+}
+
+// Scenes and layers.
+
+TEST_F(NodeTest, SceneHasTheWindowSizeAndADefaultCamera) {
+    Scene* scene = Scene::create();
+    EXPECT_EQ(scene->getContentSize(), Director::getInstance()->getWinSize());
+    ASSERT_NE(scene->getDefaultCamera(), nullptr);
+    EXPECT_EQ(scene->getDefaultCamera()->getParent(), scene);
+    EXPECT_TRUE(scene->isIgnoreAnchorPointForPosition());
+    EXPECT_EQ(scene->getScene(), nullptr) << "a scene is no node of a scene";
+
+    Node* child = Node::create();
+    Node* grandchild = Node::create();
+    scene->addChild(child);
+    child->addChild(grandchild);
+    EXPECT_EQ(grandchild->getScene(), scene);
+    EXPECT_EQ(Node::create()->getScene(), nullptr);
+
+    Scene* sized = Scene::createWithSize(Size(30, 40));
+    EXPECT_EQ(sized->getContentSize(), Size(30, 40));
+    sized->removeAllChildren();
+    EXPECT_NE(sized->getDefaultCamera(), nullptr) << "kept apart from the children";
+}
+
+TEST_F(NodeTest, ColourLayers) {
+    LayerColor* layer = LayerColor::create(Color4B(10, 20, 30, 40), 100, 50);
+    EXPECT_EQ(layer->getColor(), Color3B(10, 20, 30));
+    EXPECT_EQ(layer->getOpacity(), 40);
+    EXPECT_EQ(layer->getContentSize(), Size(100, 50));
+    EXPECT_EQ(layer->getBlendFunc(), BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    layer->changeWidth(5);
+    EXPECT_EQ(layer->getContentSize(), Size(5, 50));
+    layer->changeHeight(6);
+    EXPECT_EQ(layer->getContentSize(), Size(5, 6));
+    layer->changeWidthAndHeight(7, 8);
+    EXPECT_EQ(layer->getContentSize(), Size(7, 8));
+    layer->setBlendFunc(BlendFunc::ADDITIVE);
+    EXPECT_EQ(layer->getBlendFunc(), BlendFunc::ADDITIVE);
+
+    LayerGradient* gradient =
+        LayerGradient::create(Color4B(1, 2, 3, 100), Color4B(4, 5, 6, 200), Vec2(1, 0));
+    EXPECT_EQ(gradient->getStartColor(), Color3B(1, 2, 3));
+    EXPECT_EQ(gradient->getEndColor(), Color3B(4, 5, 6));
+    EXPECT_EQ(gradient->getStartOpacity(), 100);
+    EXPECT_EQ(gradient->getEndOpacity(), 200);
+    EXPECT_EQ(gradient->getOpacity(), 255) << "the two opacities shade the layer";
+    EXPECT_EQ(gradient->getVector(), Vec2(1, 0));
+    EXPECT_TRUE(gradient->isCompressedInterpolation());
+    gradient->setStartOpacity(static_cast<GLubyte>(uint16_t{300}));
+    EXPECT_EQ(gradient->getStartOpacity(), 44);
+    gradient->setEndColor(Color3B(7, 8, 9));
+    EXPECT_EQ(gradient->getEndColor(), Color3B(7, 8, 9));
+    gradient->setCompressedInterpolation(false);
+    EXPECT_FALSE(gradient->isCompressedInterpolation());
+
+    LayerGradient* plain = LayerGradient::create();
+    EXPECT_EQ(plain->getVector(), Vec2(0, -1));
+    EXPECT_EQ(plain->getEndColor(), Color3B::BLACK);
+}
+
+TEST_F(NodeTest, LayerMultiplexShowsOneLayerAtATime) {
+    Layer* first = Layer::create();
+    Layer* second = Layer::create();
+    Vector<Layer*> layers{first, second};
+    LayerMultiplex* multiplex = LayerMultiplex::createWithArray(layers);
+    ASSERT_NE(multiplex, nullptr);
+    EXPECT_EQ(children(multiplex), std::vector<Node*>{first});
+
+    multiplex->switchTo(1);
+    EXPECT_EQ(children(multiplex), std::vector<Node*>{second});
+    for (int refused : {-1, 2, 1000}) {
+        multiplex->switchTo(refused);
+        multiplex->switchToAndReleaseMe(refused);
+        EXPECT_EQ(children(multiplex), std::vector<Node*>{second}) << refused;
+    }
+
+    unsigned int held = second->getReferenceCount();
+    multiplex->switchToAndReleaseMe(0);
+    EXPECT_EQ(children(multiplex), std::vector<Node*>{first});
+    EXPECT_EQ(second->getReferenceCount(), held - 2) << "neither a child nor kept";
+    multiplex->switchTo(1);
+    EXPECT_EQ(children(multiplex), std::vector<Node*>{first}) << "a given-up slot stays empty";
+
+    multiplex->addLayer(nullptr);
+    multiplex->addLayer(second);
+    multiplex->switchTo(2);
+    EXPECT_EQ(children(multiplex), std::vector<Node*>{second});
+
+    LayerMultiplex* empty = LayerMultiplex::createWithArray(Vector<Layer*>());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->getChildrenCount(), 0);
+    empty->switchTo(0);
+}
+
+TEST_F(NodeTest, LayersTakeTheWindowSize) {
+    EXPECT_EQ(Layer::create()->getContentSize(), Director::getInstance()->getWinSize());
+    EXPECT_EQ(LayerColor::create()->getOpacity(), 0);
+    EXPECT_NE(__LayerRGBA::create(), nullptr);
+    auto* rgba = new __NodeRGBA();
+    EXPECT_EQ(rgba->getOpacity(), 255);
+    rgba->release();
+}
+
+} // namespace
