@@ -8,6 +8,8 @@
 #include <string>
 
 #include "ScriptingCore.h"
+#include "cocos2d.h"
+#include "type_registry.h"
 #include "jsb_errors.h"
 
 static const char kSourceFile[] = "..\\manual\\cocos2d_specifics";
@@ -89,4 +91,65 @@ bool setReservedSlotChecked(JSObject* obj, uint32_t index, JS::HandleValue value
     return true;
 }
 
-void js_cocos2dx_manual_registerAll(JSContext*, JS::HandleObject) {}
+namespace {
+
+constexpr unsigned kStaticAttrs = JSPROP_READONLY | JSPROP_PERMANENT;
+constexpr unsigned kMethodAttrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
+
+// The prototype of a registered class (its first registration's).
+JSObject* prototypeOf(const std::type_info& type) {
+    const JSTypeRecord* record = JSTypeRegistry::find(type);
+    return record ? record->prototype.get() : nullptr;
+}
+
+void define(JSContext* cx, JS::HandleObject target, const ManualFunction* functions, unsigned attrs) {
+    if (!target) return;
+    for (const ManualFunction* f = functions; f->name; ++f) JS_DefineFunction(cx, target, f->name, f->native, f->nargs, attrs);
+}
+
+void defineOnPrototype(JSContext* cx, const std::type_info& type, const ManualFunction* functions,
+                       unsigned attrs = kMethodAttrs) {
+    JS::RootedObject proto(cx, prototypeOf(type));
+    define(cx, proto, functions, attrs);
+}
+
+const ManualFunction kRetainRelease[] = {
+    {"retain", js_cocos2dx_retain, 0},
+    {"release", js_cocos2dx_release, 0},
+    {nullptr, nullptr, 0},
+};
+
+const ManualFunction kNodeLifeCycle[] = {
+    {"retain", js_cocos2dx_retain, 0},
+    {"release", js_cocos2dx_release, 0},
+    {"onEnter", js_cocos2dx_Node_onEnter, 0},
+    {"onExit", js_cocos2dx_Node_onExit, 0},
+    {"onEnterTransitionDidFinish", js_cocos2dx_Node_onEnterTransitionDidFinish, 0},
+    {"onExitTransitionDidStart", js_cocos2dx_Node_onExitTransitionDidStart, 0},
+    {"cleanup", js_cocos2dx_Node_cleanup, 0},
+    {nullptr, nullptr, 0},
+};
+
+}  // namespace
+
+void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global) {
+    using namespace cocos2d;
+    JS::RootedObject cc(cx), jsb(cx);
+    getOrCreateNamespaceObject(cx, global, "cc", &cc);
+    getOrCreateNamespaceObject(cx, global, "jsb", &jsb);
+
+    defineOnPrototype(cx, typeid(Node), kNodeLifeCycle);
+    defineOnPrototype(cx, typeid(Node), kSchedulingNodeFunctions);
+    defineOnPrototype(cx, typeid(Node), kSchedulingNodePauseFunctions);
+    defineOnPrototype(cx, typeid(EventListener), kRetainRelease);
+    defineOnPrototype(cx, typeid(Touch), kRetainRelease);
+    defineOnPrototype(cx, typeid(GLProgram), kRetainRelease);
+    defineOnPrototype(cx, typeid(Scheduler), kRetainRelease);
+    defineOnPrototype(cx, typeid(Scheduler), kSchedulerFunctions);
+    defineOnPrototype(cx, typeid(ActionManager), kRetainRelease);
+    defineOnPrototype(cx, typeid(Texture2D), kRetainRelease);
+    defineOnPrototype(cx, typeid(Action), kRetainRelease);
+    defineOnPrototype(cx, typeid(Animation), kRetainRelease);
+    defineOnPrototype(cx, typeid(SpriteFrame), kRetainRelease);
+    (void)kStaticAttrs;
+}

@@ -28,6 +28,22 @@ void setCallbackReservedSlots(JSObject* obj, JS::HandleValue callback, JS::Handl
 bool getReservedSlotChecked(JSObject* obj, uint32_t index, JS::MutableHandleValue value);
 bool setReservedSlotChecked(JSObject* obj, uint32_t index, JS::HandleValue value);
 
+// One hand-written function as the manual registration defines it.
+struct ManualFunction {
+    const char* name;
+    JSNative native;
+    unsigned nargs;
+};
+
+// Scheduling natives of cc.Node (in two groups, as they are defined) and of
+// cc.Scheduler; null-terminated.
+extern const ManualFunction kSchedulingNodeFunctions[];
+extern const ManualFunction kSchedulingNodePauseFunctions[];
+extern const ManualFunction kSchedulerFunctions[];
+
+bool js_cocos2dx_retain(JSContext* cx, unsigned argc, JS::Value* vp);
+bool js_cocos2dx_release(JSContext* cx, unsigned argc, JS::Value* vp);
+
 // The node life-cycle methods scripts call (usually through _super): they tell
 // the engine, through the inside-script-call flag, that the event it is about
 // to send was caused by this call. The host's event dispatch compares against

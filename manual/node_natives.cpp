@@ -22,7 +22,23 @@ bool callLifeCycle(JSContext* cx, unsigned argc, JS::Value* vp, const char* nati
     return true;
 }
 
+bool retainOrRelease(JSContext* cx, unsigned argc, JS::Value* vp, bool retain) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Ref* ref = jsb::thisNative<Ref>(args);
+    const char* native = retain ? "js_cocos2dx_retain" : "js_cocos2dx_release";
+    if (!ref) return JSB_ERROR(cx, kSourceFile, native, "%s : Invalid Native Object", native);
+    if (retain)
+        ref->retain();
+    else
+        ref->release();
+    args.rval().setUndefined();
+    return true;
+}
+
 }  // namespace
+
+bool js_cocos2dx_retain(JSContext* cx, unsigned argc, JS::Value* vp) { return retainOrRelease(cx, argc, vp, true); }
+bool js_cocos2dx_release(JSContext* cx, unsigned argc, JS::Value* vp) { return retainOrRelease(cx, argc, vp, false); }
 
 bool js_cocos2dx_Node_onEnter(JSContext* cx, unsigned argc, JS::Value* vp) {
     return callLifeCycle(cx, argc, vp, "js_cocos2dx_Node_onEnter", &Node::onEnter);

@@ -2,3 +2,4 @@
 cc.log = function () {
     log(Array.prototype.join.call(arguments, " "));
 };
+cc.director = cc.Director.getInstance();

@@ -41,8 +41,9 @@ TEST_F(HostTest, StartUpRunsPrepareCallbacksBootThenMain) {
     launch();
 
     EXPECT_EQ(eval("atPrepare"), "undefined,undefined,undefined,undefined");
-    // Namespaces appear in the order of the callbacks that make them.
-    EXPECT_EQ(eval("atBoot"), "__jsc__,sys,cp,gl,ccui,ccs,sp,jsb");
+    // Namespaces appear in the order of the callbacks that make them (the core
+    // manual registration, second, makes jsb).
+    EXPECT_EQ(eval("atBoot"), "__jsc__,jsb,sys,cp,gl,ccui,ccs,sp");
     EXPECT_EQ(eval("engineAtBoot"), "false");
     EXPECT_EQ(eval("engineAtMain"), "true");
     EXPECT_EQ(eval("cc.fromPrepare"), "true") << "an existing cc is kept";

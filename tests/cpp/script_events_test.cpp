@@ -1,0 +1,238 @@
+// Engine events reaching the JS objects paired with engine objects, the
+// callback holders, and what a restart leaves behind.
+#include "cocos2d.h"
+#include "game_fixture.h"
+#include "js_callback_holders.h"
+#include "proxy_tables.h"
+#include "script_holder.h"
+
+using namespace cocos2d;
+
+namespace {
+
+class ScriptEventTest : public LaunchedHostTest {
+protected:
+    template <class T>
+    T* nativeOf(const char* global) {
+        JS::RootedValue v(cx());
+        EXPECT_TRUE(evalValue(global, &v)) << global;
+        JSProxyRecord* record = v.isObject() ? findProxyByJSObject(&v.toObject()) : nullptr;
+        return record ? static_cast<T*>(record->native) : nullptr;
+    }
+    // Keeps the native objects of these globals alive across frames, as a
+    // parent would (a script's `new` leaves them to the autorelease pool).
+    void keep(std::initializer_list<const char*> globals) {
+        for (const char* g : globals) {
+            Ref* native = nativeOf<Ref>(g);
+            ASSERT_NE(native, nullptr) << g;
+            native->retain();
+            kept.push_back(native);
+        }
+    }
+    void TearDown() override {
+        for (Ref* r : kept) r->release();
+        LaunchedHostTest::TearDown();
+    }
+    std::vector<Ref*> kept;
+
+    // Runs the director's frame so that a scene set to run starts running.
+    void runScene(const char* global) {
+        eval(std::string("cc.director.runWithScene(") + global + ")");
+        frame();
+    }
+};
+
+TEST_F(ScriptEventTest, NodeEventsReachOnlyOverridingScripts) {
+    eval("var calls = [];"
+         "var Plain = cc.Node.extend({});"
+         "var Hooked = cc.Node.extend({"
+         "  onEnter: function (x) { calls.push('enter ' + x); this._super(); },"
+         "  onExit: function () { calls.push('exit'); this._super(); },"
+         "  cleanup: function () { calls.push('cleanup'); this._super(); }"
+         "});"
+         "var scene = new cc.Scene(); var plain = new Plain(); var hooked = new Hooked();");
+    keep({"plain", "hooked"});
+    runScene("scene");
+    Node* scene = nativeOf<Node>("scene");
+    Node* plain = nativeOf<Node>("plain");
+    Node* hooked = nativeOf<Node>("hooked");
+    ASSERT_TRUE(scene && plain && hooked);
+    ASSERT_TRUE(scene->isRunning());
+
+    scene->addChild(plain);
+    scene->addChild(hooked);
+    EXPECT_EQ(eval("calls.join()"), "enter 1");
+    EXPECT_TRUE(hooked->isRunning()) << "the script's _super did the engine's work";
+    EXPECT_TRUE(plain->isRunning());
+    EXPECT_FALSE(host()->isInsideScriptCall()) << "the engine reset the flag";
+
+    scene->removeChild(hooked, true);
+    EXPECT_EQ(eval("calls.join()"), "enter 1,exit,cleanup");
+    EXPECT_FALSE(hooked->isRunning());
+}
+
+TEST_F(ScriptEventTest, AnOverrideWithoutSuperKeepsTheEngineWorkUndone) {
+    eval("var Lazy = cc.Node.extend({ onEnter: function () {} }); var scene = new cc.Scene(); var lazy = new Lazy();");
+    keep({"lazy"});
+    runScene("scene");
+    Node* lazy = nativeOf<Node>("lazy");
+    nativeOf<Node>("scene")->addChild(lazy);
+    EXPECT_FALSE(lazy->isRunning());
+}
+
+TEST_F(ScriptEventTest, NodeEventsFollowScheduledCallbacks) {
+    eval("var ticks = 0; var scene = new cc.Scene(); var n = new cc.Node();"
+         "n.schedule(function () { ticks++; });");
+    keep({"n", "scene"});
+    Node* n = nativeOf<Node>("n");
+    frame();
+    EXPECT_EQ(eval("ticks"), "0") << "paused while the node is not running";
+    runScene("scene");
+    nativeOf<Node>("scene")->addChild(n);
+    frame();
+    frame();
+    EXPECT_NE(eval("ticks"), "0");
+    std::string before = eval("ticks");
+    nativeOf<Node>("scene")->removeChild(n, false);  // exit: paused
+    frame();
+    EXPECT_EQ(eval("ticks"), before);
+    n->cleanup();  // cleanup: cancelled and forgotten
+    EXPECT_EQ(eval("JSON.stringify(typeof n)"), "\"object\"");
+    JS::RootedValue obj(cx());
+    ASSERT_TRUE(evalValue("n", &obj));
+    EXPECT_EQ(JSScheduleWrapper::getWrappersForJSObject(&obj.toObject()), nullptr);
+}
+
+TEST_F(ScriptEventTest, ComponentEventsPassOne) {
+    eval("var got = []; var c = new cc.Component();"
+         "c.onAdd = function (x) { got.push('add ' + x); };"
+         "c.update = function (x) { got.push('update ' + x); };");
+    Component* component = nativeOf<Component>("c");
+    ASSERT_NE(component, nullptr);
+    for (int code : {2, 4, 3}) {
+        ScriptEventObjectData data{component, &code};
+        EngineScriptEvent event{kComponentEvent, &data};
+        host()->dispatchScriptEvent(&event);
+    }
+    EXPECT_EQ(eval("got.join()"), "add 1,update 1") << "update gets 1, onRemove is absent";
+}
+
+TEST_F(ScriptEventTest, ActionUpdateOnlyWhenReplaced) {
+    eval("var seen = []; var Custom = cc.MoveTo.extend({ update: function (t) { seen.push(t); } });"
+         "var custom = new Custom(); var plain = new cc.MoveTo();");
+    float progress = 0.25f;
+    int code = 0;
+    for (const char* name : {"custom", "plain"}) {
+        ScriptEventActionData data{nativeOf<Action>(name), &code, &progress};
+        EngineScriptEvent event{kScriptActionEvent, &data};
+        EXPECT_EQ(host()->dispatchScriptEvent(&event), std::string(name) == "custom" ? 1 : 0) << name;
+    }
+    EXPECT_EQ(eval("seen.join()"), "0.25");
+}
+
+TEST_F(ScriptEventTest, TouchObjectsAreUnpairedAfterTheCall) {
+    eval("var kept = []; var n = new cc.Node();"
+         "n.onTouchBegan = function (touch, event) { kept.push(touch, event); return true; };");
+    Node* n = nativeOf<Node>("n");
+    auto* touch = new Touch();
+    auto* event = new EventCustom("x");
+    JS::RootedValue result(cx());
+    EXPECT_TRUE(host()->dispatchTouchEvent(n, 0, touch, event, &result));
+    EXPECT_TRUE(result.isTrue());
+    EXPECT_EQ(eval("kept.length + ',' + kept[0].__nativeObj + ',' + __isObjectValid(kept[0]) + ',' + "
+                   "__isObjectValid(kept[1])"),
+              "2,true,false,false");
+    EXPECT_EQ(findProxyByNative(touch), nullptr);
+    host()->dispatchTouchEvent(n, 0, touch, event);
+    EXPECT_EQ(eval("kept[0] !== kept[2]"), "true") << "the next dispatch makes a new JS object";
+
+    // Codes without a method call nothing, yet still unpair.
+    eval("kept = [];");
+    host()->dispatchTouchEvent(n, 4, touch, event);
+    host()->dispatchMouseEvent(n, 0, event);
+    EXPECT_EQ(eval("kept.length"), "0");
+    EXPECT_EQ(findProxyByNative(event), nullptr);
+    touch->release();
+    event->release();
+}
+
+TEST_F(ScriptEventTest, ScriptErrorInAnEventIsReportedOnce) {
+    eval("var Bad = cc.Node.extend({ onEnter: function () { throw new Error('bad enter'); } });"
+         "var scene = new cc.Scene(); var bad = new Bad();");
+    keep({"bad"});
+    runScene("scene");
+    testing::internal::CaptureStderr();
+    nativeOf<Node>("scene")->addChild(nativeOf<Node>("bad"));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Error: bad enter"), std::string::npos);
+    EXPECT_EQ(err.find("bad enter"), err.rfind("bad enter")) << "reported once";
+    EXPECT_FALSE(JS_IsExceptionPending(cx()));
+}
+
+TEST_F(ScriptEventTest, ScheduleWrapperTables) {
+    JS::RootedValue target(cx()), otherTarget(cx()), fn(cx()), otherFn(cx());
+    ASSERT_TRUE(evalValue("({})", &target));
+    ASSERT_TRUE(evalValue("({})", &otherTarget));
+    ASSERT_TRUE(evalValue("(function () {})", &fn));
+    ASSERT_TRUE(evalValue("(function () {})", &otherFn));
+    auto make = [&](JS::HandleValue function, bool update, int priority) {
+        auto* w = new JSScheduleWrapper();
+        w->autorelease();
+        w->setCallbackFunction(function);
+        w->setUpdateSchedule(update);
+        w->setPriority(priority);
+        return w;
+    };
+    JSScheduleWrapper* a = make(fn, false, 0);
+    JSScheduleWrapper* b = make(otherFn, true, -1);
+    JSScheduleWrapper* c = make(fn, true, 0);
+    JSScheduleWrapper::addWrapperForJSObject(&target.toObject(), a);
+    JSScheduleWrapper::addWrapperForCallback(fn, a);
+    JSScheduleWrapper::addWrapperForJSObject(&target.toObject(), b);
+    JSScheduleWrapper::addWrapperForCallback(otherFn, b);
+    JSScheduleWrapper::addWrapperForJSObject(&otherTarget.toObject(), c);
+    JSScheduleWrapper::addWrapperForCallback(fn, c);
+
+    JS_GC(cx());  // keys move; the tables follow
+    EXPECT_EQ(JSScheduleWrapper::getWrappersForJSObject(&target.toObject())->size(), 2u);
+    EXPECT_EQ(JSScheduleWrapper::getWrappersForCallback(&fn.toObject())->size(), 2u);
+
+    // A null function is ignored: the wrapper keeps its own.
+    a->setCallbackFunction(JS::NullHandleValue);
+    EXPECT_EQ(a->getCallbackFunction(), fn.get());
+
+    JSScheduleWrapper::removeWrapperForJSObject(&target.toObject(), a);
+    EXPECT_EQ(JSScheduleWrapper::getWrappersForJSObject(&target.toObject())->size(), 1u);
+    EXPECT_EQ(JSScheduleWrapper::getWrappersForCallback(&fn.toObject())->size(), 1u) << "gone from both tables";
+
+    JSScheduleWrapper::removeAllWrappersWithMinPriority(0);
+    EXPECT_EQ(JSScheduleWrapper::wrapperCount(), 1u) << "only the update schedule below the minimum stays";
+    EXPECT_EQ(JSScheduleWrapper::getWrappersForJSObject(&otherTarget.toObject()), nullptr);
+    JSScheduleWrapper::removeAllWrappersForJSObject(&target.toObject());
+    EXPECT_EQ(JSScheduleWrapper::wrapperCount(), 0u);
+    EXPECT_EQ(JSScheduleWrapper::getWrappersForCallback(&otherFn.toObject()), nullptr);
+}
+
+TEST_F(HostTest, HundredRestartsWithLiveSchedulesAndCallbacks) {
+    game.write("main.js",
+               "var scene = new cc.Scene();"
+               "var Ticker = cc.Node.extend({ update: function () {} });"
+               "var t = new Ticker(); t.scheduleUpdate(); t.schedule(function () {}, 0.1);"
+               "cc.director.getScheduler().scheduleCallbackForTarget({}, function () {});"
+               "cc.director.getScheduler().schedule(function () {}, {}, 0, 5, 0, false, 'key');"
+               "cc.director.runWithScene(scene);");
+    launch();
+    frame();
+    const std::size_t holders = ScriptHolder::liveCount();
+    for (int i = 0; i < 100; ++i) {
+        eval("__restartVM()");
+        frame();  // the restart
+        frame();  // the new scene runs
+        ASSERT_TRUE(host()->hasRuntime());
+    }
+    EXPECT_LE(ScriptHolder::liveCount(), holders) << "holders do not pile up across restarts";
+    EXPECT_LE(JSScheduleWrapper::wrapperCount(), 3u);
+    EXPECT_LE(proxyCount(), 10u);
+}
+
+}  // namespace
