@@ -72,6 +72,7 @@
 #include "base/EventAcceleration.h"
 #include "base/EventDispatcher.h"
 #include "base/EventFocus.h"
+#include "base/EventKeyboard.h"
 #include "base/EventListener.h"
 #include "base/EventListenerAcceleration.h"
 #include "base/EventListenerFocus.h"

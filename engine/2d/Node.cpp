@@ -98,6 +98,8 @@ Node::Node() {
 }
 
 Node::~Node() {
+    // The dispatcher keeps listeners by node: none may outlive it.
+    if (_eventDispatcher) _eventDispatcher->removeEventListenersForTarget(this);
     // First: the user object may still point back at this node.
     safeRelease(_userObject);
     safeRelease(_glProgramState);
@@ -870,6 +872,9 @@ void Node::cleanup() {
 
 void Node::setEventDispatcher(EventDispatcher* dispatcher) {
     if (dispatcher == _eventDispatcher) return;
+    // The node's listeners stay with the dispatcher they were added to,
+    // which would otherwise keep them past the node.
+    if (_eventDispatcher) _eventDispatcher->removeEventListenersForTarget(this);
     if (dispatcher) dispatcher->retain();
     safeRelease(_eventDispatcher);
     _eventDispatcher = dispatcher;
@@ -958,10 +963,12 @@ void Node::unscheduleAllCallbacks() {
 }
 
 void Node::resume() {
+    if (_eventDispatcher) _eventDispatcher->resumeEventListenersForTarget(this);
     if (_scheduler) _scheduler->resumeTarget(this);
 }
 
 void Node::pause() {
+    if (_eventDispatcher) _eventDispatcher->pauseEventListenersForTarget(this);
     if (_scheduler) _scheduler->pauseTarget(this);
 }
 

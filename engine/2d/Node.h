@@ -281,7 +281,7 @@ public:
     void scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key);
     void unschedule(const std::string& key);
     void unscheduleAllCallbacks();
-    // Pauses and resumes the node's schedules.
+    // Pauses and resumes the node's schedules and event listeners.
     virtual void resume();
     virtual void pause();
     // The per-frame step of scheduleUpdate; updates the components.

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
+#include "base/EventKeyboard.h"
 #include "base/EventListener.h"
 
 namespace cocos2d {
@@ -11,8 +13,17 @@ class EventListenerKeyboard : public EventListener {
 public:
     static inline const ListenerID LISTENER_ID = "__cc_keyboard";
 
-    // Unavailable until its handlers are set.
-    EventListenerKeyboard() : EventListener(Type::KEYBOARD, LISTENER_ID, nullptr) {}
+    static EventListenerKeyboard* create();
+
+    // Unavailable until one of its handlers is set.
+    EventListenerKeyboard();
+    bool init();
+
+    bool checkAvailable() override { return onKeyPressed || onKeyReleased; }
+    EventListenerKeyboard* clone() override;
+
+    std::function<void(EventKeyboard::KeyCode, Event*)> onKeyPressed;
+    std::function<void(EventKeyboard::KeyCode, Event*)> onKeyReleased;
 };
 
 } // namespace cocos2d

@@ -4,6 +4,10 @@
 #include <GLFW/glfw3.h>
 
 #include "base/Console.h"
+#include "base/Director.h"
+#include "base/EventDispatcher.h"
+#include "base/EventKeyboard.h"
+#include "base/Touch.h"
 #include "platform/Application.h"
 
 namespace cocos2d {
@@ -62,11 +66,17 @@ bool GLViewImpl::initWithRect(const std::string& viewName, const Rect& rect, flo
     glfwSwapInterval(0);  // the application paces frames itself
     glfwSetWindowUserPointer(_window, this);
     glfwSetWindowIconifyCallback(_window, onIconify);
+    glfwSetWindowFocusCallback(_window, onFocus);
+    glfwSetMouseButtonCallback(_window, onMouseButton);
+    glfwSetCursorPosCallback(_window, onCursorPos);
+    glfwSetScrollCallback(_window, onScroll);
+    glfwSetKeyCallback(_window, onKey);
     return true;
 }
 
 GLViewImpl::~GLViewImpl() {
     if (_window) glfwDestroyWindow(_window);
+    for (Touch*& touch : _touches) safeRelease(touch);
 }
 
 void GLViewImpl::onIconify(GLFWwindow*, int iconified) {
@@ -76,6 +86,293 @@ void GLViewImpl::onIconify(GLFWwindow*, int iconified) {
         app->enterBackground();
     else
         app->enterForeground();
+}
+
+// The window's input. GLFW gives positions in screen coordinates of a
+// window the frame size times the zoom factor.
+
+static GLViewImpl* viewOf(GLFWwindow* window) { return static_cast<GLViewImpl*>(glfwGetWindowUserPointer(window)); }
+
+static float inView(double screen, float zoom) { return static_cast<float>(zoom > 0.0f ? screen / zoom : screen); }
+
+void GLViewImpl::onFocus(GLFWwindow* window, int focused) {
+    if (!focused) viewOf(window)->handleFocusLost();
+}
+
+void GLViewImpl::onMouseButton(GLFWwindow* window, int button, int action, int) {
+    GLViewImpl* view = viewOf(window);
+    // Where the press happens, though the cursor may not have moved since
+    // the window appeared under it.
+    double x = 0, y = 0;
+    glfwGetCursorPos(window, &x, &y);
+    view->_cursor.set(inView(x, view->_frameZoomFactor), inView(y, view->_frameZoomFactor));
+    if (action == GLFW_PRESS || action == GLFW_RELEASE) view->handleMouseButton(button, action == GLFW_PRESS);
+}
+
+void GLViewImpl::onCursorPos(GLFWwindow* window, double x, double y) {
+    GLViewImpl* view = viewOf(window);
+    view->handleMouseMove(inView(x, view->_frameZoomFactor), inView(y, view->_frameZoomFactor));
+}
+
+void GLViewImpl::onScroll(GLFWwindow* window, double x, double y) {
+    viewOf(window)->handleMouseScroll(static_cast<float>(x), static_cast<float>(y));
+}
+
+void GLViewImpl::onKey(GLFWwindow* window, int key, int, int action, int) { viewOf(window)->handleKey(key, action); }
+
+// Touches.
+
+namespace {
+
+// Holds a reference for a scope: an input handler may drop the view or a
+// touch that the code after it still uses.
+class Hold {
+public:
+    explicit Hold(Ref* ref) : _ref(ref) { _ref->retain(); }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+    ~Hold() { _ref->release(); }
+
+private:
+    Ref* _ref;
+};
+
+} // namespace
+
+static EventDispatcher* inputDispatcher() {
+    Director* director = Director::getInstanceIfAlive();
+    return director ? director->getEventDispatcher() : nullptr;
+}
+
+void GLViewImpl::dispatchTouches(EventTouch::EventCode code, const std::vector<Touch*>& touches) {
+    EventDispatcher* dispatcher = inputDispatcher();
+    if (touches.empty() || !dispatcher) return;
+    EventTouch event;
+    event.setEventCode(code);
+    event.setTouches(touches);
+    dispatcher->dispatchEvent(&event);
+}
+
+void GLViewImpl::handleTouchesBegin(int num, const intptr_t ids[], const float xs[], const float ys[]) {
+    if (num <= 0 || !ids || !xs || !ys) return;
+    std::vector<Touch*> began;
+    for (int i = 0; i < num; ++i) {
+        if (_touchSlots.count(ids[i])) continue;
+        int slot = 0;
+        while (slot < EventTouch::MAX_TOUCHES && _touches[slot]) ++slot;
+        if (slot == EventTouch::MAX_TOUCHES) {
+            log("GLViewImpl: more than %d touches at once", EventTouch::MAX_TOUCHES);
+            break;
+        }
+        auto* touch = new Touch();
+        touch->setTouchInfo(slot, xs[i], ys[i]);
+        _touches[slot] = touch;
+        _touchSlots[ids[i]] = slot;
+        began.push_back(touch);
+    }
+    Hold view(this);
+    // Held through the dispatch: a handler may end them.
+    for (Touch* touch : began) touch->retain();
+    dispatchTouches(EventTouch::EventCode::BEGAN, began);
+    for (Touch* touch : began) touch->release();
+}
+
+void GLViewImpl::handleTouchesMove(int num, const intptr_t ids[], const float xs[], const float ys[]) {
+    if (num <= 0 || !ids || !xs || !ys) return;
+    std::vector<Touch*> moved;
+    for (int i = 0; i < num; ++i) {
+        auto found = _touchSlots.find(ids[i]);
+        if (found == _touchSlots.end()) continue;
+        Touch* touch = _touches[found->second];
+        touch->setTouchInfo(found->second, xs[i], ys[i]);
+        moved.push_back(touch);
+    }
+    Hold view(this);
+    for (Touch* touch : moved) touch->retain();
+    dispatchTouches(EventTouch::EventCode::MOVED, moved);
+    for (Touch* touch : moved) touch->release();
+}
+
+void GLViewImpl::handleTouchesEnd(int num, const intptr_t ids[], const float xs[], const float ys[]) {
+    handleTouchesOfEndOrCancel(EventTouch::EventCode::ENDED, num, ids, xs, ys);
+}
+
+void GLViewImpl::handleTouchesCancel(int num, const intptr_t ids[], const float xs[], const float ys[]) {
+    handleTouchesOfEndOrCancel(EventTouch::EventCode::CANCELLED, num, ids, xs, ys);
+}
+
+void GLViewImpl::handleTouchesOfEndOrCancel(EventTouch::EventCode code, int num, const intptr_t ids[],
+                                            const float xs[], const float ys[]) {
+    if (num <= 0 || !ids || !xs || !ys) return;
+    // The slots' references move here, to go after the dispatch.
+    std::vector<Touch*> ended;
+    for (int i = 0; i < num; ++i) {
+        auto found = _touchSlots.find(ids[i]);
+        if (found == _touchSlots.end()) continue;
+        int slot = found->second;
+        Touch* touch = _touches[slot];
+        touch->setTouchInfo(slot, xs[i], ys[i]);
+        _touches[slot] = nullptr;
+        _touchSlots.erase(found);
+        ended.push_back(touch);
+    }
+    Hold view(this);
+    dispatchTouches(code, ended);
+    for (Touch* touch : ended) touch->release();
+}
+
+// The mouse.
+
+void GLViewImpl::mouseTouch(EventTouch::EventCode code) {
+    intptr_t id = 0;
+    float x = _cursor.x, y = _cursor.y;
+    switch (code) {
+    case EventTouch::EventCode::BEGAN: handleTouchesBegin(1, &id, &x, &y); break;
+    case EventTouch::EventCode::MOVED: handleTouchesMove(1, &id, &x, &y); break;
+    case EventTouch::EventCode::ENDED: handleTouchesEnd(1, &id, &x, &y); break;
+    case EventTouch::EventCode::CANCELLED: handleTouchesCancel(1, &id, &x, &y); break;
+    }
+}
+
+void GLViewImpl::dispatchMouseEvent(EventMouse::MouseEventType type, EventMouse::MouseButton button,
+                                    const Vec2& previous, float scrollX, float scrollY) {
+    Director* director = Director::getInstanceIfAlive();
+    if (!director) return;
+    EventMouse event(type);
+    event.setMouseButton(button);
+    event.setScrollData(scrollX, scrollY);
+    // The event keeps the first position it is given as its start and the
+    // one before the last as its previous position.
+    Vec2 start = director->convertToGL(_pressedButtons ? _pressStart : _cursor);
+    Vec2 before = director->convertToGL(previous);
+    Vec2 now = director->convertToGL(_cursor);
+    event.setCursorPosition(start.x, start.y);
+    event.setCursorPosition(before.x, before.y);
+    event.setCursorPosition(now.x, now.y);
+    director->getEventDispatcher()->dispatchEvent(&event);
+}
+
+// The lowest button held, which a move event reports.
+static EventMouse::MouseButton heldButton(unsigned int pressedButtons) {
+    for (int button = GLFW_MOUSE_BUTTON_1; button <= GLFW_MOUSE_BUTTON_LAST; ++button)
+        if (pressedButtons & (1u << button)) return static_cast<EventMouse::MouseButton>(button);
+    return EventMouse::MouseButton::BUTTON_UNSET;
+}
+
+void GLViewImpl::handleMouseMove(float x, float y) {
+    Hold view(this);
+    _previousCursor = _cursor;
+    _cursor.set(x, y);
+    if (_captured) mouseTouch(EventTouch::EventCode::MOVED);
+    dispatchMouseEvent(EventMouse::MouseEventType::MOUSE_MOVE, heldButton(_pressedButtons), _previousCursor);
+}
+
+void GLViewImpl::handleMouseButton(int button, bool pressed) {
+    if (button < GLFW_MOUSE_BUTTON_1 || button > GLFW_MOUSE_BUTTON_LAST) return;
+    Hold view(this);
+    unsigned int bit = 1u << button;
+    auto mouseButton = static_cast<EventMouse::MouseButton>(button);
+    if (pressed) {
+        if (!_pressedButtons) _pressStart = _cursor;
+        _pressedButtons |= bit;
+        if (button == GLFW_MOUSE_BUTTON_LEFT && !_captured) {
+            _captured = true;
+            mouseTouch(EventTouch::EventCode::BEGAN);
+        }
+        dispatchMouseEvent(EventMouse::MouseEventType::MOUSE_DOWN, mouseButton, _cursor);
+        return;
+    }
+    if (button == GLFW_MOUSE_BUTTON_LEFT && _captured) {
+        _captured = false;
+        mouseTouch(EventTouch::EventCode::ENDED);
+    }
+    // The up event still starts where the press did.
+    dispatchMouseEvent(EventMouse::MouseEventType::MOUSE_UP, mouseButton, _cursor);
+    _pressedButtons &= ~bit;
+}
+
+void GLViewImpl::handleMouseScroll(float x, float y) {
+    Hold view(this);
+    dispatchMouseEvent(EventMouse::MouseEventType::MOUSE_SCROLL, EventMouse::MouseButton::BUTTON_UNSET, _cursor, x, -y);
+}
+
+void GLViewImpl::handleFocusLost() {
+    _pressedButtons = 0;
+    if (!_captured) return;
+    _captured = false;
+    Hold view(this);
+    mouseTouch(EventTouch::EventCode::CANCELLED);
+}
+
+// Keys.
+
+static EventKeyboard::KeyCode engineKeyCode(int key) {
+    using K = EventKeyboard::KeyCode;
+    // Runs of keys in the same order in both.
+    auto offset = [](K first, int steps) { return static_cast<K>(static_cast<int>(first) + steps); };
+    if (key >= GLFW_KEY_0 && key <= GLFW_KEY_9) return offset(K::KEY_0, key - GLFW_KEY_0);
+    if (key >= GLFW_KEY_A && key <= GLFW_KEY_Z) return offset(K::KEY_A, key - GLFW_KEY_A);
+    if (key >= GLFW_KEY_F1 && key <= GLFW_KEY_F12) return offset(K::KEY_F1, key - GLFW_KEY_F1);
+    if (key >= GLFW_KEY_KP_0 && key <= GLFW_KEY_KP_9) return offset(K::KEY_0, key - GLFW_KEY_KP_0);
+    switch (key) {
+    case GLFW_KEY_SPACE: return K::KEY_SPACE;
+    case GLFW_KEY_APOSTROPHE: return K::KEY_APOSTROPHE;
+    case GLFW_KEY_COMMA: return K::KEY_COMMA;
+    case GLFW_KEY_MINUS: return K::KEY_MINUS;
+    case GLFW_KEY_PERIOD: return K::KEY_PERIOD;
+    case GLFW_KEY_SLASH: return K::KEY_SLASH;
+    case GLFW_KEY_SEMICOLON: return K::KEY_SEMICOLON;
+    case GLFW_KEY_EQUAL: return K::KEY_EQUAL;
+    case GLFW_KEY_LEFT_BRACKET: return K::KEY_LEFT_BRACKET;
+    case GLFW_KEY_BACKSLASH: return K::KEY_BACK_SLASH;
+    case GLFW_KEY_RIGHT_BRACKET: return K::KEY_RIGHT_BRACKET;
+    case GLFW_KEY_GRAVE_ACCENT: return K::KEY_GRAVE;
+    case GLFW_KEY_ESCAPE: return K::KEY_ESCAPE;
+    case GLFW_KEY_ENTER: return K::KEY_ENTER;
+    case GLFW_KEY_TAB: return K::KEY_TAB;
+    case GLFW_KEY_BACKSPACE: return K::KEY_BACKSPACE;
+    case GLFW_KEY_INSERT: return K::KEY_INSERT;
+    case GLFW_KEY_DELETE: return K::KEY_DELETE;
+    case GLFW_KEY_RIGHT: return K::KEY_RIGHT_ARROW;
+    case GLFW_KEY_LEFT: return K::KEY_LEFT_ARROW;
+    case GLFW_KEY_DOWN: return K::KEY_DOWN_ARROW;
+    case GLFW_KEY_UP: return K::KEY_UP_ARROW;
+    case GLFW_KEY_PAGE_UP: return K::KEY_PG_UP;
+    case GLFW_KEY_PAGE_DOWN: return K::KEY_PG_DOWN;
+    case GLFW_KEY_HOME: return K::KEY_HOME;
+    case GLFW_KEY_END: return K::KEY_END;
+    case GLFW_KEY_CAPS_LOCK: return K::KEY_CAPS_LOCK;
+    case GLFW_KEY_SCROLL_LOCK: return K::KEY_SCROLL_LOCK;
+    case GLFW_KEY_NUM_LOCK: return K::KEY_NUM_LOCK;
+    case GLFW_KEY_PRINT_SCREEN: return K::KEY_PRINT;
+    case GLFW_KEY_PAUSE: return K::KEY_PAUSE;
+    case GLFW_KEY_KP_DECIMAL: return K::KEY_PERIOD;
+    case GLFW_KEY_KP_DIVIDE: return K::KEY_KP_DIVIDE;
+    case GLFW_KEY_KP_MULTIPLY: return K::KEY_KP_MULTIPLY;
+    case GLFW_KEY_KP_SUBTRACT: return K::KEY_KP_MINUS;
+    case GLFW_KEY_KP_ADD: return K::KEY_KP_PLUS;
+    case GLFW_KEY_KP_ENTER: return K::KEY_KP_ENTER;
+    case GLFW_KEY_KP_EQUAL: return K::KEY_EQUAL;
+    case GLFW_KEY_LEFT_SHIFT: return K::KEY_LEFT_SHIFT;
+    case GLFW_KEY_LEFT_CONTROL: return K::KEY_LEFT_CTRL;
+    case GLFW_KEY_LEFT_ALT: return K::KEY_LEFT_ALT;
+    case GLFW_KEY_LEFT_SUPER: return K::KEY_HYPER;
+    case GLFW_KEY_RIGHT_SHIFT: return K::KEY_RIGHT_SHIFT;
+    case GLFW_KEY_RIGHT_CONTROL: return K::KEY_RIGHT_CTRL;
+    case GLFW_KEY_RIGHT_ALT: return K::KEY_RIGHT_ALT;
+    case GLFW_KEY_RIGHT_SUPER: return K::KEY_HYPER;
+    case GLFW_KEY_MENU: return K::KEY_MENU;
+    default: return K::KEY_NONE;
+    }
+}
+
+void GLViewImpl::handleKey(int key, int action) {
+    if (action != GLFW_PRESS && action != GLFW_REPEAT && action != GLFW_RELEASE) return;
+    EventKeyboard::KeyCode keyCode = engineKeyCode(key);
+    EventDispatcher* dispatcher = inputDispatcher();
+    if (keyCode == EventKeyboard::KeyCode::KEY_NONE || !dispatcher) return;
+    EventKeyboard event(keyCode, action != GLFW_RELEASE);
+    dispatcher->dispatchEvent(&event);
 }
 
 void GLViewImpl::end() {

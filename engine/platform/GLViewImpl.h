@@ -1,10 +1,19 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "base/EventMouse.h"
+#include "base/EventTouch.h"
+#include "math/Vec2.h"
 #include "platform/GLView.h"
 
 struct GLFWwindow;
 
 namespace cocos2d {
+
+class Touch;
 
 // A GLFW window with a GL context, or, when no display can be opened, a
 // headless view that keeps the same state and draws nothing.
@@ -22,13 +31,62 @@ public:
     bool isHeadless() const { return _window == nullptr; }
     GLFWwindow* getWindow() const { return _window; }
 
+    // Input, delivered to the director's event dispatcher. The window's
+    // callbacks come through these; so can tests and headless runs, which
+    // get no input of their own. Positions are in the view's coordinates
+    // (origin top-left).
+
+    // Touches by the caller's ids. Each new touch takes a free slot, whose
+    // index is its Touch id, until it ends or is cancelled; ids already down
+    // (for a begin) or unknown (otherwise) are passed over.
+    void handleTouchesBegin(int num, const intptr_t ids[], const float xs[], const float ys[]);
+    void handleTouchesMove(int num, const intptr_t ids[], const float xs[], const float ys[]);
+    void handleTouchesEnd(int num, const intptr_t ids[], const float xs[], const float ys[]);
+    void handleTouchesCancel(int num, const intptr_t ids[], const float xs[], const float ys[]);
+    // The mouse, with GLFW's button numbers (0 left, 1 right, 2 middle, up
+    // to 7). The left button is also touch id 0: pressed, dragged, released.
+    void handleMouseMove(float x, float y);
+    void handleMouseButton(int button, bool pressed);
+    // GLFW's wheel offsets (y > 0 away from the user); the event's vertical
+    // scroll is the opposite, as the engine counts it.
+    void handleMouseScroll(float x, float y);
+    // A GLFW key and action (release, press or repeat); a repeat is another
+    // press. Keys without an engine key code are passed over.
+    void handleKey(int key, int action);
+    // The window lost the press: the mouse's touch is cancelled.
+    void handleFocusLost();
+
 private:
     GLViewImpl() = default;
     bool initWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor);
     static void onIconify(GLFWwindow* window, int iconified);
+    static void onFocus(GLFWwindow* window, int focused);
+    static void onMouseButton(GLFWwindow* window, int button, int action, int mods);
+    static void onCursorPos(GLFWwindow* window, double x, double y);
+    static void onScroll(GLFWwindow* window, double x, double y);
+    static void onKey(GLFWwindow* window, int key, int scancode, int action, int mods);
+
+    void handleTouchesOfEndOrCancel(EventTouch::EventCode code, int num, const intptr_t ids[], const float xs[],
+                                    const float ys[]);
+    void dispatchTouches(EventTouch::EventCode code, const std::vector<Touch*>& touches);
+    void dispatchMouseEvent(EventMouse::MouseEventType type, EventMouse::MouseButton button, const Vec2& previous,
+                            float scrollX = 0.0f, float scrollY = 0.0f);
+    void mouseTouch(EventTouch::EventCode code);
 
     GLFWwindow* _window = nullptr;
     bool _shouldClose = false;
+
+    // Touches down, by slot; each slot holds a reference.
+    Touch* _touches[EventTouch::MAX_TOUCHES] = {};
+    std::map<intptr_t, int> _touchSlots;
+    Vec2 _cursor;
+    // Where the cursor was before its last move, and where the current press
+    // began.
+    Vec2 _previousCursor;
+    Vec2 _pressStart;
+    unsigned int _pressedButtons = 0;
+    // The left button's touch is down.
+    bool _captured = false;
 };
 
 } // namespace cocos2d

@@ -37,7 +37,9 @@ protected:
 
     // Runs the director's frame so that a scene set to run starts running.
     void runScene(const char* global) {
-        eval(std::string("cc.director.runWithScene(") + global + ")");
+        std::string script = "cc.director.runWithScene(";
+        script.append(global).append(")");
+        eval(script);
         frame();
     }
 };
