@@ -88,6 +88,7 @@ void scheduleUpdateOf(Scheduler* scheduler, JSScheduleWrapper* wrapper, int prio
 bool js_CCNode_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc == 0) return jsbRaise(cx, "wrong number of arguments");
+    if (argc > 4) return countError(cx, argc, 4);  // would enter a wrapper and schedule nothing
     JS::RootedObject thisObj(cx);
     Node* node = receiver<Node>(cx, args, &thisObj);
     if (!node) return invalidObject(cx, "js_CCNode_schedule");
@@ -102,7 +103,7 @@ bool js_CCNode_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     const bool paused = !node->isRunning();
     if (argc <= 2) {
         scheduler->schedule(kOnTick, wrapper, static_cast<float>(interval), paused);
-    } else if (argc <= 4) {
+    } else {
         uint32_t times = 0;
         JS::RootedValue repeatValue(cx, JS::NumberValue(repeat));
         jsval_to_uint32(cx, repeatValue, &times);
@@ -131,7 +132,7 @@ bool js_CCNode_scheduleOnce(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 bool js_CCNode_unschedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 1) return true;
+    if (argc != 1) return countError(cx, argc, 1);
     JS::RootedObject thisObj(cx);
     Node* node = receiver<Node>(cx, args, &thisObj);
     if (!node) return invalidObject(cx, "js_CCNode_unschedule");

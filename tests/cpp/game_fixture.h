@@ -6,8 +6,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "AppDelegate.h"
+#include "base/Ref.h"
+#include "proxy_tables.h"
 
 // A temporary game folder that is the working directory while it lives.
 class GameFolder {
@@ -64,4 +67,41 @@ protected:
         HostTest::TearDown();
     }
     std::optional<JSAutoRealm> realm;
+};
+
+// A launched host whose tests reach the native objects of script globals and
+// run scenes.
+class ScriptSceneTest : public LaunchedHostTest {
+protected:
+    // The native object paired with the value of `global`, or null.
+    template <class T>
+    T* nativeOf(const char* global) {
+        JS::RootedValue v(cx());
+        EXPECT_TRUE(evalValue(global, &v)) << global;
+        JSProxyRecord* record = v.isObject() ? findProxyByJSObject(&v.toObject()) : nullptr;
+        return record ? static_cast<T*>(record->native) : nullptr;
+    }
+    // Keeps the native objects of these globals alive across frames, as a
+    // parent would (a script's `new` leaves them to the autorelease pool).
+    void keep(std::initializer_list<const char*> globals) {
+        for (const char* g : globals) {
+            cocos2d::Ref* native = nativeOf<cocos2d::Ref>(g);
+            ASSERT_NE(native, nullptr) << g;
+            native->retain();
+            kept.push_back(native);
+        }
+    }
+    void TearDown() override {
+        for (cocos2d::Ref* r : kept) r->release();
+        LaunchedHostTest::TearDown();
+    }
+    std::vector<cocos2d::Ref*> kept;
+
+    // Runs the director's frame so that a scene set to run starts running.
+    void runScene(const char* global) {
+        std::string script = "cc.director.runWithScene(";
+        script.append(global).append(")");
+        eval(script);
+        frame();
+    }
 };

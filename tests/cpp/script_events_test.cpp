@@ -10,39 +10,7 @@ using namespace cocos2d;
 
 namespace {
 
-class ScriptEventTest : public LaunchedHostTest {
-protected:
-    template <class T>
-    T* nativeOf(const char* global) {
-        JS::RootedValue v(cx());
-        EXPECT_TRUE(evalValue(global, &v)) << global;
-        JSProxyRecord* record = v.isObject() ? findProxyByJSObject(&v.toObject()) : nullptr;
-        return record ? static_cast<T*>(record->native) : nullptr;
-    }
-    // Keeps the native objects of these globals alive across frames, as a
-    // parent would (a script's `new` leaves them to the autorelease pool).
-    void keep(std::initializer_list<const char*> globals) {
-        for (const char* g : globals) {
-            Ref* native = nativeOf<Ref>(g);
-            ASSERT_NE(native, nullptr) << g;
-            native->retain();
-            kept.push_back(native);
-        }
-    }
-    void TearDown() override {
-        for (Ref* r : kept) r->release();
-        LaunchedHostTest::TearDown();
-    }
-    std::vector<Ref*> kept;
-
-    // Runs the director's frame so that a scene set to run starts running.
-    void runScene(const char* global) {
-        std::string script = "cc.director.runWithScene(";
-        script.append(global).append(")");
-        eval(script);
-        frame();
-    }
-};
+using ScriptEventTest = ScriptSceneTest;
 
 TEST_F(ScriptEventTest, NodeEventsReachOnlyOverridingScripts) {
     eval("var calls = [];"
