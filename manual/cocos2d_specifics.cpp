@@ -11,6 +11,7 @@
 #include "cocos2d.h"
 #include "type_registry.h"
 #include "jsb_errors.h"
+#include "node_natives.h"
 
 static const char kSourceFile[] = "..\\manual\\cocos2d_specifics";
 
@@ -113,6 +114,21 @@ void defineOnPrototype(JSContext* cx, const std::type_info& type, const ManualFu
     define(cx, proto, functions, attrs);
 }
 
+// Statics on the constructors found on cc; the constructor value is used
+// without a type check, as the core registration made it.
+void defineOnConstructors(JSContext* cx, JS::HandleObject cc, const ManualStatic* statics) {
+    JS::RootedValue value(cx);
+    JS::RootedObject ctor(cx);
+    for (const ManualStatic* s = statics; s->className; ++s) {
+        if (!JS_GetProperty(cx, cc, s->className, &value) || !value.isObject()) {
+            JS_ClearPendingException(cx);
+            continue;
+        }
+        ctor = &value.toObject();
+        JS_DefineFunction(cx, ctor, s->function.name, s->function.native, s->function.nargs, kStaticAttrs);
+    }
+}
+
 const ManualFunction kRetainRelease[] = {
     {"retain", js_cocos2dx_retain, 0},
     {"release", js_cocos2dx_release, 0},
@@ -140,7 +156,9 @@ void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global) {
 
     defineOnPrototype(cx, typeid(Node), kNodeLifeCycle);
     defineOnPrototype(cx, typeid(Node), kSchedulingNodeFunctions);
+    defineOnPrototype(cx, typeid(Node), kNodeSetterFunctions);
     defineOnPrototype(cx, typeid(Node), kSchedulingNodePauseFunctions);
+    defineOnPrototype(cx, typeid(Node), kNodeTransformFunctions);
     defineOnPrototype(cx, typeid(EventListener), kRetainRelease);
     defineOnPrototype(cx, typeid(Touch), kRetainRelease);
     defineOnPrototype(cx, typeid(GLProgram), kRetainRelease);
@@ -148,8 +166,12 @@ void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global) {
     defineOnPrototype(cx, typeid(Scheduler), kSchedulerFunctions);
     defineOnPrototype(cx, typeid(ActionManager), kRetainRelease);
     defineOnPrototype(cx, typeid(Texture2D), kRetainRelease);
+    defineOnPrototype(cx, typeid(Layer), kLayerInitFunctions);
+    defineOnConstructors(cx, cc, kListenerCreateFunctions);
     defineOnPrototype(cx, typeid(Action), kRetainRelease);
     defineOnPrototype(cx, typeid(Animation), kRetainRelease);
     defineOnPrototype(cx, typeid(SpriteFrame), kRetainRelease);
-    (void)kStaticAttrs;
+    defineOnPrototype(cx, typeid(Scene), kSceneInitFunctions);
+    defineOnConstructors(cx, cc, kLayerMultiplexStatics);
+    define(cx, cc, kTouchDelegateFunctions, kStaticAttrs);
 }

@@ -35,11 +35,22 @@ struct ManualFunction {
     unsigned nargs;
 };
 
+// A static function of the class that `className` names on cc.
+struct ManualStatic {
+    const char* className;
+    ManualFunction function;
+};
+
 // Scheduling natives of cc.Node (in two groups, as they are defined) and of
 // cc.Scheduler; null-terminated.
 extern const ManualFunction kSchedulingNodeFunctions[];
 extern const ManualFunction kSchedulingNodePauseFunctions[];
 extern const ManualFunction kSchedulerFunctions[];
+
+// Touch delegates on cc, and the script-wired listener `create` functions;
+// null-terminated.
+extern const ManualFunction kTouchDelegateFunctions[];
+extern const ManualStatic kListenerCreateFunctions[];
 
 bool js_cocos2dx_retain(JSContext* cx, unsigned argc, JS::Value* vp);
 bool js_cocos2dx_release(JSContext* cx, unsigned argc, JS::Value* vp);

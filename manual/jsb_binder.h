@@ -178,6 +178,34 @@ JS::Value invoke(JSContext* cx, typename P::Storage& storage, Self*... self) {
     return invoke<F, P>(cx, storage, std::make_index_sequence<P::arity>(), self...);
 }
 
+// Keeps a reference-counted object alive for the length of a call on it: the
+// engine may call back into a script that drops the last reference (a node
+// whose enter callback removes it from its parent) while the call still uses
+// the object. An object whose destructor is running (no reference left; a
+// script can reach it from a hook its destructor calls) is left alone.
+template <class C>
+class KeepAlive {
+public:
+    explicit KeepAlive(C* object) {
+        if constexpr (std::is_base_of_v<cocos2d::Ref, C>) {
+            if (object && object->getReferenceCount() > 0) {
+                _object = object;
+                _object->retain();
+            }
+        }
+    }
+    ~KeepAlive() {
+        if constexpr (std::is_base_of_v<cocos2d::Ref, C>) {
+            if (_object) _object->release();
+        }
+    }
+    KeepAlive(const KeepAlive&) = delete;
+    KeepAlive& operator=(const KeepAlive&) = delete;
+
+private:
+    C* _object = nullptr;
+};
+
 // --- the natives ------------------------------------------------------------------
 
 // An instance method with one signature.
@@ -191,6 +219,7 @@ bool method(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (argc < P::required || argc > P::arity) return wrongCount(cx, N.text, argc, P::required);
     typename P::Storage storage{};
     if (!convertOrReport<P>(cx, args, storage, N.text)) return false;
+    KeepAlive keep(self);
     args.rval().set(invoke<F, P>(cx, storage, self));
     return true;
 }
@@ -226,6 +255,7 @@ bool tryOverload(JSContext* cx, const JS::CallArgs& args, bool& fatal) {
         args.rval().set(invoke<F, P>(cx, storage));
     } else {
         auto* self = thisNative<std::remove_cv_t<typename S::Self>>(args);
+        KeepAlive keep(self);
         args.rval().set(invoke<F, P>(cx, storage, self));
     }
     return true;

@@ -161,7 +161,10 @@ LayerMultiplex* LayerMultiplex::createWithArray(const Vector<Layer*>& layers) {
 }
 
 LayerMultiplex::~LayerMultiplex() {
-    for (Layer* layer : _layers)
+    // Taken out first: a layer's cleanup may reach this multiplexer again.
+    std::vector<Layer*> layers;
+    layers.swap(_layers);
+    for (Layer* layer : layers)
         if (layer) {
             // A layer that is not shown was never entered, but it may hold schedules.
             layer->cleanup();

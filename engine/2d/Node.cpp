@@ -15,6 +15,7 @@
 #include "base/Scheduler.h"
 #include "base/ScriptSupport.h"
 #include "base/Touch.h"
+#include "physics/PhysicsBody.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 
@@ -104,6 +105,7 @@ Node::~Node() {
     safeRelease(_userObject);
     safeRelease(_glProgramState);
     safeRelease(_glProgram);
+    safeRelease(_physicsBody);
     for (Node* child : _children) child->_parent = nullptr;
     removeAllComponents();
     _componentContainer.reset();
@@ -871,28 +873,28 @@ void Node::cleanup() {
 // Services.
 
 void Node::setEventDispatcher(EventDispatcher* dispatcher) {
-    if (dispatcher == _eventDispatcher) return;
+    if (!dispatcher || dispatcher == _eventDispatcher) return;
     // The node's listeners stay with the dispatcher they were added to,
     // which would otherwise keep them past the node.
     if (_eventDispatcher) _eventDispatcher->removeEventListenersForTarget(this);
-    if (dispatcher) dispatcher->retain();
+    dispatcher->retain();
     safeRelease(_eventDispatcher);
     _eventDispatcher = dispatcher;
 }
 
 void Node::setScheduler(Scheduler* scheduler) {
-    if (scheduler == _scheduler) return;
+    if (!scheduler || scheduler == _scheduler) return;
     // The node's schedules stay with the scheduler they were made on.
     unscheduleAllCallbacks();
-    if (scheduler) scheduler->retain();
+    scheduler->retain();
     safeRelease(_scheduler);
     _scheduler = scheduler;
 }
 
 void Node::setActionManager(ActionManager* actionManager) {
-    if (actionManager == _actionManager) return;
+    if (!actionManager || actionManager == _actionManager) return;
     stopAllActions();
-    if (actionManager) actionManager->retain();
+    actionManager->retain();
     safeRelease(_actionManager);
     _actionManager = actionManager;
 }
@@ -999,6 +1001,15 @@ bool Node::removeComponent(Component* component) {
 
 void Node::removeAllComponents() {
     if (_componentContainer) _componentContainer->removeAll();
+}
+
+void Node::setPhysicsBody(Component* physicsBody) {
+    auto* body = dynamic_cast<PhysicsBody*>(physicsBody);
+    if (physicsBody && !body) return;
+    if (body == _physicsBody) return;
+    if (body) body->retain();
+    safeRelease(_physicsBody);
+    _physicsBody = body;
 }
 
 } // namespace cocos2d

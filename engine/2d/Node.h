@@ -20,6 +20,7 @@ class ComponentContainer;
 class EventDispatcher;
 class GLProgram;
 class GLProgramState;
+class PhysicsBody;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -246,7 +247,8 @@ public:
         return _onExitTransitionDidStartCallback;
     }
 
-    // Services, the director's unless set; each is retained.
+    // Services, the director's unless set; each is retained. A node always
+    // has all three: null is refused.
     virtual void setEventDispatcher(EventDispatcher* dispatcher);
     virtual EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
     virtual void setScheduler(Scheduler* scheduler);
@@ -294,6 +296,12 @@ public:
     virtual bool removeComponent(const std::string& name);
     virtual bool removeComponent(Component* component);
     virtual void removeAllComponents();
+
+    // The node's physics body (retained). There is no physics world, so a
+    // body only stays attached; a component that is not a physics body is
+    // refused, and null removes the body.
+    void setPhysicsBody(Component* physicsBody);
+    PhysicsBody* getPhysicsBody() const { return _physicsBody; }
 
 protected:
     // Applies a colour or opacity change to what the node draws.
@@ -356,6 +364,7 @@ protected:
     void* _userData = nullptr;
     Ref* _userObject = nullptr;
     std::unique_ptr<ComponentContainer> _componentContainer;
+    PhysicsBody* _physicsBody = nullptr;
 
     std::function<void()> _onEnterCallback;
     std::function<void()> _onExitCallback;

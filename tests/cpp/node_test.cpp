@@ -17,6 +17,7 @@
 #include "base/Director.h"
 #include "base/Scheduler.h"
 #include "base/ScriptSupport.h"
+#include "physics/PhysicsBody.h"
 
 using namespace cocos2d;
 
@@ -624,10 +625,9 @@ TEST_F(NodeTest, SchedulesWaitForTheNodeToRun) {
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(node->isScheduled("count"));
 
-    // A node on no scheduler schedules nothing and does not fail.
+    // A node always has a scheduler (scripts may pass null): null is refused.
     node->setScheduler(nullptr);
-    node->scheduleUpdate();
-    EXPECT_FALSE(node->isScheduled("count"));
+    EXPECT_EQ(node->getScheduler(), scheduler);
 }
 
 TEST_F(NodeTest, ActionsAreNotRunWithoutAnActionManagerThatRunsThem) {
@@ -636,6 +636,39 @@ TEST_F(NodeTest, ActionsAreNotRunWithoutAnActionManagerThatRunsThem) {
     EXPECT_EQ(node->runAction(nullptr), nullptr);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0);
     EXPECT_EQ(node->getActionByTag(1), nullptr);
+}
+
+TEST_F(NodeTest, ServicesCanBeReplacedButNotRemoved) {
+    Director* director = Director::getInstance();
+    Node* node = Node::create();
+    node->setScheduler(nullptr);
+    node->setActionManager(nullptr);
+    node->setEventDispatcher(nullptr);
+    EXPECT_EQ(node->getScheduler(), director->getScheduler());
+    EXPECT_EQ(node->getActionManager(), director->getActionManager());
+    EXPECT_EQ(node->getEventDispatcher(), director->getEventDispatcher());
+
+    auto* scheduler = new Scheduler();
+    node->setScheduler(scheduler);
+    scheduler->release();
+    EXPECT_EQ(node->getScheduler(), scheduler) << "the node keeps it alive";
+    EXPECT_EQ(scheduler->getReferenceCount(), 1u);
+}
+
+TEST_F(NodeTest, PhysicsBodyTakesOnlyBodies) {
+    Node* node = Node::create();
+    EXPECT_EQ(node->getPhysicsBody(), nullptr);
+    node->setPhysicsBody(Component::create());
+    EXPECT_EQ(node->getPhysicsBody(), nullptr) << "a plain component is no body";
+    auto* body = new PhysicsBody();
+    node->setPhysicsBody(body);
+    EXPECT_EQ(node->getPhysicsBody(), body);
+    EXPECT_EQ(body->getReferenceCount(), 2u);
+    node->setPhysicsBody(nullptr);
+    EXPECT_EQ(node->getPhysicsBody(), nullptr);
+    EXPECT_EQ(body->getReferenceCount(), 1u);
+    node->setPhysicsBody(body);
+    body->release();
 }
 
 TEST_F(NodeTest, LifeCycleEventsGoToTheScriptEngineFirst) {

@@ -8,11 +8,15 @@ test("every class is published, in registration order", function () {
     var expected = [];
     REGISTRATION_ORDER.forEach(function (name) { if (expected.indexOf(name) < 0) expected.push(name); });
     assertEq(expected.length, 265);
-    var published = Object.getOwnPropertyNames(cc).filter(function (name) {
-        return typeof cc[name] === "function" && name !== "Class" && name !== "log";
-    });
+    var published = Object.getOwnPropertyNames(cc).filter(isClass);
     assertEq(published.join(), expected.join());
 });
+
+// Classes, not the boot script's helpers or the natives defined on cc (which
+// have no prototype).
+function isClass(name) {
+    return typeof cc[name] === "function" && cc[name].hasOwnProperty("prototype") && name !== "Class" && name !== "log";
+}
 
 test("extend and ctor exactly where scripts may subclass", function () {
     // The quad particle system took the name ParticleSystem over from the
@@ -33,7 +37,7 @@ test("extend and ctor exactly where scripts may subclass", function () {
 
 test("__nativeObj on every class: enumerable, permanent, true", function () {
     Object.getOwnPropertyNames(cc).forEach(function (name) {
-        if (typeof cc[name] !== "function" || name === "Class" || name === "log") return;
+        if (!isClass(name)) return;
         var d = Object.getOwnPropertyDescriptor(cc[name].prototype, "__nativeObj");
         assert(d, name + " has __nativeObj");
         assertEq(d.enumerable, true, name);
