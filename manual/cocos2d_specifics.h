@@ -2,7 +2,9 @@
 
 #include <jsapi.h>
 
+#include "jsb_binder.h"
 #include "jsb_cocos2dx_auto.h"
+#include "proxy_tables.h"
 
 // Evaluates `source` with `object` as its scope; undefined when it fails (the
 // error is reported).
@@ -27,6 +29,25 @@ void setCallbackReservedSlots(JSObject* obj, JS::HandleValue callback, JS::Handl
 // Reserved-slot access checked against the object's class.
 bool getReservedSlotChecked(JSObject* obj, uint32_t index, JS::MutableHandleValue value);
 bool setReservedSlotChecked(JSObject* obj, uint32_t index, JS::HandleValue value);
+
+// The native object of `this` as a T, for hand-written natives: a primitive
+// `this` is boxed first, as the script engine computes it, and so finds none.
+// `thisObj` receives the boxed `this`.
+template <class T>
+T* computedThisNative(JSContext* cx, const JS::CallArgs& args, JS::MutableHandleObject thisObj) {
+    if (!args.computeThis(cx, thisObj)) {
+        JS_ClearPendingException(cx);
+        return nullptr;
+    }
+    JSProxyRecord* record = findProxyByJSObject(thisObj);
+    return record && record->native ? jsb::nativeAs<T>(record) : nullptr;
+}
+
+template <class T>
+T* computedThisNative(JSContext* cx, const JS::CallArgs& args) {
+    JS::RootedObject thisObj(cx);
+    return computedThisNative<T>(cx, args, &thisObj);
+}
 
 // One hand-written function as the manual registration defines it.
 struct ManualFunction {

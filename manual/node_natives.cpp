@@ -30,19 +30,6 @@ bool callLifeCycle(JSContext* cx, unsigned argc, JS::Value* vp, const char* nati
     return true;
 }
 
-// The native object of `this` as a T; a primitive `this` is boxed first, as
-// the script engine computes it, and so finds none.
-template <class T>
-T* computedThisNative(JSContext* cx, const JS::CallArgs& args) {
-    JS::RootedObject thisObj(cx);
-    if (!args.computeThis(cx, &thisObj)) {
-        JS_ClearPendingException(cx);
-        return nullptr;
-    }
-    JSProxyRecord* record = findProxyByJSObject(thisObj);
-    return record && record->native ? jsb::nativeAs<T>(record) : nullptr;
-}
-
 // Two numbers, both converted; NaN does not count as a number.
 bool twoNumbers(JSContext* cx, const JS::CallArgs& args, float* a, float* b) {
     double d[2];
@@ -56,21 +43,25 @@ bool twoNumbers(JSContext* cx, const JS::CallArgs& args, float* a, float* b) {
     return true;
 }
 
-// setPosition and setAnchorPoint: a point, or x and y.
-bool setPointOrNumbers(JSContext* cx, unsigned argc, JS::Value* vp, const char* native, void (Node::*setter)(const Vec2&)) {
+// setPosition, setAnchorPoint and setContentSize: one value (a point or a
+// size), or its two numbers.
+template <class V>
+bool setOneValueOrTwoNumbers(JSContext* cx, unsigned argc, JS::Value* vp, const char* native,
+                             bool (*convert)(JSContext*, JS::HandleValue, V*), float V::*first, float V::*second,
+                             void (Node::*setter)(const V&)) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     Node* node = computedThisNative<Node>(cx, args);
     if (!node) return jsbRaise(cx, "Invalid Native Object");
-    Vec2 point;
+    V value;
     if (argc == 1) {
-        if (!jsval_to_Point(cx, args[0], &point)) return JSB_ERROR(cx, kSourceFile, native, "Error processing arguments");
+        if (!convert(cx, args[0], &value)) return JSB_ERROR(cx, kSourceFile, native, "Error processing arguments");
     } else if (argc == 2) {
-        if (!twoNumbers(cx, args, &point.x, &point.y))
+        if (!twoNumbers(cx, args, &(value.*first), &(value.*second)))
             return JSB_ERROR(cx, kSourceFile, native, "Error processing arguments");
     } else {
         return jsbRaise(cx, "wrong number of arguments: %u, was expecting %u", argc, 1u);
     }
-    (node->*setter)(point);
+    (node->*setter)(value);
     args.rval().setUndefined();
     return true;
 }
@@ -139,31 +130,18 @@ bool js_cocos2dx_Node_cleanup(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 bool js_cocos2dx_CCNode_setPosition(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return setPointOrNumbers(cx, argc, vp, "js_cocos2dx_CCNode_setPosition",
-                             static_cast<void (Node::*)(const Vec2&)>(&Node::setPosition));
+    return setOneValueOrTwoNumbers<Vec2>(cx, argc, vp, "js_cocos2dx_CCNode_setPosition", jsval_to_Point, &Vec2::x,
+                                         &Vec2::y, static_cast<void (Node::*)(const Vec2&)>(&Node::setPosition));
 }
 
 bool js_cocos2dx_CCNode_setAnchorPoint(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return setPointOrNumbers(cx, argc, vp, "js_cocos2dx_CCNode_setAnchorPoint", &Node::setAnchorPoint);
+    return setOneValueOrTwoNumbers<Vec2>(cx, argc, vp, "js_cocos2dx_CCNode_setAnchorPoint", jsval_to_Point, &Vec2::x,
+                                         &Vec2::y, &Node::setAnchorPoint);
 }
 
 bool js_cocos2dx_CCNode_setContentSize(JSContext* cx, unsigned argc, JS::Value* vp) {
-    const char* native = "js_cocos2dx_CCNode_setContentSize";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Node* node = computedThisNative<Node>(cx, args);
-    if (!node) return jsbRaise(cx, "Invalid Native Object");
-    Size size;
-    if (argc == 1) {
-        if (!jsval_to_Size(cx, args[0], &size)) return JSB_ERROR(cx, kSourceFile, native, "Error processing arguments");
-    } else if (argc == 2) {
-        if (!twoNumbers(cx, args, &size.width, &size.height))
-            return JSB_ERROR(cx, kSourceFile, native, "Error processing arguments");
-    } else {
-        return jsbRaise(cx, "wrong number of arguments: %u, was expecting %u", argc, 1u);
-    }
-    node->setContentSize(size);
-    args.rval().setUndefined();
-    return true;
+    return setOneValueOrTwoNumbers<Size>(cx, argc, vp, "js_cocos2dx_CCNode_setContentSize", jsval_to_Size,
+                                         &Size::width, &Size::height, &Node::setContentSize);
 }
 
 bool js_cocos2dx_CCNode_setColor(JSContext* cx, unsigned argc, JS::Value* vp) {

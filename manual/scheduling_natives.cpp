@@ -30,18 +30,6 @@ bool countError(JSContext* cx, unsigned received, unsigned expected) {
     return jsbRaise(cx, "wrong number of arguments: %u, was expecting %u", received, expected);
 }
 
-// `this` as an object (a primitive is boxed, as the engine computes it) and
-// its native object of class T, or null.
-template <class T>
-T* receiver(JSContext* cx, const JS::CallArgs& args, JS::MutableHandleObject thisObj) {
-    if (!args.computeThis(cx, thisObj)) {
-        JS_ClearPendingException(cx);
-        return nullptr;
-    }
-    JSProxyRecord* record = findProxyByJSObject(thisObj);
-    return record && record->native ? jsb::nativeAs<T>(record) : nullptr;
-}
-
 bool toNumber(JSContext* cx, JS::HandleValue v, double* out) { return JS::ToNumber(cx, v, out); }
 
 // The wrapper of `function` among the target's, or a new one entered in both
@@ -90,7 +78,7 @@ bool js_CCNode_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (argc == 0) return jsbRaise(cx, "wrong number of arguments");
     if (argc > 4) return countError(cx, argc, 4);  // would enter a wrapper and schedule nothing
     JS::RootedObject thisObj(cx);
-    Node* node = receiver<Node>(cx, args, &thisObj);
+    Node* node = computedThisNative<Node>(cx, args, &thisObj);
     if (!node) return invalidObject(cx, "js_CCNode_schedule");
     double interval = 0, repeat = 0, delay = 0;
     if ((argc >= 2 && !toNumber(cx, args[1], &interval)) || (argc >= 3 && !toNumber(cx, args[2], &repeat)) ||
@@ -117,7 +105,7 @@ bool js_CCNode_scheduleOnce(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc == 0) return jsbRaise(cx, "wrong number of arguments");
     JS::RootedObject thisObj(cx);
-    Node* node = receiver<Node>(cx, args, &thisObj);
+    Node* node = computedThisNative<Node>(cx, args, &thisObj);
     if (!node) return invalidObject(cx, "js_CCNode_scheduleOnce");
     double delay = 0;
     if (argc >= 2 && !toNumber(cx, args[1], &delay)) return argumentError(cx, "js_CCNode_scheduleOnce");
@@ -134,7 +122,7 @@ bool js_CCNode_unschedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1) return countError(cx, argc, 1);
     JS::RootedObject thisObj(cx);
-    Node* node = receiver<Node>(cx, args, &thisObj);
+    Node* node = computedThisNative<Node>(cx, args, &thisObj);
     if (!node) return invalidObject(cx, "js_CCNode_unschedule");
     args.rval().setUndefined();
     if (!args[0].isObject()) return true;
@@ -182,7 +170,7 @@ bool js_cocos2dx_CCNode_scheduleUpdate(JSContext* cx, unsigned argc, JS::Value* 
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 0) return countError(cx, argc, 0);
     JS::RootedObject thisObj(cx);
-    Node* node = receiver<Node>(cx, args, &thisObj);
+    Node* node = computedThisNative<Node>(cx, args, &thisObj);
     if (!node) return invalidObject(cx, "js_cocos2dx_CCNode_scheduleUpdate");
     return scheduleNodeUpdate(cx, args, thisObj, node, 0, false);
 }
@@ -191,7 +179,7 @@ bool js_cocos2dx_CCNode_scheduleUpdateWithPriority(JSContext* cx, unsigned argc,
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1) return countError(cx, argc, 1);
     JS::RootedObject thisObj(cx);
-    Node* node = receiver<Node>(cx, args, &thisObj);
+    Node* node = computedThisNative<Node>(cx, args, &thisObj);
     if (!node) return invalidObject(cx, "js_cocos2dx_CCNode_scheduleUpdateWithPriority");
     int32_t priority = 0;
     if (!jsval_to_int32(cx, args[0], &priority)) return argumentError(cx, "js_cocos2dx_CCNode_scheduleUpdateWithPriority");
@@ -202,7 +190,7 @@ bool js_cocos2dx_CCNode_unscheduleUpdate(JSContext* cx, unsigned argc, JS::Value
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 0) return countError(cx, argc, 0);
     JS::RootedObject thisObj(cx);
-    Node* node = receiver<Node>(cx, args, &thisObj);
+    Node* node = computedThisNative<Node>(cx, args, &thisObj);
     if (!node) return invalidObject(cx, "js_cocos2dx_CCNode_unscheduleUpdate");
     node->unscheduleUpdate();
     if (JSScheduleWrapper* w = findWrapper(thisObj, [](JSScheduleWrapper* w) { return w->isUpdateSchedule(); })) {
@@ -217,7 +205,7 @@ bool js_cocos2dx_CCNode_unscheduleAllCallbacks(JSContext* cx, unsigned argc, JS:
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 0) return countError(cx, argc, 0);
     JS::RootedObject thisObj(cx);
-    Node* node = receiver<Node>(cx, args, &thisObj);
+    Node* node = computedThisNative<Node>(cx, args, &thisObj);
     if (!node) return invalidObject(cx, "js_cocos2dx_CCNode_unscheduleAllCallbacks");
     node->unscheduleAllCallbacks();
     args.rval().setUndefined();
@@ -233,7 +221,7 @@ bool pauseOrResumeNode(JSContext* cx, unsigned argc, JS::Value* vp, bool pause) 
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     const char* name = pause ? "js_cocos2dx_Node_pause" : "js_cocos2dx_Node_resume";
     JS::RootedObject thisObj(cx);
-    Node* node = receiver<Node>(cx, args, &thisObj);
+    Node* node = computedThisNative<Node>(cx, args, &thisObj);
     if (!node)
         return JSB_ERROR(cx, kSourceFile, pause ? "js_cocos2dx_CCNode_pause" : "js_cocos2dx_CCNode_resume",
                          "%s : Invalid Native Object", name);
@@ -284,7 +272,7 @@ bool js_CCScheduler_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc < 2) return jsbRaise(cx, "wrong number of arguments");
     JS::RootedObject thisObj(cx);
-    Scheduler* scheduler = receiver<Scheduler>(cx, args, &thisObj);
+    Scheduler* scheduler = computedThisNative<Scheduler>(cx, args, &thisObj);
     if (!scheduler) return invalidObject(cx, "js_CCScheduler_schedule");
     JS::RootedValue function(cx), target(cx);
     bool ok = true;
@@ -329,7 +317,7 @@ bool js_CCScheduler_scheduleCallbackForTarget(JSContext* cx, unsigned argc, JS::
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc < 2) return jsbRaise(cx, "wrong number of arguments");
     JS::RootedObject thisObj(cx);
-    Scheduler* scheduler = receiver<Scheduler>(cx, args, &thisObj);
+    Scheduler* scheduler = computedThisNative<Scheduler>(cx, args, &thisObj);
     if (!scheduler) return invalidObject(cx, "js_CCScheduler_scheduleCallbackForTarget");
     double interval = 0, repeat = kDefaultRepeat, delay = 0;
     bool paused = argc >= 6 && JS::ToBoolean(args[5]);
@@ -353,7 +341,7 @@ bool js_CCScheduler_scheduleUpdateForTarget(JSContext* cx, unsigned argc, JS::Va
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc == 0) return jsbRaise(cx, "wrong number of arguments");
     JS::RootedObject thisObj(cx);
-    Scheduler* scheduler = receiver<Scheduler>(cx, args, &thisObj);
+    Scheduler* scheduler = computedThisNative<Scheduler>(cx, args, &thisObj);
     if (!scheduler) return invalidObject(cx, "js_CCScheduler_scheduleUpdateForTarget");
     if (!args[0].isObject()) return argumentError(cx, "js_CCScheduler_scheduleUpdateForTarget");
     JS::RootedObject target(cx, &args[0].toObject());
@@ -387,7 +375,7 @@ bool js_CCScheduler_scheduleUpdateForTarget(JSContext* cx, unsigned argc, JS::Va
 bool js_CCScheduler_unscheduleUpdate(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject thisObj(cx);
-    Scheduler* scheduler = receiver<Scheduler>(cx, args, &thisObj);
+    Scheduler* scheduler = computedThisNative<Scheduler>(cx, args, &thisObj);
     if (!scheduler) return invalidObject(cx, "js_CCScheduler_unscheduleUpdate");
     if (argc != 1) return countError(cx, argc, 1);
     args.rval().setUndefined();
@@ -403,7 +391,7 @@ bool js_CCScheduler_unscheduleUpdate(JSContext* cx, unsigned argc, JS::Value* vp
 bool js_CCScheduler_unscheduleCallbackForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject thisObj(cx);
-    Scheduler* scheduler = receiver<Scheduler>(cx, args, &thisObj);
+    Scheduler* scheduler = computedThisNative<Scheduler>(cx, args, &thisObj);
     if (!scheduler) return invalidObject(cx, "js_CCScheduler_unscheduleCallbackForTarget");
     if (argc != 2) return countError(cx, argc, 2);
     args.rval().setUndefined();
@@ -433,7 +421,7 @@ bool pauseOrResumeTarget(JSContext* cx, unsigned argc, JS::Value* vp, bool pause
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1) return countError(cx, argc, 1);
     JS::RootedObject thisObj(cx);
-    Scheduler* scheduler = receiver<Scheduler>(cx, args, &thisObj);
+    Scheduler* scheduler = computedThisNative<Scheduler>(cx, args, &thisObj);
     if (!scheduler)
         return invalidObject(cx, pause ? "js_cocos2dx_CCScheduler_pauseTarget" : "js_cocos2dx_CCScheduler_resumeTarget");
     args.rval().setUndefined();
@@ -460,7 +448,7 @@ bool js_cocos2dx_CCScheduler_resumeTarget(JSContext* cx, unsigned argc, JS::Valu
 bool js_cocos2dx_CCScheduler_isTargetPaused(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject thisObj(cx);
-    Scheduler* scheduler = receiver<Scheduler>(cx, args, &thisObj);
+    Scheduler* scheduler = computedThisNative<Scheduler>(cx, args, &thisObj);
     if (!scheduler) return invalidObject(cx, "js_cocos2dx_CCScheduler_isTargetPaused");
     if (argc != 1) return countError(cx, argc, 1);
     args.rval().setUndefined();
@@ -475,7 +463,7 @@ bool js_cocos2dx_CCScheduler_isTargetPaused(JSContext* cx, unsigned argc, JS::Va
 bool js_cocos2dx_CCScheduler_unscheduleAllForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject thisObj(cx);
-    Scheduler* scheduler = receiver<Scheduler>(cx, args, &thisObj);
+    Scheduler* scheduler = computedThisNative<Scheduler>(cx, args, &thisObj);
     if (!scheduler) return invalidObject(cx, "js_cocos2dx_CCScheduler_unscheduleAllForTarget");
     if (argc != 1) return countError(cx, argc, 1);
     args.rval().setUndefined();
@@ -490,7 +478,7 @@ bool js_cocos2dx_CCScheduler_unscheduleAllForTarget(JSContext* cx, unsigned argc
 bool js_cocos2dx_CCScheduler_unscheduleAll(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject thisObj(cx);
-    Scheduler* scheduler = receiver<Scheduler>(cx, args, &thisObj);
+    Scheduler* scheduler = computedThisNative<Scheduler>(cx, args, &thisObj);
     if (!scheduler) return invalidObject(cx, "js_cocos2dx_CCScheduler_unscheduleAll");
     if (argc != 0) return countError(cx, argc, 0);
     scheduler->unscheduleAll();
@@ -502,7 +490,7 @@ bool js_cocos2dx_CCScheduler_unscheduleAll(JSContext* cx, unsigned argc, JS::Val
 bool js_cocos2dx_CCScheduler_unscheduleAllCallbacksWithMinPriority(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject thisObj(cx);
-    Scheduler* scheduler = receiver<Scheduler>(cx, args, &thisObj);
+    Scheduler* scheduler = computedThisNative<Scheduler>(cx, args, &thisObj);
     if (!scheduler) return invalidObject(cx, "js_cocos2dx_CCScheduler_unscheduleAllCallbacksWithMinPriority");
     if (argc != 1) return countError(cx, argc, 1);
     int32_t minPriority = 0;
