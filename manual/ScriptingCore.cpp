@@ -257,6 +257,10 @@ void ScriptingCore::shutdownRuntime() {
 }
 
 void ScriptingCore::restartScriptVM() {
+    if (_scriptDepth > 0) {
+        requestDirectorRestart();
+        return;
+    }
     shutdownRuntime();
     initRegistration();
     if (Application* app = Application::getInstance()) app->launch();
@@ -401,6 +405,7 @@ bool ScriptingCore::executeCached(const char* path, JS::HandleObject globalArg, 
     if (!script) return false;
 
     JSAutoRealm realm(cx, global);
+    AutoScriptDepth depth(this);
     bool ok = JS_ExecuteScript(cx, script, result);
     if (!ok) {
         log(failureFormat, path);
@@ -445,8 +450,11 @@ bool ScriptingCore::evalString(const char* text, JS::HandleObject globalArg, JSC
     options.setFileAndLine("ScriptingCore::evalString", 1);
     JS::SourceText<mozilla::Utf8Unit> source;
     if (!source.init(cx, text, std::strlen(text), JS::SourceOwnership::Borrowed)) return false;
+    AutoScriptDepth depth(this);
     JS::RootedValue ignored(cx);
-    return JS::Evaluate(cx, options, source, &ignored);
+    if (JS::Evaluate(cx, options, source, &ignored)) return true;
+    reportPendingException(cx);
+    return false;
 }
 
 bool encodeScriptFile(JSContext* cx, const std::string& sourcePath, const std::string& outputPath) {

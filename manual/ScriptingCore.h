@@ -54,8 +54,14 @@ public:
     void startRuntime();
     void createRuntimeAndGlobal();
     void shutdownRuntime();
+    // Tears the runtime down and launches the game again. Asked for while
+    // scripts are running (a script driving a frame itself), it is put off to
+    // the next frame: the context cannot go from under the running script.
     void restartScriptVM();
     void requestDirectorRestart();
+    // Counts the host's entries into scripts that have not returned yet.
+    void enterScripts() { ++_scriptDepth; }
+    void leaveScripts() { --_scriptDepth; }
 
     JSContext* mainContext() const { return _cx; }
     JSObject* mainGlobal() const { return _global ? _global->get() : nullptr; }
@@ -146,6 +152,19 @@ private:
     JS::Realm* _mainRealm = nullptr;
     SimpleRunLoop* _runLoop = nullptr;
     bool _insideScriptCall = false;
+    int _scriptDepth = 0;
+};
+
+// Marks the host as inside scripts for the guard's life.
+class AutoScriptDepth {
+public:
+    explicit AutoScriptDepth(ScriptingCore* host) : _host(host) { _host->enterScripts(); }
+    ~AutoScriptDepth() { _host->leaveScripts(); }
+    AutoScriptDepth(const AutoScriptDepth&) = delete;
+    AutoScriptDepth& operator=(const AutoScriptDepth&) = delete;
+
+private:
+    ScriptingCore* _host;
 };
 
 // An entry from the engine into scripts: enters the main global's realm and,
@@ -153,7 +172,8 @@ private:
 // pending once the engine has its answer.
 class AutoEngineEntry {
 public:
-    explicit AutoEngineEntry(ScriptingCore* host) : _cx(host->mainContext()), _realm(_cx, host->mainGlobal()) {}
+    explicit AutoEngineEntry(ScriptingCore* host)
+        : _cx(host->mainContext()), _realm(_cx, host->mainGlobal()), _depth(host) {}
     ~AutoEngineEntry() { reportPendingException(_cx); }
     AutoEngineEntry(const AutoEngineEntry&) = delete;
     AutoEngineEntry& operator=(const AutoEngineEntry&) = delete;
@@ -161,6 +181,7 @@ public:
 private:
     JSContext* _cx;
     JSAutoRealm _realm;
+    AutoScriptDepth _depth;
 };
 
 // "path/to/name.ext" -> "path/to/name"; only the last path component is

@@ -237,7 +237,29 @@ std::size_t JSScheduleWrapper::wrapperCount() {
     return static_cast<std::size_t>(std::unique(all.begin(), all.end()) - all.begin());
 }
 
+namespace {
+std::optional<JS::PersistentRootedObject> keyedTargets;  // a WeakMap: object -> token
+}
+
+void* JSScheduleWrapper::keyedTargetFor(JSContext* cx, JS::HandleObject target) {
+    static double nextToken = 1;
+    if (!keyedTargets) {
+        JSObject* map = JS::NewWeakMapObject(cx);
+        if (!map) return nullptr;
+        keyedTargets.emplace(cx, map);
+    }
+    JS::RootedObject map(cx, *keyedTargets);
+    JS::RootedValue token(cx);
+    if (!JS::GetWeakMapEntry(cx, map, target, &token)) return nullptr;
+    if (!token.isNumber()) {
+        token.setNumber(nextToken++);
+        if (!JS::SetWeakMapEntry(cx, map, target, token)) return nullptr;
+    }
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(token.toNumber()) << 1 | 1);
+}
+
 void JSScheduleWrapper::shutdown() {
+    keyedTargets.reset();
     for (auto* table : {&wrappersByJSObject, &wrappersByCallback})
         if (auto* map = table->peek())
             for (auto r = map->all(); !r.empty(); r.popFront())

@@ -89,6 +89,11 @@ public:
     static void removeAllWrappersWithMinPriority(int minPriority);
     static std::size_t wrapperCount();
 
+    // The scheduler target standing for `target` in keyed schedules: the same
+    // for the same object however the collector moves it, odd so it never
+    // equals a native object's address, and held weakly. Null on failure.
+    static void* keyedTargetFor(JSContext* cx, JS::HandleObject target);
+
     // Unschedules and drops every wrapper; runtime shutdown.
     static void shutdown();
 

@@ -264,7 +264,7 @@ bool jsval_to_Mat4(JSContext* cx, JS::HandleValue v, Mat4* ret) {
     if (!JS::GetArrayLength(cx, array, &length)) return false;
     // A short or long array still converts, as far as it goes; the complaint
     // is only logged, so that no error is left pending behind a success.
-    if (length != 16) log("jsval_to_Mat4: array length error: %u, was expecting 16", length);
+    if (length != 16) log("array length error: %d, was expecting 16", static_cast<int>(length));
     JS::RootedValue element(cx);
     for (uint32_t i = 0; i < length && i < 16; ++i) {
         if (!JS_GetElement(cx, array, i, &element)) return false;

@@ -4,7 +4,8 @@
 // function on the same target is found again and node events can find what a
 // node scheduled.
 #include <js/Conversions.h>
-#include <js/Symbol.h>
+
+#include <source_location>
 
 #include "ScriptingCore.h"
 #include "cocos2d_specifics.h"
@@ -22,9 +23,12 @@ const char kSourceFile[] = "..\\manual\\cocos2d_specifics";
 constexpr unsigned kDefaultRepeat = 4294967294u;  // the engine's "forever"
 const SEL_SCHEDULE kOnTick = CC_SCHEDULE_SELECTOR(JSScheduleWrapper::onTick);
 
-bool invalidObject(JSContext* cx, const char* native) { return JSB_ERROR(cx, kSourceFile, native, "Invalid Native Object"); }
-bool argumentError(JSContext* cx, const char* native) {
-    return JSB_ERROR(cx, kSourceFile, native, "Error processing arguments");
+// The header line names the native's own line, not these helpers'.
+bool invalidObject(JSContext* cx, const char* native, std::source_location at = std::source_location::current()) {
+    return jsbError(cx, kSourceFile, static_cast<int>(at.line()), native, "Invalid Native Object");
+}
+bool argumentError(JSContext* cx, const char* native, std::source_location at = std::source_location::current()) {
+    return jsbError(cx, kSourceFile, static_cast<int>(at.line()), native, "Error processing arguments");
 }
 bool countError(JSContext* cx, unsigned received, unsigned expected) {
     return jsbRaise(cx, "wrong number of arguments: %u, was expecting %u", received, expected);
@@ -248,26 +252,6 @@ bool js_cocos2dx_CCNode_resume(JSContext* cx, unsigned argc, JS::Value* vp) { re
 
 // --- on cc.Scheduler ----------------------------------------------------------
 
-// The scheduler engine target standing for a JS target of a keyed schedule.
-// Objects move, so the target is the object's native object when it has one,
-// else a number the object keeps, read-only, under a registered symbol (odd,
-// so it never equals a native object's address).
-void* keyedTarget(JSContext* cx, JS::HandleObject target) {
-    if (JSProxyRecord* record = findProxyByJSObject(target); record && record->native) return record->native;
-    static double nextToken = 1;
-    JS::RootedString name(cx, JS_AtomizeAndPinString(cx, "jsb.schedulerTarget"));
-    JS::RootedSymbol symbol(cx, name ? JS::GetSymbolFor(cx, name) : nullptr);
-    if (!symbol) return nullptr;
-    JS::RootedId id(cx, JS::PropertyKey::Symbol(symbol));
-    JS::RootedValue token(cx);
-    if (!JS_GetPropertyById(cx, target, id, &token)) return nullptr;
-    if (!token.isNumber()) {
-        token.setNumber(nextToken++);
-        if (!JS_DefinePropertyById(cx, target, id, token, JSPROP_PERMANENT | JSPROP_READONLY)) return nullptr;
-    }
-    return reinterpret_cast<void*>(static_cast<uintptr_t>(token.toNumber()) << 1 | 1);
-}
-
 bool js_CCScheduler_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc < 2) return jsbRaise(cx, "wrong number of arguments");
@@ -293,7 +277,7 @@ bool js_CCScheduler_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
          target.isObject();
     if (!ok) return argumentError(cx, "js_CCScheduler_schedule");
     JS::RootedObject targetObj(cx, &target.toObject());
-    void* engineTarget = keyedTarget(cx, targetObj);
+    void* engineTarget = JSScheduleWrapper::keyedTargetFor(cx, targetObj);
     if (!engineTarget) return false;
     auto wrapper = std::make_shared<JSFunctionWrapper>(cx, targetObj, function);
     uint32_t times = 0;
@@ -402,7 +386,7 @@ bool js_CCScheduler_unscheduleCallbackForTarget(JSContext* cx, unsigned argc, JS
                              "Error processing argument: key");
         if (!args[1].isObject()) return true;
         JS::RootedObject target(cx, &args[1].toObject());
-        if (void* engineTarget = keyedTarget(cx, target)) scheduler->unschedule(key, engineTarget);
+        if (void* engineTarget = JSScheduleWrapper::keyedTargetFor(cx, target)) scheduler->unschedule(key, engineTarget);
         return true;
     }
     if (!args[0].isObject()) return true;

@@ -91,6 +91,33 @@ TEST_F(SchedulingTest, KeyedSchedulesHaveNoWrapperAndStopOnlyByKey) {
     EXPECT_EQ(eval("ticks"), "2");
 }
 
+// A keyed schedule belongs to its key and its JS target only: a node's own
+// unscheduling leaves it, a frozen target takes one, the target gains no
+// property, and the collector moving the target does not lose it.
+TEST_F(SchedulingTest, KeyedSchedulesFollowTheirJSTargetOnly) {
+    makeNode("n", true);
+    eval("var ticks = { n: 0, frozen: 0 }; var frozen = Object.freeze({});"
+         "scheduler.schedule(function () { ticks.n++; }, n, 0, 4294967294, 0, false, 'kn');"
+         "scheduler.schedule(function () { ticks.frozen++; }, frozen, 0, 4294967294, 0, false, 'kf');"
+         "n.unscheduleAllCallbacks();");
+    frame();
+    EXPECT_EQ(eval("ticks.n + ',' + ticks.frozen"), "1,1");
+    EXPECT_EQ(eval("Object.getOwnPropertySymbols(frozen).length + Object.getOwnPropertySymbols(n).length"), "0");
+    JS::PrepareForFullGC(cx());
+    JS::NonIncrementalGC(cx(), JS::GCOptions::Shrink, JS::GCReason::API);
+    eval("scheduler.unschedule('kn', n); scheduler.unschedule('kf', frozen);");
+    frame();
+    EXPECT_EQ(eval("ticks.n + ',' + ticks.frozen"), "1,1") << "each key found its target again";
+}
+
+TEST_F(SchedulingTest, AnUpdateTargetIsLetGoWhenItsUpdateIsUnscheduled) {
+    eval("var target = { update: function () {} }; scheduler.scheduleUpdateForTarget(target, 0, false);");
+    EXPECT_EQ(JSScheduleWrapper::wrapperCount(), 1u);
+    eval("scheduler.unscheduleUpdate(target); target = null;");
+    frame();
+    EXPECT_EQ(JSScheduleWrapper::wrapperCount(), 0u);
+}
+
 TEST_F(SchedulingTest, AnUpdateTargetWithoutANativeObjectIsKeptAlive) {
     eval("var updates = 0;"
          "scheduler.scheduleUpdateForTarget({ update: function () { updates++; } }, 0, false);");

@@ -129,6 +129,24 @@ TEST_F(HostTest, RestartVMRestartsInALaterFrame) {
     EXPECT_EQ(registrationCallbacks.size(), 27u);
 }
 
+// A script that asks for a restart and then drives a frame itself must not
+// lose its runtime under it: the restart waits for a frame outside scripts.
+class RestartInsideAFrameTest : public HostTest {
+protected:
+    void check(const std::string& ask) {
+        game.write("main.js", ask + " cc.director.mainLoop(); var after = 'yes';");
+        launch();
+        EXPECT_EQ(eval("after"), "yes") << "main.js ran to its end";
+        game.write("main.js", "var second = true;");
+        frame();
+        EXPECT_EQ(eval("typeof after"), "undefined") << "a new runtime";
+        EXPECT_EQ(eval("second"), "true");
+    }
+};
+
+TEST_F(RestartInsideAFrameTest, ByRestartVM) { check("__restartVM();"); }
+TEST_F(RestartInsideAFrameTest, ByTheDirector) { check("cc.director.restart();"); }
+
 TEST_F(HostTest, RequireCompilesOnceAndCleanScriptForgets) {
     game.write("lib.js", "var libRuns = (typeof libRuns === 'number' ? libRuns : 0) + 1; var libVersion = 1;");
     launch();
