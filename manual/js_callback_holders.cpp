@@ -126,7 +126,17 @@ void JSCallbackWrapper::setExtraData(JS::HandleValue data) {
 
 // --- JSScheduleWrapper --------------------------------------------------------
 
-JSScheduleWrapper::~JSScheduleWrapper() { _jsTarget.reset(); }
+JSScheduleWrapper::~JSScheduleWrapper() {
+    _jsTarget.reset();
+    safeRelease(_scheduler);
+}
+
+void JSScheduleWrapper::setScheduler(Scheduler* scheduler) {
+    if (scheduler == _scheduler) return;
+    if (scheduler) scheduler->retain();
+    safeRelease(_scheduler);
+    _scheduler = scheduler;
+}
 
 void JSScheduleWrapper::disarm() {
     _jsTarget.reset();
@@ -276,7 +286,10 @@ JSTouchDelegate::JSTouchDelegate() {
     if (JSContext* cx = ScriptingCore::getInstance()->mainContext()) _jsObject.emplace(cx, nullptr);
 }
 
-JSTouchDelegate::~JSTouchDelegate() { _jsObject.reset(); }
+JSTouchDelegate::~JSTouchDelegate() {
+    unlisten();
+    _jsObject.reset();
+}
 
 void JSTouchDelegate::setJSObject(JS::HandleObject obj) {
     if (_jsObject) _jsObject->set(obj);
@@ -304,36 +317,53 @@ std::size_t JSTouchDelegate::delegateCount() {
     return map ? map->count() : 0;
 }
 
-void JSTouchDelegate::listenAllAtOnce(int priority) {
+template <class Listener>
+void JSTouchDelegate::listen(Listener*& held, Listener* listener, int priority) {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
-    dispatcher->removeEventListener(_allAtOnce);
-    _allAtOnce = EventListenerTouchAllAtOnce::create();
-    _allAtOnce->onTouchesBegan = [this](const std::vector<Touch*>& t, Event* e) { onTouchesBegan(t, e); };
-    _allAtOnce->onTouchesMoved = [this](const std::vector<Touch*>& t, Event* e) { onTouchesMoved(t, e); };
-    _allAtOnce->onTouchesEnded = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
-    _allAtOnce->onTouchesCancelled = [this](const std::vector<Touch*>& t, Event* e) { onTouchesCancelled(t, e); };
-    dispatcher->addEventListenerWithFixedPriority(_allAtOnce, priority);
+    if (_dispatcher) _dispatcher->removeEventListener(held);
+    safeRelease(held);
+    held = listener;
+    held->retain();
+    if (dispatcher != _dispatcher) {
+        dispatcher->retain();
+        safeRelease(_dispatcher);
+        _dispatcher = dispatcher;
+    }
+    dispatcher->addEventListenerWithFixedPriority(held, priority);
+}
+
+void JSTouchDelegate::listenAllAtOnce(int priority) {
+    auto* listener = EventListenerTouchAllAtOnce::create();
+    listener->onTouchesBegan = [this](const std::vector<Touch*>& t, Event* e) { onTouchesBegan(t, e); };
+    listener->onTouchesMoved = [this](const std::vector<Touch*>& t, Event* e) { onTouchesMoved(t, e); };
+    listener->onTouchesEnded = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
+    listener->onTouchesCancelled = [this](const std::vector<Touch*>& t, Event* e) { onTouchesCancelled(t, e); };
+    listen(_allAtOnce, listener, priority);
 }
 
 void JSTouchDelegate::listenOneByOne(int priority, bool swallow) {
-    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
-    dispatcher->removeEventListener(_oneByOne);
-    _oneByOne = EventListenerTouchOneByOne::create();
-    _oneByOne->setSwallowTouches(swallow);
-    _oneByOne->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    _oneByOne->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    _oneByOne->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    _oneByOne->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-    dispatcher->addEventListenerWithFixedPriority(_oneByOne, priority);
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(swallow);
+    listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+    listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+    listen(_oneByOne, listener, priority);
 }
 
 void JSTouchDelegate::stopListening() {
-    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
-    dispatcher->removeEventListener(_allAtOnce);
-    dispatcher->removeEventListener(_oneByOne);
-    _allAtOnce = nullptr;
-    _oneByOne = nullptr;
+    unlisten();
     release();
+}
+
+void JSTouchDelegate::unlisten() {
+    if (_dispatcher) {
+        _dispatcher->removeEventListener(_allAtOnce);
+        _dispatcher->removeEventListener(_oneByOne);
+    }
+    safeRelease(_allAtOnce);
+    safeRelease(_oneByOne);
+    safeRelease(_dispatcher);
 }
 
 bool JSTouchDelegate::onTouchBegan(Touch* touch, Event*) {

@@ -21,6 +21,7 @@ namespace cocos2d {
 class Scheduler;
 class Touch;
 class Event;
+class EventDispatcher;
 class EventListenerTouchOneByOne;
 class EventListenerTouchAllAtOnce;
 }  // namespace cocos2d
@@ -69,8 +70,10 @@ public:
     void setUpdateSchedule(bool update) { _updateSchedule = update; }
     // The scheduler it was scheduled on, so that it can be unscheduled at
     // runtime shutdown.
+    // Retained: the wrapper unschedules itself at runtime shutdown, which can
+    // come after the director let its scheduler go.
     cocos2d::Scheduler* getScheduler() const { return _scheduler; }
-    void setScheduler(cocos2d::Scheduler* scheduler) { _scheduler = scheduler; }
+    void setScheduler(cocos2d::Scheduler* scheduler);
 
     // The scheduler's callback: calls the function with the elapsed time.
     void onTick(float dt);
@@ -143,7 +146,17 @@ public:
 private:
     void disarm() override { _jsObject.reset(); }
 
+    // Starts `listener` (retained) on the director's dispatcher in place of
+    // `held`.
+    template <class Listener>
+    void listen(Listener*& held, Listener* listener, int priority);
+    // Stops and lets go of both listeners.
+    void unlisten();
+
     std::optional<JS::PersistentRootedObject> _jsObject;
+    // All retained: the director's reset or purge frees its listeners and may
+    // free its dispatcher before the delegate stops.
+    cocos2d::EventDispatcher* _dispatcher = nullptr;
     cocos2d::EventListenerTouchAllAtOnce* _allAtOnce = nullptr;
     cocos2d::EventListenerTouchOneByOne* _oneByOne = nullptr;
 };

@@ -117,10 +117,10 @@ void Director::mainLoop() {
     if (_invalid) {
         // A stopped director still listens, so the window can come back.
         if (_openGLView) _openGLView->pollEvents();
-        _inFrame = false;
-        return;
+    } else {
+        drawFrame();
     }
-    drawFrame();
+    // Input handlers autorelease too, so the pool drains on stopped frames.
     PoolManager::getInstance()->getCurrentPool()->clear();
     _inFrame = false;
 }

@@ -41,5 +41,7 @@ var cc = cc || {};
     }
 
     cc.Class = function () {};
+    // The root's ctor does nothing; it is there so that any ctor may call _super.
+    cc.Class.prototype.ctor = function () {};
     cc.Class.extend = extend;
 })();

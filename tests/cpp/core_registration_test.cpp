@@ -1,4 +1,8 @@
 // The core register-all callback and the engine-object vectors.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "cocos2d.h"
 #include "game_fixture.h"
 #include "object_vectors.h"
@@ -32,6 +36,19 @@ TEST_F(HostTest, ExistingNamespaceKeepsItsContents) {
     game.write("script/jsb_prepare.js", "var cc = {kept: 1};");
     launch();
     EXPECT_EQ(eval("cc.kept + ',' + typeof cc.Node"), "1,function");
+}
+
+// Local storage and Chipmunk make `sys` and `cp` afresh; every other module
+// adds to the namespace the start-up scripts may have made.
+TEST_F(HostTest, NamespacesMadeBeforeRegistrationAreKeptOrMadeAfresh) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"sys", false}, {"cp", false}, {"ccui", true}, {"ccs", true}, {"sp", true}, {"jsb", true}, {"gl", true}};
+    std::string prepare = "var cc = {};";
+    for (const auto& [name, kept] : cases) prepare += "var " + name + " = {mark: 1};";
+    game.write("script/jsb_prepare.js", prepare);
+    launch();
+    for (const auto& [name, kept] : cases)
+        EXPECT_EQ(eval("typeof " + name + " === 'object' && " + name + ".mark === 1"), kept ? "true" : "false") << name;
 }
 
 class ObjectVectorTest : public LaunchedHostTest {

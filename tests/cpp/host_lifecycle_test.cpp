@@ -184,3 +184,14 @@ TEST_F(HostTest, RunLaunchesLoopsAndReturnsExitCode) {
     EXPECT_GE(frames, 3);
     EXPECT_EQ(Director::getInstanceIfAlive(), nullptr) << "the director purged itself";
 }
+
+TEST(AppDelegateTest, AsksForAnRgba8888ContextWithDepth24AndStencil8) {
+    GLContextAttrs other = {5, 6, 5, 0, 16, 0};
+    GLView::setGLContextAttrs(other);
+    AppDelegate app;
+    app.setupGLContextAttributes();
+    GLContextAttrs asked = GLView::getGLContextAttrs();
+    EXPECT_EQ(std::vector<int>({asked.redBits, asked.greenBits, asked.blueBits, asked.alphaBits, asked.depthBits,
+                                asked.stencilBits}),
+              std::vector<int>({8, 8, 8, 8, 24, 8}));
+}

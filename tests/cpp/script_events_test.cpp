@@ -183,14 +183,22 @@ TEST_F(ScriptEventTest, ScheduleWrapperTables) {
     EXPECT_EQ(JSScheduleWrapper::getWrappersForCallback(&otherFn.toObject()), nullptr);
 }
 
+// What main.js leaves live for the runtime shutdown to take down: schedules of
+// every kind, touch delegates of both kinds and script listeners.
+const char kLiveHoldersMain[] =
+    "var scene = new cc.Scene();"
+    "var Ticker = cc.Node.extend({ update: function () {} });"
+    "var t = new Ticker(); t.scheduleUpdate(); t.schedule(function () {}, 0.1);"
+    "cc.director.getScheduler().scheduleCallbackForTarget({}, function () {});"
+    "cc.director.getScheduler().schedule(function () {}, {}, 0, 5, 0, false, 'key');"
+    "cc.registerTargetedDelegate(1, true, { onTouchBegan: function () { return true; } });"
+    "cc.registerStandardDelegate({ onTouchesBegan: function () {} }, 0);"
+    "cc.director.getEventDispatcher().addEventListenerWithFixedPriority("
+    "    cc.EventListenerCustom.create('e', function () {}), 1);"
+    "cc.director.runWithScene(scene);";
+
 TEST_F(HostTest, HundredRestartsWithLiveSchedulesAndCallbacks) {
-    game.write("main.js",
-               "var scene = new cc.Scene();"
-               "var Ticker = cc.Node.extend({ update: function () {} });"
-               "var t = new Ticker(); t.scheduleUpdate(); t.schedule(function () {}, 0.1);"
-               "cc.director.getScheduler().scheduleCallbackForTarget({}, function () {});"
-               "cc.director.getScheduler().schedule(function () {}, {}, 0, 5, 0, false, 'key');"
-               "cc.director.runWithScene(scene);");
+    game.write("main.js", kLiveHoldersMain);
     launch();
     frame();
     const std::size_t holders = ScriptHolder::liveCount();
@@ -202,7 +210,23 @@ TEST_F(HostTest, HundredRestartsWithLiveSchedulesAndCallbacks) {
     }
     EXPECT_LE(ScriptHolder::liveCount(), holders) << "holders do not pile up across restarts";
     EXPECT_LE(JSScheduleWrapper::wrapperCount(), 3u);
+    EXPECT_LE(JSTouchDelegate::delegateCount(), 2u);
     EXPECT_LE(proxyCount(), 10u);
+}
+
+// At exit the director goes first, then the script host: taking the holders
+// down must neither touch what the director freed nor make a new director.
+TEST_F(HostTest, ExitAfterTheDirectorWentLeavesNoDirectorBehind) {
+    game.write("main.js", kLiveHoldersMain);
+    launch();
+    frame();
+    Director::getInstance()->end();
+    frame();  // the purge
+    ASSERT_EQ(Director::getInstanceIfAlive(), nullptr);
+    app.reset();
+    EXPECT_EQ(Director::getInstanceIfAlive(), nullptr);
+    EXPECT_EQ(JSTouchDelegate::delegateCount(), 0u);
+    EXPECT_EQ(JSScheduleWrapper::wrapperCount(), 0u);
 }
 
 }  // namespace

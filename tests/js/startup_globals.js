@@ -20,6 +20,11 @@ test("cc.Class subclasses with ctor and _super", function () {
     assert(d instanceof Base);
 });
 
+test("a root class's ctor may call _super", function () {
+    var Root = cc.Class.extend({ ctor: function () { this._super(); this.made = true; } });
+    assert(new Root().made);
+});
+
 test("log is read-only and permanent", function () {
     var desc = Object.getOwnPropertyDescriptor(this, "log");
     assertEq(desc.writable, false);

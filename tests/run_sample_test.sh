@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Runs the bundled sample game to its own end: it must enter its scene, end
+# itself with status 0, and open a real window when a display is there.
+set -u
+binary=$1
+sample=$2
+cd "$sample" || exit 1
+output=$(timeout 60 "$binary" 2>&1)
+status=$?
+printf '%s\n' "$output"
+[ "$status" -eq 0 ] || { echo "FAIL: exit status $status"; exit 1; }
+grep -q "Quillomar sample: scene entered" <<<"$output" || { echo "FAIL: the scene was not entered"; exit 1; }
+if [ -n "${DISPLAY:-}" ] && grep -q "running headless" <<<"$output"; then
+  echo "FAIL: a display is there but no window was opened"
+  exit 1
+fi
+echo "sample ran to its end"
