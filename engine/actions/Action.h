@@ -8,8 +8,13 @@ namespace cocos2d {
 
 class Action : public Ref {
 public:
-    // One step, `time` running from 0 to 1 over the action's life.
-    virtual void update(float time) { (void)time; }
+    // One step, `time` running from 0 to 1 over the action's life. The base
+    // step offers the step to the script engine, for actions written in
+    // scripts; a script's super call arriving here again does nothing.
+    virtual void update(float time);
+
+private:
+    bool _offeringStep = false;
 };
 class FiniteTimeAction : public Action {};
 

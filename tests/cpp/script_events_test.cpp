@@ -1,5 +1,7 @@
 // Engine events reaching the JS objects paired with engine objects, the
 // callback holders, and what a restart leaves behind.
+#include <functional>
+
 #include "cocos2d.h"
 #include "game_fixture.h"
 #include "js_callback_holders.h"
@@ -7,6 +9,11 @@
 #include "script_holder.h"
 
 using namespace cocos2d;
+
+namespace {
+// What the script's stepAgain() runs.
+std::function<void()> stepAgain;
+}  // namespace
 
 namespace {
 
@@ -98,6 +105,28 @@ TEST_F(ScriptEventTest, ActionUpdateOnlyWhenReplaced) {
         EXPECT_EQ(host()->dispatchScriptEvent(&event), std::string(name) == "custom" ? 1 : 0) << name;
     }
     EXPECT_EQ(eval("seen.join()"), "0.25");
+}
+
+// The engine's own step of an action reaches a script's update; an update
+// that steps the same action again from inside does not loop.
+TEST_F(ScriptEventTest, AnActionsStepReachesTheScriptsUpdateOnce) {
+    eval("var seen = []; var Custom = cc.MoveTo.extend({ update: function (t) {"
+         "    seen.push(t); if (seen.length < 5) stepAgain(); } });"
+         "var custom = new Custom();");
+    Action* custom = nativeOf<Action>("custom");
+    ASSERT_NE(custom, nullptr);
+    stepAgain = [custom] { custom->update(0.75f); };
+    ASSERT_TRUE(JS_DefineFunction(cx(), JS::RootedObject(cx(), host()->mainGlobal()), "stepAgain",
+                                  [](JSContext*, unsigned, JS::Value* vp) {
+                                      stepAgain();
+                                      JS::CallArgsFromVp(0, vp).rval().setUndefined();
+                                      return true;
+                                  },
+                                  0, 0));
+    custom->update(0.5f);
+    EXPECT_EQ(eval("seen.join()"), "0.5");
+    custom->update(1.0f);
+    EXPECT_EQ(eval("seen.join()"), "0.5,1");
 }
 
 TEST_F(ScriptEventTest, TouchObjectsAreUnpairedAfterTheCall) {
