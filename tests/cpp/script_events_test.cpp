@@ -94,6 +94,29 @@ TEST_F(ScriptEventTest, ComponentEventsPassOne) {
     EXPECT_EQ(eval("got.join()"), "add 1,update 1") << "update gets 1, onRemove is absent";
 }
 
+// A component's script callbacks run on its owner's scheduler, and leaving or
+// entering the scene pauses or resumes them there.
+TEST_F(ScriptEventTest, ComponentCallbacksFollowTheOwnersScheduler) {
+    eval("var ticks = 0; var scene = new cc.Scene(); var owner = new cc.Node(); var c = new cc.Component();"
+         "var own = new cc.Scheduler(); owner.setScheduler(own);"
+         "own.scheduleCallbackForTarget(c, function () { ticks++; }, 0, 4294967294, 0, false);");
+    keep({"scene", "owner", "c", "own"});
+    Node* owner = nativeOf<Node>("owner");
+    auto* own = nativeOf<Scheduler>("own");
+    ASSERT_TRUE(owner && own);
+    owner->addComponent(nativeOf<Component>("c"));
+    runScene("scene");
+    nativeOf<Node>("scene")->addChild(owner);
+    own->update(0.1f);
+    EXPECT_EQ(eval("ticks"), "1");
+    nativeOf<Node>("scene")->removeChild(owner, false);
+    own->update(0.1f);
+    EXPECT_EQ(eval("ticks"), "1") << "paused on the owner's scheduler";
+    nativeOf<Node>("scene")->addChild(owner);
+    own->update(0.1f);
+    EXPECT_EQ(eval("ticks"), "2") << "resumed there";
+}
+
 TEST_F(ScriptEventTest, ActionUpdateOnlyWhenReplaced) {
     eval("var seen = []; var Custom = cc.MoveTo.extend({ update: function (t) { seen.push(t); } });"
          "var custom = new Custom(); var plain = new cc.MoveTo();");
