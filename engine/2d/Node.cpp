@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <optional>
-#include <regex>
+#include <string>
+#include <vector>
+
+#include <regex.h>
 
 #include "2d/Component.h"
 #include "2d/ComponentContainer.h"
 #include "2d/Scene.h"
 #include "actions/ActionManager.h"
+#include "base/Console.h"
 #include "base/Director.h"
 #include "base/EventDispatcher.h"
 #include "base/Scheduler.h"
@@ -57,29 +60,191 @@ int nextOrderOfArrival() {
     return s_globalOrderOfArrival++;
 }
 
-// Names longer than this never match a pattern: the regular-expression
-// matcher recurses per character, and a long name could exhaust the stack.
+// Names longer than this never match a pattern: matching takes time in
+// proportion to the name's length.
 constexpr std::size_t kMaxMatchedNameLength = 1024;
+// A counted repetition copies what it repeats, and the matcher's work grows
+// with the copies: "(ab){3}" counts as 9 elements (a group counts as one more).
+constexpr std::size_t kMaxPatternElements = 256;
 
-std::optional<std::regex> compilePattern(const std::string& pattern) {
-    try {
-        return std::regex(pattern);
-    } catch (const std::exception&) {
-        // A malformed pattern matches nothing.
-        return std::nullopt;
+// Where a bracket expression that opens at `open` closes, or npos. After the
+// opening "[" or "[^" a "]" is a plain character; "[:", "[." and "[=" open a
+// class, collating element or equivalence class that must close.
+std::size_t bracketEnd(const std::string& pattern, std::size_t open) {
+    std::size_t length = pattern.size();
+    std::size_t i = open + 1;
+    if (i < length && pattern[i] == '^') ++i;
+    if (i < length && pattern[i] == ']') ++i;
+    while (i < length && pattern[i] != ']') {
+        char kind = i + 1 < length ? pattern[i + 1] : '\0';
+        if (pattern[i] == '[' && (kind == ':' || kind == '.' || kind == '=')) {
+            std::size_t close = pattern.find(std::string{kind, ']'}, i + 2);
+            if (close == std::string::npos) return std::string::npos;
+            i = close + 2;
+        } else {
+            ++i;
+        }
     }
+    return i < length ? i : std::string::npos;
 }
 
-bool nameMatches(const std::string& name, const std::regex& pattern) {
-    if (name.size() > kMaxMatchedNameLength) return false;
-    try {
-        return std::regex_match(name, pattern);
-    } catch (const std::exception&) {
-        return false;
+// Rewrites one path step as a POSIX extended expression anchored at both ends,
+// checking the limits on the way. Returns why the step is refused: null when
+// it is not, "" when it is malformed (matches nothing, as any malformed
+// expression does).
+const char* toPosixStep(const std::string& step, std::string* out) {
+    // Elements of each open group, and of its last element (what a counted
+    // repetition copies).
+    struct Group {
+        std::size_t total = 0;
+        std::size_t last = 0;
+    };
+    std::vector<Group> groups(1);
+    auto element = [&groups](std::size_t size) {
+        groups.back().total += size;
+        groups.back().last = size;
+    };
+    out->assign("^(");
+    std::size_t length = step.size();
+    std::size_t i = 0;
+    while (i < length) {
+        char c = step[i];
+        if (c == '\\') {
+            if (i + 1 == length) return "";
+            char escaped = step[i + 1];
+            // The matcher backtracks on back-references only; they are not taken.
+            if (escaped >= '0' && escaped <= '9') return "it holds a back-reference";
+            if (escaped == 'd')
+                out->append("[0-9]");
+            else if (escaped == 'D')
+                out->append("[^0-9]");
+            else
+                out->append(step, i, 2);
+            element(1);
+            i += 2;
+        } else if (c == '[') {
+            std::size_t close = bracketEnd(step, i);
+            if (close == std::string::npos) return "";
+            out->append(step, i, close + 1 - i);
+            element(1);
+            i = close + 1;
+        } else if (c == '(') {
+            // The compiler recurses once per level.
+            if (groups.size() > Node::kMaxEnumeratePatternNesting) return "its groups are nested too deeply";
+            if (step.compare(i, 3, "(?:") == 0)
+                i += 3;
+            else if (i + 1 < length && step[i + 1] == '?')
+                return ""; // look-arounds have no POSIX form
+            else
+                ++i;
+            out->push_back('(');
+            groups.emplace_back();
+        } else if (c == ')') {
+            if (groups.size() == 1) return "";
+            std::size_t size = groups.back().total + 1;
+            groups.pop_back();
+            element(size);
+            out->push_back(')');
+            ++i;
+        } else if (c == '{') {
+            // {n}, {n,}, {n,m} or {,m}.
+            std::size_t j = i + 1;
+            auto number = [&](std::size_t* value) {
+                std::size_t start = j;
+                *value = 0;
+                for (; j < length && step[j] >= '0' && step[j] <= '9'; ++j)
+                    if (*value <= kMaxPatternElements) *value = *value * 10 + static_cast<std::size_t>(step[j] - '0');
+                return j > start;
+            };
+            std::size_t low = 0, high = 0;
+            bool hasLow = number(&low);
+            bool comma = j < length && step[j] == ',';
+            if (comma) ++j;
+            bool hasHigh = comma && number(&high);
+            if (j >= length || step[j] != '}' || (!hasLow && !comma)) return "";
+            std::size_t copies = hasHigh ? std::max(low, high) : comma ? low + 1 : low;
+            if (copies > kMaxPatternElements) return "it is too large once its repetitions are counted out";
+            Group& group = groups.back();
+            std::size_t grown = group.last * copies;
+            group.total = group.total - group.last + grown;
+            group.last = grown;
+            out->append(step, i, j + 1 - i);
+            i = j + 1;
+        } else {
+            if (c == '|')
+                groups.back().last = 0;
+            else if (c != '*' && c != '+' && c != '?')
+                element(1);
+            out->push_back(c);
+            ++i;
+        }
+        std::size_t elements = 0;
+        for (const Group& group : groups) elements += group.total;
+        if (elements > kMaxPatternElements) return "it is too large once its repetitions are counted out";
     }
+    if (groups.size() != 1) return "";
+    out->append(")$");
+    return nullptr;
 }
 
 } // namespace
+
+// A name pattern compiled once per enumeration, one expression per step.
+// The C library's POSIX matcher runs without backtracking once
+// back-references are ruled out, so a match takes time bounded by the
+// step's size and the name's length.
+class Node::PathPattern {
+public:
+    // Splits `path` at each '/'.
+    explicit PathPattern(const std::string& path) {
+        std::size_t start = 0;
+        while (true) {
+            std::size_t slash = path.find('/', start);
+            std::string posix;
+            const char* refusal = toPosixStep(path.substr(start, slash == std::string::npos ? slash : slash - start),
+                                              &posix);
+            if (refusal) {
+                _refusal = refusal;
+                return;
+            }
+            auto* compiled = new regex_t;
+            if (regcomp(compiled, posix.c_str(), REG_EXTENDED | REG_NOSUB) != 0) {
+                delete compiled;
+                _refusal = "";
+                return;
+            }
+            _steps.push_back(compiled);
+            if (slash == std::string::npos) break;
+            start = slash + 1;
+        }
+    }
+    ~PathPattern() {
+        for (regex_t* compiled : _steps) {
+            regfree(compiled);
+            delete compiled;
+        }
+    }
+    PathPattern(const PathPattern&) = delete;
+    PathPattern& operator=(const PathPattern&) = delete;
+
+    bool valid() const { return !_refusal; }
+    // Why a pattern that is not valid was refused, or "" for a malformed one.
+    const char* refusal() const { return _refusal; }
+    std::size_t steps() const { return _steps.size(); }
+
+    bool matches(std::size_t step, const std::string& name) const {
+        if (name.size() > kMaxMatchedNameLength) return false;
+        // The range, not a terminator, ends the name: a name may hold NUL.
+        regmatch_t range[1];
+        range[0].rm_so = 0;
+        range[0].rm_eo = static_cast<regoff_t>(name.size());
+        return regexec(_steps[step], name.c_str(), 0, range, REG_STARTEND) == 0;
+    }
+
+private:
+    std::vector<regex_t*> _steps;
+    const char* _refusal = nullptr;
+};
 
 Node* Node::create() {
     Node* node = new Node();
@@ -106,9 +271,11 @@ Node::~Node() {
     safeRelease(_glProgramState);
     safeRelease(_glProgram);
     safeRelease(_physicsBody);
-    for (Node* child : _children) child->_parent = nullptr;
+    // The components' hooks may reach scripts, which may reach this node's
+    // children: until they are done, the children still point here.
     removeAllComponents();
     _componentContainer.reset();
+    for (Node* child : _children) child->_parent = nullptr;
     for (Node** slot : _backReferences) *slot = nullptr;
     _backReferences.clear();
     stopAllActions();
@@ -142,17 +309,22 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 }
 
 void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag) {
-    // A node has one parent and the tree no cycles.
-    if (!child || child->_parent || child->isAncestorOf(this)) return;
+    // A node has one parent and the tree no cycles. A node without
+    // references is being destroyed: the hooks its destructor runs may reach
+    // it, but it may neither be held again nor take children it would drop.
+    if (!child || getReferenceCount() == 0 || child->getReferenceCount() == 0) return;
+    if (child->_parent || child->isAncestorOf(this)) return;
     child->retain();
     _reorderChildDirty = true;
     child->_setLocalZOrder(localZOrder);
+    // Listed and pointing at its parent together, before anything below can
+    // reach the tree.
     _children.pushBack(child);
+    child->assignParent(this, true);
     if (setTag)
         child->setTag(tag);
     else
         child->setName(name);
-    child->setParent(this);
     child->_orderOfArrival = nextOrderOfArrival();
     if (_running) {
         child->onEnter();
@@ -182,6 +354,11 @@ Node* Node::getChildByName(const std::string& name) const {
 void Node::enumerateChildren(const std::string& name, std::function<bool(Node*)> callback) const {
     if (name.empty() || !callback) return;
     std::size_t length = name.length();
+    if (length > kMaxEnumeratePatternLength) {
+        log("enumerateChildren: a name of %zu characters matches nothing (at most %zu are taken)", length,
+            kMaxEnumeratePatternLength);
+        return;
+    }
     std::size_t start = 0;
     std::size_t subLength = length;
     bool searchRecursively = false;
@@ -197,38 +374,37 @@ void Node::enumerateChildren(const std::string& name, std::function<bool(Node*)>
     }
     std::string pattern = name.substr(start, subLength);
     if (searchFromParent) pattern.insert(0, "[[:alnum:]]+/");
-    if (searchRecursively)
-        doEnumerateRecursive(this, pattern, callback);
-    else
-        doEnumerate(pattern, callback);
-}
-
-bool Node::doEnumerateRecursive(const Node* node, const std::string& name,
-                                const std::function<bool(Node*)>& callback) const {
-    if (node->doEnumerate(name, callback)) return true;
-    // A copy: the callback may change the tree.
-    Vector<Node*> children(node->_children);
-    for (Node* child : children)
-        if (doEnumerateRecursive(child, name, callback)) return true;
-    return false;
-}
-
-bool Node::doEnumerate(std::string name, const std::function<bool(Node*)>& callback) const {
-    // "a/b": match a here, then b among its children.
-    std::string searchName = name;
-    bool descend = false;
-    std::size_t slash = name.find('/');
-    if (slash != std::string::npos) {
-        searchName = name.substr(0, slash);
-        name.erase(0, slash + 1);
-        descend = true;
+    PathPattern path(pattern);
+    if (!path.valid()) {
+        if (*path.refusal()) log("enumerateChildren: \"%s\" matches nothing: %s", name.c_str(), path.refusal());
+        return;
     }
-    std::optional<std::regex> pattern = compilePattern(searchName);
-    if (!pattern) return false;
+    if (enumerateMatches(path, 0, callback) || !searchRecursively) return;
+    // Then from each descendant, each before its own descendants, without
+    // recursing: a tree may be deeper than the stack.
+    Vector<Node*> pending;
+    for (auto it = _children.rbegin(); it != _children.rend(); ++it) pending.pushBack(*it);
+    while (!pending.empty()) {
+        Node* node = pending.back();
+        node->retain();
+        pending.popBack();
+        bool found = node->enumerateMatches(path, 0, callback);
+        // The children as the callback left them.
+        if (!found)
+            for (auto it = node->_children.rbegin(); it != node->_children.rend(); ++it) pending.pushBack(*it);
+        node->release();
+        if (found) return;
+    }
+}
+
+bool Node::enumerateMatches(const PathPattern& path, std::size_t step,
+                            const std::function<bool(Node*)>& callback) const {
+    bool lastStep = step + 1 == path.steps();
+    // A copy: the callback may change the tree.
     Vector<Node*> children(_children);
     for (Node* child : children) {
-        if (!nameMatches(child->_name, *pattern)) continue;
-        if (descend ? child->doEnumerate(name, callback) : callback(child)) return true;
+        if (!path.matches(step, child->_name)) continue;
+        if (lastStep ? callback(child) : child->enumerateMatches(path, step + 1, callback)) return true;
     }
     return false;
 }
@@ -240,14 +416,25 @@ bool Node::isAncestorOf(const Node* node) const {
 }
 
 void Node::setParent(Node* parent) {
+    // Neither end may be one being destroyed: its back references are
+    // cleared only once.
+    if (getReferenceCount() == 0 || (parent && parent->getReferenceCount() == 0)) return;
     if (parent == _parent) return;
+    // Changing the pointer alone would leave the node among the old parent's
+    // children: a tree walk could then meet it twice, or loop.
+    if (_parent && _parent->_children.contains(this)) return;
     if (parent && isAncestorOf(parent)) return;
+    // The new parent does not hold this node: were it to, the node's parent
+    // would be that parent already.
+    assignParent(parent, false);
+}
+
+void Node::assignParent(Node* parent, bool listed) {
     if (_parent) _parent->removeBackReference(&_parent);
     _parent = parent;
     // A parent that does not hold this node among its children cannot clear
     // this pointer when it goes away unless it is told about it.
-    if (_parent && std::find(_parent->_children.rbegin(), _parent->_children.rend(), this) == _parent->_children.rend())
-        _parent->addBackReference(&_parent);
+    if (_parent && !listed) _parent->addBackReference(&_parent);
     markTransformDirty();
 }
 
@@ -278,7 +465,7 @@ void Node::detachChild(Node* child, bool doCleanup) {
     if (doCleanup) child->cleanup();
     // The calls above may have moved the child already.
     if (child->_parent == this) {
-        child->setParent(nullptr);
+        child->assignParent(nullptr, false);
         _children.eraseObject(child);
     }
     child->release();
@@ -303,12 +490,18 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
             child->onExit();
         }
         if (cleanup) child->cleanup();
-        if (child->_parent == this) child->setParent(nullptr);
     }
+    // Detached only now: while the calls above run, each child is still
+    // listed here and points here, so nothing can list it twice.
+    for (Node* child : children)
+        if (child->_parent == this) child->assignParent(nullptr, false);
     // Children added meanwhile stay.
     Vector<Node*> kept;
     for (Node* child : _children)
         if (child->_parent == this) kept.pushBack(child);
+    // The list is right before the detached children are let go: the last
+    // reference's hooks may reach it.
+    Vector<Node*> detached(std::move(_children));
     _children = std::move(kept);
 }
 

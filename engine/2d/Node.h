@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -50,15 +51,28 @@ public:
     virtual Node* getChildByName(const std::string& name) const;
     // Calls `callback` for each descendant that `name` matches until it
     // returns true. A name is a regular expression per path step ("a/b" is a
-    // child b of a child a); a leading "//" searches at every depth, and a
-    // trailing "/.." matches one level further down ("x/.." is any child's
-    // child x).
+    // child b of a child a) that must match a child's whole name; a leading
+    // "//" searches at every depth, and a trailing "/.." matches one level
+    // further down ("x/.." is any child's child x).
+    // The expressions are POSIX extended ones (with \d, \D and "(?:" read as
+    // in ECMAScript, and the GNU \w, \s and \b), matched without
+    // backtracking. A name longer than kMaxEnumeratePatternLength characters,
+    // or a step nested deeper than kMaxEnumeratePatternNesting groups, too
+    // large once its counted repetitions are expanded, or holding a
+    // back-reference, matches nothing and is logged; a malformed one matches
+    // nothing. Children's names longer than 1024 characters match nothing.
     virtual void enumerateChildren(const std::string& name, std::function<bool(Node*)> callback) const;
+    static constexpr std::size_t kMaxEnumeratePatternLength = 256;
+    static constexpr std::size_t kMaxEnumeratePatternNesting = 32;
     // In arrival order until the next sort (drawing or sortAllChildren).
     virtual Vector<Node*>& getChildren() { return _children; }
     virtual const Vector<Node*>& getChildren() const { return _children; }
     virtual std::ptrdiff_t getChildrenCount() const { return _children.size(); }
-    // Refuses a parent that is this node or one of its descendants.
+    // Sets the parent of a node that is not among its parent's children (it
+    // is not added to the new parent's children either). A node among its
+    // parent's children moves only through addChild and removeChild: for it
+    // this is a no-op, as it is for a parent that is this node or one of its
+    // descendants.
     virtual void setParent(Node* parent);
     virtual Node* getParent() { return _parent; }
     virtual const Node* getParent() const { return _parent; }
@@ -374,16 +388,21 @@ protected:
 private:
     friend class Component;
 
+    class PathPattern;
+
     void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag);
+    // Sets the parent pointer, unchecked; `listed` says whether the parent
+    // holds this node among its children.
+    void assignParent(Node* parent, bool listed);
     // Takes `child` out of the tree, exiting and cleaning it up as asked.
     void detachChild(Node* child, bool doCleanup);
     bool isAncestorOf(const Node* node) const;
     void updateRotationQuat();
     void updateRotation3D();
     void applyNormalizedPosition() const;
-    bool doEnumerate(std::string name, const std::function<bool(Node*)>& callback) const;
-    bool doEnumerateRecursive(const Node* node, const std::string& name,
-                              const std::function<bool(Node*)>& callback) const;
+    // Matches step `step` of `path` among the children, and the rest below.
+    bool enumerateMatches(const PathPattern& path, std::size_t step,
+                          const std::function<bool(Node*)>& callback) const;
     // Pointers to this node held outside the child tree (a component's owner,
     // the parent of a node that is not among its parent's children): they
     // are cleared when this node goes away.

@@ -3,6 +3,7 @@
 // the layer family, driven directly without a script runtime.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -120,6 +121,50 @@ public:
 private:
     bool _inside = false;
 };
+
+// Runs a test's hooks after the engine's exit and cleanup work, as a script
+// override that calls its super first would.
+class HookedNode : public Node {
+public:
+    void onExit() override {
+        Node::onExit();
+        if (exitHook) exitHook();
+    }
+    void cleanup() override {
+        Node::cleanup();
+        if (cleanupHook) cleanupHook();
+    }
+    std::function<void()> exitHook;
+    std::function<void()> cleanupHook;
+};
+
+// Runs a test's hook when its node lets it go.
+class HookedComponent : public Component {
+public:
+    void onRemove() override {
+        if (removeHook) removeHook();
+    }
+    std::function<void()> removeHook;
+};
+
+// Each listed child points back at the node that lists it, no node is listed
+// twice, and no chain of parents loops. Then walks every node's subtree,
+// which would not end were there a loop.
+void expectConsistentTree(const std::vector<Node*>& nodes, const std::string& what) {
+    std::vector<const Node*> listed;
+    for (Node* node : nodes)
+        for (Node* child : node->getChildren()) {
+            EXPECT_EQ(child->getParent(), node) << what << ": a child that points elsewhere";
+            EXPECT_EQ(std::count(listed.begin(), listed.end(), child), 0) << what << ": a child listed twice";
+            listed.push_back(child);
+        }
+    for (Node* node : nodes) {
+        std::size_t steps = 0;
+        for (const Node* p = node; p && steps <= nodes.size(); p = p->getParent()) ++steps;
+        ASSERT_LE(steps, nodes.size()) << what << ": a loop of parents";
+    }
+    for (Node* node : nodes) node->setCameraMask(2);
+}
 
 class NodeTest : public ::testing::Test {
 protected:
@@ -272,6 +317,149 @@ TEST_F(NodeTest, ParentThatGoesAwayIsForgotten) {
     keeper->release();
 }
 
+TEST_F(NodeTest, ParentPointerAloneCannotBendTheTree) {
+    // p, c, g and other are fresh for each case; p starts with child c.
+    struct Case {
+        const char* what;
+        std::function<void(Node* p, Node* c, Node* g, Node* other)> steps;
+        // Parents expected afterwards, of c and g.
+        int cParent, gParent; // 0 none, 1 p, 2 c, 3 other
+    };
+    const Case cases[] = {
+        {"c lets go of p by pointer, then adopts it",
+         [](Node* p, Node* c, Node*, Node*) {
+             c->setParent(nullptr);
+             c->addChild(p);
+         },
+         1, 0},
+        {"c moves to other by pointer, other adds it",
+         [](Node*, Node* c, Node*, Node* other) {
+             c->setParent(other);
+             other->addChild(c);
+         },
+         1, 0},
+        {"a grandchild adopts the root",
+         [](Node* p, Node* c, Node* g, Node*) {
+             c->addChild(g);
+             g->addChild(p);
+         },
+         1, 2},
+        {"the root takes its grandchild as parent",
+         [](Node* p, Node* c, Node* g, Node*) {
+             c->addChild(g);
+             p->setParent(g);
+         },
+         1, 2},
+        {"a free node's pointer may be set and cleared, then it is added",
+         [](Node* p, Node*, Node* g, Node*) {
+             g->setParent(p);
+             g->setParent(nullptr);
+             p->addChild(g);
+         },
+         1, 1},
+        {"a free node that points at p cannot take p, nor be added while it points",
+         [](Node* p, Node*, Node* g, Node* other) {
+             g->setParent(p);
+             g->addChild(p);
+             other->addChild(g);
+             p->setParent(g);
+         },
+         1, 1},
+        {"removed, then pointed back at its old parent",
+         [](Node* p, Node* c, Node*, Node*) {
+             p->removeChild(c);
+             c->setParent(p);
+             c->addChild(p);
+         },
+         1, 0},
+    };
+    for (const Case& c : cases) {
+        Node* p = Node::create();
+        Node* child = Node::create();
+        Node* g = Node::create();
+        Node* other = Node::create();
+        p->addChild(child);
+        c.steps(p, child, g, other);
+        const Node* expected[] = {nullptr, p, child, other};
+        EXPECT_EQ(child->getParent(), expected[c.cParent]) << c.what;
+        EXPECT_EQ(g->getParent(), expected[c.gParent]) << c.what;
+        EXPECT_EQ(p->getParent(), nullptr) << c.what;
+        expectConsistentTree({p, child, g, other}, c.what);
+    }
+}
+
+TEST_F(NodeTest, HooksThatRunWhileChildrenLeaveFindTheTreeWhole) {
+    // The hooks run while p lets x go: each tries to move x elsewhere and to
+    // hang p below it. With removeAllChildren y's hooks run after x's.
+    for (bool all : {false, true}) {
+        std::string what = all ? "removeAllChildren" : "removeChild";
+        Node* p = Node::create();
+        Node* other = Node::create();
+        auto* x = new HookedNode();
+        auto* y = new HookedNode();
+        p->addChild(x);
+        p->addChild(y);
+        p->onEnter();
+        auto hostile = [=] {
+            other->addChild(x);
+            x->setParent(other);
+            x->addChild(p);
+            p->setCameraMask(4);
+        };
+        for (HookedNode* hooked : {x, y}) hooked->exitHook = hooked->cleanupHook = hostile;
+        if (all)
+            p->removeAllChildren();
+        else
+            p->removeChild(x);
+        EXPECT_EQ(x->getParent(), nullptr) << what;
+        EXPECT_EQ(y->getParent(), all ? nullptr : p) << what;
+        EXPECT_EQ(p->getChildrenCount(), all ? 0 : 1) << what;
+        EXPECT_EQ(other->getChildrenCount(), 0) << what;
+        expectConsistentTree({p, other, x, y}, what);
+        x->release();
+        y->release();
+    }
+}
+
+TEST_F(NodeTest, HooksOfANodeBeingDestroyedCannotHoldItOrGiveItChildren) {
+    Node* keeper = Node::create();
+    Node* stranger = Node::create();
+    auto* doomed = new Node();
+    auto* child = new Node();
+    doomed->addChild(child);
+    auto* component = new HookedComponent();
+    component->removeHook = [=] {
+        child->addChild(doomed);
+        keeper->addChild(doomed);
+        keeper->addChild(child);
+        doomed->addChild(stranger);
+        stranger->setParent(doomed);
+        doomed->setParent(keeper);
+        doomed->setCameraMask(4);
+    };
+    doomed->addComponent(component);
+    component->release();
+    doomed->release();
+    EXPECT_EQ(child->getParent(), nullptr);
+    EXPECT_EQ(child->getChildrenCount(), 0);
+    EXPECT_EQ(keeper->getChildrenCount(), 0);
+    EXPECT_EQ(stranger->getParent(), nullptr);
+    child->release();
+
+    // A child let go by a parent being destroyed: its hooks cannot give that
+    // parent new children either.
+    auto* parent = new Node();
+    auto* leaving = new Node();
+    parent->addChild(leaving);
+    auto* hook = new HookedComponent();
+    hook->removeHook = [=] { parent->addChild(stranger); };
+    leaving->addComponent(hook);
+    hook->release();
+    leaving->release();
+    parent->release();
+    EXPECT_EQ(stranger->getParent(), nullptr);
+}
+
 TEST_F(NodeTest, EnumerateChildrenByNamePattern) {
     //   root
     //   +- A
@@ -303,6 +491,19 @@ TEST_F(NodeTest, EnumerateChildrenByNamePattern) {
         {"A/C1/B", {}},
         {"[", {}},
         {"", {}},
+        // Whole names only, alternatives included.
+        {"A|D", {a, d}},
+        {"A|", {a}},
+        {"C", {}},
+        {"A/C", {}},
+        {"(?:A|D)/B", {b, b2}},
+        {"//C\\d", {c1}},
+        {"//C\\D", {}},
+        {"//[[:alnum:]]{1,2}", {a, d, b, c1, b2}},
+        {"A)", {}},
+        {"(A", {}},
+        {"(?=A)A", {}},
+        {"(A)\\1", {}},
     };
     for (const Case& c : cases) {
         std::vector<Node*> found;
@@ -327,6 +528,94 @@ TEST_F(NodeTest, EnumerateChildrenByNamePattern) {
         return false;
     });
     EXPECT_TRUE(found.empty());
+}
+
+TEST_F(NodeTest, EnumerateChildrenTakesAnyPatternInBoundedTimeAndStack) {
+    Node* root = Node::create();
+    Node* shortName = named(std::string(26, 'a'));
+    Node* longName = named(std::string(1000, 'a'));
+    Node* atLimit = named(std::string(Node::kMaxEnumeratePatternLength, 'n'));
+    root->addChild(shortName);
+    root->addChild(longName);
+    root->addChild(atLimit);
+    auto nested = [](std::size_t depth) { return std::string(depth, '(') + "a*" + std::string(depth, ')'); };
+
+    struct Case {
+        std::string what;
+        std::string pattern;
+        std::vector<Node*> expected;
+    };
+    const std::vector<Case> cases = {
+        {"deeply nested groups", std::string(20000, '(') + std::string(20000, ')'), {}},
+        {"a star of a star", "(a*)*b", {}},
+        {"stars in a row", ".*.*.*b", {}},
+        {"many stars in a row", "(.*)*(.*)*(.*)*(.*)*(.*)*(.*)*(.*)*(.*)*(.*)*b", {}},
+        {"a star of a star that matches", "(a*)*", {shortName, longName}},
+        {"the longest pattern taken", std::string(Node::kMaxEnumeratePatternLength, 'n'), {atLimit}},
+        {"a pattern one longer", std::string(Node::kMaxEnumeratePatternLength + 1, 'n'), {}},
+        {"nesting at the limit", nested(Node::kMaxEnumeratePatternNesting), {shortName, longName}},
+        {"nesting past the limit", nested(Node::kMaxEnumeratePatternNesting + 1), {}},
+        {"repetitions that stay small", "(a{13}){2}", {shortName}},
+        {"repetitions of repetitions", "((a{16}){16}){16}", {}},
+        {"optional elements counted out", "(.?){1000}", {}},
+        {"a count too large to read", "a{99999999999999999999999}", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Node*> found;
+        root->enumerateChildren(c.pattern, [&](Node* node) {
+            found.push_back(node);
+            return false;
+        });
+        EXPECT_EQ(found, c.expected) << c.what;
+    }
+}
+
+TEST_F(NodeTest, EnumerateChildrenLogsARefusedPatternOncePerCall) {
+    Node* root = Node::create();
+    for (int i = 0; i < 5; ++i) root->addChild(named("n"));
+    const std::string refused[] = {
+        std::string(Node::kMaxEnumeratePatternLength + 1, '('),
+        "//" + std::string(Node::kMaxEnumeratePatternNesting + 1, '(') + "n" +
+            std::string(Node::kMaxEnumeratePatternNesting + 1, ')'),
+        "//n/(n)\\1",
+    };
+    for (const std::string& pattern : refused) {
+        testing::internal::CaptureStdout();
+        root->enumerateChildren(pattern, [](Node*) { return false; });
+        std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+        EXPECT_NE(output.find("enumerateChildren"), std::string::npos) << output;
+    }
+    testing::internal::CaptureStdout();
+    root->enumerateChildren("[", [](Node*) { return false; });
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "a malformed pattern is not logged";
+}
+
+TEST_F(NodeTest, EnumerateChildrenSearchesATreeDeeperThanTheStackAllows) {
+    // Built from the leaf up: each addChild checks only the new parent's
+    // ancestors, which it has none of yet.
+    constexpr int kDepth = 200000;
+    std::vector<Node*> chain;
+    chain.push_back(named("leaf"));
+    for (int i = 1; i < kDepth; ++i) {
+        Node* node = Node::create();
+        node->addChild(chain.back());
+        chain.push_back(node);
+    }
+    std::vector<Node*> found;
+    chain.back()->enumerateChildren("//leaf", [&](Node* node) {
+        found.push_back(node);
+        return false;
+    });
+    EXPECT_EQ(found, std::vector<Node*>{chain.front()});
+    // Taken apart from the top: letting go of the whole chain at once would
+    // recurse as deep.
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        (*it)->retain();
+        (*it)->removeAllChildrenWithCleanup(false);
+    }
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    for (Node* node : chain) node->release();
 }
 
 // Geometry.

@@ -92,6 +92,26 @@ test("children, parents and finding them", function () {
     assertEq(typeof parent.getDescription(), "string");
 });
 
+test("setParent alone cannot move a child, nor close a loop", function () {
+    // Each case starts from p holding c, with other apart.
+    var cases = [
+        ["let go by pointer, then adopt the old parent", function (p, c) { c.setParent(null); c.addChild(p); }],
+        ["moved by pointer, then added there", function (p, c, other) { c.setParent(other); other.addChild(c); }],
+        ["a grandchild adopts the root", function (p, c, other, g) { c.addChild(g); g.addChild(p); p.setParent(g); }],
+        ["removed, pointed back, then adopts", function (p, c) { p.removeChild(c); c.setParent(p); c.addChild(p); }],
+    ];
+    cases.forEach(function (entry) {
+        var p = node("p"), c = node("c"), other = node("other"), g = node("g");
+        p.addChild(c);
+        entry[1](p, c, other, g);
+        [p, c, other, g].forEach(function (n) { n.setCameraMask(2); });
+        assert(c.getParent() === p, entry[0]);
+        assertEq(p.getParent(), null, entry[0]);
+        assertEq(other.getChildrenCount(), 0, entry[0]);
+        assertEq(c.getChildren().indexOf(p), -1, entry[0]);
+    });
+});
+
 test("removing children: cleanup by default, none when asked", function () {
     var cleaned = [];
     var Tracked = cc.Node.extend({
@@ -404,6 +424,17 @@ test("enumerateChildren calls back with the found node until told to stop", func
     [undefined, null, 5, {}].forEach(function (v) { parent.enumerateChildren("a1", v); });
     parent.enumerateChildren(12, function () { called = true; });
     assertEq(called, false, "no child is named 12");
+});
+
+test("enumerateChildren answers patterns that would exhaust a backtracking matcher", function () {
+    var parent = node();
+    parent.addChild(node(new Array(27).join("a")));
+    parent.addChild(node(new Array(1001).join("a")));
+    [new Array(20001).join("(") + new Array(20001).join(")"), "(a*)*b", ".*.*.*b"].forEach(function (pattern) {
+        var calls = 0;
+        parent.enumerateChildren(pattern, function () { calls++; return false; });
+        assertEq(calls, 0, pattern.slice(0, 8));
+    });
 });
 
 // --- the hand-written natives -------------------------------------------------
