@@ -23,6 +23,7 @@ constexpr JSNative constructorFor(std::integral_constant<int, 2>) {  // Initiali
 }
 constexpr int Generated = 0, Abstract = 1, InitializingOnly = 2;
 constexpr int NoExtend = 0, Extend = 1, ExtendWithCtor = 2;
+using enum jsb::Ownership;
 
 // The "ctor" native of classes scripts extend with one; null for the others.
 template <jsb::Name N, class C, class Params, int Extendable>
@@ -35,10 +36,10 @@ constexpr JSNative ctorFor() {
 
 // Registers one class: its JS class, constructor and tables, its record, its
 // `extend` snippet and its `ctor`.
-template <class C, class Parent>
+template <class C, class Parent, jsb::Ownership Owner>
 void registerCoreClass(JSContext* cx, JS::HandleObject ns, const JSClass* jsClass, JSNative constructor,
                        const jsb::ClassTables& tables, int extend, JSNative ctor) {
-    JSTypeRecord* record = jsb::registerClass<C, Parent>(
+    JSTypeRecord* record = jsb::registerClass<C, Parent, Owner>(
         cx, ns, {jsClass, constructor, tables.methods, tables.statics, extend != NoExtend ? "cc" : nullptr});
     if (!record || extend != ExtendWithCtor) return;
     // The class's own prototype (a second registration of a type keeps the
@@ -55,12 +56,12 @@ void registerCoreClass(JSContext* cx, JS::HandleObject ns, const JSClass* jsClas
 
 }  // namespace
 
-#define JSB_CORE_CLASS(order, jsName, Fragment, Class, Parent, Construct, Extendable, Ownership, Params)        \
+#define JSB_CORE_CLASS(order, jsName, Fragment, Class, Parent, Construct, Extendable, Owner, Params)            \
     void js_cocos2dx_##Fragment##_register(JSContext* cx, JS::HandleObject ns) {                                  \
         static const JSClass jsClass = {jsName, kBoundClassFlags, &kBoundClassOps};                              \
         using ParamList = jsb::TypeList<JSB_UNPAREN Params>;                                                      \
         constexpr JSNative ctorNative = ctorFor<"js_cocos2dx_" #Fragment "_ctor", Class, ParamList, Extendable>(); \
-        registerCoreClass<Class, Parent>(                                                                         \
+        registerCoreClass<Class, Parent, Owner>(                                                                  \
             cx, ns, &jsClass,                                                                                     \
             constructorFor<"js_cocos2dx_" #Fragment "_constructor", Class, ParamList>(                           \
                 std::integral_constant<int, Construct>()),                                                        \

@@ -44,18 +44,24 @@ static bool callScriptCtor(JSContext* cx, const JS::CallArgs& args, JS::HandleOb
 }
 
 bool finishConstruction(JSContext* cx, const JS::CallArgs& args, void* native, const std::type_info& type,
-                        bool refCounted, const char* name) {
+                        void (*discard)(void*), const char* name) {
+    // A native with no object to pair with goes now; a reference-counted one
+    // goes with the autorelease pool.
     const JSTypeRecord* record = JSTypeRegistry::find(type);
-    if (!record) return JSB_ERROR(cx, kSourceFile, name, "%s : class is not registered", name);
+    if (!record) {
+        if (discard) discard(native);
+        return JSB_ERROR(cx, kSourceFile, name, "%s : class is not registered", name);
+    }
     auto proto = JS::Handle<JSObject*>::fromMarkedLocation(record->prototype.address());
     JS::RootedObject obj(cx, JS_NewObjectWithGivenProto(cx, record->jsClass, proto));
     if (!obj) {
-        // A script-owned native with no object to own it goes now; a
-        // reference-counted one goes with the autorelease pool.
-        if (!refCounted && record->deleteNative) record->deleteNative(native);
+        if (discard) discard(native);
         return false;
     }
-    newProxy(native, obj, record, refCounted ? PairingStrength::Strong : PairingStrength::Weak);
+    // The JS object owns the native only where the class's registration says
+    // so (its record has a deleter); every other pairing keeps its object.
+    const bool owned = discard && record->deleteNative;
+    newProxy(native, obj, record, owned ? PairingStrength::Weak : PairingStrength::Strong);
     args.rval().setObject(*obj);
     return callScriptCtor(cx, args, obj);
 }
@@ -64,8 +70,15 @@ bool finishCtor(JSContext* cx, const JS::CallArgs& args, void* native, const std
     const JSTypeRecord* record = JSTypeRegistry::find(type);
     if (!record) return JSB_ERROR(cx, kSourceFile, name, "%s : class is not registered", name);
     JS::RootedObject obj(cx, &args.thisv().toObject());
-    // A second ctor on the same object replaces its native object.
-    removeProxy(findProxyByJSObject(obj));
+    // A second ctor on the same object replaces its native object. A native
+    // the object owned is reachable from nothing else once unpaired: it goes.
+    if (JSProxyRecord* old = findProxyByJSObject(obj)) {
+        void* oldNative = old->native;
+        const JSTypeRecord* oldType = old->type();
+        const bool owned = old->isWeak();
+        removeProxy(old);
+        if (owned && oldType && oldType->deleteNative) oldType->deleteNative(oldNative);
+    }
     newProxy(native, obj, record);
     if (!callScriptCtor(cx, args, obj)) return false;
     args.rval().setUndefined();

@@ -295,9 +295,11 @@ bool overloadedStatic(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 // Pairs a new native object with a new JS object of its class and calls the
-// object's "_ctor" with the call's arguments.
+// object's "_ctor" with the call's arguments. `discard` deletes a native that
+// is not reference counted when no JS object could be paired with it (null
+// for reference-counted ones, which the autorelease pool takes).
 bool finishConstruction(JSContext* cx, const JS::CallArgs& args, void* native, const std::type_info& type,
-                        bool refCounted, const char* name);
+                        void (*discard)(void*), const char* name);
 // Pairs a new native object with the script object `this` (a script
 // subclass's instance) and calls its "_ctor".
 bool finishCtor(JSContext* cx, const JS::CallArgs& args, void* native, const std::type_info& type, const char* name);
@@ -315,9 +317,12 @@ bool constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
         JS_ReportOutOfMemory(cx);
         return false;
     }
-    constexpr bool refCounted = std::is_base_of_v<cocos2d::Ref, C>;
-    if constexpr (refCounted) native->autorelease();
-    return finishConstruction(cx, args, native, typeid(C), refCounted, N.text);
+    void (*discard)(void*) = nullptr;
+    if constexpr (std::is_base_of_v<cocos2d::Ref, C>)
+        native->autorelease();
+    else
+        discard = delete_native<C>;
+    return finishConstruction(cx, args, native, typeid(C), discard, N.text);
 }
 
 // The script method "ctor": gives a script subclass's instance a new native
@@ -365,6 +370,24 @@ struct ClassTables {
 
 // --- registration ------------------------------------------------------------------
 
+// Who frees the native objects of a class.
+enum class Ownership {
+    // A cocos2d::Ref: its reference count decides; scripts never delete it.
+    RefCounted,
+    // Not reference counted, and owned by the JS object a script made it
+    // with: collecting that object deletes it.
+    Owned,
+    // Not reference counted and never deleted by scripts: engine singletons,
+    // engine-owned records, interfaces, static-only classes.
+    Unowned,
+};
+
+// What a class is when its registration does not say: nothing that scripts
+// would delete.
+template <class C>
+constexpr Ownership defaultOwnership =
+    std::is_base_of_v<cocos2d::Ref, C> ? Ownership::RefCounted : Ownership::Unowned;
+
 // The getter of `__nativeObj`, which every bound class carries: true.
 bool js_cocos2dx_nativeObjGetter(JSContext* cx, unsigned argc, JS::Value* vp);
 // The property table of a bound class: `__nativeObj` alone.
@@ -387,13 +410,16 @@ struct ClassSpec {
 JSTypeRecord* initClass(JSContext* cx, JS::HandleObject ns, const ClassSpec& spec, const std::type_info& type,
                         const std::type_info* parent, JSTypeRecord* (*enter)(const JSClass*, JSObject*, const JSTypeRecord*));
 
-template <class C, class Parent = void>
+template <class C, class Parent = void, Ownership O = defaultOwnership<C>>
 JSTypeRecord* registerClass(JSContext* cx, JS::HandleObject ns, const ClassSpec& spec) {
+    static_assert((O == Ownership::RefCounted) == std::is_base_of_v<cocos2d::Ref, C>,
+                  "a class is reference counted exactly when it derives from cocos2d::Ref");
+    static_assert(O != Ownership::Owned || std::is_destructible_v<C>, "an owned class must be deletable");
     auto enter = [](const JSClass* jsClass, JSObject* proto, const JSTypeRecord* parent) {
-        // An object of a class that is not reference counted is owned by its
-        // JS object when a script made it: the deleter serves those pairings.
+        // Only an owned class has a deleter: its record tells constructors to
+        // pair weakly, and the sweep of a weak pairing deletes the native.
         void (*deleter)(void*) = nullptr;
-        if constexpr (!std::is_base_of_v<cocos2d::Ref, C> && std::is_destructible_v<C>) deleter = delete_native<C>;
+        if constexpr (O == Ownership::Owned) deleter = delete_native<C>;
         return registerTypeRecord<C>(jsClass, proto, parent, deleter);
     };
     const std::type_info* parent = nullptr;

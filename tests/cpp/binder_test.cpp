@@ -3,7 +3,10 @@
 // rule, callbacks, construction and `ctor` on script subclasses.
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "ComponentJS.h"
+#include "cocos2d.h"
 #include "game_fixture.h"
 #include "cocos2d_specifics.h"
 #include "jsb_binder.h"
@@ -343,6 +346,107 @@ TEST_F(BinderTest, ObjectsSurviveMovingGC) {
     JS::PrepareForFullGC(cx());
     JS::NonIncrementalGC(cx(), JS::GCOptions::Shrink, JS::GCReason::API);
     EXPECT_EQ(eval("keep.every(function (x, i) { return x.getValue() === i; })"), "true");
+}
+
+// Who deletes a native object follows the class table's ownership column: the
+// core classes' records, and what `new`, collection and `ctor` then do with a
+// cc.ParticleData, the one class whose script objects own their natives.
+class CoreOwnershipTest : public ScriptSceneTest {
+protected:
+    void SetUp() override {
+        ScriptSceneTest::SetUp();
+        particleData = JSTypeRegistry::find(typeid(ParticleData));
+        ASSERT_NE(particleData, nullptr);
+        ASSERT_NE(particleData->deleteNative, nullptr);
+        // Every deletion goes on through the real deleter, after being noted.
+        deleted.clear();
+        realDelete = particleData->deleteNative;
+        particleData->deleteNative = [](void* native) {
+            deleted.push_back(native);
+            realDelete(native);
+        };
+    }
+    void TearDown() override {
+        if (particleData) particleData->deleteNative = realDelete;
+        ScriptSceneTest::TearDown();
+    }
+    void collect() {
+        JS::PrepareForFullGC(cx());
+        JS::NonIncrementalGC(cx(), JS::GCOptions::Shrink, JS::GCReason::API);
+    }
+
+    JSTypeRecord* particleData = nullptr;
+    static inline std::vector<void*> deleted;
+    static inline void (*realDelete)(void*) = nullptr;
+};
+
+TEST_F(CoreOwnershipTest, OnlyOwnedClassesHaveADeleter) {
+    enum Owner { RefCounted, Owned, Unowned };
+    struct Expected {
+        const char* className;
+        const JSTypeRecord* record;
+        bool owned;
+    };
+    const Expected rows[] = {
+#define JSB_CORE_CLASS(order, jsName, Fragment, Class, Parent, Construct, Extendable, Ownership, Params) \
+    {#Class, JSTypeRegistry::find(typeid(Class)), Ownership == Owned},
+#include "core_classes.inc"
+#undef JSB_CORE_CLASS
+    };
+    for (const Expected& row : rows) {
+        ASSERT_NE(row.record, nullptr) << row.className;
+        EXPECT_EQ(row.record->deleteNative != nullptr, row.owned) << row.className;
+    }
+}
+
+TEST_F(CoreOwnershipTest, ParticleDataIsFreedWhenItsObjectIsCollected) {
+    eval("var data = new cc.ParticleData();");
+    auto* native = nativeOf<ParticleData>("data");
+    ASSERT_NE(native, nullptr);
+    ASSERT_TRUE(findProxyByNative(native)->isWeak()) << "the pairing does not keep the object alive";
+
+    collect();
+    frame();
+    EXPECT_TRUE(deleted.empty()) << "still reachable from the global";
+    EXPECT_EQ(eval("data instanceof cc.ParticleData && __isObjectValid(data)"), "true");
+
+    eval("data = null;");
+    collect();
+    EXPECT_EQ(deleted, std::vector<void*>{native});
+    EXPECT_EQ(findProxyByNative(native), nullptr);
+}
+
+TEST_F(CoreOwnershipTest, CtorOnAnObjectThatOwnsItsNativeFreesThatNative) {
+    eval("var data = new cc.ParticleData();");
+    auto* owned = nativeOf<ParticleData>("data");
+    ASSERT_NE(owned, nullptr);
+
+    EXPECT_EQ(eval("cc.Node.prototype.ctor.call(data); typeof data"), "object");
+    EXPECT_EQ(deleted, std::vector<void*>{owned});
+    EXPECT_EQ(findProxyByNative(owned), nullptr);
+    Node* node = nativeOf<Node>("data");
+    ASSERT_NE(node, nullptr);
+    EXPECT_NE(static_cast<void*>(node), static_cast<void*>(owned));
+    EXPECT_FALSE(findProxyByNative(node)->isWeak()) << "the new native is counted";
+    keep({"data"});
+
+    // The object owns nothing now: a collection deletes nothing more, and the
+    // counted native stays paired while it lives.
+    collect();
+    EXPECT_EQ(deleted.size(), 1u);
+    EXPECT_EQ(eval("__isObjectValid(data)"), "true");
+}
+
+TEST_F(CoreOwnershipTest, ShutdownDeletesOwnedNativesOnce) {
+    eval("var kept = new cc.ParticleData(); (function () { new cc.ParticleData(); })(); 0");
+    collect();
+    ASSERT_EQ(deleted.size(), 1u) << "the unreferenced one";
+    void* kept = nativeOf<ParticleData>("kept");
+    realm.reset();
+    host()->shutdownRuntime();
+    EXPECT_EQ(deleted, (std::vector<void*>{deleted.front(), kept}));
+    EXPECT_EQ(proxyCount(), 0u);
+    particleData = nullptr;  // its record went with the runtime
 }
 
 }  // namespace

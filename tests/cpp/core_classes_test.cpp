@@ -43,7 +43,10 @@ constexpr bool makesNativeObject(Constructor constructor, Extend extend) {
                       constructibleWith<Class>(Params<JSB_UNPAREN params>{}),                                  \
                   jsName " cannot be made with the listed constructor parameters");                            \
     static_assert((Ownership::ownershipKind == Ownership::RefCounted) == std::is_base_of_v<cocos2d::Ref, Class>,    \
-                  jsName " is reference counted exactly when its row says so");
+                  jsName " is reference counted exactly when its row says so");                                \
+    static_assert(!makesNativeObject(Constructor::ctorKind, Extend::extendKind) ||                               \
+                      Ownership::ownershipKind != Ownership::Unowned,                                          \
+                  jsName " makes native objects that nobody would delete");
 #include "core_classes.inc"
 #undef JSB_CORE_CLASS
 
