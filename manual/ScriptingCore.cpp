@@ -315,7 +315,8 @@ void ScriptingCore::callFunctionValue(JS::HandleValue thisValue, JS::HandleValue
 
 bool ScriptingCore::callBooleanMethodOfNative(void* native, const char* name, JSObject* argument) {
     JSProxyRecord* record = findProxyByNative(native);
-    if (!record || !_cx) return false;
+    if (!record || !record->obj || !hasRuntime()) return false;
+    AutoEngineEntry entry(this);
     JS::RootedValue owner(_cx, JS::ObjectValue(*record->obj));
     JS::RootedValue arg(_cx, argument ? JS::ObjectValue(*argument) : JS::NullValue());
     JS::RootedValue result(_cx);

@@ -1,5 +1,9 @@
 // Calls from native code into scripts, and the engine's entries that report
 // what scripts throw.
+#include <string>
+#include <utility>
+
+#include "cocos2d.h"
 #include "game_fixture.h"
 
 namespace {
@@ -79,6 +83,52 @@ TEST_F(ScriptCallTest, CallBooleanMethodOfNative) {
     // Without a pairing nothing is called.
     int native = 0;
     EXPECT_FALSE(host()->callBooleanMethodOfNative(&native, "check", nullptr));
+}
+
+using ScriptSceneCallTest = ScriptSceneTest;
+
+// Only the boolean true answers true; a throw is reported and answers false.
+TEST_F(ScriptSceneCallTest, CallBooleanMethodOfNativeIsTrueOnlyForTrue) {
+    eval("var n = new cc.Node(); var answer; var calls = 0;"
+         "n.check = function () { calls++; if (answer === 'throw') throw new Error('no'); return answer; };");
+    keep({"n"});
+    cocos2d::Node* node = nativeOf<cocos2d::Node>("n");
+    ASSERT_NE(node, nullptr);
+    const std::pair<const char*, bool> cases[] = {{"true", true},       {"false", false}, {"1", false},
+                                                  {"'true'", false},    {"null", false},  {"undefined", false},
+                                                  {"new Boolean(true)", false}, {"'throw'", false}};
+    for (const auto& [answer, expected] : cases) {
+        eval(std::string("answer = ") + answer);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(host()->callBooleanMethodOfNative(node, "check", nullptr), expected) << answer;
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.find("Error: no") != std::string::npos, std::string(answer) == "'throw'") << err;
+        EXPECT_FALSE(JS_IsExceptionPending(cx()));
+    }
+    EXPECT_EQ(eval("calls"), "8");
+}
+
+// A life-cycle property that is not a function fails the engine's call with
+// one reported TypeError; the game goes on.
+TEST_F(ScriptSceneCallTest, ANonFunctionLifeCycleMethodIsReportedOnce) {
+    eval("var scene = new cc.Scene(); var n = new cc.Node(); n.onEnter = 5;");
+    keep({"n", "scene"});
+    runScene("scene");
+    testing::internal::CaptureStderr();
+    nativeOf<cocos2d::Node>("scene")->addChild(nativeOf<cocos2d::Node>("n"));
+    frame();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("TypeError"), std::string::npos) << err;
+    EXPECT_EQ(err.find("TypeError"), err.rfind("TypeError")) << "reported once: " << err;
+    EXPECT_FALSE(JS_IsExceptionPending(cx()));
+    EXPECT_EQ(eval("1 + 1"), "2");
+}
+
+// The root natives end the script quietly on a wrong count, as they always did.
+TEST_F(ScriptCallTest, RootNativesEndTheScriptOnAWrongCount) {
+    for (const char* call : {"__jsc__.addGCRootObject()", "__jsc__.addGCRootObject({}, {})",
+                             "__jsc__.removeGCRootObject()", "__jsc__.removeGCRootObject({}, {})"})
+        EXPECT_EQ(eval(call), "<uncatchable>") << call;
 }
 
 TEST_F(ScriptCallTest, CallFunctionValue) {
