@@ -26,7 +26,7 @@ struct PlainThing {};
 const JSClass spriteClass = {"TestSprite", kBoundClassFlags, &kBoundClassOps};
 const JSClass plainClass = {"PlainThing", kBoundClassFlags, &kBoundClassOps};
 
-class ContainerConversionTest : public ValueConversionTest {
+class ContainerConversionFixture : public ValueConversionTest {
 protected:
     void SetUp() override {
         ValueConversionTest::SetUp();
@@ -61,7 +61,7 @@ protected:
     template <typename T, typename F>
     std::pair<bool, T> convert(const std::string& expression, F convert, T initial = T()) {
         JS::RootedValue v(cx());
-        value(expression, &v);
+        input(expression, &v);
         T result = initial;
         bool ok = convert(cx(), v, &result);
         return {ok, result};
@@ -71,12 +71,16 @@ protected:
     PlainThing* plain = nullptr;
 };
 
+// The tables run once per GC mode.
+using ContainerConversionTest = UnderEachGcMode<ContainerConversionFixture>;
+INSTANTIATE_TEST_SUITE_P(GcModes, ContainerConversionTest, allGcModes(), gcModeName);
+
 Value map(std::initializer_list<ValueMap::value_type> entries) { return Value(ValueMap(entries)); }
 Value vec(std::initializer_list<Value> items) { return Value(ValueVector(items)); }
 
 std::string describe(const Value& v) { return v.getDescription(); }
 
-TEST_F(ContainerConversionTest, ValueMapsFromObjects) {
+TEST_P(ContainerConversionTest, ValueMapsFromObjects) {
     struct Row {
         const char* expression;
         bool ok;
@@ -116,7 +120,7 @@ TEST_F(ContainerConversionTest, ValueMapsFromObjects) {
     EXPECT_EQ(Value(result), map({{"a", Value("old")}, {"b", Value(true)}}));
 }
 
-TEST_F(ContainerConversionTest, ValuesFromAnyValue) {
+TEST_P(ContainerConversionTest, ValuesFromAnyValue) {
     struct Row {
         const char* expression;
         Value expected;
@@ -140,7 +144,7 @@ TEST_F(ContainerConversionTest, ValuesFromAnyValue) {
     }
 }
 
-TEST_F(ContainerConversionTest, IntKeyMapsAndVectors) {
+TEST_P(ContainerConversionTest, IntKeyMapsAndVectors) {
     auto [ok, ints] = convert(
         "{5: 'a', '-1': 'b', x: 1, '007': 2, '1.5': 3, '2147483648': 4, '-2147483648': 5, '+3': 6, 9: null}",
         jsval_to_ValueMapIntKey, ValueMapIntKey());
@@ -172,6 +176,7 @@ TEST_F(ContainerConversionTest, IntKeyMapsAndVectors) {
     args[1].setNull();
     args[2].setString(JS_NewStringCopyZ(cx(), "x"));
     ValueVector fromArgs;
+    disturb();
     EXPECT_TRUE(jsvals_to_ValueVector(cx(), args, &fromArgs));
     EXPECT_EQ(Value(fromArgs), vec({Value(1.0), Value("x")}));
     EXPECT_TRUE(jsvals_to_ValueVector(cx(), JS::HandleValueArray::empty(), &fromArgs));
@@ -179,7 +184,8 @@ TEST_F(ContainerConversionTest, IntKeyMapsAndVectors) {
 
 // Data that holds itself, that is deeper than any game's, or that is far too
 // large is refused or cut, never followed for ever.
-TEST_F(ContainerConversionTest, CyclesDepthAndSize) {
+TEST_P(ContainerConversionTest, CyclesDepthAndSize) {
+    compactWhileReading = false;  // a million reads, each compacting, would take minutes
     auto [ok, m] = convert("(function () { var a = {x: 1}; a.self = a; return a; })()", jsval_to_ValueMap, ValueMap());
     EXPECT_TRUE(ok);
     EXPECT_EQ(Value(m), map({{"x", Value(1.0)}}));
@@ -227,7 +233,7 @@ TEST_F(ContainerConversionTest, CyclesDepthAndSize) {
     auto [pok, points] = convert(huge, jsval_to_std_vector_Vec2, std::vector<Vec2>());
     EXPECT_FALSE(pok);
     JS::RootedValue hugeArray(cx());
-    value(huge, &hugeArray);
+    input(huge, &hugeArray);
     Vec2* raw = nullptr;
     int count = -1;
     EXPECT_FALSE(jsval_to_array_of_Vec2(cx(), hugeArray, &raw, &count));
@@ -239,7 +245,7 @@ TEST_F(ContainerConversionTest, CyclesDepthAndSize) {
 
 // A script error raised while data is read fails the conversion, stays
 // pending, and nothing after it is read.
-TEST_F(ContainerConversionTest, ScriptErrorsStopTheWalk) {
+TEST_P(ContainerConversionTest, ScriptErrorsStopTheWalk) {
     ASSERT_EQ(eval("var reads = 0; 1"), "1");
     const char* nested = "{a: 1, b: {get c() { throw new Error('boom'); }}, get d() { reads++; return 1; }}";
     const char* inArray = "[{get c() { throw new Error('boom'); }}, {get d() { reads++; return 1; }}]";
@@ -267,7 +273,7 @@ TEST_F(ContainerConversionTest, ScriptErrorsStopTheWalk) {
     };
     for (const auto& row : rows) {
         JS::RootedValue v(cx());
-        value(row.expression, &v);
+        input(row.expression, &v);
         bool ok = row.convert(cx(), v);
         std::string message = takeException();
         EXPECT_FALSE(ok) << row.expression;
@@ -276,7 +282,7 @@ TEST_F(ContainerConversionTest, ScriptErrorsStopTheWalk) {
     }
 }
 
-TEST_F(ContainerConversionTest, OlderArraysHoldEngineObjects) {
+TEST_P(ContainerConversionTest, OlderArraysHoldEngineObjects) {
     __Array* none = nullptr;
     auto [ok, array] = convert("[1, 'a string', true, null, sprite]", jsval_to_CCArray, none);
     ASSERT_TRUE(ok);
@@ -324,6 +330,7 @@ TEST_F(ContainerConversionTest, OlderArraysHoldEngineObjects) {
     args[5].setNull();
     args[6].setDouble(-2.5);
     __Array* fromArgs = nullptr;
+    disturb();
     ASSERT_TRUE(jsvals_to_CCArray(cx(), args, &fromArgs));
     ASSERT_EQ(fromArgs->count(), 4);
     EXPECT_EQ(dynamic_cast<__Integer*>(fromArgs->getObjectAtIndex(0))->getValue(), 3);
@@ -332,7 +339,7 @@ TEST_F(ContainerConversionTest, OlderArraysHoldEngineObjects) {
     EXPECT_EQ(dynamic_cast<__Integer*>(fromArgs->getObjectAtIndex(3))->getValue(), -2);
 }
 
-TEST_F(ContainerConversionTest, OlderDictionaries) {
+TEST_P(ContainerConversionTest, OlderDictionaries) {
     __Dictionary* marker = reinterpret_cast<__Dictionary*>(&marker);
     for (const char* empty : {"{}", "null", "undefined", "{0: 'index'}"}) {
         auto [ok, dict] = convert(empty, jsval_to_CCDictionary, marker);
@@ -361,7 +368,7 @@ TEST_F(ContainerConversionTest, OlderDictionaries) {
     EXPECT_FALSE(dynamic_cast<__Bool*>(dict->objectForKey("a"))->getValue());
 }
 
-TEST_F(ContainerConversionTest, StandardVectorsAndMaps) {
+TEST_P(ContainerConversionTest, StandardVectorsAndMaps) {
     auto [ok, ints] = convert("[1.9, -1.9, '3']", jsval_to_std_vector_int, std::vector<int>());
     EXPECT_FALSE(ok);
     EXPECT_EQ(ints, (std::vector<int>{1, -1})) << "elements before the string stay";
@@ -399,7 +406,7 @@ TEST_F(ContainerConversionTest, StandardVectorsAndMaps) {
 
     // A new[] array handed over only on success.
     JS::RootedValue v(cx());
-    value("[{x: 1, y: 2}, {x: 3}]", &v);
+    input("[{x: 1, y: 2}, {x: 3}]", &v);
     Vec2* raw = nullptr;
     int count = 0;
     ASSERT_TRUE(jsval_to_array_of_Vec2(cx(), v, &raw, &count));
@@ -407,7 +414,7 @@ TEST_F(ContainerConversionTest, StandardVectorsAndMaps) {
     EXPECT_EQ(raw[0], Vec2(1, 2));
     EXPECT_TRUE(std::isnan(raw[1].y)) << "read as a point: NaN is kept";
     delete[] raw;
-    value("[{x: 1}, 5]", &v);
+    input("[{x: 1}, 5]", &v);
     raw = nullptr;
     count = -1;
     EXPECT_FALSE(jsval_to_array_of_Vec2(cx(), v, &raw, &count));
@@ -426,7 +433,7 @@ TEST_F(ContainerConversionTest, StandardVectorsAndMaps) {
     EXPECT_FALSE(mok);
 }
 
-TEST_F(ContainerConversionTest, EngineValuesToScript) {
+TEST_P(ContainerConversionTest, EngineValuesToScript) {
     struct Row {
         Value value;
         const char* check;  // a script expression about `r` that must be true
@@ -458,16 +465,18 @@ TEST_F(ContainerConversionTest, EngineValuesToScript) {
     // Int-keyed maps come back from the array they were written to.
     JS::RootedValue out(cx(), ValueMapIntKey_to_jsval(cx(), ValueMapIntKey{{5, Value("five")}, {-1, Value("minus")}}));
     ValueMapIntKey back;
+    disturb();
     ASSERT_TRUE(jsval_to_ValueMapIntKey(cx(), out, &back));
     EXPECT_EQ(Value(back), Value(ValueMapIntKey{{5, Value("five")}, {-1, Value("minus")}}));
     // String-keyed maps too, but for keys that name indices.
     out = ValueMap_to_jsval(cx(), ValueMap{{"a", Value(1.5)}, {"3", Value(2.0)}});
     ValueMap mapBack;
+    disturb();
     ASSERT_TRUE(jsval_to_ValueMap(cx(), out, &mapBack));
     EXPECT_EQ(Value(mapBack), map({{"a", Value(1.5)}}));
 }
 
-TEST_F(ContainerConversionTest, OlderContainersToScript) {
+TEST_P(ContainerConversionTest, OlderContainersToScript) {
     JS::RootedValue out(cx(), CCArray_to_jsval(cx(), nullptr));
     EXPECT_EQ(with(out, "Array.isArray(r) && r.length === 0"), "true");
     out = CCDictionary_to_jsval(cx(), nullptr);
@@ -523,7 +532,7 @@ TEST_F(ContainerConversionTest, OlderContainersToScript) {
 
 // The same conversions with every object moved between making the value and
 // reading it, and while it is read.
-class ContainersUnderGC : public ContainerConversionTest, public testing::WithParamInterface<GcMode> {};
+class ContainersUnderGC : public ContainerConversionFixture, public testing::WithParamInterface<GcMode> {};
 
 INSTANTIATE_TEST_SUITE_P(UnderGC, ContainersUnderGC, testing::Values(GcMode::None, GcMode::Full, GcMode::Shrink),
                          gcModeName);

@@ -23,19 +23,23 @@ void expectSame(float actual, float expected, const std::string& where) {
         EXPECT_FLOAT_EQ(actual, expected) << where;
 }
 
-class GeometryConversionTest : public ValueConversionTest {
+class GeometryConversionFixture : public ValueConversionTest {
 protected:
     // Converts the value of `expression`; the result stays `initial` unless
     // the conversion writes it.
     template <typename T, typename F>
     std::pair<bool, T> convert(const std::string& expression, F convert, T initial = T()) {
         JS::RootedValue v(cx());
-        value(expression, &v);
+        input(expression, &v);
         T result = initial;
         bool ok = convert(cx(), v, &result);
         return {ok, result};
     }
 };
+
+// The tables run once per GC mode.
+using GeometryConversionTest = UnderEachGcMode<GeometryConversionFixture>;
+INSTANTIATE_TEST_SUITE_P(GcModes, GeometryConversionTest, allGcModes(), gcModeName);
 
 struct Row2 {
     const char* expression;
@@ -43,7 +47,7 @@ struct Row2 {
     float a, b;
 };
 
-TEST_F(GeometryConversionTest, PointsSizesAndTextureCoordinates) {
+TEST_P(GeometryConversionTest, PointsSizesAndTextureCoordinates) {
     const Row2 vec2[] = {
         {"{x: 1, y: 2}", true, 1, 2},
         {"{x: 1}", false, 7, 7},
@@ -104,7 +108,7 @@ TEST_F(GeometryConversionTest, PointsSizesAndTextureCoordinates) {
     }
 }
 
-TEST_F(GeometryConversionTest, CCPointReportsNullAndUndefined) {
+TEST_P(GeometryConversionTest, CCPointReportsNullAndUndefined) {
     for (const char* expression : {"null", "undefined"}) {
         testing::internal::CaptureStdout();
         auto [ok, p] = convert(expression, jsval_to_CCPoint, Vec2(7, 7));
@@ -117,7 +121,7 @@ TEST_F(GeometryConversionTest, CCPointReportsNullAndUndefined) {
     }
 }
 
-TEST_F(GeometryConversionTest, RectanglesVectorsAndQuaternions) {
+TEST_P(GeometryConversionTest, RectanglesVectorsAndQuaternions) {
     struct Row4 {
         const char* expression;
         bool ok;
@@ -158,7 +162,7 @@ TEST_F(GeometryConversionTest, RectanglesVectorsAndQuaternions) {
     EXPECT_EQ(v3, Vec3(7, 7, 7));
 }
 
-TEST_F(GeometryConversionTest, ColourBytesWrapWithoutClamping) {
+TEST_P(GeometryConversionTest, ColourBytesWrapWithoutClamping) {
     struct Row {
         const char* expression;
         bool ok;
@@ -201,7 +205,8 @@ TEST_F(GeometryConversionTest, ColourBytesWrapWithoutClamping) {
     EXPECT_EQ(with(out, "JSON.stringify(r)"), R"({"r":255,"g":127,"b":0,"a":254})");
 }
 
-TEST_F(GeometryConversionTest, OpacityIsLookedUpNotGot) {
+TEST_P(GeometryConversionTest, OpacityIsLookedUpNotGot) {
+    compactWhileReading = false;  // a getter would be no value here
     struct Row {
         const char* expression;
         bool ok;
@@ -225,7 +230,7 @@ TEST_F(GeometryConversionTest, OpacityIsLookedUpNotGot) {
     }
 }
 
-TEST_F(GeometryConversionTest, BlendFuncsAccelerationAndAffineTransforms) {
+TEST_P(GeometryConversionTest, BlendFuncsAccelerationAndAffineTransforms) {
     struct BlendRow {
         const char* expression;
         bool ok;
@@ -264,7 +269,7 @@ TEST_F(GeometryConversionTest, BlendFuncsAccelerationAndAffineTransforms) {
     }
 }
 
-TEST_F(GeometryConversionTest, MatrixArrays) {
+TEST_P(GeometryConversionTest, MatrixArrays) {
     Mat4 filled;
     for (float& v : filled.m) v = 99;
     auto entries = [](int count) {
@@ -313,7 +318,7 @@ TEST_F(GeometryConversionTest, MatrixArrays) {
     EXPECT_EQ(m, translation);
 }
 
-TEST_F(GeometryConversionTest, BoundingVolumesAndVertices) {
+TEST_P(GeometryConversionTest, BoundingVolumesAndVertices) {
     const char* box =
         "{center: {x: 1, y: 2, z: 3}, xAxis: {x: 1, y: 0, z: 0}, yAxis: {x: 0, y: 1, z: 0},"
         " zAxis: {x: 0, y: 0, z: 1}, extents: {x: 1, y: 1, z: 1}, extentX: {x: 1, y: 0, z: 0},"
@@ -368,7 +373,7 @@ TEST_F(GeometryConversionTest, BoundingVolumesAndVertices) {
     EXPECT_FALSE(qok) << "br is missing";
 }
 
-TEST_F(GeometryConversionTest, AnimationInfo) {
+TEST_P(GeometryConversionTest, AnimationInfo) {
     using cocostudio::timeline::AnimationInfo;
     struct Row {
         const char* expression;
@@ -394,7 +399,7 @@ TEST_F(GeometryConversionTest, AnimationInfo) {
     EXPECT_EQ(with(out, "JSON.stringify(r)"), R"({"name":"walk","startIndex":3,"endIndex":9})");
 }
 
-TEST_F(GeometryConversionTest, FontDefinitions) {
+TEST_P(GeometryConversionTest, FontDefinitions) {
     struct Expected {
         std::string name = "Arial";
         int size = 32, align = 0, valign = 0;
@@ -502,7 +507,7 @@ TEST_F(GeometryConversionTest, FontDefinitions) {
 
 // A script error raised while a structure is read fails the conversion and
 // stays pending; nothing after it is read.
-TEST_F(GeometryConversionTest, ScriptErrorsFailAndStayPending) {
+TEST_P(GeometryConversionTest, ScriptErrorsFailAndStayPending) {
     ASSERT_EQ(eval("var reads = 0; 1"), "1");
     struct Row {
         const char* expression;
@@ -527,7 +532,7 @@ TEST_F(GeometryConversionTest, ScriptErrorsFailAndStayPending) {
     };
     for (const auto& row : rows) {
         JS::RootedValue v(cx());
-        value(row.expression, &v);
+        input(row.expression, &v);
         testing::internal::CaptureStdout();
         EXPECT_FALSE(row.convert(cx(), v)) << row.expression;
         testing::internal::GetCapturedStdout();
@@ -537,7 +542,7 @@ TEST_F(GeometryConversionTest, ScriptErrorsFailAndStayPending) {
     }
 }
 
-TEST_F(GeometryConversionTest, StructuresForScripts) {
+TEST_P(GeometryConversionTest, StructuresForScripts) {
     struct Row {
         std::function<JS::Value(JSContext*)> make;
         const char* json;
@@ -586,7 +591,7 @@ TEST_F(GeometryConversionTest, StructuresForScripts) {
     }
 }
 
-TEST_F(GeometryConversionTest, AccelerationIsMadeInTheMainRealmFromAnyCaller) {
+TEST_P(GeometryConversionTest, AccelerationIsMadeInTheMainRealmFromAnyCaller) {
     realm.reset();  // as an engine callback calls it
     JS::RootedValue out(cx(), Acceleration_to_jsval(cx(), Acceleration{1, 2, 3, 4}));
     realm.emplace(cx(), host()->mainGlobal());
@@ -595,7 +600,7 @@ TEST_F(GeometryConversionTest, AccelerationIsMadeInTheMainRealmFromAnyCaller) {
     EXPECT_EQ(with(out, "r.timestamp"), "4");
 }
 
-TEST_F(GeometryConversionTest, FontDefinitionsRoundTrip) {
+TEST_P(GeometryConversionTest, FontDefinitionsRoundTrip) {
     FontDefinition font;
     font._fontName = "Thonburi";
     font._fontSize = 24;
@@ -630,9 +635,30 @@ TEST_F(GeometryConversionTest, FontDefinitionsRoundTrip) {
     EXPECT_EQ(back._stroke._strokeSize, font._stroke._strokeSize);
 }
 
+// The shrinking mode is worth its time only if what a conversion reads really
+// moves while it is read.
+class ShrinkingInputs : public GeometryConversionFixture {
+protected:
+    void SetUp() override {
+        gcMode = GcMode::Shrink;
+        GeometryConversionFixture::SetUp();
+    }
+};
+
+TEST_F(ShrinkingInputs, MoveWhileTheyAreRead) {
+    JS::RootedValue v(cx());
+    input("{origin: {x: 1, y: 2, z: 3}, direction: {x: 0, y: 0, z: 1}}", &v);
+    const JSObject* before = &v.toObject();  // compared only, never followed
+    Ray ray;
+    ASSERT_TRUE(jsval_to_Ray(cx(), v, &ray));
+    EXPECT_EQ(ray._origin, Vec3(1, 2, 3));
+    EXPECT_NE(&v.toObject(), before);
+    EXPECT_EQ(with(v, "Object.getOwnPropertyDescriptor(r, 'origin').get !== undefined"), "true");
+}
+
 // The same conversions with every object moved between making the value and
 // reading it, and while it is read.
-class GeometryUnderGC : public GeometryConversionTest, public testing::WithParamInterface<GcMode> {};
+class GeometryUnderGC : public GeometryConversionFixture, public testing::WithParamInterface<GcMode> {};
 
 INSTANTIATE_TEST_SUITE_P(UnderGC, GeometryUnderGC, testing::Values(GcMode::None, GcMode::Full, GcMode::Shrink),
                          gcModeName);
