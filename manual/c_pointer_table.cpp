@@ -47,12 +47,18 @@ JSObject* c_pointer_table_find(void* handle) {
 
 void c_pointer_table_add(JSObject* obj, void* handle) {
     CPointerProxy* proxy = get_c_pointer_proxy(obj);
-    if (proxy) table.emplace(handle, proxy);
+    if (!proxy) return;
+    // An incremental collection clears a dead object's weak pointer some
+    // slices before its finalizer runs: in between, its entry gives way to
+    // the new object, and the finalizer then finds the entry no longer its own.
+    auto [entry, added] = table.try_emplace(handle, proxy);
+    if (!added && !entry->second->jsobj.unbarrieredGet()) entry->second = proxy;
 }
 
 void c_pointer_table_remove(JSObject* obj) {
     CPointerProxy* proxy = get_c_pointer_proxy(obj);
     if (!proxy) return;
+    // Only its own entry: a newer object may have taken the handle over.
     auto found = table.find(proxy->handle);
     if (found != table.end() && found->second == proxy) table.erase(found);
 }

@@ -27,10 +27,11 @@ void set_c_pointer_proxy(JSObject* obj, void* handle, int flags);
 void free_c_pointer_proxy(JSObject* obj);
 
 // The object wrapping `handle`, or null. The first object added for a handle
-// keeps it until it is removed.
+// keeps it until it is removed or dies; then the next one added takes it.
 JSObject* c_pointer_table_find(void* handle);
 void c_pointer_table_add(JSObject* obj, void* handle);
-// Removes the entry of `obj`'s proxy (finalizers call this).
+// Removes the entry of `obj`'s proxy, if the entry of its handle is still
+// that proxy's (finalizers call this).
 void c_pointer_table_remove(JSObject* obj);
 std::size_t c_pointer_table_size();
 

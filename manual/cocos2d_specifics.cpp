@@ -4,6 +4,7 @@
 #include <js/SourceText.h>
 #include <js/String.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "cocos2d.h"
 #include "type_registry.h"
 #include "jsb_errors.h"
+#include "js_plist_delegator.h"
 #include "node_natives.h"
 
 static const char kSourceFile[] = "..\\manual\\cocos2d_specifics";
@@ -76,8 +78,16 @@ void setCallbackReservedSlots(JSObject* obj, JS::HandleValue callback, JS::Handl
     if (!thisValue.isUndefined()) ScriptingCore::getInstance()->storeInReservedSlot(1, obj, thisValue);
 }
 
+// The slots these accessors reach: never one that holds a native pointer (a
+// bound class's pairing slot, a C-pointer class's proxy slot), which a write
+// would make a later look-up read as a pointer.
 static bool slotInRange(JSObject* obj, uint32_t index) {
-    return obj && index < JSCLASS_RESERVED_SLOTS(JS::GetClass(obj));
+    if (!obj) return false;
+    const JSClass* cls = JS::GetClass(obj);
+    uint32_t slots = JSCLASS_RESERVED_SLOTS(cls);
+    if (cls->flags & JSCLASS_USERBIT1) slots = std::min(slots, kPairingSlot);  // bound classes
+    if (cls->flags & JSCLASS_USERBIT2) slots = 0;                             // C-pointer classes
+    return index < slots;
 }
 
 bool getReservedSlotChecked(JSObject* obj, uint32_t index, JS::MutableHandleValue value) {
@@ -153,6 +163,9 @@ void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global) {
     JS::RootedObject cc(cx), jsb(cx);
     getOrCreateNamespaceObject(cx, global, "cc", &cc);
     getOrCreateNamespaceObject(cx, global, "jsb", &jsb);
+
+    defineOnConstructors(cx, cc, kPlistParserStatics);
+    defineOnPrototype(cx, typeid(SAXParser), kPlistParserFunctions, kStaticAttrs);
 
     defineOnPrototype(cx, typeid(Node), kNodeLifeCycle);
     defineOnPrototype(cx, typeid(Node), kSchedulingNodeFunctions);

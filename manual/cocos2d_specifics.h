@@ -26,7 +26,9 @@ JSObject* getObjectFromNamespace(JSContext* cx, JS::HandleObject ns, const char*
 // an undefined value leaves its slot as it was.
 void setCallbackReservedSlots(JSObject* obj, JS::HandleValue callback, JS::HandleValue thisValue);
 
-// Reserved-slot access checked against the object's class.
+// Reserved-slot access checked against the object's class, limited to the
+// slots scripts may use: a bound class's callback slots 0 and 1 (never its
+// pairing slot), no slot of a C-pointer class; false past them.
 bool getReservedSlotChecked(JSObject* obj, uint32_t index, JS::MutableHandleValue value);
 bool setReservedSlotChecked(JSObject* obj, uint32_t index, JS::HandleValue value);
 

@@ -15,6 +15,7 @@
 
 #include "ScriptingCore.h"
 #include "base/CCString.h"
+#include "c_pointer_table.h"
 #include "jsb_errors.h"
 
 static const char kSourceFile[] = "js_manual_conversions";
@@ -177,25 +178,44 @@ bool jsval_to_charptr(JSContext* cx, JS::HandleValue v, const char** ret) {
 
 // --- opaque handles -----------------------------------------------------------
 
-// A native pointer travels to scripts inside an object, never as a number a
-// script could make up.
-static const JSClass opaqueHandleClass = {"OpaqueHandle", JSCLASS_HAS_RESERVED_SLOTS(1)};
+// A native pointer travels to scripts inside a C-pointer object, never as a
+// number a script could make up; the C-pointer table gives one object per
+// pointer while that object lives.
+static void finalizeOpaqueHandle(JS::GCContext*, JSObject* obj) {
+    c_pointer_table_remove(obj);
+    free_c_pointer_proxy(obj);
+}
+
+static const JSClassOps opaqueHandleOps = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, finalizeOpaqueHandle};
+static const JSClass opaqueHandleClass = {"OpaqueHandle", kCPointerClassFlags, &opaqueHandleOps};
 
 bool jsval_to_opaque(JSContext*, JS::HandleValue v, void** ret) {
-    if (!v.isObject() || JS::GetClass(&v.toObject()) != &opaqueHandleClass) return false;
-    *ret = JS::GetMaybePtrFromReservedSlot<void>(&v.toObject(), 0);
+    if (v.isNull()) {
+        *ret = nullptr;
+        return true;
+    }
+    CPointerProxy* proxy = v.isObject() ? get_c_pointer_proxy(&v.toObject()) : nullptr;
+    if (!proxy) return false;
+    *ret = proxy->handle;
     return true;
 }
 
 JS::Value opaque_to_jsval(JSContext* cx, void* pointer) {
-    if (!pointer) return JS::NullValue();
-    JSObject* handle = JS_NewObjectWithGivenProto(cx, &opaqueHandleClass, nullptr);
-    if (!handle) {
+    JSObject* global = ScriptingCore::getInstance()->mainGlobal();
+    if (!pointer || !global) return JS::NullValue();
+    bool inRealm = JS::GetCurrentRealmOrNull(cx) != nullptr;
+    JS::RootedValue handle(cx);
+    {
+        // Handle objects live in the main global's realm, whatever realm the
+        // caller is in (engine callbacks enter none).
+        JSAutoRealm realm(cx, global);
+        handle = c_class_to_jsval(cx, pointer, nullptr, &opaqueHandleClass);
+    }
+    if (inRealm && !JS_WrapValue(cx, &handle)) {
         JS_ClearPendingException(cx);
         return JS::NullValue();
     }
-    JS::SetReservedSlot(handle, 0, JS::PrivateValue(pointer));
-    return JS::ObjectValue(*handle);
+    return handle;
 }
 
 // --- native to script -----------------------------------------------------

@@ -57,9 +57,17 @@ bool jsval_to_uint16(JSContext* cx, JS::HandleValue v, uint16_t* ret);
 bool jsval_to_ushort(JSContext* cx, JS::HandleValue v, unsigned short* ret);
 // Truncated to 64 bits, then the low 32 bits; magnitudes from 2^63 give 0.
 bool jsval_to_uint32(JSContext* cx, JS::HandleValue v, uint32_t* ret);
-// A count: int32 values as they are, other numbers as jsval_to_uint32 reads them.
+// A count. An int32 value is taken as it is, sign-extended (-1 gives
+// SIZE_MAX); any other value is read as jsval_to_uint32 reads it, so NaN,
+// undefined, a non-numeric string or an object with no numeric value fail,
+// and a throwing valueOf fails with its exception pending. False also for a
+// null `ret`.
 bool jsval_to_size_t(JSContext* cx, JS::HandleValue v, size_t* ret);
 // A byte offset carried where the engine takes a pointer (bound GL buffers).
+// An int32 value is the offset, sign-extended; any other value is read as
+// jsval_to_int32 reads it (out of range gives INT32_MIN), and where that
+// fails (NaN, undefined, a non-numeric string, a throwing valueOf) the offset
+// is 0 and the exception is cleared. Never fails.
 bool jsval_to_raw_pointer(JSContext* cx, JS::HandleValue v, void** ret);
 // The decimal text of the value, parsed as a saturating 64-bit integer.
 bool jsval_to_long_long(JSContext* cx, JS::HandleValue v, long long* ret);
@@ -68,8 +76,9 @@ bool jsval_to_std_string(JSContext* cx, JS::HandleValue v, std::string* ret);
 // Any value's text, kept in an autoreleased engine string: valid until the
 // end of the frame.
 bool jsval_to_charptr(JSContext* cx, JS::HandleValue v, const char** ret);
-// A handle made by opaque_to_jsval; anything else is refused, so a script can
-// never make up a pointer.
+// The pointer of a C-pointer object (as opaque_to_jsval makes) and the null
+// pointer for JS null; anything else (numbers included) is refused with no
+// error, so a script can never make up a pointer.
 bool jsval_to_opaque(JSContext* cx, JS::HandleValue v, void** ret);
 
 // --- native to script --------------------------------------------------
@@ -88,7 +97,10 @@ JS::Value long_long_to_jsval(JSContext* cx, long long number);
 JS::Value c_string_to_jsval(JSContext* cx, const char* text, std::ptrdiff_t length = -1);
 JS::Value std_string_to_jsval(JSContext* cx, const std::string& text);
 JS::Value charptr_to_jsval(JSContext* cx, const char* text);
-// An opaque handle object for a native pointer (null gives JS null).
+// A native pointer as a C-pointer object (see c_pointer_table.h), made in the
+// main global's realm: the same object for the same pointer while that object
+// lives. The null pointer gives JS null, and so does a failure to make the
+// object.
 JS::Value opaque_to_jsval(JSContext* cx, void* pointer);
 
 // --- geometry, colours and fonts ------------------------------------------

@@ -83,6 +83,8 @@ bool JSB_jsval_typedarray_to_dataptr(JSContext* cx, JS::HandleValue v, int* coun
             return JSB_ERROR(cx, kSourceFile, name, "Unsupported typedarray type");
         uint32_t length = 0;
         if (!JS::GetArrayLength(cx, obj, &length)) return false;
+        if (length > kMaxTypedArraySequenceLength)
+            return JSB_ERROR(cx, kSourceFile, name, "Object shall be a TypedArray or Sequence");
         FrameBuffer* buffer = FrameBuffer::create(static_cast<std::size_t>(length) * 4);
         JS::RootedValue element(cx);
         for (uint32_t i = 0; i < length; ++i) {

@@ -10,11 +10,17 @@
 #include <jsapi.h>
 #include <js/ScalarType.h>
 
+#include <cstdint>
+
 // Any ArrayBufferView (typed arrays, data views): its data and byte length.
 bool JSB_get_arraybufferview_dataptr(JSContext* cx, JS::HandleValue v, int* count, void** data);
 
 // A typed array of the expected element type: its data and element count. A
 // plain array is accepted for Int32, Uint32 and Float32: its elements are
-// converted into a buffer that lives until the end of the frame.
+// converted into a buffer that lives until the end of the frame. A plain
+// array longer than kMaxTypedArraySequenceLength is refused as no sequence
+// ("Object shall be a TypedArray or Sequence"): its length is a script's to
+// choose, and a sparse one of 2^32 - 1 elements would ask for 16 GiB.
+constexpr uint32_t kMaxTypedArraySequenceLength = 1u << 24;
 bool JSB_jsval_typedarray_to_dataptr(JSContext* cx, JS::HandleValue v, int* count, void** data,
                                      js::Scalar::Type expected);

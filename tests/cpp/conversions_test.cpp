@@ -1,8 +1,13 @@
 // Number and string conversions: each row is a script expression and what the
 // conversion must make of it.
+#include <js/GCAPI.h>
+#include <js/Realm.h>
+
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
+#include "c_pointer_table.h"
 #include "game_fixture.h"
 #include "js_manual_conversions.h"
 
@@ -12,6 +17,11 @@ constexpr int32_t kInt32Min = std::numeric_limits<int32_t>::min();
 
 class ConversionTest : public LaunchedHostTest {
 protected:
+    // Collects everything and compacts: kept objects move.
+    void shrinkingGC() {
+        JS::PrepareForFullGC(cx());
+        JS::NonIncrementalGC(cx(), JS::GCOptions::Shrink, JS::GCReason::API);
+    }
 
     // Converts the value of `expression` with `convert`; the result is left as
     // `initial` when the conversion fails.
@@ -192,15 +202,125 @@ TEST_F(ConversionTest, NumbersToScript) {
 TEST_F(ConversionTest, OpaqueHandlesCannotBeForged) {
     int target = 0;
     JS::RootedValue handle(cx(), opaque_to_jsval(cx(), &target));
+    ASSERT_TRUE(handle.isObject());
     void* back = nullptr;
     EXPECT_TRUE(jsval_to_opaque(cx(), handle, &back));
     EXPECT_EQ(back, &target);
+    JS::RootedObject global(cx(), host()->mainGlobal());
+    ASSERT_TRUE(JS_SetProperty(cx(), global, "handle", handle));
+
+    // Values a script can make: none carries a pointer; each is refused and
+    // leaves the result as it was.
+    const char* forged[] = {
+        "undefined", "0", "1", "'handle'", "({})", "Object.create(handle)",
+        "new Proxy(handle, {})", "Object.assign({}, handle)",
+    };
+    for (const char* expression : forged) {
+        JS::RootedValue v(cx());
+        ASSERT_TRUE(evalValue(expression, &v)) << expression;
+        void* result = &target;
+        EXPECT_FALSE(jsval_to_opaque(cx(), v, &result)) << expression;
+        EXPECT_EQ(result, &target) << expression;
+        EXPECT_FALSE(JS_IsExceptionPending(cx())) << expression;
+    }
     JS::RootedValue number(cx(), JS::NumberValue(static_cast<double>(reinterpret_cast<uintptr_t>(&target))));
     EXPECT_FALSE(jsval_to_opaque(cx(), number, &back)) << "a number is no pointer";
-    JS::RootedValue plain(cx());
-    ASSERT_TRUE(evalValue("({})", &plain));
-    EXPECT_FALSE(jsval_to_opaque(cx(), plain, &back));
+
+    // The null pointer and JS null stand for each other.
     EXPECT_TRUE(opaque_to_jsval(cx(), nullptr).isNull());
+    back = &target;
+    EXPECT_TRUE(jsval_to_opaque(cx(), JS::NullHandleValue, &back));
+    EXPECT_EQ(back, nullptr);
+}
+
+TEST_F(ConversionTest, OpaqueHandlesAreOneObjectPerPointer) {
+    int targets[2] = {};
+    JS::RootedValue first(cx(), opaque_to_jsval(cx(), &targets[0]));
+    JS::RootedValue other(cx(), opaque_to_jsval(cx(), &targets[1]));
+    JS::RootedObject global(cx(), host()->mainGlobal());
+    ASSERT_TRUE(JS_SetProperty(cx(), global, "first", first));
+    ASSERT_TRUE(JS_SetProperty(cx(), global, "other", other));
+    shrinkingGC();  // the kept handle moves and is still the pointer's
+    JS::RootedValue again(cx(), opaque_to_jsval(cx(), &targets[0]));
+    ASSERT_TRUE(JS_SetProperty(cx(), global, "again", again));
+    EXPECT_EQ(eval("first === again"), "true");
+    EXPECT_EQ(eval("first === other"), "false");
+    EXPECT_EQ(c_pointer_table_find(&targets[0]), &first.toObject());
+
+    // Handles made with no realm entered live in the main global's realm.
+    realm.reset();
+    JS::RootedValue outside(cx(), opaque_to_jsval(cx(), &targets[1]));
+    realm.emplace(cx(), host()->mainGlobal());
+    ASSERT_TRUE(outside.isObject());
+    EXPECT_EQ(JS::GetObjectRealmOrNull(&outside.toObject()), host()->mainRealm());
+    EXPECT_EQ(&outside.toObject(), &other.toObject());
+
+    // A handle no script holds any more leaves the table with its object.
+    eval("first = again = other = undefined");
+    first.setUndefined();
+    again.setUndefined();
+    other.setUndefined();
+    outside.setUndefined();
+    shrinkingGC();
+    EXPECT_EQ(c_pointer_table_find(&targets[0]), nullptr);
+    EXPECT_EQ(c_pointer_table_find(&targets[1]), nullptr);
+    JS::RootedValue fresh(cx(), opaque_to_jsval(cx(), &targets[0]));
+    void* back = nullptr;
+    ASSERT_TRUE(jsval_to_opaque(cx(), fresh, &back));
+    EXPECT_EQ(back, &targets[0]);
+}
+
+TEST_F(ConversionTest, RawCountsAndOffsets) {
+    const char* throwing = "({valueOf: function () { throw new Error('no number'); }})";
+    const struct {
+        const char* expression;
+        bool ok;
+        size_t expected;
+        bool pending;
+    } sizes[] = {
+        {"5", true, 5, false},
+        {"-1", true, SIZE_MAX, false},
+        {"3.9", true, 3, false},
+        {"'12'", true, 12, false},
+        {"null", true, 0, false},
+        {"[]", true, 0, false},
+        {"Math.pow(2, 32) + 5", true, 5, false},
+        {"NaN", false, 77, false},
+        {"undefined", false, 77, false},
+        {"'x'", false, 77, false},
+        {"({})", false, 77, false},
+        {throwing, false, 77, true},
+    };
+    for (const auto& row : sizes) {
+        JS::RootedValue v(cx());
+        ASSERT_TRUE(evalValue(row.expression, &v)) << row.expression;
+        size_t result = 77;
+        EXPECT_EQ(jsval_to_size_t(cx(), v, &result), row.ok) << row.expression;
+        EXPECT_EQ(result, row.expected) << row.expression;
+        EXPECT_EQ(JS_IsExceptionPending(cx()), row.pending) << row.expression;
+        JS_ClearPendingException(cx());
+    }
+    JS::RootedValue five(cx(), JS::Int32Value(5));
+    EXPECT_FALSE(jsval_to_size_t(cx(), five, nullptr));
+
+    const struct {
+        const char* expression;
+        intptr_t expected;
+    } offsets[] = {
+        {"16", 16},   {"-4", -4},         {"2.9", 2},
+        {"'8'", 8},   {"null", 0},        {"Math.pow(2, 31)", INT32_MIN},
+        {"NaN", 0},   {"undefined", 0},   {"'x'", 0},
+        {"({})", 0},  {throwing, 0},
+    };
+    for (const auto& row : offsets) {
+        JS::RootedValue v(cx());
+        ASSERT_TRUE(evalValue(row.expression, &v)) << row.expression;
+        void* result = reinterpret_cast<void*>(77);
+        EXPECT_TRUE(jsval_to_raw_pointer(cx(), v, &result)) << row.expression;
+        EXPECT_EQ(reinterpret_cast<intptr_t>(result), row.expected) << row.expression;
+        EXPECT_FALSE(JS_IsExceptionPending(cx())) << row.expression;
+        JS_ClearPendingException(cx());
+    }
 }
 
 TEST_F(ConversionTest, Utf8Holder) {

@@ -2,6 +2,7 @@
 // get-or-create and the stock constructors, under moving garbage collection.
 #include <js/GCAPI.h>
 
+#include "c_pointer_table.h"
 #include "game_fixture.h"
 #include "cocos2d_specifics.h"
 #include "object_bridge.h"
@@ -373,6 +374,55 @@ TEST_F(HostTest, NamespaceHelpers) {
     EXPECT_EQ(slot.toInt32(), 2) << "undefined leaves the slot as it was";
     EXPECT_FALSE(getReservedSlotChecked(withSlots, 3, &slot)) << "past the class's slots";
     EXPECT_FALSE(setReservedSlotChecked(withSlots, 3, slot));
+}
+
+// The checked slot accessors reach only the slots scripts use: never a slot
+// holding a native pointer, which a later look-up would read as one.
+TEST_F(HostTest, CheckedSlotsKeepOffNativePointers) {
+    launch();
+    JSAutoRealm realm(cx(), host()->mainGlobal());
+    static const JSClass twoSlots = {"TwoSlots", JSCLASS_HAS_RESERVED_SLOTS(2)};
+    static const JSClassOps cPointerOps = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                           [](JS::GCContext*, JSObject* obj) {
+                                               c_pointer_table_remove(obj);
+                                               free_c_pointer_proxy(obj);
+                                           }};
+    static const JSClass cPointerClass = {"CPointer", kCPointerClassFlags, &cPointerOps};
+
+    int native = 0;
+    JS::RootedObject bound(cx(), JS_NewObjectWithGivenProto(cx(), &animalClass, nullptr));
+    JSProxyRecord* record = newProxy(&native, bound, nullptr);
+    JS::RootedObject plain(cx(), JS_NewObjectWithGivenProto(cx(), &twoSlots, nullptr));
+    JS::RootedValue wrapped(cx(), c_class_to_jsval(cx(), &native, nullptr, &cPointerClass));
+    JS::RootedObject cPointer(cx(), &wrapped.toObject());
+
+    const struct {
+        const char* name;
+        JS::HandleObject obj;
+        uint32_t index;
+        bool reachable;
+    } cases[] = {
+        {"bound, callback", bound, 0, true},   {"bound, this", bound, 1, true},
+        {"bound, pairing", bound, kPairingSlot, false}, {"bound, past", bound, 3, false},
+        {"plain, 1", plain, 1, true},          {"plain, past", plain, 2, false},
+        {"C pointer, proxy", cPointer, 0, false},
+    };
+    JS::RootedValue value(cx(), JS::Int32Value(1234));
+    JS::RootedValue read(cx());
+    for (const auto& c : cases) {
+        EXPECT_EQ(setReservedSlotChecked(c.obj, c.index, value), c.reachable) << c.name;
+        EXPECT_EQ(getReservedSlotChecked(c.obj, c.index, &read), c.reachable) << c.name;
+        if (c.reachable) {
+            EXPECT_EQ(read.toInt32(), 1234) << c.name;
+        }
+    }
+    EXPECT_FALSE(getReservedSlotChecked(nullptr, 0, &read));
+
+    EXPECT_EQ(findProxyByJSObject(bound), record) << "the pairing is intact";
+    void* handle = nullptr;
+    ASSERT_TRUE(jsval_to_c_class(cx(), wrapped, &handle));
+    EXPECT_EQ(handle, &native);
+    removeProxy(record);
 }
 
 }  // namespace

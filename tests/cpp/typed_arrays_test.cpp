@@ -66,6 +66,11 @@ TEST_F(TypedDataTest, TypedArraysOfAnExpectedType) {
         {"[1.5, 2.5]", js::Scalar::Float32, true, 2, ""},
         {"[1, 2, 3]", js::Scalar::Int32, true, 3, ""},
         {"[1, 2]", js::Scalar::Uint8, false, -1, "Error: Unsupported typedarray type"},
+        // Lengths a script chooses are capped before anything is allocated.
+        {"new Array(4294967295)", js::Scalar::Float32, false, -1, "Error: Object shall be a TypedArray or Sequence"},
+        {"new Array(4294967295)", js::Scalar::Int32, false, -1, "Error: Object shall be a TypedArray or Sequence"},
+        {"new Array(16777217)", js::Scalar::Uint32, false, -1, "Error: Object shall be a TypedArray or Sequence"},
+        {"var a = [1]; a[4095] = 2; a", js::Scalar::Int32, true, 4096, ""},
     };
     testing::internal::CaptureStdout();
     for (const auto& c : cases) {
@@ -129,6 +134,42 @@ TEST_F(TypedDataTest, CPointerObjects) {
     EXPECT_EQ(finalized, 1);
     EXPECT_EQ(c_pointer_table_find(&handles[1]), nullptr);
     EXPECT_EQ(c_pointer_table_find(&handles[0]), &a.toObject());
+}
+
+// An incremental collection clears a dead object's weak pointer in one slice
+// and finalizes the object in a later one; a wrapper asked for in between
+// must take the handle over for good.
+TEST_F(TypedDataTest, AHandleWhoseObjectIsDyingGoesToItsNewObject) {
+    int handle = 0;
+    CPointerProxy* dying = nullptr;
+    {
+        JS::RootedValue first(cx(), c_class_to_jsval(cx(), &handle, nullptr, &wrappedClass));
+        dying = get_c_pointer_proxy(&first.toObject());
+    }
+    finalized = 0;
+    bool incremental = JS::IsIncrementalGCEnabled(cx());
+    JS_SetGCParameter(cx(), JSGC_INCREMENTAL_GC_ENABLED, 1);
+    // Slices small enough to stop between sweeping's steps.
+    const js::SliceBudget slice{js::WorkBudget(10)};
+    JS::PrepareForFullGC(cx());
+    JS::StartIncrementalGC(cx(), JS::GCOptions::Normal, JS::GCReason::API, slice);
+    // Unbarriered: a look-up through the table would keep the object alive.
+    for (int slices = 0; JS::IsIncrementalGCInProgress(cx()) && finalized == 0 &&
+                         dying->jsobj.unbarrieredGet() && slices < 1000000;
+         ++slices) {
+        JS::PrepareForIncrementalGC(cx());
+        JS::IncrementalGCSlice(cx(), JS::GCReason::API, slice);
+    }
+    bool inWindow = JS::IsIncrementalGCInProgress(cx()) && finalized == 0;
+    JS::RootedValue second(cx(), c_class_to_jsval(cx(), &handle, nullptr, &wrappedClass));
+    JS::FinishIncrementalGC(cx(), JS::GCReason::API);
+    JS_SetGCParameter(cx(), JSGC_INCREMENTAL_GC_ENABLED, incremental);
+    ASSERT_TRUE(inWindow) << "no slice ended between the weak pointer's clearing and the finalizer";
+    ASSERT_TRUE(second.isObject());
+    EXPECT_EQ(finalized, 1);
+    EXPECT_EQ(c_pointer_table_find(&handle), &second.toObject());
+    JS::RootedValue third(cx(), c_class_to_jsval(cx(), &handle, nullptr, &wrappedClass));
+    EXPECT_EQ(&third.toObject(), &second.toObject()) << "one object per C pointer";
 }
 
 }  // namespace
