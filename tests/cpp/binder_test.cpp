@@ -2,6 +2,7 @@
 // message and whether it is logged, count ranges, overload order, the object
 // rule, callbacks, construction and `ctor` on script subclasses.
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 using namespace cocos2d;
 
 namespace {
+
+struct Gadget : Ref {};
 
 struct Widget : Ref {
     static inline int constructed = 0;
@@ -52,6 +55,15 @@ struct Widget : Ref {
     void setFilter(const std::function<bool(int)>& callback) { filter = callback; }
     bool runFilter(int v) { return filter ? filter(v) : false; }
     bool hasFilter() const { return static_cast<bool>(filter); }
+    // Hands this widget's filter to another: the two engine callbacks are
+    // copies of one.
+    void copyFilterTo(Widget* target) {
+        if (target) target->filter = filter;
+    }
+    // Object signatures first, so that a value they refuse reaches the last.
+    std::string attach(Widget* w) { return w ? "widget" : "null"; }
+    std::string attach(Gadget*) { return "gadget"; }
+    std::string attach(bool b) { return b ? "bool true" : "bool false"; }
     unsigned getBig() const { return 3000000000u; }
     const char* getName() const { return "widget"; }
 
@@ -64,10 +76,15 @@ struct Widget : Ref {
     static std::string join(const std::string& a, const std::string& b) { return a + b; }
     static std::string describe(int v) { return "int"; }
     static std::string describe(const std::string& v) { return "string"; }
+    static std::string mix(Widget*, int n) { return "widget " + std::to_string(n); }
+    static std::string mix(bool, int n) { return "bool " + std::to_string(n); }
+    static int callWith(const std::function<int(int)>& fn, int v) { return fn ? fn(v) : -1; }
+    static inline std::function<int(int)> hook;
+    static void setHook(const std::function<int(int)>& fn) { hook = fn; }
+    static int runHook(int v) { return hook ? hook(v) : -1; }
 };
 
 struct FancyWidget : Widget {};
-struct Gadget : Ref {};
 
 // Engine default of configure's second parameter.
 void configure(Widget* w, int a, std::optional<int> b) { w->configure(a, b.value_or(7)); }
@@ -92,6 +109,9 @@ const JSFunctionSpec widgetMethods[] = {
     JSB_METHOD("setFilter", js_test_Widget_setFilter, &Widget::setFilter),
     JSB_METHOD("runFilter", js_test_Widget_runFilter, &Widget::runFilter),
     JSB_METHOD("hasFilter", js_test_Widget_hasFilter, &Widget::hasFilter),
+    JSB_METHOD("copyFilterTo", js_test_Widget_copyFilterTo, &Widget::copyFilterTo),
+    JSB_OVERLOADS("attach", js_test_Widget_attach, 1, jsb::sig<std::string(Widget*)>(&Widget::attach),
+                  jsb::sig<std::string(Gadget*)>(&Widget::attach), jsb::sig<std::string(bool)>(&Widget::attach)),
     JSB_METHOD("getBig", js_test_Widget_getBig, &Widget::getBig),
     JSB_METHOD("nameOf", js_test_Widget_getName, &Widget::getName),
     JSB_OVERLOADS("set", js_test_Widget_set, 1, jsb::sig<void(int)>(&Widget::set),
@@ -106,6 +126,11 @@ const JSFunctionSpec widgetStatics[] = {
     JSB_STATIC("join", js_test_Widget_join, &Widget::join),
     JSB_STATIC_OVERLOADS("describe", js_test_Widget_describe, 1, jsb::sig<std::string(int)>(&Widget::describe),
                          jsb::sig<std::string(const std::string&)>(&Widget::describe)),
+    JSB_STATIC_OVERLOADS("mix", js_test_Widget_mix, 2, jsb::sig<std::string(Widget*, int)>(&Widget::mix),
+                         jsb::sig<std::string(bool, int)>(&Widget::mix)),
+    JSB_STATIC("callWith", js_test_Widget_callWith, &Widget::callWith),
+    JSB_STATIC("setHook", js_test_Widget_setHook, &Widget::setHook),
+    JSB_STATIC("runHook", js_test_Widget_runHook, &Widget::runHook),
     JS_FS_END,
 };
 
@@ -134,6 +159,7 @@ protected:
              "var gadget = new t.Gadget();");
     }
     void TearDown() override {
+        Widget::hook = nullptr;
         realm.reset();
         HostTest::TearDown();
     }
@@ -217,6 +243,43 @@ TEST_F(BinderTest, Messages) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
+// A logged failure writes exactly the header line and the message, also when
+// the script then sees the error that a conversion raised itself.
+TEST_F(BinderTest, LoggedFailureLines) {
+    eval("var boom = { valueOf: function () { throw new Error('boom'); } };");
+    struct LoggedCase {
+        const char* script;
+        const char* function;  // named by the header
+        const char* message;   // the second line
+        const char* seen;      // what the script sees
+    };
+    const LoggedCase cases[] = {
+        {"w.setValue(NaN)", "js_test_Widget_setValue", "js_test_Widget_setValue : Error processing arguments",
+         "<exception: Error: js_test_Widget_setValue : Error processing arguments>"},
+        {"t.Widget.add(1, 'x')", "js_test_Widget_add", "js_test_Widget_add : Error processing arguments",
+         "<exception: Error: js_test_Widget_add : Error processing arguments>"},
+        {"new t.Widget('x')", "js_test_Widget_constructor", "js_test_Widget_constructor : Error processing arguments",
+         "<exception: Error: js_test_Widget_constructor : Error processing arguments>"},
+        {"w.setPartner({})", "js_test_Widget_setPartner", "Invalid Native Object",
+         "<exception: Error: Invalid Native Object>"},
+        {"w.attach({})", "js_test_Widget_attach", "Invalid Native Object", "<exception: Error: Invalid Native Object>"},
+        {"w.setValue(boom)", "js_test_Widget_setValue", "js_test_Widget_setValue : Error processing arguments",
+         "<exception: Error: boom>"},
+    };
+    const std::regex header(R"(jsb: ERROR: File [^\n]+: Line: [1-9][0-9]*, Function: (\S+))");
+    for (const LoggedCase& c : cases) {
+        testing::internal::CaptureStdout();
+        std::string seen = eval(c.script);
+        std::string logged = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(seen, c.seen) << c.script;
+        std::size_t end = logged.find('\n');
+        std::string first = logged.substr(0, end);
+        std::smatch match;
+        EXPECT_TRUE(std::regex_match(first, match, header) && match[1] == c.function) << c.script << "\n" << logged;
+        EXPECT_EQ(end == std::string::npos ? "" : logged.substr(end + 1), std::string(c.message) + "\n") << c.script;
+    }
+}
+
 TEST_F(BinderTest, ObjectRule) {
     runCases(this,
              {
@@ -267,6 +330,65 @@ TEST_F(BinderTest, OverloadOrder) {
     EXPECT_EQ(native->lastSet, "widget");
 }
 
+// A value that an object signature refuses (undefined, a paired object of
+// another class) goes on to the next signature, and the refused signature's
+// later arguments are not read; an object without a native object ends the
+// call although a later signature would take it.
+TEST_F(BinderTest, RefusedObjectArgumentTriesTheNextSignature) {
+    eval("var reads = 0; var n = { valueOf: function () { reads++; return 2; } };");
+    testing::internal::CaptureStdout();
+    runCases(this,
+             {
+                 {"w.attach(other)", "widget"},
+                 {"w.attach(fancy)", "widget"},
+                 {"w.attach(null)", "null"},
+                 {"w.attach(gadget)", "gadget"},
+                 {"w.attach(undefined)", "bool false"},
+                 {"w.attach(7)", "bool true"},
+                 {"w.attach({})", "<exception: Error: Invalid Native Object>"},
+                 {"reads = 0; [t.Widget.mix(other, n), reads].join()", "widget 2,1"},
+                 {"reads = 0; [t.Widget.mix(gadget, n), reads].join()", "bool 2,1"},
+                 {"reads = 0; [t.Widget.mix(undefined, n), reads].join()", "bool 2,1"},
+                 {"reads = 0; try { t.Widget.mix({}, n); } catch (e) {} reads", "0"},
+             },
+             [this](const std::string& s) { return eval(s); });
+    testing::internal::GetCapturedStdout();
+}
+
+// Once a conversion has thrown, no further argument is converted and no
+// further signature tried, and the script sees that error. An argument that
+// merely does not fit lets the others convert.
+TEST_F(BinderTest, ThrowingConversionEndsTheCall) {
+    eval("var reads = 0; var n = { valueOf: function () { reads++; return 2; } };"
+         "var boom = { valueOf: function () { reads++; throw new Error('boom'); } };"
+         "w.setAll(1, 'kept', 1);");
+    struct ThrowCase {
+        const char* script;
+        const char* seen;
+        const char* reads;  // valueOf calls, the throwing one included
+    };
+    const ThrowCase cases[] = {
+        {"w.setAll(boom, 'x', n)", "<exception: Error: boom>", "1"},
+        {"w.setAll(n, 'x', boom)", "<exception: Error: boom>", "2"},
+        {"w.setAll(n, {}, n)", "<exception: Error: js_test_Widget_setAll : Error processing arguments>", "2"},
+        {"t.Widget.add(boom, n)", "<exception: Error: boom>", "1"},
+        // The second signature would read the number again.
+        {"t.Widget.mix(other, boom)", "<exception: Error: boom>", "1"},
+        {"new t.Widget(boom)", "<exception: Error: boom>", "1"},
+    };
+    int constructed = Widget::constructed;
+    testing::internal::CaptureStdout();
+    for (const ThrowCase& c : cases) {
+        eval("reads = 0");
+        EXPECT_EQ(eval(c.script), c.seen) << c.script;
+        EXPECT_EQ(eval("reads"), c.reads) << c.script;
+        EXPECT_FALSE(JS_IsExceptionPending(cx()));
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(eval("w.getLabel()"), "kept") << "no failed call reaches the engine";
+    EXPECT_EQ(Widget::constructed, constructed);
+}
+
 TEST_F(BinderTest, Callbacks) {
     runCases(this,
              {
@@ -295,6 +417,52 @@ TEST_F(BinderTest, CallbackWrapperGoesWithTheLastCopy) {
     EXPECT_EQ(JSFunctionWrapper::liveCount(), before);
 }
 
+// A static function's callback is called with the constructor it was called
+// on as `this`, also when the engine keeps it and calls it later.
+TEST_F(BinderTest, StaticFunctionCallbackThis) {
+    runCases(this,
+             {
+                 {"t.Widget.callWith(function (v) { return this === t.Widget ? v * 2 : -v; }, 4)", "8"},
+                 {"class Derived extends t.Widget {}"
+                  "Derived.callWith(function (v) { return this === Derived ? v * 2 : -v; }, 5)",
+                  "10"},
+                 {"t.Widget.callWith(5, 1)", "-1"},
+                 {"t.Widget.setHook(function (v) { return this === t.Widget ? v + 1 : -v; })", "undefined"},
+             },
+             [this](const std::string& s) { return eval(s); });
+    JS_GC(cx());
+    JS::PrepareForFullGC(cx());
+    JS::NonIncrementalGC(cx(), JS::GCOptions::Shrink, JS::GCReason::API);
+    ASSERT_TRUE(Widget::hook);
+    EXPECT_EQ(Widget::hook(6), 7);
+    EXPECT_EQ(eval("t.Widget.runHook(1)"), "2");
+}
+
+// Every conversion of a function makes its own wrapper, bound to that call's
+// `this`, so one function passed twice gives two; copies of one engine
+// callback share theirs, which keeps the function alive until the last copy
+// goes.
+TEST_F(BinderTest, CallbackCopiesShareTheirWrapper) {
+    std::size_t before = JSFunctionWrapper::liveCount();
+    eval("var isW = function () { return this === w; }; w.setFilter(isW); other.setFilter(isW);");
+    EXPECT_EQ(JSFunctionWrapper::liveCount(), before + 2);
+    EXPECT_EQ(eval("[w.runFilter(1), other.runFilter(1)].join()"), "true,false");
+
+    eval("w.copyFilterTo(other); isW = null;");
+    EXPECT_EQ(JSFunctionWrapper::liveCount(), before + 1) << "other's own wrapper went with its callback";
+    EXPECT_EQ(eval("other.runFilter(1)"), "true") << "the copy calls with the first call's this";
+
+    eval("w.setFilter(null)");
+    EXPECT_EQ(JSFunctionWrapper::liveCount(), before + 1) << "the copy still holds it";
+    JS_GC(cx());
+    JS::PrepareForFullGC(cx());
+    JS::NonIncrementalGC(cx(), JS::GCOptions::Shrink, JS::GCReason::API);
+    EXPECT_EQ(eval("other.runFilter(1)"), "true");
+
+    eval("other.setFilter(null)");
+    EXPECT_EQ(JSFunctionWrapper::liveCount(), before);
+}
+
 TEST_F(BinderTest, ConstructorAndCtor) {
     int before = Widget::constructed;
     runCases(this,
@@ -316,6 +484,25 @@ TEST_F(BinderTest, ConstructorAndCtor) {
              },
              [this](const std::string& s) { return eval(s); });
     EXPECT_GT(Widget::constructed, before);
+}
+
+// What "_ctor" throws is what `new` throws, both through the constructor and
+// through `ctor` on a script subclass; the host goes on afterwards.
+TEST_F(BinderTest, ThrowingScriptCtorPropagatesOutOfNew) {
+    runCases(this,
+             {
+                 {"var Bad = t.Widget.extend({ _ctor: function (v) { throw new Error('bad ' + v); } }); new Bad(1)",
+                  "<exception: Error: bad 1>"},
+                 {"try { new Bad(2); 'not thrown'; } catch (e) { e.message }", "bad 2"},
+                 {"t.Widget.prototype._ctor = function (v) { throw new Error('native ' + v); };"
+                  "try { new t.Widget(3); } finally { delete t.Widget.prototype._ctor; }",
+                  "<exception: Error: native 3>"},
+                 {"new t.Widget(4).getValue()", "4"},
+             },
+             [this](const std::string& s) { return eval(s); });
+    EXPECT_FALSE(JS_IsExceptionPending(cx()));
+    frame();  // the natives of the failed objects go with the autorelease pool
+    EXPECT_EQ(eval("var Good = t.Widget.extend({ _ctor: function (v) { this.v = v; } }); new Good(6).v"), "6");
 }
 
 TEST_F(BinderTest, CtorOnAPairedObjectReplacesItsNative) {
