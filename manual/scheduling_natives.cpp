@@ -36,6 +36,14 @@ bool countError(JSContext* cx, unsigned received, unsigned expected) {
 
 bool toNumber(JSContext* cx, JS::HandleValue v, double* out) { return JS::ToNumber(cx, v, out); }
 
+// The scheduler's repeat count for a number already read from a script.
+uint32_t repeatCount(JSContext* cx, double repeat) {
+    uint32_t times = 0;
+    JS::RootedValue value(cx, JS::NumberValue(repeat));
+    jsval_to_uint32(cx, value, &times);
+    return times;
+}
+
 // The wrapper of `function` among the target's, or a new one entered in both
 // tables.
 JSScheduleWrapper* reuseOrCreate(JSContext* cx, JS::HandleObject target, JS::HandleValue thisValue,
@@ -96,9 +104,7 @@ bool js_CCNode_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (argc <= 2) {
         scheduler->schedule(kOnTick, wrapper, static_cast<float>(interval), paused);
     } else {
-        uint32_t times = 0;
-        JS::RootedValue repeatValue(cx, JS::NumberValue(repeat));
-        jsval_to_uint32(cx, repeatValue, &times);
+        const uint32_t times = repeatCount(cx, repeat);
         scheduler->schedule(kOnTick, wrapper, static_cast<float>(interval), times, static_cast<float>(delay), paused);
     }
     args.rval().setUndefined();
@@ -280,9 +286,7 @@ bool js_CCScheduler_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     void* engineTarget = JSScheduleWrapper::keyedTargetFor(cx, targetObj);
     if (!engineTarget) return false;
     auto wrapper = std::make_shared<JSFunctionWrapper>(cx, targetObj, function);
-    uint32_t times = 0;
-    JS::RootedValue repeatValue(cx, JS::NumberValue(repeat));
-    jsval_to_uint32(cx, repeatValue, &times);
+    const uint32_t times = repeatCount(cx, repeat);
     scheduler->schedule(
         [wrapper](float dt) {
             ScriptingCore* host = ScriptingCore::getInstance();
@@ -313,9 +317,7 @@ bool js_CCScheduler_scheduleCallbackForTarget(JSContext* cx, unsigned argc, JS::
     JSScheduleWrapper* wrapper = reuseOrCreate(cx, target, args[0], args[1], nullptr);
     if (!record) wrapper->setJSTarget(target);  // keeps a plain target alive
     wrapper->setScheduler(scheduler);
-    uint32_t times = 0;
-    JS::RootedValue repeatValue(cx, JS::NumberValue(repeat));
-    jsval_to_uint32(cx, repeatValue, &times);
+    const uint32_t times = repeatCount(cx, repeat);
     scheduler->schedule(kOnTick, wrapper, static_cast<float>(interval), times, static_cast<float>(delay), paused);
     args.rval().setUndefined();
     return true;
