@@ -13,6 +13,8 @@
 #include <js/Transcoding.h>
 #include <js/experimental/JSStencil.h>
 
+#include <jsfriendapi.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -117,6 +119,17 @@ JSScript* decodeScript(JSContext* cx, const Data& data) {
     JS::InstantiateOptions instantiateOptions(options);
     return JS::InstantiateGlobalStencil(cx, instantiateOptions, stencil);
 }
+
+// Where a promise job that throws past its promise is reported: in its own
+// global, the way every other entry into scripts reports.
+struct JobEnvironment final : js::ScriptEnvironmentPreparer {
+    void invoke(JS::HandleObject global, Closure& closure) override {
+        JSContext* cx = ScriptingCore::getInstance()->mainContext();
+        JSAutoRealm realm(cx, global);
+        if (!closure(cx)) reportPendingException(cx);
+    }
+};
+JobEnvironment jobEnvironment;
 
 }  // namespace
 
@@ -226,6 +239,8 @@ void ScriptingCore::createRuntimeAndGlobal() {
     JS_SetGCParameter(_cx, JSGC_MAX_BYTES, 0xFFFFFFFF);
     JS_SetGCParameter(_cx, JSGC_MAX_NURSERY_BYTES, 16 * 1024 * 1024);
     JS_SetNativeStackQuota(_cx, 500000, 0, 0);
+    if (!js::UseInternalJobQueues(_cx)) fatal("the JavaScript job queue could not be made");
+    js::SetScriptEnvironmentPreparer(_cx, &jobEnvironment);
     if (!JS::InitSelfHostedCode(_cx)) fatal("the JavaScript engine's built-in code could not be loaded");
     JS_SetTrustedPrincipals(_cx, &trustedPrincipals);
     JS_SetSecurityCallbacks(_cx, &securityCallbacks);
@@ -264,6 +279,17 @@ void ScriptingCore::restartScriptVM() {
     shutdownRuntime();
     initRegistration();
     if (Application* app = Application::getInstance()) app->launch();
+}
+
+void ScriptingCore::leaveScripts() {
+    if (_scriptDepth > 1 || !_cx) {
+        --_scriptDepth;
+        return;
+    }
+    // Still counted as inside scripts while the jobs run: a job may ask for a
+    // restart, which must wait like any other.
+    js::RunJobs(_cx);
+    --_scriptDepth;
 }
 
 void ScriptingCore::requestDirectorRestart() { Director::getInstance()->restart(); }

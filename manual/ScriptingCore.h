@@ -59,9 +59,10 @@ public:
     // the next frame: the context cannot go from under the running script.
     void restartScriptVM();
     void requestDirectorRestart();
-    // Counts the host's entries into scripts that have not returned yet.
+    // Counts the host's entries into scripts that have not returned yet. The
+    // way out of the outermost one runs the promise jobs those scripts queued.
     void enterScripts() { ++_scriptDepth; }
-    void leaveScripts() { --_scriptDepth; }
+    void leaveScripts();
 
     JSContext* mainContext() const { return _cx; }
     JSObject* mainGlobal() const { return _global ? _global->get() : nullptr; }

@@ -196,6 +196,7 @@ protected:
 
 TEST_F(RestartInsideAFrameTest, ByRestartVM) { check("__restartVM();"); }
 TEST_F(RestartInsideAFrameTest, ByTheDirector) { check("cc.director.restart();"); }
+TEST_F(RestartInsideAFrameTest, ByAPromiseJob) { check("Promise.resolve().then(function () { __restartVM(); });"); }
 
 TEST_F(HostTest, RequireCompilesOnceAndCleanScriptForgets) {
     game.write("lib.js", "var libRuns = (typeof libRuns === 'number' ? libRuns : 0) + 1; var libVersion = 1;");
