@@ -103,60 +103,27 @@ Value& Value::operator=(bool v) {
 
 Value& Value::operator=(const char* v) { return *this = std::string(v ? v : ""); }
 
-Value& Value::operator=(const std::string& v) {
-    // A copy first: `v` may live inside this value.
-    std::string copy(v);
+Value& Value::operator=(std::string v) {
     reset(Type::STRING);
-    *_field.strVal = std::move(copy);
+    *_field.strVal = std::move(v);
     return *this;
 }
 
-Value& Value::operator=(std::string&& v) {
-    std::string moved(std::move(v));
-    reset(Type::STRING);
-    *_field.strVal = std::move(moved);
-    return *this;
-}
-
-Value& Value::operator=(const ValueVector& v) {
-    ValueVector copy(v);
+Value& Value::operator=(ValueVector v) {
     reset(Type::VECTOR);
-    *_field.vectorVal = std::move(copy);
+    *_field.vectorVal = std::move(v);
     return *this;
 }
 
-Value& Value::operator=(ValueVector&& v) {
-    ValueVector moved(std::move(v));
-    reset(Type::VECTOR);
-    *_field.vectorVal = std::move(moved);
-    return *this;
-}
-
-Value& Value::operator=(const ValueMap& v) {
-    ValueMap copy(v);
+Value& Value::operator=(ValueMap v) {
     reset(Type::MAP);
-    *_field.mapVal = std::move(copy);
+    *_field.mapVal = std::move(v);
     return *this;
 }
 
-Value& Value::operator=(ValueMap&& v) {
-    ValueMap moved(std::move(v));
-    reset(Type::MAP);
-    *_field.mapVal = std::move(moved);
-    return *this;
-}
-
-Value& Value::operator=(const ValueMapIntKey& v) {
-    ValueMapIntKey copy(v);
+Value& Value::operator=(ValueMapIntKey v) {
     reset(Type::INT_KEY_MAP);
-    *_field.intKeyMapVal = std::move(copy);
-    return *this;
-}
-
-Value& Value::operator=(ValueMapIntKey&& v) {
-    ValueMapIntKey moved(std::move(v));
-    reset(Type::INT_KEY_MAP);
-    *_field.intKeyMapVal = std::move(moved);
+    *_field.intKeyMapVal = std::move(v);
     return *this;
 }
 

@@ -50,14 +50,12 @@ public:
     Value& operator=(double v);
     Value& operator=(bool v);
     Value& operator=(const char* v);
-    Value& operator=(const std::string& v);
-    Value& operator=(std::string&& v);
-    Value& operator=(const ValueVector& v);
-    Value& operator=(ValueVector&& v);
-    Value& operator=(const ValueMap& v);
-    Value& operator=(ValueMap&& v);
-    Value& operator=(const ValueMapIntKey& v);
-    Value& operator=(ValueMapIntKey&& v);
+    // Containers and strings are taken by value: `v` may live inside this
+    // value, which the assignment clears.
+    Value& operator=(std::string v);
+    Value& operator=(ValueVector v);
+    Value& operator=(ValueMap v);
+    Value& operator=(ValueMapIntKey v);
 
     bool operator==(const Value& other) const;
     bool operator!=(const Value& other) const { return !(*this == other); }
