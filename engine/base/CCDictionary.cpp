@@ -1,6 +1,7 @@
 #include "base/CCDictionary.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "base/CCArray.h"
 #include "base/CCScalars.h"
@@ -58,15 +59,17 @@ DictElement* __Dictionary::add(Ref* object) {
     return element;
 }
 
-void __Dictionary::setObject(Ref* object, const std::string& key) {
+template <class Key>
+void __Dictionary::put(std::unordered_map<Key, DictElement*>& index, const Key& key, Ref* object, DictType kind) {
     if (!object) return;
-    if (_type == DictType::INT) {
-        log("__Dictionary: a string key in a dictionary of integer keys is refused");
+    if (_type != DictType::NONE && _type != kind) {
+        log(kind == DictType::INT ? "__Dictionary: an integer key in a dictionary of string keys is refused"
+                                  : "__Dictionary: a string key in a dictionary of integer keys is refused");
         return;
     }
-    _type = DictType::STRING;
-    auto found = _byString.find(key);
-    if (found != _byString.end()) {
+    _type = kind;
+    auto found = index.find(key);
+    if (found != index.end()) {
         object->retain();
         Ref* old = found->second->_object;
         found->second->_object = object;
@@ -74,29 +77,16 @@ void __Dictionary::setObject(Ref* object, const std::string& key) {
         return;
     }
     DictElement* element = add(object);
-    element->_strKey = key;
-    _byString.emplace(key, element);
+    if constexpr (std::is_same_v<Key, std::string>)
+        element->_strKey = key;
+    else
+        element->_intKey = key;
+    index.emplace(key, element);
 }
 
-void __Dictionary::setObject(Ref* object, intptr_t key) {
-    if (!object) return;
-    if (_type == DictType::STRING) {
-        log("__Dictionary: an integer key in a dictionary of string keys is refused");
-        return;
-    }
-    _type = DictType::INT;
-    auto found = _byInt.find(key);
-    if (found != _byInt.end()) {
-        object->retain();
-        Ref* old = found->second->_object;
-        found->second->_object = object;
-        old->release();
-        return;
-    }
-    DictElement* element = add(object);
-    element->_intKey = key;
-    _byInt.emplace(key, element);
-}
+void __Dictionary::setObject(Ref* object, const std::string& key) { put(_byString, key, object, DictType::STRING); }
+
+void __Dictionary::setObject(Ref* object, intptr_t key) { put(_byInt, key, object, DictType::INT); }
 
 void __Dictionary::remove(DictElement* element) {
     Ref* object = element->_object;

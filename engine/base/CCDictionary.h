@@ -77,6 +77,10 @@ public:
 private:
     __Dictionary() = default;
     DictElement* add(Ref* object);
+    // Files `object` under `key` in `index`, in place of the key's old object;
+    // refused when the dictionary holds the other kind of key.
+    template <class Key>
+    void put(std::unordered_map<Key, DictElement*>& index, const Key& key, Ref* object, DictType kind);
     void remove(DictElement* element);
 
     DictType _type = DictType::NONE;
