@@ -510,22 +510,23 @@ bool jsval_to_Value(JSContext* cx, JS::HandleValue v, Value* ret) {
     return outcome != Outcome::Failed;
 }
 
-bool jsval_to_ValueMap(JSContext* cx, JS::HandleValue v, ValueMap* ret) {
+namespace {
+// A map from a script object; null and undefined leave `ret` as it is.
+template <class Map>
+bool objectToMap(JSContext* cx, JS::HandleValue v, Map* ret, Outcome (*fill)(Walk&, JS::HandleObject, Map*)) {
     if (v.isNullOrUndefined()) return true;
     if (!v.isObject()) return false;
     Walk walk(cx);
     JS::RootedObject obj(cx, &v.toObject());
     Entered entered(walk, obj);
-    return fillMap(walk, obj, ret) == Outcome::Converted;
+    return fill(walk, obj, ret) == Outcome::Converted;
 }
+}  // namespace
+
+bool jsval_to_ValueMap(JSContext* cx, JS::HandleValue v, ValueMap* ret) { return objectToMap(cx, v, ret, fillMap); }
 
 bool jsval_to_ValueMapIntKey(JSContext* cx, JS::HandleValue v, ValueMapIntKey* ret) {
-    if (v.isNullOrUndefined()) return true;
-    if (!v.isObject()) return false;
-    Walk walk(cx);
-    JS::RootedObject obj(cx, &v.toObject());
-    Entered entered(walk, obj);
-    return fillIntKeyMap(walk, obj, ret) == Outcome::Converted;
+    return objectToMap(cx, v, ret, fillIntKeyMap);
 }
 
 bool jsval_to_ValueVector(JSContext* cx, JS::HandleValue v, ValueVector* ret) {
