@@ -4,20 +4,12 @@
 
 namespace cocos2d {
 
-void EventMouse::setCursorPosition(float x, float y) {
-    _prevPoint = _point;
-    _point.set(x, y);
-    if (!_startPointCaptured) {
-        _startPoint = _point;
-        _prevPoint = _point;
-        _startPointCaptured = true;
-    }
-}
+void EventMouse::setCursorPosition(float x, float y) { _track.moveTo(x, y); }
 
-Vec2 EventMouse::getLocationInView() const { return Director::getInstance()->convertToUI(_point); }
+Vec2 EventMouse::getLocationInView() const { return Director::getInstance()->convertToUI(_track.point); }
 
-Vec2 EventMouse::getPreviousLocationInView() const { return Director::getInstance()->convertToUI(_prevPoint); }
+Vec2 EventMouse::getPreviousLocationInView() const { return Director::getInstance()->convertToUI(_track.previous); }
 
-Vec2 EventMouse::getStartLocationInView() const { return Director::getInstance()->convertToUI(_startPoint); }
+Vec2 EventMouse::getStartLocationInView() const { return Director::getInstance()->convertToUI(_track.start); }
 
 } // namespace cocos2d

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Event.h"
-#include "math/Vec2.h"
+#include "base/PointerTrack.h"
 
 namespace cocos2d {
 
@@ -37,17 +37,17 @@ public:
     // The previous position becomes the old current one; the first call
     // also sets the start and previous positions.
     void setCursorPosition(float x, float y);
-    float getCursorX() const { return _point.x; }
-    float getCursorY() const { return _point.y; }
+    float getCursorX() const { return _track.point.x; }
+    float getCursorY() const { return _track.point.y; }
 
     void setMouseButton(MouseButton button) { _mouseButton = button; }
     MouseButton getMouseButton() const { return _mouseButton; }
 
-    Vec2 getLocation() const { return _point; }
-    Vec2 getPreviousLocation() const { return _prevPoint; }
-    Vec2 getStartLocation() const { return _startPoint; }
+    Vec2 getLocation() const { return _track.point; }
+    Vec2 getPreviousLocation() const { return _track.previous; }
+    Vec2 getStartLocation() const { return _track.start; }
     // From the previous location to the current one.
-    Vec2 getDelta() const { return _point - _prevPoint; }
+    Vec2 getDelta() const { return _track.point - _track.previous; }
     Vec2 getLocationInView() const;
     Vec2 getPreviousLocationInView() const;
     Vec2 getStartLocationInView() const;
@@ -57,10 +57,7 @@ private:
     MouseButton _mouseButton = MouseButton::BUTTON_UNSET;
     float _scrollX = 0.0f;
     float _scrollY = 0.0f;
-    bool _startPointCaptured = false;
-    Vec2 _point;
-    Vec2 _prevPoint;
-    Vec2 _startPoint;
+    PointerTrack _track;
 };
 
 } // namespace cocos2d

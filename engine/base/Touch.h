@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Ref.h"
-#include "math/Vec2.h"
+#include "base/PointerTrack.h"
 
 namespace cocos2d {
 
@@ -16,9 +16,9 @@ public:
     void setTouchInfo(int id, float x, float y);
     int getID() const { return _id; }
 
-    Vec2 getLocationInView() const { return _point; }
-    Vec2 getPreviousLocationInView() const { return _prevPoint; }
-    Vec2 getStartLocationInView() const { return _startPoint; }
+    Vec2 getLocationInView() const { return _track.point; }
+    Vec2 getPreviousLocationInView() const { return _track.previous; }
+    Vec2 getStartLocationInView() const { return _track.start; }
     Vec2 getLocation() const;
     Vec2 getPreviousLocation() const;
     Vec2 getStartLocation() const;
@@ -27,10 +27,7 @@ public:
 
 private:
     int _id = 0;
-    bool _startPointCaptured = false;
-    Vec2 _startPoint;
-    Vec2 _point;
-    Vec2 _prevPoint;
+    PointerTrack _track;
 };
 
 } // namespace cocos2d
