@@ -70,15 +70,11 @@ bool Quaternion::inverse() {
 }
 
 void Quaternion::normalize() {
-    float n = x * x + y * y + z * z + w * w;
-    if (n == 1.0f) return;
-    n = std::sqrt(n);
-    if (n < MATH_TOLERANCE) return;
-    n = 1.0f / n;
-    x *= n;
-    y *= n;
-    z *= n;
-    w *= n;
+    const float s = normalizingScale(x * x + y * y + z * z + w * w);
+    x *= s;
+    y *= s;
+    z *= s;
+    w *= s;
 }
 
 float Quaternion::toAxisAngle(Vec3* axis) const {

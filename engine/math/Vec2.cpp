@@ -3,13 +3,9 @@
 namespace cocos2d {
 
 void Vec2::normalize() {
-    float n = x * x + y * y;
-    if (n == 1.0f) return;
-    n = std::sqrt(n);
-    if (n < MATH_TOLERANCE) return;
-    n = 1.0f / n;
-    x *= n;
-    y *= n;
+    const float s = normalizingScale(x * x + y * y);
+    x *= s;
+    y *= s;
 }
 
 void Vec2::rotate(const Vec2& point, float angle) {

@@ -4,14 +4,10 @@
 namespace cocos2d {
 
 void Vec3::normalize() {
-    float n = lengthSquared();
-    if (n == 1.0f) return;
-    n = std::sqrt(n);
-    if (n < MATH_TOLERANCE) return;
-    n = 1.0f / n;
-    x *= n;
-    y *= n;
-    z *= n;
+    const float s = normalizingScale(lengthSquared());
+    x *= s;
+    y *= s;
+    z *= s;
 }
 
 float Vec3::angle(const Vec3& a, const Vec3& b) {
@@ -20,15 +16,11 @@ float Vec3::angle(const Vec3& a, const Vec3& b) {
 }
 
 void Vec4::normalize() {
-    float n = lengthSquared();
-    if (n == 1.0f) return;
-    n = std::sqrt(n);
-    if (n < MATH_TOLERANCE) return;
-    n = 1.0f / n;
-    x *= n;
-    y *= n;
-    z *= n;
-    w *= n;
+    const float s = normalizingScale(lengthSquared());
+    x *= s;
+    y *= s;
+    z *= s;
+    w *= s;
 }
 
 } // namespace cocos2d
