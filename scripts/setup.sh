@@ -7,7 +7,7 @@ packages=(
     build-essential cmake pkg-config ccache
     libmozjs-102-dev
     libglfw3-dev libglew-dev libgl1-mesa-dev libgl1-mesa-dri
-    uthash-dev rapidjson-dev
+    uthash-dev rapidjson-dev libexpat1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
 )

@@ -17,14 +17,16 @@ public:
     virtual void textHandler(const char* text, std::size_t length) = 0;
 };
 
-// An XML parser that reports elements and text to a delegate. Not reference
-// counted, and has no virtual functions.
+// An XML parser (expat) that reports elements and text to a delegate. Not
+// reference counted, and has no virtual functions.
 //
-// Reads UTF-8 XML: elements, attributes, character data, CDATA sections, the
-// five predefined entities and character references. The XML declaration,
-// processing instructions, comments and the document type declaration are
-// skipped; no other entity is known. Events already sent stay sent when a
-// later part of the document turns out to be malformed: parse then fails.
+// Reads UTF-8 XML. Nothing outside the document is ever read: external
+// entities and external DTDs are not loaded, and a reference to an external
+// entity stands for nothing. Entities declared in the document's own DTD
+// expand within expat's amplification limits; attribute defaults declared
+// there are not reported, only the attributes an element carries. Events
+// already sent stay sent when a later part of the document turns out to be
+// malformed: parse then fails.
 class SAXParser {
 public:
     // Deeper element nesting is refused as malformed.

@@ -175,6 +175,43 @@ TEST(SAXParser, InitAcceptsOnlyUtf8AndParseNeedsADelegator) {
     EXPECT_FALSE(parser.parse(xml, sizeof xml - 1));
 }
 
+// Whatever a document declares, nothing outside its bytes is read; entities
+// of its own DTD expand, within limits.
+TEST(SAXParser, ReadsNothingOutsideTheDocument) {
+    GameFolder game;
+    game.write("secret.txt", "TOPSECRET");
+    game.write("secret.dtd", "<!ENTITY x \"TOPSECRET\">");
+    const std::string secret = "file://" + game.path("secret.txt").string();
+    const std::string dtd = "file://" + game.path("secret.dtd").string();
+    const struct {
+        std::string xml;
+        bool ok;
+        std::string events;
+    } cases[] = {
+        {"<!DOCTYPE a [<!ENTITY x SYSTEM \"" + secret + "\">]><a>&x;</a>", true, "<a></a>"},
+        {"<!DOCTYPE a [<!ENTITY x SYSTEM \"secret.txt\">]><a>[&x;]</a>", true, "<a>[[]]</a>"},
+        {"<!DOCTYPE a SYSTEM \"" + dtd + "\"><a>&x;</a>", true, "<a></a>"},
+        {"<!DOCTYPE a SYSTEM \"secret.dtd\"><a>&x;</a>", true, "<a></a>"},
+        {"<!DOCTYPE a [<!ENTITY % p SYSTEM \"" + dtd + "\"> %p;]><a>&x;</a>", true, "<a></a>"},
+        {"<!DOCTYPE a [<!ENTITY e \"in <b>doc</b>\">]><a>&e;</a>", true, "<a>[in ]<b>[doc]</b></a>"},
+    };
+    for (const auto& c : cases) {
+        ParseResult r = parseXml(c.xml);
+        EXPECT_EQ(r.ok, c.ok) << c.xml;
+        EXPECT_EQ(r.events, c.events) << c.xml;
+    }
+
+    // Ten levels of ten references: 10^10 characters from a few hundred bytes.
+    std::string laughs = "<!DOCTYPE a [<!ENTITY e0 \"lollollollol\">";
+    for (int level = 1; level < 10; ++level) {
+        laughs += "<!ENTITY e" + std::to_string(level) + " \"";
+        for (int i = 0; i < 10; ++i) laughs += "&e" + std::to_string(level - 1) + ";";
+        laughs += "\">";
+    }
+    laughs += "]><a>&e9;</a>";
+    EXPECT_FALSE(parseXml(laughs).ok);
+}
+
 TEST(SAXParser, ParsesFiles) {
     GameFolder game;
     game.write("doc.xml", "<a>t</a>");
