@@ -72,6 +72,13 @@ void addEntry(std::vector<std::string>& list, const std::string& entry, bool fro
     list.insert(list.begin(), entry);
 }
 
+// The directories named by `entries`, each once, in their order.
+std::vector<std::string> directoryList(const std::vector<std::string>& entries) {
+    std::vector<std::string> list;
+    for (const std::string& entry : entries) addEntry(list, asDirectory(entry), false);
+    return list;
+}
+
 } // namespace
 
 // --- the instance ------------------------------------------------------------------
@@ -193,8 +200,7 @@ std::string FileUtils::getSuitableFOpen(const std::string& filenameUtf8) const {
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& searchPaths) {
     std::lock_guard lock(_mutex);
-    _searchPaths.clear();
-    for (const std::string& path : searchPaths) addEntry(_searchPaths, asDirectory(path), false);
+    _searchPaths = directoryList(searchPaths);
     forgetFound();
 }
 
@@ -211,8 +217,7 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
 
 void FileUtils::setSearchResolutionsOrder(const std::vector<std::string>& searchResolutionsOrder) {
     std::lock_guard lock(_mutex);
-    _resolutionOrders.clear();
-    for (const std::string& order : searchResolutionsOrder) addEntry(_resolutionOrders, asDirectory(order), false);
+    _resolutionOrders = directoryList(searchResolutionsOrder);
     addEntry(_resolutionOrders, "", false);
     forgetFound();
 }
