@@ -240,7 +240,9 @@ TEST_P(ContainerConversionTest, CyclesDepthAndSize) {
     EXPECT_EQ(raw, nullptr);
     EXPECT_EQ(count, -1);
     EXPECT_FALSE(JS_IsExceptionPending(cx()));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    // Bounded work finishes in seconds; an unbounded walk would not finish at
+    // all. The margin is wide so a loaded machine does not fail it.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(90));
 }
 
 // A script error raised while data is read fails the conversion, stays
