@@ -8,6 +8,7 @@ packages=(
     libmozjs-102-dev
     libglfw3-dev libglew-dev libgl1-mesa-dev libgl1-mesa-dri
     uthash-dev rapidjson-dev libexpat1-dev
+    libpng-dev libjpeg-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
 )

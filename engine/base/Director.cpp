@@ -485,9 +485,9 @@ void Director::setDefaultValues() {
     _projection = Projection::DEFAULT;
 }
 
-// The caches it would empty (textures, sprite frames, fonts, file paths)
-// hold nothing in this engine yet.
-void Director::purgeCachedData() {}
+// The other caches it would empty (sprite frames, fonts, file paths) hold
+// nothing in this engine yet.
+void Director::purgeCachedData() { _textureCache->removeUnusedTextures(); }
 
 // Services.
 
@@ -525,6 +525,8 @@ void Director::reset() {
     _scenesStack.clear();
     safeRelease(_notificationNode);
     _scheduler->unscheduleAll();
+    // Image loads in flight answer callbacks of what is being reset.
+    _textureCache->waitForQuit();
     // Work queued from other threads belongs to what is being reset.
     _scheduler->removeAllFunctionsToBePerformedInCocosThread();
     _eventDispatcher->removeAllEventListeners();

@@ -11,6 +11,7 @@ namespace cocos2d {
 using GLubyte = std::uint8_t;
 using GLenum = unsigned int;
 using GLint = int;
+using GLuint = unsigned int;
 using GLfloat = float;
 
 struct Color4B;

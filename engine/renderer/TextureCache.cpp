@@ -1,0 +1,251 @@
+#include "renderer/TextureCache.h"
+
+#include <cstdio>
+
+#include "base/Director.h"
+#include "base/Scheduler.h"
+#include "platform/FileUtils.h"
+#include "platform/Image.h"
+#include "renderer/Texture2D.h"
+
+namespace cocos2d {
+
+TextureCache::TextureCache() : _link(std::make_shared<Link>(Link{this})) {}
+
+TextureCache::~TextureCache() {
+    waitForQuit();
+    _link->cache = nullptr;
+    for (auto& [key, texture] : _textures) texture->release();
+    safeRelease(_scheduler);
+}
+
+std::string TextureCache::getDescription() const {
+    return "<TextureCache | Number of textures = " + std::to_string(_textures.size()) + ">";
+}
+
+Texture2D* TextureCache::insert(const std::string& key, Image* image) {
+    auto* texture = new Texture2D();
+    if (!texture->initWithImage(image)) {
+        texture->release();
+        return nullptr;
+    }
+    _textures.emplace(key, texture);
+    return texture;
+}
+
+Texture2D* TextureCache::addImage(const std::string& filepath) {
+    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(filepath);
+    if (fullPath.empty()) return nullptr;
+    if (auto found = _textures.find(fullPath); found != _textures.end()) return found->second;
+    auto* image = new Image();
+    Texture2D* texture = image->initWithImageFile(fullPath) ? insert(fullPath, image) : nullptr;
+    image->release();
+    return texture;
+}
+
+Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
+    if (!image) return nullptr;
+    if (auto found = _textures.find(key); found != _textures.end()) return found->second;
+    return insert(key, image);
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
+    if (auto found = _textures.find(key); found != _textures.end()) return found->second;
+    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(key);
+    if (auto found = _textures.find(fullPath); !fullPath.empty() && found != _textures.end()) return found->second;
+    return nullptr;
+}
+
+bool TextureCache::reloadTexture(const std::string& fileName) {
+    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(fileName);
+    if (fullPath.empty()) return false;
+    auto found = _textures.find(fullPath);
+    if (found == _textures.end()) return addImage(fullPath) != nullptr;
+    auto* image = new Image();
+    bool ok = image->initWithImageFile(fullPath) && found->second->initWithImage(image);
+    image->release();
+    return ok;
+}
+
+void TextureCache::removeAllTextures() {
+    std::map<std::string, Texture2D*> textures;
+    textures.swap(_textures);
+    for (auto& [key, texture] : textures) texture->release();
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            Texture2D* texture = it->second;
+            it = _textures.erase(it);
+            texture->release();
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    if (!texture) return;
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second == texture) {
+            it = _textures.erase(it);
+            texture->release();
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) {
+    auto found = _textures.find(key);
+    if (found == _textures.end()) found = _textures.find(FileUtils::getInstance()->fullPathForFilename(key));
+    if (found == _textures.end()) return;
+    Texture2D* texture = found->second;
+    _textures.erase(found);
+    texture->release();
+}
+
+std::string TextureCache::getTextureFilePath(Texture2D* texture) const {
+    for (const auto& [key, cached] : _textures)
+        if (cached == texture) return key;
+    return "";
+}
+
+std::string TextureCache::getCachedTextureInfo() const {
+    std::string info;
+    unsigned long long totalBytes = 0;
+    char line[128];
+    for (const auto& [key, texture] : _textures) {
+        unsigned long long bytes = static_cast<unsigned long long>(texture->getPixelsWide()) *
+                                   texture->getPixelsHigh() * texture->getBitsPerPixelForFormat() / 8;
+        totalBytes += bytes;
+        std::snprintf(line, sizeof line, " rc=%u name=%u %d x %d @ %u bpp => %llu KB\n",
+                      texture->getReferenceCount(), texture->getName(), texture->getPixelsWide(),
+                      texture->getPixelsHigh(), texture->getBitsPerPixelForFormat(), bytes / 1024);
+        info += "\"" + key + "\"" + line;
+    }
+    std::snprintf(line, sizeof line, "TextureCache: %zu textures, %llu KB (%.2f MB)\n", _textures.size(),
+                  totalBytes / 1024, totalBytes / (1024.0 * 1024.0));
+    return info + line;
+}
+
+// --- asynchronous loads ---
+
+void TextureCache::addImageAsync(const std::string& filepath, const Callback& callback) {
+    Director* director = Director::getInstance();
+    unsigned int frame = director->getTotalFrames();
+    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(filepath);
+    // A missing file is answered under its name, a cached one under its
+    // key; neither needs the worker.
+    std::string key = fullPath.empty() ? filepath : fullPath;
+    auto [waiting, first] = _waiting.try_emplace(key);
+    if (callback) waiting->second.push_back(callback);
+
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (Scheduler* scheduler = director->getScheduler(); scheduler != _scheduler) {
+        scheduler->retain();
+        safeRelease(_scheduler);
+        _scheduler = scheduler;
+    }
+    if (!first) return;
+    if (fullPath.empty() || _textures.count(key)) {
+        _loaded.push_back({key, nullptr, false, frame});
+        postDelivery();
+        return;
+    }
+    _requests.push_back({fullPath, frame});
+    if (!_worker.joinable()) _worker = std::thread(&TextureCache::workerLoop, this);
+    _wake.notify_one();
+}
+
+void TextureCache::workerLoop() {
+    for (;;) {
+        Request request;
+        {
+            std::unique_lock<std::mutex> lock(_mutex);
+            _wake.wait(lock, [this] { return _quit || !_requests.empty(); });
+            if (_quit) return;
+            request = std::move(_requests.front());
+            _requests.pop_front();
+        }
+        // Images are only ever released on the main thread: a Ref's end
+        // reaches the script engine.
+        auto* image = new Image();
+        bool decoded = image->initWithImageFileThreadSafe(request.fullPath);
+        std::lock_guard<std::mutex> lock(_mutex);
+        _loaded.push_back({request.fullPath, image, decoded, request.frame});
+        postDelivery();
+    }
+}
+
+void TextureCache::postDelivery() {
+    if (!_scheduler) return;
+    _scheduler->performFunctionInCocosThread([link = _link] {
+        TextureCache* cache = link->cache;
+        if (!cache) return;
+        // A callback may let go of the cache.
+        cache->retain();
+        cache->deliverLoaded();
+        cache->release();
+    });
+}
+
+void TextureCache::deliverLoaded() {
+    unsigned int now = Director::getInstance()->getTotalFrames();
+    std::vector<Loaded> due;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        std::vector<Loaded> later;
+        for (Loaded& loaded : _loaded) (loaded.frame != now ? due : later).push_back(loaded);
+        _loaded.swap(later);
+        if (!_loaded.empty()) postDelivery();
+    }
+    for (Loaded& loaded : due) {
+        Texture2D* texture = nullptr;
+        if (auto found = _textures.find(loaded.key); found != _textures.end())
+            texture = found->second;
+        else if (loaded.decoded)
+            texture = insert(loaded.key, loaded.image);
+        safeRelease(loaded.image);
+        std::vector<Callback> callbacks;
+        if (auto waiting = _waiting.find(loaded.key); waiting != _waiting.end()) {
+            callbacks = std::move(waiting->second);
+            _waiting.erase(waiting);
+        }
+        // Held while the callbacks run: one may remove it from the cache.
+        if (texture) texture->retain();
+        for (Callback& callback : callbacks) callback(texture);
+        if (texture) texture->release();
+    }
+}
+
+void TextureCache::unbindImageAsync(const std::string& filename) {
+    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(filename);
+    auto waiting = _waiting.find(fullPath.empty() ? filename : fullPath);
+    if (waiting != _waiting.end()) waiting->second.clear();
+}
+
+void TextureCache::unbindAllImageAsync() {
+    for (auto& [key, callbacks] : _waiting) callbacks.clear();
+}
+
+void TextureCache::waitForQuit() {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _quit = true;
+    }
+    _wake.notify_all();
+    if (_worker.joinable()) _worker.join();
+    std::vector<Loaded> dropped;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _quit = false;
+        _requests.clear();
+        dropped.swap(_loaded);
+    }
+    for (Loaded& loaded : dropped) safeRelease(loaded.image);
+    _waiting.clear();
+}
+
+} // namespace cocos2d

@@ -1,0 +1,269 @@
+// The engine stand-in's texture cache: keys and removals, and asynchronous
+// loads answered on the main thread in later frames, driven through the
+// director's frames.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "base/Director.h"
+#include "game_fixture.h"
+#include "image_files.h"
+#include "platform/Image.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
+
+using namespace cocos2d;
+using image_files::Bytes;
+
+namespace {
+
+Bytes pngOfSize(int width, int height) {
+    return image_files::png(width, height, PNG_COLOR_TYPE_RGB, Bytes(static_cast<std::size_t>(width) * height * 3, 90));
+}
+
+// A game folder with a few images, and a cache of the test's own.
+class TextureCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(folder.path("img"));
+        for (int i = 1; i <= 3; ++i) put("img/" + std::to_string(i) + ".png", pngOfSize(i, i + 1));
+        put("img/broken.png", image_files::truncated(pngOfSize(40, 40), 60));
+    }
+    void TearDown() override { cache->release(); }
+
+    void put(const std::string& name, const Bytes& bytes) { image_files::write(folder.path(name), bytes); }
+    std::string full(const std::string& name) { return folder.path(name).string(); }
+
+    // Runs director frames until `done`, at most a few seconds.
+    static bool framesUntil(const std::function<bool()>& done) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    static void frame() { Director::getInstance()->drawScene(); }
+    static unsigned frameNumber() { return Director::getInstance()->getTotalFrames(); }
+
+    GameFolder folder;
+    TextureCache* cache = new TextureCache();
+};
+
+// What one asynchronous callback saw.
+struct Answer {
+    bool called = false;
+    Texture2D* texture = nullptr;
+    unsigned frame = 0;
+    std::thread::id thread;
+};
+
+TextureCache::Callback recordInto(Answer* answer) {
+    return [answer](Texture2D* texture) {
+        EXPECT_FALSE(answer->called) << "called twice";
+        *answer = {true, texture, Director::getInstance()->getTotalFrames(), std::this_thread::get_id()};
+    };
+}
+
+}  // namespace
+
+TEST_F(TextureCacheTest, KeysAreFullPaths) {
+    Texture2D* texture = cache->addImage("img/1.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getPixelsWide(), 1);
+    EXPECT_EQ(cache->addImage(full("img/1.png")), texture);
+    EXPECT_EQ(cache->getTextureForKey("img/1.png"), texture);
+    EXPECT_EQ(cache->getTextureForKey(full("img/1.png")), texture);
+    EXPECT_EQ(cache->getTextureFilePath(texture), full("img/1.png"));
+    EXPECT_EQ(texture->getReferenceCount(), 1u);  // the cache's
+
+    for (const char* missing : {"img/none.png", "img/broken.png", ""}) {
+        SCOPED_TRACE(missing);
+        EXPECT_EQ(cache->addImage(missing), nullptr);
+        EXPECT_EQ(cache->getTextureForKey(missing), nullptr);
+    }
+    EXPECT_EQ(cache->getTextureFilePath(nullptr), "");
+    EXPECT_EQ(cache->getDescription(), "<TextureCache | Number of textures = 1>");
+
+    // An image under a key of the caller's; the key's first texture stays.
+    auto* image = new Image();
+    ASSERT_TRUE(image->initWithImageFile("img/2.png"));
+    Texture2D* keyed = cache->addImage(image, "remote://two");
+    ASSERT_NE(keyed, nullptr);
+    EXPECT_EQ(keyed->getPixelsWide(), 2);
+    EXPECT_EQ(cache->addImage(image, "remote://two"), keyed);
+    EXPECT_EQ(cache->addImage(nullptr, "remote://none"), nullptr);
+    image->release();
+    EXPECT_EQ(cache->getTextureForKey("remote://two"), keyed);
+
+    std::string info = cache->getCachedTextureInfo();
+    EXPECT_NE(info.find("\"" + full("img/1.png") + "\""), std::string::npos) << info;
+    EXPECT_NE(info.find("\"remote://two\""), std::string::npos) << info;
+    EXPECT_NE(info.find("2 textures"), std::string::npos) << info;
+}
+
+TEST_F(TextureCacheTest, Removals) {
+    Texture2D* one = cache->addImage("img/1.png");
+    Texture2D* two = cache->addImage("img/2.png");
+    Texture2D* three = cache->addImage("img/3.png");
+    ASSERT_TRUE(one && two && three);
+    two->retain();  // held outside the cache
+
+    cache->removeUnusedTextures();
+    EXPECT_EQ(cache->getTextureForKey("img/1.png"), nullptr);
+    EXPECT_EQ(cache->getTextureForKey("img/2.png"), two);
+    EXPECT_EQ(cache->getTextureForKey("img/3.png"), nullptr);
+
+    cache->removeTexture(two);
+    cache->removeTexture(nullptr);
+    EXPECT_EQ(cache->getTextureForKey("img/2.png"), nullptr);
+    EXPECT_EQ(two->getReferenceCount(), 1u);
+    two->release();
+
+    cache->addImage("img/1.png");
+    cache->removeTextureForKey("img/1.png");  // by the name it was added with
+    EXPECT_EQ(cache->getTextureForKey("img/1.png"), nullptr);
+    cache->addImage("img/1.png");
+    cache->addImage("img/2.png");
+    cache->removeAllTextures();
+    EXPECT_EQ(cache->getDescription(), "<TextureCache | Number of textures = 0>");
+}
+
+TEST_F(TextureCacheTest, ReloadKeepsTheTextureObject) {
+    Texture2D* texture = cache->addImage("img/1.png");
+    ASSERT_NE(texture, nullptr);
+    put("img/1.png", pngOfSize(5, 6));
+    EXPECT_TRUE(cache->reloadTexture("img/1.png"));
+    EXPECT_EQ(cache->getTextureForKey("img/1.png"), texture);
+    EXPECT_EQ(texture->getPixelsWide(), 5);
+    EXPECT_EQ(texture->getPixelsHigh(), 6);
+
+    EXPECT_FALSE(cache->reloadTexture("img/none.png"));
+    EXPECT_FALSE(cache->reloadTexture("img/broken.png"));
+    EXPECT_TRUE(cache->reloadTexture("img/2.png"));  // not cached yet: added
+    EXPECT_NE(cache->getTextureForKey("img/2.png"), nullptr);
+}
+
+TEST_F(TextureCacheTest, AsyncLoadsAnswerInLaterFramesOnTheMainThread) {
+    Answer answers[3];
+    unsigned asked = frameNumber();
+    for (int i = 0; i < 3; ++i) cache->addImageAsync("img/" + std::to_string(i + 1) + ".png", recordInto(&answers[i]));
+    for (const Answer& a : answers) EXPECT_FALSE(a.called);  // never from inside the call
+    ASSERT_TRUE(framesUntil([&] { return answers[0].called && answers[1].called && answers[2].called; }));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const Answer& a = answers[i];
+        ASSERT_NE(a.texture, nullptr);
+        EXPECT_EQ(a.thread, std::this_thread::get_id());
+        EXPECT_GT(a.frame, asked);
+        EXPECT_EQ(a.texture->getPixelsWide(), i + 1);
+        EXPECT_EQ(cache->getTextureForKey("img/" + std::to_string(i + 1) + ".png"), a.texture);
+    }
+}
+
+TEST_F(TextureCacheTest, AsyncAskedFromInsideAFrameAnswersInALaterOne) {
+    Answer cached, loaded;
+    ASSERT_NE(cache->addImage("img/1.png"), nullptr);
+    unsigned asked = 0;
+    // Asked from a scheduled call, before the tick runs the functions queued
+    // from other threads: the answers may not come in that same frame.
+    Director::getInstance()->getScheduler()->schedule(
+        [&](float) {
+            asked = frameNumber();
+            cache->addImageAsync("img/1.png", recordInto(&cached));
+            cache->addImageAsync("img/2.png", recordInto(&loaded));
+        },
+        this, 0, 0, 0, false, "ask");
+    ASSERT_TRUE(framesUntil([&] { return cached.called && loaded.called; }));
+    EXPECT_GT(cached.frame, asked);
+    EXPECT_GT(loaded.frame, asked);
+    EXPECT_EQ(cached.texture, cache->getTextureForKey("img/1.png"));
+}
+
+TEST_F(TextureCacheTest, OneLoadServesEveryWaiter) {
+    Answer a, b, c;
+    cache->addImageAsync("img/3.png", recordInto(&a));
+    cache->addImageAsync(full("img/3.png"), recordInto(&b));
+    cache->addImageAsync("img/3.png", nullptr);  // an empty callback is allowed
+    ASSERT_TRUE(framesUntil([&] { return a.called && b.called; }));
+    ASSERT_NE(a.texture, nullptr);
+    EXPECT_EQ(a.texture, b.texture);
+    EXPECT_EQ(a.texture->getReferenceCount(), 1u);
+    EXPECT_EQ(cache->getDescription(), "<TextureCache | Number of textures = 1>");
+
+    // Cached now: answered the same way, a frame later.
+    cache->addImageAsync("img/3.png", recordInto(&c));
+    EXPECT_FALSE(c.called);
+    ASSERT_TRUE(framesUntil([&] { return c.called; }));
+    EXPECT_EQ(c.texture, a.texture);
+}
+
+TEST_F(TextureCacheTest, FilesThatDoNotLoadAnswerNull) {
+    Answer missing, broken;
+    cache->addImageAsync("img/none.png", recordInto(&missing));
+    cache->addImageAsync("img/broken.png", recordInto(&broken));
+    ASSERT_TRUE(framesUntil([&] { return missing.called && broken.called; }));
+    EXPECT_EQ(missing.texture, nullptr);
+    EXPECT_EQ(broken.texture, nullptr);
+    EXPECT_EQ(cache->getDescription(), "<TextureCache | Number of textures = 0>");
+}
+
+TEST_F(TextureCacheTest, UnboundCallbacksAreDroppedButTheLoadLands) {
+    Answer one, two, three;
+    cache->addImageAsync("img/1.png", recordInto(&one));
+    cache->addImageAsync("img/2.png", recordInto(&two));
+    cache->addImageAsync("img/3.png", recordInto(&three));
+    cache->unbindImageAsync("img/1.png");
+    ASSERT_TRUE(framesUntil([&] { return two.called && three.called; }));
+    EXPECT_FALSE(one.called);
+    ASSERT_TRUE(framesUntil([&] { return cache->getTextureForKey("img/1.png") != nullptr; }));
+
+    cache->removeAllTextures();
+    Answer again;
+    cache->addImageAsync("img/2.png", recordInto(&again));
+    cache->unbindAllImageAsync();
+    ASSERT_TRUE(framesUntil([&] { return cache->getTextureForKey("img/2.png") != nullptr; }));
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_FALSE(again.called);
+}
+
+TEST_F(TextureCacheTest, CallbacksMayChangeTheCache) {
+    Answer second;
+    Texture2D* seen = nullptr;
+    cache->addImageAsync("img/2.png", [&](Texture2D* texture) {
+        seen = texture;
+        cache->removeTexture(texture);  // the other callback still gets a live texture
+    });
+    cache->addImageAsync("img/2.png", recordInto(&second));
+    ASSERT_TRUE(framesUntil([&] { return second.called; }));
+    EXPECT_EQ(second.texture, seen);
+    EXPECT_EQ(cache->getTextureForKey("img/2.png"), nullptr);
+}
+
+TEST_F(TextureCacheTest, QuittingDropsPendingLoads) {
+    Answer dropped;
+    cache->addImageAsync("img/1.png", recordInto(&dropped));
+    cache->waitForQuit();
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_FALSE(dropped.called);
+
+    // A later load starts a new worker.
+    Answer later;
+    cache->addImageAsync("img/1.png", recordInto(&later));
+    ASSERT_TRUE(framesUntil([&] { return later.called; }));
+    EXPECT_NE(later.texture, nullptr);
+}
+
+TEST_F(TextureCacheTest, ACacheThatGoesTakesItsLoadsWithIt) {
+    Answer dropped;
+    for (int i = 0; i < 20; ++i) cache->addImageAsync("img/" + std::to_string(i % 3 + 1) + ".png", recordInto(&dropped));
+    cache->release();
+    cache = new TextureCache();
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_FALSE(dropped.called);
+}
