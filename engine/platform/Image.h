@@ -80,6 +80,9 @@ public:
     static void setPVRImagesHavePremultipliedAlpha(bool haveAlphaPremultiplied);
 
 private:
+    // A texture made for the cache's own image takes its pixels.
+    friend class Texture2D;
+
     void clear();
     bool decodePNG(const unsigned char* data, std::size_t size);
     bool decodeJPEG(const unsigned char* data, std::size_t size);

@@ -337,19 +337,24 @@ bool Texture2D::updateWithData(const void* data, int offsetX, int offsetY, int w
     return true;
 }
 
-bool Texture2D::initWithImage(Image* image) {
-    if (!image) return false;
-    return initWithImage(image, image->hasAlpha() ? s_defaultAlphaPixelFormat : PixelFormat::AUTO);
+PixelFormat Texture2D::defaultFormatFor(const Image& image) {
+    return image.hasAlpha() ? s_defaultAlphaPixelFormat : PixelFormat::AUTO;
 }
 
-bool Texture2D::initWithImage(Image* image, PixelFormat format) {
+bool Texture2D::initWithImage(Image* image) { return image && initWithImage(image, defaultFormatFor(*image), false); }
+
+bool Texture2D::initWithImage(Image* image, PixelFormat format) { return initWithImage(image, format, false); }
+
+bool Texture2D::initWithImage(Image* image, PixelFormat format, bool takePixels) {
     if (!image || !image->getData() || !uncompressedInfo(image->getRenderFormat())) return false;
-    PixelFormat target = format == PixelFormat::AUTO ? image->getRenderFormat() : format;
-    if (!uncompressedInfo(target)) return false;
+    if (format == PixelFormat::AUTO) format = image->getRenderFormat();
+    if (!uncompressedInfo(format)) return false;
     int wide = image->getWidth(), high = image->getHeight();
-    std::vector<unsigned char> pixels = convertPixels(image->getData(), static_cast<std::size_t>(wide) * high,
-                                                      image->getRenderFormat(), target);
-    bool ok = setPixels(std::move(pixels), target, wide, high,
+    std::vector<unsigned char> pixels =
+        takePixels && format == image->getRenderFormat()
+            ? std::move(image->_data)
+            : convertPixels(image->getData(), static_cast<std::size_t>(wide) * high, image->getRenderFormat(), format);
+    bool ok = setPixels(std::move(pixels), format, wide, high,
                         Size(static_cast<float>(wide), static_cast<float>(high)), {});
     _hasPremultipliedAlpha = image->hasPremultipliedAlpha();
     return ok;

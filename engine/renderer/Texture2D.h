@@ -157,6 +157,13 @@ public:
     const std::vector<unsigned char>& getPixels() const { return _pixels; }
 
 private:
+    friend class TextureCache;
+
+    // With `takePixels`, pixels already in the target format move out of
+    // the image instead of being copied (the cache's images are its own).
+    bool initWithImage(Image* image, PixelFormat format, bool takePixels);
+    // The default alpha format for an image with alpha, else AUTO.
+    static PixelFormat defaultFormatFor(const Image& image);
     // Replaces the pixels and dimensions, then uploads when GL is there.
     bool setPixels(std::vector<unsigned char> pixels, PixelFormat format, int wide, int high, const Size& contentSize,
                    const std::vector<std::vector<unsigned char>>& extraLevels);

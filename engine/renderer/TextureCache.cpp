@@ -23,9 +23,9 @@ std::string TextureCache::getDescription() const {
     return "<TextureCache | Number of textures = " + std::to_string(_textures.size()) + ">";
 }
 
-Texture2D* TextureCache::insert(const std::string& key, Image* image) {
+Texture2D* TextureCache::insert(const std::string& key, Image* image, bool ownImage) {
     auto* texture = new Texture2D();
-    if (!texture->initWithImage(image)) {
+    if (!texture->initWithImage(image, Texture2D::defaultFormatFor(*image), ownImage)) {
         texture->release();
         return nullptr;
     }
@@ -38,7 +38,7 @@ Texture2D* TextureCache::addImage(const std::string& filepath) {
     if (fullPath.empty()) return nullptr;
     if (auto found = _textures.find(fullPath); found != _textures.end()) return found->second;
     auto* image = new Image();
-    Texture2D* texture = image->initWithImageFile(fullPath) ? insert(fullPath, image) : nullptr;
+    Texture2D* texture = image->initWithImageFile(fullPath) ? insert(fullPath, image, true) : nullptr;
     image->release();
     return texture;
 }
@@ -46,7 +46,7 @@ Texture2D* TextureCache::addImage(const std::string& filepath) {
 Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
     if (!image) return nullptr;
     if (auto found = _textures.find(key); found != _textures.end()) return found->second;
-    return insert(key, image);
+    return insert(key, image, false);
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
@@ -206,7 +206,7 @@ void TextureCache::deliverLoaded() {
         if (auto found = _textures.find(loaded.key); found != _textures.end())
             texture = found->second;
         else if (loaded.decoded)
-            texture = insert(loaded.key, loaded.image);
+            texture = insert(loaded.key, loaded.image, true);
         safeRelease(loaded.image);
         std::vector<Callback> callbacks;
         if (auto waiting = _waiting.find(loaded.key); waiting != _waiting.end()) {

@@ -93,7 +93,9 @@ private:
         TextureCache* cache;
     };
 
-    Texture2D* insert(const std::string& key, Image* image);
+    // A new texture of the image under `key`; an image of the cache's own
+    // gives its pixels to the texture.
+    Texture2D* insert(const std::string& key, Image* image, bool ownImage);
     void workerLoop();
     // Under _mutex: queues a delivery on the scheduler.
     void postDelivery();

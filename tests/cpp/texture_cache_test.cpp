@@ -97,6 +97,7 @@ TEST_F(TextureCacheTest, KeysAreFullPaths) {
     ASSERT_NE(keyed, nullptr);
     EXPECT_EQ(keyed->getPixelsWide(), 2);
     EXPECT_EQ(cache->addImage(image, "remote://two"), keyed);
+    EXPECT_EQ(image->getDataLen(), 2 * 3 * 3) << "the caller's image keeps its pixels";
     EXPECT_EQ(cache->addImage(nullptr, "remote://none"), nullptr);
     image->release();
     EXPECT_EQ(cache->getTextureForKey("remote://two"), keyed);

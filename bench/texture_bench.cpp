@@ -1,0 +1,160 @@
+// Textures: the texture cache's addImage of a 1024 x 1024 PNG against
+// decoding the same file with libpng alone, and the main thread's frame time
+// while 20 images load asynchronously against an idle frame of the same
+// scene. Headless: no GL upload in either figure.
+#include <png.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "2d/Node.h"
+#include "2d/Scene.h"
+#include "base/Director.h"
+#include "bench_util.h"
+#include "platform/Image.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
+
+using namespace cocos2d;
+
+namespace {
+
+// An RGBA picture that compresses like art does: smooth shapes with a
+// little noise.
+bool writePicture(const std::string& path, int size) {
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(size) * size * 4);
+    unsigned seed = 12345;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            seed = seed * 1103515245 + 12345;
+            unsigned char* p = &pixels[(static_cast<std::size_t>(y) * size + x) * 4];
+            p[0] = static_cast<unsigned char>(x * 255 / size + (seed >> 28));
+            p[1] = static_cast<unsigned char>(y * 255 / size);
+            p[2] = static_cast<unsigned char>(((x / 64 + y / 64) & 1) ? 200 : 40);
+            p[3] = static_cast<unsigned char>((x - size / 2) * (x - size / 2) + (y - size / 2) * (y - size / 2) <
+                                                      size * size / 5
+                                                  ? 255
+                                                  : 128);
+        }
+    auto* image = new Image();
+    bool ok = image->initWithRawData(pixels.data(), static_cast<ssize_t>(pixels.size()), size, size, 8) &&
+              image->saveToFile(path, false);
+    image->release();
+    return ok;
+}
+
+// libpng alone: the file into RGBA rows, nothing else.
+void decodeWithLibpng(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) std::abort();
+    png_init_io(png, f);
+    png_read_info(png, info);
+    png_read_update_info(png, info);
+    std::size_t rowBytes = png_get_rowbytes(png, info);
+    png_uint_32 height = png_get_image_height(png, info);
+    std::vector<unsigned char> pixels(rowBytes * height);
+    std::vector<png_bytep> rows(height);
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels.data() + y * rowBytes;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    bench::keep(pixels);
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Frames paced at 60 a second, as the game's are; the figure is the work in
+// each frame, not the wait.
+struct FrameTimes {
+    double total = 0;
+    double worst = 0;
+    long frames = 0;
+    double averageMicros() const { return total / frames; }
+};
+
+void pacedFrame(FrameTimes& times) {
+    auto start = Clock::now();
+    Director::getInstance()->drawScene();
+    auto end = Clock::now();
+    double us = std::chrono::duration<double, std::micro>(end - start).count();
+    times.total += us;
+    times.worst = std::max(times.worst, us);
+    ++times.frames;
+    std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
+}
+
+}  // namespace
+
+int main() {
+    char folder[] = "/tmp/texture-bench-XXXXXX";
+    if (!mkdtemp(folder)) return 1;
+    std::string big = std::string(folder) + "/big.png";
+    if (!writePicture(big, 1024)) return 1;
+    std::vector<std::string> small;
+    for (int i = 0; i < 20; ++i) {
+        small.push_back(std::string(folder) + "/small" + std::to_string(i) + ".png");
+        if (!writePicture(small.back(), 256)) return 1;
+    }
+    std::printf("Textures\n");
+
+    // addImage: read, decode, premultiply, texture; the removal frees it
+    // again, as the baseline frees its pixels.
+    auto* cache = new TextureCache();
+    double libpng = bench::nsPerOp(4, [&](long n) {
+        for (long i = 0; i < n; ++i) decodeWithLibpng(big);
+    });
+    double addImage = bench::nsPerOp(4, [&](long n) {
+        for (long i = 0; i < n; ++i) {
+            bench::keep(cache->addImage(big));
+            cache->removeAllTextures();
+        }
+    });
+    bench::reportValue("libpng decode of a 1024 x 1024 RGBA PNG", libpng / 1e6, "ms", "baseline");
+    bench::report("TextureCache::addImage of it", addImage / 1e6, "ms", libpng / 1e6, "at most 1.3x");
+
+    // A scene of 2000 nodes; idle frames, then frames while 20 256 x 256
+    // images load.
+    Director* director = Director::getInstance();
+    Scene* scene = Scene::create();
+    for (int i = 0; i < 2000; ++i) {
+        Node* node = Node::create();
+        node->setPosition(Vec2(static_cast<float>(i % 40), static_cast<float>(i / 40)));
+        scene->addChild(node);
+    }
+    director->runWithScene(scene);
+    for (int i = 0; i < 10; ++i) director->drawScene();
+
+    double idleBest = 1e300, loadingBest = 1e300, worstLoading = 0;
+    for (int round = 0; round < 5; ++round) {
+        FrameTimes idle;
+        for (int i = 0; i < 30; ++i) pacedFrame(idle);
+        idleBest = std::min(idleBest, idle.averageMicros());
+
+        FrameTimes loading;
+        int answered = 0;
+        for (const std::string& path : small)
+            cache->addImageAsync(path, [&](Texture2D* texture) { answered += texture != nullptr; });
+        while (answered < static_cast<int>(small.size())) pacedFrame(loading);
+        loadingBest = std::min(loadingBest, loading.averageMicros());
+        worstLoading = std::max(worstLoading, loading.worst);
+        cache->removeAllTextures();
+    }
+    bench::reportValue("frame of a 2000-node scene, idle", idleBest, "us", "baseline");
+    bench::report("the same frame while 20 images load asynchronously", loadingBest, "us", idleBest,
+                  "at most 1.5x");
+    bench::reportValue("its slowest frame while loading", worstLoading, "us", "information");
+
+    cache->release();
+    for (const std::string& path : small) std::remove(path.c_str());
+    std::remove(big.c_str());
+    rmdir(folder);
+    return 0;
+}
