@@ -2,8 +2,11 @@
 // frame loop with pause, coordinates, matrix stacks and services, driven
 // directly without a script runtime.
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "2d/Scene.h"
@@ -14,6 +17,8 @@
 #include "base/Scheduler.h"
 #include "base/ScriptSupport.h"
 #include "base/Touch.h"
+#include "game_fixture.h"
+#include "image_files.h"
 #include "platform/GLViewImpl.h"
 #include "renderer/TextureCache.h"
 
@@ -219,6 +224,26 @@ TEST_F(DirectorTest, RestartExitsTheRunningSceneThenTellsTheScriptEngine) {
     ASSERT_FALSE(engine->types.empty());
     EXPECT_EQ(engine->types.back(), kRestartGame);
     EXPECT_NE(Director::getInstanceIfAlive(), nullptr);
+}
+
+TEST_F(DirectorTest, RestartDropsTheImageLoadsOfItsTextureCache) {
+    GameFolder folder;
+    image_files::write(folder.path("a.png").string(), image_files::png(1, 1, PNG_COLOR_TYPE_GRAY, {9}));
+    TextureCache* cache = director->getTextureCache();
+    int dropped = 0, answered = 0;
+    cache->addImageAsync("a.png", [&](Texture2D*) { ++dropped; });
+    director->restart();
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(dropped, 0);
+
+    // The cache goes on loading after the restart.
+    cache->addImageAsync("a.png", [&](Texture2D* texture) { answered += texture != nullptr; });
+    for (int i = 0; i < 2000 && !answered; ++i) {
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(dropped, 0);
 }
 
 TEST_F(DirectorTest, PausedDirectorDrawsButDoesNotTick) {
