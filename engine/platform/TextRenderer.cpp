@@ -201,7 +201,9 @@ static std::u32string decodeUTF8(const std::string& text) {
 TextLayout layoutText(const std::shared_ptr<FontFace>& face, const std::string& utf8,
                       const TextLayoutOptions& options) {
     TextLayout layout;
-    if (!face) return layout;
+    // Even an empty layout has one line.
+    layout.lineWidths.push_back(0.0f);
+    if (!face || utf8.size() > 4 * kMaxLayoutCharacters) return layout;
     layout.face = face;
     const float wrapWidth = options.wrap ? std::max(0.0f, options.dimensions.width) : 0.0f;
 
@@ -215,6 +217,7 @@ TextLayout layoutText(const std::shared_ptr<FontFace>& face, const std::string& 
     };
     float pen = 0.0f;
     std::u32string text = decodeUTF8(utf8);
+    if (text.size() > kMaxLayoutCharacters) return layout;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t cp = text[i];
         if (cp == U'\n') {

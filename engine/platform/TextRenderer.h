@@ -118,6 +118,9 @@ struct TextLayout {
     std::shared_ptr<FontFace> face;
 };
 
+// The most characters a text may have; a longer one lays out as nothing.
+constexpr std::size_t kMaxLayoutCharacters = 1 << 20;
+
 // UTF-8 text; malformed bytes become U+FFFD. '\n' breaks the line; other
 // control characters take no room.
 TextLayout layoutText(const std::shared_ptr<FontFace>& face, const std::string& utf8,

@@ -283,6 +283,9 @@ TEST(TextTexture, RefusesWhatCannotBeDrawn) {
     // A box larger than any image is refused before its pixels exist.
     EXPECT_FALSE(texture->initWithString("a", "", 20, Size(1e6f, 1e6f)));
     EXPECT_FALSE(texture->initWithString("a", "", 20, Size(16385, 10)));
+    // So is a text too long to lay out, before its glyphs are placed.
+    std::string huge(kMaxLayoutCharacters + 1, 'x');
+    EXPECT_FALSE(texture->initWithString(huge.c_str(), "", 20, Size(100, 100)));
     // Malformed UTF-8 still draws (as replacement characters).
     EXPECT_TRUE(texture->initWithString("\xff\xfe", "", 20));
 }
