@@ -72,7 +72,6 @@ bool Image::initWithImageFile(const std::string& path) {
 bool Image::initWithImageFileThreadSafe(const std::string& fullPath) {
     std::ifstream in(fullPath, std::ios::binary);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.eof() && in.fail()) bytes.clear();
     if (bytes.empty() || !initWithImageData(bytes.data(), static_cast<ssize_t>(bytes.size()))) {
         _filePath.clear();
         return false;
