@@ -51,10 +51,21 @@ void registerCoreClass(JSContext* cx, JS::HandleObject ns, const JSClass* jsClas
     JS::RootedValue protoValue(cx);
     if (!JS_GetProperty(cx, classObject, "prototype", &protoValue) || !protoValue.isObject()) return;
     JS::RootedObject proto(cx, &protoValue.toObject());
-    JS_DefineFunction(cx, proto, "ctor", ctor, 0, JSB_FUNCTION_FLAGS);
+    JS_DefineFunction(cx, proto, "ctor", ctor, 0, jsb::kFunctionFlags);
 }
 
 }  // namespace
+
+// The further bases the class list declares, for the classes' cast tables.
+#define JSB_CORE_CLASS(...)
+#define JSB_CORE_FURTHER_BASE(Class, Base)   \
+    template <>                              \
+    struct jsb::FurtherBases<Class> {        \
+        using type = jsb::Bases<Base>;       \
+    };
+#include "core_classes.inc"
+#undef JSB_CORE_FURTHER_BASE
+#undef JSB_CORE_CLASS
 
 #define JSB_CORE_CLASS(order, jsName, Fragment, Class, Parent, Construct, Extendable, Owner, Params)            \
     void js_cocos2dx_##Fragment##_register(JSContext* cx, JS::HandleObject ns) {                                  \

@@ -7,7 +7,8 @@
 
 // The generated native of Action's update, which script subclasses replace;
 // the host's action events compare against it.
-inline constexpr JSNative js_cocos2dx_Action_update = jsb::method<"js_cocos2dx_Action_update", &cocos2d::Action::update>;
+inline constexpr JSNative js_cocos2dx_Action_update =
+    jsb::Table<cocos2d::Action, "js_cocos2dx_Action">::native<"update", &cocos2d::Action::update>;
 
 // Publishes the generated core classes in `cc`, each after its parent.
 void js_cocos2dx_registerAll(JSContext* cx, JS::HandleObject global);

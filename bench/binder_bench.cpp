@@ -1,10 +1,13 @@
 // A bound instance-method call against an empty native with the same
-// argument count, both called from a script loop.
+// argument count, both called from a script loop; and one inherited method
+// called on objects of 1, 4 and 16 bound classes in rotation, which must cost
+// the same whatever the number of classes (each class keeps its own casts).
 #include <js/CompilationAndEvaluation.h>
 #include <js/SourceText.h>
 
 #include <chrono>
 #include <cstring>
+#include <utility>
 
 #include "ScriptingCore.h"
 #include "bench_util.h"
@@ -27,16 +30,33 @@ bool emptyNative(JSContext*, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-const JSFunctionSpec methods[] = {
-    JSB_METHOD("setValue", js_bench_Counter_setValue, &Counter::setValue),
-    JSB_METHOD("getValue", js_bench_Counter_getValue, &Counter::getValue),
-    JSB_METHOD("move", js_bench_Counter_move, &Counter::move),
-    JS_FN("empty0", emptyNative, 0, JSB_FUNCTION_FLAGS),
-    JS_FN("empty1", emptyNative, 1, JSB_FUNCTION_FLAGS),
-    JS_FN("empty2", emptyNative, 2, JSB_FUNCTION_FLAGS),
-    JSB_CTOR(js_bench_Counter_ctor, Counter),
-    JS_FS_END,
+struct CounterTable : jsb::Table<Counter, "js_bench_Counter"> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(setValue),
+        JSB_METHOD(getValue),
+        JSB_METHOD(move),
+        JSB_NATIVE("empty0", emptyNative, 0),
+        JSB_NATIVE("empty1", emptyNative, 1),
+        JSB_NATIVE("empty2", emptyNative, 2),
+        JSB_CTOR(),
+        JS_FS_END,
+    };
 };
+
+// Sixteen bound subclasses of Counter, each its own JS class.
+template <int I>
+struct Kind : Counter {};
+constexpr const char* kKindNames[] = {"Kind0", "Kind1", "Kind2",  "Kind3",  "Kind4",  "Kind5",  "Kind6",  "Kind7",
+                                      "Kind8", "Kind9", "Kind10", "Kind11", "Kind12", "Kind13", "Kind14", "Kind15"};
+template <int I>
+const JSClass kindClass = {kKindNames[I], kBoundClassFlags, &kBoundClassOps};
+
+template <int... I>
+void registerKinds(JSContext* cx, JS::HandleObject global, std::integer_sequence<int, I...>) {
+    (jsb::registerClass<Kind<I>, Counter>(
+         cx, global, {&kindClass<I>, jsb::Table<Kind<I>, "js_bench_Kind">::template constructor<>, jsb::kNoFunctions, nullptr}),
+     ...);
+}
 
 double timeScript(JSContext* cx, const char* source) {
     JS::CompileOptions options(cx);
@@ -66,9 +86,8 @@ int main() {
     JSContext* cx = host->mainContext();
     JS::RootedObject global(cx, host->mainGlobal());
     JSAutoRealm realm(cx, global);
-    jsb::registerClass<Counter>(cx, global,
-                                {&counterClass, jsb::constructor<"js_bench_Counter_constructor", Counter>, methods,
-                                 nullptr});
+    jsb::registerClass<Counter>(cx, global, {&counterClass, CounterTable::constructor<>, CounterTable::methods, nullptr});
+    registerKinds(cx, global, std::make_integer_sequence<int, 16>());
     const long n = 10'000'000;
     // `s` stands for a script subclass's instance: a plain object paired by ctor.
     const char* setup = "var c = new Counter(); var s = Object.create(Counter.prototype); s.ctor(); var N = 10000000;";
@@ -97,6 +116,34 @@ int main() {
         bench::reportValue(label, empty, "ns", "baseline");
         std::snprintf(label, sizeof label, "bound method, %s", row.name);
         bench::report(label, bound, "ns", empty, "at most 2x");
+    }
+
+    // One inherited method on sixteen objects of 1, 4 or 16 classes in
+    // rotation. Called through the one function value, so that the script
+    // engine's own property look-up (which slows down with many shapes)
+    // stays out of the figure and only the native's work differs.
+    timeScript(cx,
+               "var kinds = [Kind0, Kind1, Kind2, Kind3, Kind4, Kind5, Kind6, Kind7, Kind8, Kind9, Kind10, Kind11,"
+               " Kind12, Kind13, Kind14, Kind15];"
+               "function objectsOf(classes) { var a = []; for (var i = 0; i < 16; i++) a.push(new kinds[i % classes]());"
+               " return a; }"
+               "var rotation = [objectsOf(1), objectsOf(4), objectsOf(16)]; var setValue = Counter.prototype.setValue;");
+    std::printf("One inherited method on objects of several classes in rotation (%ld calls)\n", n);
+    double oneClass = 0;
+    const int classes[] = {1, 4, 16};
+    for (int k = 0; k < 3; ++k) {
+        char source[160];
+        std::snprintf(source, sizeof source, "var o = rotation[%d]; for (var i = 0; i < N; i++) setValue.call(o[i & 15], i);",
+                      k);
+        double perCall = timeScript(cx, source) / n;
+        char label[128];
+        std::snprintf(label, sizeof label, "setValue on objects of %d class%s", classes[k], classes[k] == 1 ? "" : "es");
+        if (k == 0) {
+            oneClass = perCall;
+            bench::reportValue(label, perCall, "ns", "baseline");
+        } else {
+            bench::report(label, perCall, "ns", oneClass, "at most 1.2x");
+        }
     }
     delete host;
     return 0;

@@ -27,6 +27,7 @@
 #include "js_callback_holders.h"
 #include "js_manual_conversions.h"
 #include "proxy_tables.h"
+#include "script_context.h"
 #include "type_registry.h"
 
 using namespace cocos2d;
@@ -219,6 +220,7 @@ void ScriptingCore::destroyContext() {
     removeAllProxies(_cx);
     releaseScriptRoots();
     shutdownCallbackHolders();
+    jsb::setHost(nullptr, nullptr);
     _global.reset();
     _mainRealm = nullptr;
     clearScriptCache();
@@ -253,6 +255,7 @@ void ScriptingCore::createRuntimeAndGlobal() {
     if (!global) fatal("the script global object could not be created");
     _global.emplace(_cx, global);
     _mainRealm = JS::GetObjectRealmOrNull(global);
+    jsb::setHost(_cx, _mainRealm);
 
     JS::RootedObject globalObj(_cx, global);
     JSAutoRealm realm(_cx, globalObj);

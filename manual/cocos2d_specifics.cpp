@@ -74,8 +74,10 @@ JSObject* getObjectFromNamespace(JSContext* cx, JS::HandleObject ns, const char*
 }
 
 void setCallbackReservedSlots(JSObject* obj, JS::HandleValue callback, JS::HandleValue thisValue) {
-    if (!callback.isUndefined()) ScriptingCore::getInstance()->storeInReservedSlot(0, obj, callback);
-    if (!thisValue.isUndefined()) ScriptingCore::getInstance()->storeInReservedSlot(1, obj, thisValue);
+    // Through the checked writer: `obj` may be a plain script object, which
+    // has no such slots.
+    if (!callback.isUndefined()) setReservedSlotChecked(obj, 0, callback);
+    if (!thisValue.isUndefined()) setReservedSlotChecked(obj, 1, thisValue);
 }
 
 // The slots these accessors reach: never one that holds a native pointer (a
@@ -102,59 +104,39 @@ bool setReservedSlotChecked(JSObject* obj, uint32_t index, JS::HandleValue value
     return true;
 }
 
+void defineRows(JSContext* cx, JS::HandleObject target, const JSFunctionSpec* rows, unsigned attrs) {
+    if (!target) return;
+    for (const JSFunctionSpec* row = rows; row->name.string(); ++row)
+        JS_DefineFunction(cx, target, row->name.string(), row->call.op, row->nargs, attrs);
+}
+
+// The constructor value is used without a type check, as the core
+// registration made it.
+void defineStaticRows(JSContext* cx, JS::HandleObject cc, const StaticRow* rows, unsigned attrs) {
+    JS::RootedValue value(cx);
+    JS::RootedObject ctor(cx);
+    for (const StaticRow* row = rows; row->className; ++row) {
+        if (!JS_GetProperty(cx, cc, row->className, &value) || !value.isObject()) {
+            JS_ClearPendingException(cx);
+            continue;
+        }
+        ctor = &value.toObject();
+        JS_DefineFunction(cx, ctor, row->function.name.string(), row->function.call.op, row->function.nargs, attrs);
+    }
+}
+
 namespace {
 
 constexpr unsigned kStaticAttrs = JSPROP_READONLY | JSPROP_PERMANENT;
 constexpr unsigned kMethodAttrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
 
-// The prototype of a registered class (its first registration's).
-JSObject* prototypeOf(const std::type_info& type) {
-    const JSTypeRecord* record = JSTypeRegistry::find(type);
-    return record ? record->prototype.get() : nullptr;
-}
-
-void define(JSContext* cx, JS::HandleObject target, const ManualFunction* functions, unsigned attrs) {
-    if (!target) return;
-    for (const ManualFunction* f = functions; f->name; ++f) JS_DefineFunction(cx, target, f->name, f->native, f->nargs, attrs);
-}
-
-void defineOnPrototype(JSContext* cx, const std::type_info& type, const ManualFunction* functions,
+// Rows on the prototype of a registered class (its first registration's).
+void defineOnPrototype(JSContext* cx, const std::type_info& type, const JSFunctionSpec* rows,
                        unsigned attrs = kMethodAttrs) {
-    JS::RootedObject proto(cx, prototypeOf(type));
-    define(cx, proto, functions, attrs);
+    const JSTypeRecord* record = JSTypeRegistry::find(type);
+    JS::RootedObject proto(cx, record ? record->prototype.get() : nullptr);
+    defineRows(cx, proto, rows, attrs);
 }
-
-// Statics on the constructors found on cc; the constructor value is used
-// without a type check, as the core registration made it.
-void defineOnConstructors(JSContext* cx, JS::HandleObject cc, const ManualStatic* statics) {
-    JS::RootedValue value(cx);
-    JS::RootedObject ctor(cx);
-    for (const ManualStatic* s = statics; s->className; ++s) {
-        if (!JS_GetProperty(cx, cc, s->className, &value) || !value.isObject()) {
-            JS_ClearPendingException(cx);
-            continue;
-        }
-        ctor = &value.toObject();
-        JS_DefineFunction(cx, ctor, s->function.name, s->function.native, s->function.nargs, kStaticAttrs);
-    }
-}
-
-const ManualFunction kRetainRelease[] = {
-    {"retain", js_cocos2dx_retain, 0},
-    {"release", js_cocos2dx_release, 0},
-    {nullptr, nullptr, 0},
-};
-
-const ManualFunction kNodeLifeCycle[] = {
-    {"retain", js_cocos2dx_retain, 0},
-    {"release", js_cocos2dx_release, 0},
-    {"onEnter", js_cocos2dx_Node_onEnter, 0},
-    {"onExit", js_cocos2dx_Node_onExit, 0},
-    {"onEnterTransitionDidFinish", js_cocos2dx_Node_onEnterTransitionDidFinish, 0},
-    {"onExitTransitionDidStart", js_cocos2dx_Node_onExitTransitionDidStart, 0},
-    {"cleanup", js_cocos2dx_Node_cleanup, 0},
-    {nullptr, nullptr, 0},
-};
 
 }  // namespace
 
@@ -164,7 +146,7 @@ void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global) {
     getOrCreateNamespaceObject(cx, global, "cc", &cc);
     getOrCreateNamespaceObject(cx, global, "jsb", &jsb);
 
-    defineOnConstructors(cx, cc, kPlistParserStatics);
+    defineStaticRows(cx, cc, kPlistParserStatics, kStaticAttrs);
     defineOnPrototype(cx, typeid(SAXParser), kPlistParserFunctions, kStaticAttrs);
 
     defineOnPrototype(cx, typeid(Node), kNodeLifeCycle);
@@ -180,11 +162,11 @@ void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global) {
     defineOnPrototype(cx, typeid(ActionManager), kRetainRelease);
     defineOnPrototype(cx, typeid(Texture2D), kRetainRelease);
     defineOnPrototype(cx, typeid(Layer), kLayerInitFunctions);
-    defineOnConstructors(cx, cc, kListenerCreateFunctions);
+    defineStaticRows(cx, cc, kListenerCreateFunctions, kStaticAttrs);
     defineOnPrototype(cx, typeid(Action), kRetainRelease);
     defineOnPrototype(cx, typeid(Animation), kRetainRelease);
     defineOnPrototype(cx, typeid(SpriteFrame), kRetainRelease);
     defineOnPrototype(cx, typeid(Scene), kSceneInitFunctions);
-    defineOnConstructors(cx, cc, kLayerMultiplexStatics);
-    define(cx, cc, kTouchDelegateFunctions, kStaticAttrs);
+    defineStaticRows(cx, cc, kLayerMultiplexStatics, kStaticAttrs);
+    defineRows(cx, cc, kTouchDelegateFunctions, kStaticAttrs);
 }

@@ -3,7 +3,6 @@
 #include <jsapi.h>
 
 #include "jsb_binder.h"
-#include "jsb_cocos2dx_auto.h"
 #include "proxy_tables.h"
 
 // Evaluates `source` with `object` as its scope; undefined when it fails (the
@@ -51,41 +50,28 @@ T* computedThisNative(JSContext* cx, const JS::CallArgs& args) {
     return computedThisNative<T>(cx, args, &thisObj);
 }
 
-// One hand-written function as the manual registration defines it.
-struct ManualFunction {
-    const char* name;
-    JSNative native;
-    unsigned nargs;
+// Hand-written natives are rows of the same kind as generated ones
+// (JSB_NATIVE, jsb_binder.h); the manual registration publishes each group of
+// rows with its own attributes. A static function goes on a class of cc:
+struct StaticRow {
+    const char* className;
+    JSFunctionSpec function;
 };
 
-// A static function of the class that `className` names on cc.
-struct ManualStatic {
-    const char* className;
-    ManualFunction function;
-};
+// Publishes `rows` (up to JS_FS_END) on `target` with `attrs` in place of the
+// rows' own flags; nothing for a null target.
+void defineRows(JSContext* cx, JS::HandleObject target, const JSFunctionSpec* rows, unsigned attrs);
+// Publishes static rows on the constructors of cc (up to a null class name).
+void defineStaticRows(JSContext* cx, JS::HandleObject cc, const StaticRow* rows, unsigned attrs);
 
 // Scheduling natives of cc.Node (in two groups, as they are defined) and of
-// cc.Scheduler; null-terminated.
-extern const ManualFunction kSchedulingNodeFunctions[];
-extern const ManualFunction kSchedulingNodePauseFunctions[];
-extern const ManualFunction kSchedulerFunctions[];
+// cc.Scheduler.
+extern const JSFunctionSpec kSchedulingNodeFunctions[];
+extern const JSFunctionSpec kSchedulingNodePauseFunctions[];
+extern const JSFunctionSpec kSchedulerFunctions[];
 
-// Touch delegates on cc, and the script-wired listener `create` functions;
-// null-terminated.
-extern const ManualFunction kTouchDelegateFunctions[];
-extern const ManualStatic kListenerCreateFunctions[];
-
-bool js_cocos2dx_retain(JSContext* cx, unsigned argc, JS::Value* vp);
-bool js_cocos2dx_release(JSContext* cx, unsigned argc, JS::Value* vp);
-
-// The node life-cycle methods scripts call (usually through _super): they tell
-// the engine, through the inside-script-call flag, that the event it is about
-// to send was caused by this call. The host's event dispatch compares against
-// them to see whether a script class overrides a hook.
-bool js_cocos2dx_Node_onEnter(JSContext* cx, unsigned argc, JS::Value* vp);
-bool js_cocos2dx_Node_onExit(JSContext* cx, unsigned argc, JS::Value* vp);
-bool js_cocos2dx_Node_onEnterTransitionDidFinish(JSContext* cx, unsigned argc, JS::Value* vp);
-bool js_cocos2dx_Node_onExitTransitionDidStart(JSContext* cx, unsigned argc, JS::Value* vp);
-bool js_cocos2dx_Node_cleanup(JSContext* cx, unsigned argc, JS::Value* vp);
+// Touch delegates on cc, and the script-wired listener `create` functions.
+extern const JSFunctionSpec kTouchDelegateFunctions[];
+extern const StaticRow kListenerCreateFunctions[];
 
 void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global);

@@ -1,6 +1,7 @@
 #include "js_function_wrapper.h"
 
 #include "ScriptingCore.h"
+#include "script_context.h"
 
 JSFunctionWrapper::JSFunctionWrapper(JSContext* cx, JS::HandleObject thisObj, JS::HandleValue function) {
     _this.emplace(cx, thisObj);
@@ -19,13 +20,21 @@ void JSFunctionWrapper::disarm() {
 }
 
 bool JSFunctionWrapper::invoke(const JS::HandleValueArray& args, JS::MutableHandleValue result) {
-    ScriptingCore* host = ScriptingCore::getInstance();
-    if (!isArmed() || !host->hasRuntime()) return false;
-    JSContext* cx = host->mainContext();
-    JSAutoRealm realm(cx, host->mainGlobal());
+    JSContext* cx = jsb::hostContext();
+    JSObject* global = jsb::hostGlobal();
+    if (!isArmed() || !cx || !global) return false;
+    JSAutoRealm realm(cx, global);
     return JS_CallFunctionValue(cx, *_this, *_function, args, result);
 }
 
 bool JSFunctionWrapper::invoke(unsigned argc, JS::Value* argv, JS::MutableHandleValue result) {
     return invoke(JS::HandleValueArray::fromMarkedLocation(argc, argv), result);
+}
+
+bool runAsEngineEntry(FunctionRef<void(JSContext*)> body) {
+    ScriptingCore* host = ScriptingCore::getInstance();
+    if (!host->hasRuntime()) return false;
+    AutoEngineEntry entry(host);
+    body(host->mainContext());
+    return true;
 }

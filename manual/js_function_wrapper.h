@@ -3,6 +3,8 @@
 #include <jsapi.h>
 
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 #include "script_holder.h"
 
@@ -35,3 +37,25 @@ private:
     std::optional<JS::PersistentRootedValue> _function;
     static inline std::size_t s_liveCount = 0;
 };
+
+// A callable passed down without being copied or allocated.
+template <class Signature>
+class FunctionRef;
+template <class R, class... A>
+class FunctionRef<R(A...)> {
+public:
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, FunctionRef>>>
+    FunctionRef(F&& f)
+        : _callable(const_cast<void*>(static_cast<const void*>(&f))),
+          _call([](void* c, A... a) -> R { return (*static_cast<std::remove_reference_t<F>*>(c))(std::forward<A>(a)...); }) {}
+    R operator()(A... a) const { return _call(_callable, std::forward<A>(a)...); }
+
+private:
+    void* _callable;
+    R (*_call)(void*, A...);
+};
+
+// Runs `body` as an entry from the engine into scripts: counted by the script
+// host, inside the main global's realm, and with what the scripts threw
+// reported on the way out. False, and `body` not run, while no runtime is up.
+bool runAsEngineEntry(FunctionRef<void(JSContext*)> body);

@@ -13,20 +13,20 @@
 #include <limits>
 #include <optional>
 
-#include "ScriptingCore.h"
 #include "base/CCString.h"
 #include "c_pointer_table.h"
 #include "jsb_errors.h"
+#include "script_context.h"
 
 static const char kSourceFile[] = "js_manual_conversions";
 
-static JSContext* hostContext(JSContext* cx) { return cx ? cx : ScriptingCore::getInstance()->mainContext(); }
+static JSContext* contextOr(JSContext* cx) { return cx ? cx : jsb::hostContext(); }
 
 // --- JSUtf8String ---------------------------------------------------------
 
 void JSUtf8String::set(JSString* string, JSContext* cx) {
     _utf8.reset();
-    cx = hostContext(cx);
+    cx = contextOr(cx);
     if (!string || !cx) return;
     JS::RootedString rooted(cx, string);
     _utf8 = JS_EncodeStringToUTF8(cx, rooted);
@@ -42,93 +42,13 @@ void JSUtf8String::set(JS::HandleValue value, JSContext* cx) {
 
 // --- numbers ----------------------------------------------------------------
 
-// The number rule: numbers directly, anything else through ToNumber (which may
-// throw, leaving its exception pending).
-static bool toNumber(JSContext* cx, JS::HandleValue v, double* d) {
-    if (v.isInt32()) {
-        *d = v.toInt32();
-        return true;
-    }
-    if (v.isDouble()) {
-        *d = v.toDouble();
-        return true;
-    }
-    return JS::ToNumber(cx, v, d);
-}
-
-// Truncation toward zero as the x86 conversion does it: out of range gives
-// INT32_MIN.
-static int32_t truncateToInt32(double d) {
-    double t = std::trunc(d);
-    if (!(t >= -2147483648.0 && t <= 2147483647.0)) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(t);
-}
-
-bool jsval_to_int32(JSContext* cx, JS::HandleValue v, int32_t* ret) {
-    if (v.isInt32()) {
-        *ret = v.toInt32();
-        return true;
-    }
-    double d;
-    if (!toNumber(cx, v, &d) || std::isnan(d)) return false;
-    *ret = truncateToInt32(d);
-    return true;
-}
-
-bool jsval_to_int(JSContext* cx, JS::HandleValue v, int* ret) {
-    int32_t n;
-    if (!jsval_to_int32(cx, v, &n)) return false;
-    *ret = n;
-    return true;
-}
-
-bool jsval_to_uint(JSContext* cx, JS::HandleValue v, unsigned int* ret) {
-    int32_t n;
-    if (!jsval_to_int32(cx, v, &n)) return false;
-    *ret = static_cast<unsigned int>(n);
-    return true;
-}
-
-bool jsval_to_ssize(JSContext* cx, JS::HandleValue v, ssize_t* ret) {
-    int32_t n = 0;
-    bool ok = jsval_to_int32(cx, v, &n);
-    *ret = ok ? n : 0;
-    return ok;
-}
-
-bool jsval_to_uint16(JSContext* cx, JS::HandleValue v, uint16_t* ret) {
-    int32_t n;
-    if (!jsval_to_int32(cx, v, &n)) return false;
-    *ret = static_cast<uint16_t>(n);
-    return true;
-}
-
-bool jsval_to_ushort(JSContext* cx, JS::HandleValue v, unsigned short* ret) {
-    uint16_t n;
-    if (!jsval_to_uint16(cx, v, &n)) return false;
-    *ret = n;
-    return true;
-}
-
-bool jsval_to_uint32(JSContext* cx, JS::HandleValue v, uint32_t* ret) {
-    double d;
-    if (!toNumber(cx, v, &d) || std::isnan(d)) return false;
-    double t = std::trunc(d);
-    int64_t wide = (t >= -9223372036854775808.0 && t < 9223372036854775808.0) ? static_cast<int64_t>(t) : 0;
-    *ret = static_cast<uint32_t>(wide);
-    return true;
-}
-
 bool jsval_to_size_t(JSContext* cx, JS::HandleValue v, size_t* ret) {
     if (!ret) return false;
     if (v.isInt32()) {
         *ret = static_cast<size_t>(v.toInt32());
         return true;
     }
-    uint32_t n;
-    if (!jsval_to_uint32(cx, v, &n)) return false;
-    *ret = n;
-    return true;
+    return jsb::readInteger<jsb::IntegerRule::Uint32>(cx, v, ret);
 }
 
 bool jsval_to_raw_pointer(JSContext* cx, JS::HandleValue v, void** ret) {
@@ -194,14 +114,17 @@ bool jsval_to_opaque(JSContext*, JS::HandleValue v, void** ret) {
         *ret = nullptr;
         return true;
     }
-    CPointerProxy* proxy = v.isObject() ? get_c_pointer_proxy(&v.toObject()) : nullptr;
+    // Only a handle object: another C-pointer class's object holds a pointer
+    // of another kind.
+    if (!v.isObject() || JS::GetClass(&v.toObject()) != &opaqueHandleClass) return false;
+    CPointerProxy* proxy = get_c_pointer_proxy(&v.toObject());
     if (!proxy) return false;
     *ret = proxy->handle;
     return true;
 }
 
 JS::Value opaque_to_jsval(JSContext* cx, void* pointer) {
-    JSObject* global = ScriptingCore::getInstance()->mainGlobal();
+    JSObject* global = jsb::hostGlobal();
     if (!pointer || !global) return JS::NullValue();
     bool inRealm = JS::GetCurrentRealmOrNull(cx) != nullptr;
     JS::RootedValue handle(cx);
@@ -243,9 +166,7 @@ JS::Value c_string_to_jsval(JSContext* cx, const char* text, std::ptrdiff_t leng
     if (length < 0) length = static_cast<std::ptrdiff_t>(std::strlen(text));
     // Strings for scripts are made in the main global's realm; engine
     // callbacks call this with no realm entered.
-    std::optional<JSAutoRealm> realm;
-    ScriptingCore* host = ScriptingCore::getInstance();
-    if (host->mainGlobal() && JS::GetCurrentRealmOrNull(cx) != host->mainRealm()) realm.emplace(cx, host->mainGlobal());
+    jsb::AutoHostRealm realm(cx);
     JSString* string = JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(text, static_cast<size_t>(length)));
     if (!string) {
         // Bytes that are not UTF-8.

@@ -21,6 +21,7 @@
 #include "base/Types.h"
 #include "base/Value.h"
 #include "cocostudio/AnimationInfo.h"
+#include "jsb_numbers.h"
 #include "math/Geometry.h"
 
 // Owns the UTF-8 text of a JS string. An empty holder reads as "".
@@ -44,19 +45,37 @@ private:
 };
 
 // --- script to native --------------------------------------------------
+//
+// The integer conversions are the readings of jsb_numbers.h, NaN refused.
 
-// NaN fails; out of range (and infinities) give INT32_MIN.
-bool jsval_to_int32(JSContext* cx, JS::HandleValue v, int32_t* ret);
-bool jsval_to_int(JSContext* cx, JS::HandleValue v, int* ret);
+// Out of range (and infinities) give INT32_MIN.
+inline bool jsval_to_int32(JSContext* cx, JS::HandleValue v, int32_t* ret) {
+    return jsb::readInteger<jsb::IntegerRule::Int32>(cx, v, ret);
+}
+inline bool jsval_to_int(JSContext* cx, JS::HandleValue v, int* ret) {
+    return jsb::readInteger<jsb::IntegerRule::Int32>(cx, v, ret);
+}
 // The bit pattern of the int32 result.
-bool jsval_to_uint(JSContext* cx, JS::HandleValue v, unsigned int* ret);
+inline bool jsval_to_uint(JSContext* cx, JS::HandleValue v, unsigned int* ret) {
+    return jsb::readInteger<jsb::IntegerRule::Int32>(cx, v, ret);
+}
 // Writes 0 on failure.
-bool jsval_to_ssize(JSContext* cx, JS::HandleValue v, ssize_t* ret);
+inline bool jsval_to_ssize(JSContext* cx, JS::HandleValue v, ssize_t* ret) {
+    if (jsb::readInteger<jsb::IntegerRule::Int32>(cx, v, ret)) return true;
+    *ret = 0;
+    return false;
+}
 // The low 16 bits of the int32 result.
-bool jsval_to_uint16(JSContext* cx, JS::HandleValue v, uint16_t* ret);
-bool jsval_to_ushort(JSContext* cx, JS::HandleValue v, unsigned short* ret);
+inline bool jsval_to_uint16(JSContext* cx, JS::HandleValue v, uint16_t* ret) {
+    return jsb::readInteger<jsb::IntegerRule::Int32>(cx, v, ret);
+}
+inline bool jsval_to_ushort(JSContext* cx, JS::HandleValue v, unsigned short* ret) {
+    return jsb::readInteger<jsb::IntegerRule::Int32>(cx, v, ret);
+}
 // Truncated to 64 bits, then the low 32 bits; magnitudes from 2^63 give 0.
-bool jsval_to_uint32(JSContext* cx, JS::HandleValue v, uint32_t* ret);
+inline bool jsval_to_uint32(JSContext* cx, JS::HandleValue v, uint32_t* ret) {
+    return jsb::readInteger<jsb::IntegerRule::Uint32>(cx, v, ret);
+}
 // A count. An int32 value is taken as it is, sign-extended (-1 gives
 // SIZE_MAX); any other value is read as jsval_to_uint32 reads it, so NaN,
 // undefined, a non-numeric string or an object with no numeric value fail,
@@ -118,13 +137,23 @@ class __Array;
 class __Dictionary;
 }  // namespace cocos2d
 
-// NaN fails.
-bool jsval_to_Vec2(JSContext* cx, JS::HandleValue v, cocos2d::Vec2* ret);
-// NaN is stored.
-bool jsval_to_Point(JSContext* cx, JS::HandleValue v, cocos2d::Point* ret);
-// Primitives read through their wrapper objects; null and undefined report
-// "Not a valid JS object". NaN is stored.
-bool jsval_to_CCPoint(JSContext* cx, JS::HandleValue v, cocos2d::Point* ret);
+// Points {x, y}: one reader, whose lenient forms are named policies of it.
+enum class PointReading {
+    Strict,       // an object; a NaN component fails (every point parameter)
+    NaNKept,      // an object; NaN is stored (jsval_to_Point)
+    AnyValue,     // primitives through their wrapper objects, NaN stored; null
+                  // and undefined report "Not a valid JS object" (jsval_to_CCPoint)
+};
+bool readPoint(JSContext* cx, JS::HandleValue v, cocos2d::Vec2* ret, PointReading reading);
+inline bool jsval_to_Vec2(JSContext* cx, JS::HandleValue v, cocos2d::Vec2* ret) {
+    return readPoint(cx, v, ret, PointReading::Strict);
+}
+inline bool jsval_to_Point(JSContext* cx, JS::HandleValue v, cocos2d::Point* ret) {
+    return readPoint(cx, v, ret, PointReading::NaNKept);
+}
+inline bool jsval_to_CCPoint(JSContext* cx, JS::HandleValue v, cocos2d::Point* ret) {
+    return readPoint(cx, v, ret, PointReading::AnyValue);
+}
 // {x, y} into (u, v); NaN fails.
 bool jsval_to_Tex2F(JSContext* cx, JS::HandleValue v, cocos2d::Tex2F* ret);
 // NaN fails.

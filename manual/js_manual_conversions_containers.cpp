@@ -36,11 +36,7 @@ constexpr int kMaxDepth = 128;
 // once per reference, so a small script object can stand for a huge tree.
 constexpr std::size_t kMaxElements = kMaxConvertedElements;
 
-int32_t truncateToInt32(double d) {
-    double t = std::trunc(d);
-    if (!(t >= -2147483648.0 && t <= 2147483647.0)) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(t);
-}
+using jsb::truncateToInt32;
 
 // What became of one element.
 enum class Outcome {

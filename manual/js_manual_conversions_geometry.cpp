@@ -9,10 +9,10 @@
 #include <limits>
 #include <optional>
 
-#include "ScriptingCore.h"
 #include "base/Console.h"
 #include "js_manual_conversions.h"
 #include "jsb_errors.h"
+#include "script_context.h"
 
 using namespace cocos2d;
 
@@ -21,47 +21,23 @@ static constexpr unsigned kStructAttrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
 
 namespace {
 
-// The number rule: numbers as they are, anything else through ToNumber. False
-// when ToNumber fails (a valueOf threw); its exception stays pending.
-bool toNumber(JSContext* cx, JS::HandleValue v, double* d) {
-    if (v.isNumber()) {
-        *d = v.toNumber();
-        return true;
-    }
-    return JS::ToNumber(cx, v, d);
-}
+using jsb::colourByte;
+using jsb::NaNs;
+using jsb::truncateToInt32;
+using jsb::truncateToUint32;
 
-// Truncation toward zero; NaN and numbers outside the int32 range give
-// INT32_MIN, as the processor's conversion does.
-int32_t truncateToInt32(double d) {
-    double t = std::trunc(d);
-    if (!(t >= -2147483648.0 && t <= 2147483647.0)) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(t);
-}
-
-// Truncated to 64 bits (NaN and magnitudes from 2^63 give 0), then the low 32.
-uint32_t truncateToUint32(double d) {
-    double t = std::trunc(d);
-    int64_t wide = (t >= -9223372036854775808.0 && t < 9223372036854775808.0) ? static_cast<int64_t>(t) : 0;
-    return static_cast<uint32_t>(wide);
-}
-
-uint8_t colourByte(double d) { return static_cast<uint8_t>(truncateToInt32(d)); }
-
-enum class NaN { Fails, Accepted };
-
-// Reads the named properties of an object value as numbers, in order. Fails
-// for a value that is no object, a read or ToNumber that fails, and, where
-// NaN fails, a NaN.
+// Reads the named properties of an object value, all of them first and in
+// order, then converts each by the number rule. Fails for a value that is no
+// object, a read or ToNumber that fails, and a NaN the policy refuses.
 template <std::size_t N>
-bool readNumbers(JSContext* cx, JS::HandleValue v, const char* const (&names)[N], NaN nan, double (&out)[N]) {
+bool readNumbers(JSContext* cx, JS::HandleValue v, const char* const (&names)[N], NaNs nans, double (&out)[N]) {
     if (!v.isObject()) return false;
     JS::RootedObject obj(cx, &v.toObject());
-    JS::RootedValue property(cx);
-    for (std::size_t i = 0; i < N; ++i) {
-        if (!JS_GetProperty(cx, obj, names[i], &property) || !toNumber(cx, property, &out[i])) return false;
-        if (nan == NaN::Fails && std::isnan(out[i])) return false;
-    }
+    JS::RootedValueArray<N> properties(cx);
+    for (std::size_t i = 0; i < N; ++i)
+        if (!JS_GetProperty(cx, obj, names[i], properties[i])) return false;
+    for (std::size_t i = 0; i < N; ++i)
+        if (!jsb::readNumber(cx, properties[i], &out[i], nans)) return false;
     return true;
 }
 
@@ -106,31 +82,24 @@ JS::Value number(double d) { return JS::NumberValue(d); }
 
 // --- points, vectors, sizes, rectangles ------------------------------------
 
-bool jsval_to_Vec2(JSContext* cx, JS::HandleValue v, Vec2* ret) {
+bool readPoint(JSContext* cx, JS::HandleValue v, Vec2* ret, PointReading reading) {
+    JS::RootedValue object(cx, v);
+    if (reading == PointReading::AnyValue) {
+        JS::RootedObject obj(cx);
+        if (!valueToObject(cx, v, &obj)) return false;
+        if (!obj) return JSB_ERROR(cx, kSourceFile, "jsval_to_CCPoint", "Not a valid JS object");
+        object.setObject(*obj);
+    }
     double d[2];
-    if (!readNumbers(cx, v, {"x", "y"}, NaN::Fails, d)) return false;
+    if (!readNumbers(cx, object, {"x", "y"}, reading == PointReading::Strict ? NaNs::Refused : NaNs::Kept, d))
+        return false;
     ret->set(static_cast<float>(d[0]), static_cast<float>(d[1]));
     return true;
-}
-
-bool jsval_to_Point(JSContext* cx, JS::HandleValue v, Point* ret) {
-    double d[2];
-    if (!readNumbers(cx, v, {"x", "y"}, NaN::Accepted, d)) return false;
-    ret->set(static_cast<float>(d[0]), static_cast<float>(d[1]));
-    return true;
-}
-
-bool jsval_to_CCPoint(JSContext* cx, JS::HandleValue v, Point* ret) {
-    JS::RootedObject obj(cx);
-    if (!valueToObject(cx, v, &obj)) return false;
-    if (!obj) return JSB_ERROR(cx, kSourceFile, "jsval_to_CCPoint", "Not a valid JS object");
-    JS::RootedValue objectValue(cx, JS::ObjectValue(*obj));
-    return jsval_to_Point(cx, objectValue, ret);
 }
 
 bool jsval_to_Tex2F(JSContext* cx, JS::HandleValue v, Tex2F* ret) {
     double d[2];
-    if (!readNumbers(cx, v, {"x", "y"}, NaN::Fails, d)) return false;
+    if (!readNumbers(cx, v, {"x", "y"}, NaNs::Refused, d)) return false;
     ret->u = static_cast<float>(d[0]);
     ret->v = static_cast<float>(d[1]);
     return true;
@@ -138,35 +107,35 @@ bool jsval_to_Tex2F(JSContext* cx, JS::HandleValue v, Tex2F* ret) {
 
 bool jsval_to_Vec3(JSContext* cx, JS::HandleValue v, Vec3* ret) {
     double d[3];
-    if (!readNumbers(cx, v, {"x", "y", "z"}, NaN::Fails, d)) return false;
+    if (!readNumbers(cx, v, {"x", "y", "z"}, NaNs::Refused, d)) return false;
     ret->set(static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2]));
     return true;
 }
 
 bool jsval_to_Vec4(JSContext* cx, JS::HandleValue v, Vec4* ret) {
     double d[4];
-    if (!readNumbers(cx, v, {"x", "y", "z", "w"}, NaN::Fails, d)) return false;
+    if (!readNumbers(cx, v, {"x", "y", "z", "w"}, NaNs::Refused, d)) return false;
     ret->set(static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2]), static_cast<float>(d[3]));
     return true;
 }
 
 bool jsval_to_Quaternion(JSContext* cx, JS::HandleValue v, Quaternion* ret) {
     double d[4];
-    if (!readNumbers(cx, v, {"x", "y", "z", "w"}, NaN::Fails, d)) return false;
+    if (!readNumbers(cx, v, {"x", "y", "z", "w"}, NaNs::Refused, d)) return false;
     ret->set(static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2]), static_cast<float>(d[3]));
     return true;
 }
 
 bool jsval_to_Size(JSContext* cx, JS::HandleValue v, Size* ret) {
     double d[2];
-    if (!readNumbers(cx, v, {"width", "height"}, NaN::Accepted, d)) return false;
+    if (!readNumbers(cx, v, {"width", "height"}, NaNs::Kept, d)) return false;
     ret->setSize(static_cast<float>(d[0]), static_cast<float>(d[1]));
     return true;
 }
 
 bool jsval_to_Rect(JSContext* cx, JS::HandleValue v, Rect* ret) {
     double d[4];
-    if (!readNumbers(cx, v, {"x", "y", "width", "height"}, NaN::Accepted, d)) return false;
+    if (!readNumbers(cx, v, {"x", "y", "width", "height"}, NaNs::Kept, d)) return false;
     ret->setRect(static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2]), static_cast<float>(d[3]));
     return true;
 }
@@ -175,21 +144,21 @@ bool jsval_to_Rect(JSContext* cx, JS::HandleValue v, Rect* ret) {
 
 bool jsval_to_Color3B(JSContext* cx, JS::HandleValue v, Color3B* ret) {
     double d[3];
-    if (!readNumbers(cx, v, {"r", "g", "b"}, NaN::Accepted, d)) return false;
+    if (!readNumbers(cx, v, {"r", "g", "b"}, NaNs::Kept, d)) return false;
     *ret = Color3B(colourByte(d[0]), colourByte(d[1]), colourByte(d[2]));
     return true;
 }
 
 bool jsval_to_Color4B(JSContext* cx, JS::HandleValue v, Color4B* ret) {
     double d[4];
-    if (!readNumbers(cx, v, {"r", "g", "b", "a"}, NaN::Accepted, d)) return false;
+    if (!readNumbers(cx, v, {"r", "g", "b", "a"}, NaNs::Kept, d)) return false;
     *ret = Color4B(colourByte(d[0]), colourByte(d[1]), colourByte(d[2]), colourByte(d[3]));
     return true;
 }
 
 bool jsval_to_Color4F(JSContext* cx, JS::HandleValue v, Color4F* ret) {
     double d[4];
-    if (!readNumbers(cx, v, {"r", "g", "b", "a"}, NaN::Accepted, d)) return false;
+    if (!readNumbers(cx, v, {"r", "g", "b", "a"}, NaNs::Kept, d)) return false;
     *ret = Color4F(static_cast<float>(d[0]) / 255, static_cast<float>(d[1]) / 255, static_cast<float>(d[2]) / 255,
                    static_cast<float>(d[3]) / 255);
     return true;
@@ -202,7 +171,7 @@ bool jsobject_to_Color3B(JSContext* cx, JS::HandleObject obj, Color3B* ret) {
     double d[3];
     const char* names[] = {"r", "g", "b"};
     for (int i = 0; i < 3; ++i) {
-        if (!JS_GetProperty(cx, obj, names[i], &property) || !toNumber(cx, property, &d[i])) return false;
+        if (!JS_GetProperty(cx, obj, names[i], &property) || !jsb::readNumber(cx, property, &d[i])) return false;
     }
     *ret = Color3B(colourByte(d[0]), colourByte(d[1]), colourByte(d[2]));
     return true;
@@ -219,14 +188,14 @@ bool jsval_to_opacity(JSContext* cx, JS::HandleValue v, int32_t* ret) {
     JS::RootedValue alpha(cx, desc->value());
     if (alpha.isUndefined()) return false;
     double d;
-    if (!toNumber(cx, alpha, &d)) return false;
+    if (!jsb::readNumber(cx, alpha, &d)) return false;
     *ret = truncateToInt32(d);
     return true;
 }
 
 bool jsval_to_BlendFunc(JSContext* cx, JS::HandleValue v, BlendFunc* ret) {
     double d[2];
-    if (!readNumbers(cx, v, {"src", "dst"}, NaN::Accepted, d)) return false;
+    if (!readNumbers(cx, v, {"src", "dst"}, NaNs::Kept, d)) return false;
     ret->src = truncateToUint32(d[0]);
     ret->dst = truncateToUint32(d[1]);
     return true;
@@ -236,7 +205,7 @@ bool jsval_to_BlendFunc(JSContext* cx, JS::HandleValue v, BlendFunc* ret) {
 
 bool jsval_to_Acceleration(JSContext* cx, JS::HandleValue v, Acceleration* ret) {
     double d[4];
-    if (!readNumbers(cx, v, {"x", "y", "z", "timestamp"}, NaN::Accepted, d)) return false;
+    if (!readNumbers(cx, v, {"x", "y", "z", "timestamp"}, NaNs::Kept, d)) return false;
     ret->x = d[0];
     ret->y = d[1];
     ret->z = d[2];
@@ -249,7 +218,7 @@ bool jsval_to_AffineTransform(JSContext* cx, JS::HandleValue v, AffineTransform*
     if (!valueToObject(cx, v, &obj) || !obj) return false;
     JS::RootedValue objectValue(cx, JS::ObjectValue(*obj));
     double d[6];
-    if (!readNumbers(cx, objectValue, {"a", "b", "c", "d", "tx", "ty"}, NaN::Accepted, d)) return false;
+    if (!readNumbers(cx, objectValue, {"a", "b", "c", "d", "tx", "ty"}, NaNs::Kept, d)) return false;
     *ret = __CCAffineTransformMake(static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2]),
                                    static_cast<float>(d[3]), static_cast<float>(d[4]), static_cast<float>(d[5]));
     return true;
@@ -340,15 +309,17 @@ bool jsval_to_V3F_C4B_T2F_Quad(JSContext* cx, JS::HandleValue v, V3F_C4B_T2F_Qua
 bool jsval_to_AnimationInfo(JSContext* cx, JS::HandleValue v, cocostudio::timeline::AnimationInfo* ret) {
     if (!v.isObject()) return false;
     JS::RootedObject obj(cx, &v.toObject());
+    // All three are read before any is converted.
+    JS::RootedValueArray<3> properties(cx);
+    const char* names[] = {"name", "startIndex", "endIndex"};
+    for (int i = 0; i < 3; ++i)
+        if (!JS_GetProperty(cx, obj, names[i], properties[i])) return false;
     std::string name;
-    if (!readStruct(cx, obj, "name", jsval_to_std_string, &name)) return false;
     double indices[2];
-    const char* names[] = {"startIndex", "endIndex"};
-    JS::RootedValue property(cx);
-    for (int i = 0; i < 2; ++i) {
-        if (!JS_GetProperty(cx, obj, names[i], &property) || !toNumber(cx, property, &indices[i])) return false;
-        if (std::isnan(indices[i])) return false;
-    }
+    if (!jsval_to_std_string(cx, properties[0], &name) ||
+        !jsb::readNumber(cx, properties[1], &indices[0], NaNs::Refused) ||
+        !jsb::readNumber(cx, properties[2], &indices[1], NaNs::Refused))
+        return false;
     ret->name = name;
     ret->startIndex = truncateToInt32(indices[0]);
     ret->endIndex = truncateToInt32(indices[1]);
@@ -375,7 +346,7 @@ public:
     JS::HandleValue value() const { return _value; }
 
     bool readNumber(const char* name, bool* present, double* out) {
-        return lookUp(name, present) && (!*present || toNumber(_cx, _value, out));
+        return lookUp(name, present) && (!*present || jsb::readNumber(_cx, _value, out));
     }
     bool readInt(const char* name, bool* present, int* out) {
         double d;
@@ -529,9 +500,7 @@ JS::Value BlendFunc_to_jsval(JSContext* cx, const BlendFunc& v) {
 }
 
 JS::Value Acceleration_to_jsval(JSContext* cx, const Acceleration& v) {
-    std::optional<JSAutoRealm> realm;
-    ScriptingCore* host = ScriptingCore::getInstance();
-    if (host->mainGlobal() && JS::GetCurrentRealmOrNull(cx) != host->mainRealm()) realm.emplace(cx, host->mainGlobal());
+    jsb::AutoHostRealm realm(cx);
     return makeObject(cx,
                       {{"x", number(v.x)}, {"y", number(v.y)}, {"z", number(v.z)}, {"timestamp", number(v.timestamp)}});
 }

@@ -196,12 +196,12 @@ bool js_PlistParser_parse(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-const ManualStatic kPlistParserStatics[] = {
-    {"PlistParser", {"getInstance", js_PlistParser_getInstance, 0}},
-    {nullptr, {nullptr, nullptr, 0}},
+const StaticRow kPlistParserStatics[] = {
+    {"PlistParser", JSB_NATIVE("getInstance", js_PlistParser_getInstance, 0)},
+    {nullptr, JS_FS_END},
 };
 
-const ManualFunction kPlistParserFunctions[] = {
-    {"parse", js_PlistParser_parse, 1},
-    {nullptr, nullptr, 0},
+const JSFunctionSpec kPlistParserFunctions[] = {
+    JSB_NATIVE("parse", js_PlistParser_parse, 1),
+    JS_FS_END,
 };

@@ -53,7 +53,6 @@ bool js_PlistParser_getInstance(JSContext* cx, unsigned argc, JS::Value* vp);
 // undefined, with the parse error reported, when it cannot be read.
 bool js_PlistParser_parse(JSContext* cx, unsigned argc, JS::Value* vp);
 
-// cc.PlistParser.getInstance and cc.PlistParser.prototype.parse;
-// null-terminated.
-extern const ManualStatic kPlistParserStatics[];
-extern const ManualFunction kPlistParserFunctions[];
+// cc.PlistParser.getInstance and cc.PlistParser.prototype.parse.
+extern const StaticRow kPlistParserStatics[];
+extern const JSFunctionSpec kPlistParserFunctions[];

@@ -2,34 +2,35 @@
 
 #include <string>
 
+#include "ScriptingCore.h"
 #include "cocos2d_specifics.h"
-#include "jsb_errors.h"
 
 namespace jsb {
 
 static const char kSourceFile[] = "manual/jsb_binder";
 
-bool invalidThis(JSContext* cx, const char* native) {
-    return JSB_ERROR(cx, kSourceFile, native, "%s : Invalid Native Object", native);
+bool invalidThis(JSContext* cx, const char* native, const char* named) {
+    return JSB_ERROR(cx, kSourceFile, native, "%s : Invalid Native Object", named);
 }
 
 bool invalidObjectArgument(JSContext* cx, const char* native) {
     return JSB_ERROR(cx, kSourceFile, native, "Invalid Native Object");
 }
 
-bool argumentError(JSContext* cx, const char* native) {
-    return JSB_ERROR(cx, kSourceFile, native, "%s : Error processing arguments", native);
+bool argumentError(JSContext* cx, const char* native, const char* named) {
+    return JSB_ERROR(cx, kSourceFile, native, "%s : Error processing arguments", named);
 }
 
-bool wrongCount(JSContext* cx, const char* native, unsigned received, unsigned expected) {
-    JS_ReportErrorUTF8(cx, "%s : wrong number of arguments: %u, was expecting %u", native, received, expected);
-    return false;
+bool wrongCount(JSContext* cx, const char* named, unsigned received, unsigned expected) {
+    return jsbRaise(cx, "%s : wrong number of arguments: %u, was expecting %u", named, received, expected);
 }
 
-bool wrongCount(JSContext* cx, const char* native) {
-    JS_ReportErrorUTF8(cx, "%s : wrong number of arguments", native);
-    return false;
+bool wrongCount(JSContext* cx, const char* named, unsigned received, unsigned expected, unsigned orExpected) {
+    return jsbRaise(cx, "%s : wrong number of arguments: %u, was expecting %u or %u", named, received, expected,
+                    orExpected);
 }
+
+bool wrongCount(JSContext* cx, const char* named) { return jsbRaise(cx, "%s : wrong number of arguments", named); }
 
 // Calls "_ctor" on a newly paired object when its class or a script subclass
 // defines it. What it throws propagates to the caller of `new` or `ctor`.

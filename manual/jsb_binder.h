@@ -1,18 +1,35 @@
 #pragma once
 
-// The one pattern every generated class binding follows. A class is a table
-// of rows; each row instantiates one of the natives below with the engine
-// member it calls and the name its messages carry, so every row is a JSNative
-// of its own and its conversions follow from the member's signature.
+// How a class is bound: a table of rows, one per script function. A table is
+// a struct deriving from jsb::Table<Class, "native name prefix">; each row
+// names the engine member once, and the native's name (what its messages and
+// log lines carry) is the prefix, "_" and the member, unless a row spells it
+// out. Every row is a JSNative of its own, and its conversions follow from
+// the member's signature, so a row that disagrees with the engine does not
+// compile.
 //
-//   static const JSFunctionSpec methods[] = {
-//       JSB_METHOD("getDepth", js_cocos2dx_Camera_getDepth, &Camera::getDepth),
-//       JSB_OVERLOADS("lookAt", js_cocos2dx_Camera_lookAt, lookAtUp, lookAt),
-//       JS_FS_END};
+//   struct NodeTable : jsb::Table<Node, "js_cocos2dx_Node"> {
+//       static constexpr JSFunctionSpec methods[] = {
+//           JSB_METHOD(getTag),                          // js_cocos2dx_Node_getTag
+//           JSB_METHOD_AS("getVertexZ", getPositionZ),   // another script name
+//           JSB_METHOD(removeChild, &removeChild),       // an adapter for defaults
+//           JSB_OVERLOADS(setScale, void(float), void(float, float)),
+//           JSB_OVERLOADS_OF("removeFromParent", removeFromParentAndCleanup,
+//                            &Class::removeFromParent, &Class::removeFromParentAndCleanup),
+//           JSB_CTOR(),                                  // "ctor": js_cocos2dx_Node_ctor
+//           JSB_NATIVE("setColor", js_cocos2dx_CCNode_setColor, 1),  // hand-written
+//           JS_FS_END};
+//       static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
+//   };
+//   const jsb::ClassTables js_cocos2dx_Node_tables = jsb::tablesOf<NodeTable>();
 //
-// A member with default parameters is bound through a small adapter taking
-// `Self*` first and std::optional for each defaulted parameter, which passes
-// the engine's default for a missing argument.
+// A member with default parameters is bound through an adapter taking the
+// object first and std::optional for each defaulted parameter; it passes the
+// engine's default for an argument the script left out. Overloads are tried
+// in row order: first by count, then by whether every argument converts.
+// Hand-written natives are rows too (JSB_NATIVE); the ones that are a member
+// call with other names or another count rule are instances of jsb::method
+// with the names their Parts give (see node_natives.cpp).
 
 #include <jsapi.h>
 
@@ -25,6 +42,7 @@
 
 #include "base/Ref.h"
 #include "jsb_convert.h"
+#include "jsb_errors.h"
 #include "jsb_value_conversions.h"
 #include "object_vectors.h"
 #include "type_registry.h"
@@ -36,15 +54,33 @@ template <std::size_t N>
 struct Name {
     char text[N];
     constexpr Name(const char (&s)[N]) { std::copy_n(s, N, text); }
+    constexpr Name() : text{} {}
 };
 
-// --- the messages --------------------------------------------------------------
+// "prefix_member".
+template <std::size_t A, std::size_t B>
+constexpr Name<A + B> joined(const Name<A>& prefix, const Name<B>& member) {
+    Name<A + B> out;
+    std::copy_n(prefix.text, A - 1, out.text);
+    out.text[A - 1] = '_';
+    std::copy_n(member.text, B, out.text + A);
+    return out;
+}
 
-bool invalidThis(JSContext* cx, const char* native);
+// --- the messages --------------------------------------------------------------
+//
+// `native` is the name the first log line gives; `named` the one the message
+// starts with. They differ only for a few hand-written natives.
+
+bool invalidThis(JSContext* cx, const char* native, const char* named);
 bool invalidObjectArgument(JSContext* cx, const char* native);
-bool argumentError(JSContext* cx, const char* native);
-bool wrongCount(JSContext* cx, const char* native, unsigned received, unsigned expected);
-bool wrongCount(JSContext* cx, const char* native);
+bool argumentError(JSContext* cx, const char* native, const char* named);
+// "... : wrong number of arguments: %d, was expecting %d"
+bool wrongCount(JSContext* cx, const char* named, unsigned received, unsigned expected);
+// "... : wrong number of arguments: %d, was expecting %d or %d"
+bool wrongCount(JSContext* cx, const char* named, unsigned received, unsigned expected, unsigned orExpected);
+// "... : wrong number of arguments"
+bool wrongCount(JSContext* cx, const char* named);
 
 // --- signatures --------------------------------------------------------------
 
@@ -149,11 +185,12 @@ Conv convertArguments(Call& call, const JS::CallArgs& args, typename P::Storage&
 // Converts the arguments of a one-signature native; on failure reports the
 // native's argument error (or the bare invalid-object one) and returns false.
 template <class P>
-bool convertOrReport(JSContext* cx, const JS::CallArgs& args, typename P::Storage& storage, const char* native) {
+bool convertOrReport(JSContext* cx, const JS::CallArgs& args, typename P::Storage& storage, const char* native,
+                     const char* named) {
     Call call{cx, args.thisv()};
     switch (convertArguments<P>(call, args, storage, false)) {
         case Conv::InvalidObject: return invalidObjectArgument(cx, native);
-        case Conv::Failed: return argumentError(cx, native);
+        case Conv::Failed: return argumentError(cx, native, named);
         case Conv::Ok: break;
     }
     return true;
@@ -208,17 +245,38 @@ private:
 
 // --- the natives ------------------------------------------------------------------
 
-// An instance method with one signature.
-template <Name N, auto F>
+// Which argument counts a method takes, and what it says about another.
+enum class Count {
+    // From its required parameters to all of them; another count fails with
+    // "was expecting <required>".
+    Signature,
+    // The same, failing with "was expecting <required> or <all>".
+    RequiredOrAll,
+    // Any: arguments are not read (a member without parameters).
+    Ignored,
+};
+
+// An instance method with one signature, on objects of class C (or of a class
+// derived from it). N names the native in log lines, M starts its messages.
+template <Name N, class C, auto F, Count K = Count::Signature, Name M = N>
 bool method(JSContext* cx, unsigned argc, JS::Value* vp) {
     using S = MemberSignature<decltype(F)>;
     using P = typename S::Args;
+    static_assert(std::is_base_of_v<std::remove_cv_t<typename S::Self>, C>, "the member is one of the class's own");
+    static_assert(K != Count::Ignored || P::arity == 0, "only a method without parameters ignores its arguments");
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    auto* self = thisNative<std::remove_cv_t<typename S::Self>>(args);
-    if (!self) return invalidThis(cx, N.text);
-    if (argc < P::required || argc > P::arity) return wrongCount(cx, N.text, argc, P::required);
+    C* self = thisNative<C>(args);
+    if (!self) return invalidThis(cx, N.text, M.text);
+    if constexpr (K != Count::Ignored) {
+        if (argc < P::required || argc > P::arity) {
+            if constexpr (K == Count::RequiredOrAll)
+                return wrongCount(cx, M.text, argc, P::required, P::arity);
+            else
+                return wrongCount(cx, M.text, argc, P::required);
+        }
+    }
     typename P::Storage storage{};
-    if (!convertOrReport<P>(cx, args, storage, N.text)) return false;
+    if (!convertOrReport<P>(cx, args, storage, N.text, M.text)) return false;
     KeepAlive keep(self);
     args.rval().set(invoke<F, P>(cx, storage, self));
     return true;
@@ -231,16 +289,17 @@ bool staticFunction(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc < P::required || argc > P::arity) return wrongCount(cx, N.text);
     typename P::Storage storage{};
-    if (!convertOrReport<P>(cx, args, storage, N.text)) return false;
+    if (!convertOrReport<P>(cx, args, storage, N.text, N.text)) return false;
     args.rval().set(invoke<F, P>(cx, storage));
     return true;
 }
 
 // One signature of an overloaded native. Returns whether it was taken; sets
 // `fatal` when the call must end (the error is reported).
-template <auto F, bool IsStatic>
-bool tryOverload(JSContext* cx, const JS::CallArgs& args, bool& fatal) {
-    using S = std::conditional_t<IsStatic, StaticSignature<decltype(F)>, MemberSignature<decltype(F)>>;
+template <auto F, class C>
+bool tryOverload(JSContext* cx, const JS::CallArgs& args, C* self, bool& fatal) {
+    constexpr bool isStatic = std::is_void_v<C>;
+    using S = std::conditional_t<isStatic, StaticSignature<decltype(F)>, MemberSignature<decltype(F)>>;
     using P = typename S::Args;
     if (args.length() < P::required || args.length() > P::arity) return false;
     typename P::Storage storage{};
@@ -251,44 +310,28 @@ bool tryOverload(JSContext* cx, const JS::CallArgs& args, bool& fatal) {
         return false;
     }
     if (c == Conv::Failed) return false;
-    if constexpr (IsStatic) {
+    if constexpr (isStatic) {
         args.rval().set(invoke<F, P>(cx, storage));
     } else {
-        auto* self = thisNative<std::remove_cv_t<typename S::Self>>(args);
+        static_assert(std::is_base_of_v<std::remove_cv_t<typename S::Self>, C>, "the member is one of the class's own");
         KeepAlive keep(self);
         args.rval().set(invoke<F, P>(cx, storage, self));
     }
     return true;
 }
 
-// An instance method with several signatures, tried in order.
-template <Name N, auto F0, auto... Fs>
-bool overloadedMethod(JSContext* cx, unsigned argc, JS::Value* vp) {
-    using Self = std::remove_cv_t<typename MemberSignature<decltype(F0)>::Self>;
-    static_assert((std::is_base_of_v<std::remove_cv_t<typename MemberSignature<decltype(Fs)>::Self>, Self> && ...),
-                  "the signatures of one native share their `this` class");
+// A function with several signatures, tried in order: an instance method on
+// objects of class C, or a static function for C = void.
+template <Name N, class C, auto... Fs>
+bool overloaded(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!thisNative<Self>(args)) return invalidThis(cx, N.text);
-    bool fatal = false, taken = false;
-    auto attempt = [&]<auto F>() {
-        if (!taken && !fatal) taken = tryOverload<F, false>(cx, args, fatal);
-    };
-    attempt.template operator()<F0>();
-    (attempt.template operator()<Fs>(), ...);
-    if (taken) return true;
-    if (fatal) return JS_IsExceptionPending(cx) ? false : invalidObjectArgument(cx, N.text);
-    return wrongCount(cx, N.text);
-}
-
-// A static function with several signatures, tried in order.
-template <Name N, auto... Fs>
-bool overloadedStatic(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    bool fatal = false, taken = false;
-    auto attempt = [&]<auto F>() {
-        if (!taken && !fatal) taken = tryOverload<F, true>(cx, args, fatal);
-    };
-    (attempt.template operator()<Fs>(), ...);
+    C* self = nullptr;
+    if constexpr (!std::is_void_v<C>) {
+        self = thisNative<C>(args);
+        if (!self) return invalidThis(cx, N.text, N.text);
+    }
+    bool fatal = false;
+    bool taken = ((!fatal && tryOverload<Fs>(cx, args, self, fatal)) || ...);
     if (taken) return true;
     if (fatal) return JS_IsExceptionPending(cx) ? false : invalidObjectArgument(cx, N.text);
     return wrongCount(cx, N.text);
@@ -311,7 +354,7 @@ bool constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     using P = Params<CtorArgs...>;
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     typename P::Storage storage{};
-    if (!convertOrReport<P>(cx, args, storage, N.text)) return false;
+    if (!convertOrReport<P>(cx, args, storage, N.text, N.text)) return false;
     C* native = std::apply([](auto&... s) { return new (std::nothrow) C(Arg<std::remove_cvref_t<CtorArgs>>::pass(s)...); }, storage);
     if (!native) {
         JS_ReportOutOfMemory(cx);
@@ -333,9 +376,9 @@ bool ctor(JSContext* cx, unsigned argc, JS::Value* vp) {
     static_assert(std::is_base_of_v<cocos2d::Ref, C>, "ctor makes reference-counted objects");
     using P = Params<CtorArgs...>;
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!args.thisv().isObject()) return invalidThis(cx, N.text);
+    if (!args.thisv().isObject()) return invalidThis(cx, N.text, N.text);
     typename P::Storage storage{};
-    if (!convertOrReport<P>(cx, args, storage, N.text)) return false;
+    if (!convertOrReport<P>(cx, args, storage, N.text, N.text)) return false;
     C* native = std::apply([](auto&... s) { return new (std::nothrow) C(Arg<std::remove_cvref_t<CtorArgs>>::pass(s)...); }, storage);
     if (!native) {
         JS_ReportOutOfMemory(cx);
@@ -362,11 +405,87 @@ struct CtorOf<N, C, TypeList<A...>> {
     static constexpr JSNative native = jsb::ctor<N, C, A...>;
 };
 
+// --- class tables ------------------------------------------------------------------
+
+// Method flags of bound natives: enumerable and permanent.
+inline constexpr unsigned kFunctionFlags = JSPROP_PERMANENT | JSPROP_ENUMERATE;
+
+template <auto... Fs>
+constexpr unsigned fewestArguments() {
+    auto required = []<auto F>() {
+        if constexpr (requires { typename MemberSignature<decltype(F)>::Self; })
+            return MemberSignature<decltype(F)>::Args::required;
+        else
+            return StaticSignature<decltype(F)>::Args::required;
+    };
+    return std::min({required.template operator()<Fs>()...});
+}
+
+// The rows of class C, whose natives are named Prefix_member. A class's table
+// derives from it (see the top of this file).
+template <class C, Name Prefix>
+struct Table {
+    using Class = C;
+
+    template <Name Member>
+    static constexpr auto nameOf = joined(Prefix, Member);
+
+    // The native of one instance method, for its identity elsewhere.
+    template <Name Member, auto F, Count K = Count::Signature>
+    static constexpr JSNative native = jsb::method<nameOf<Member>, C, F, K>;
+
+    template <Name Member, auto F>
+    static constexpr JSFunctionSpec method(const char* script) {
+        return JS_FN(script, (native<Member, F>), MemberSignature<decltype(F)>::Args::required, kFunctionFlags);
+    }
+    template <Name Member, auto F>
+    static constexpr JSFunctionSpec staticFunction(const char* script) {
+        return JS_FN(script, (jsb::staticFunction<nameOf<Member>, F>), StaticSignature<decltype(F)>::Args::required,
+                     kFunctionFlags);
+    }
+    template <Name Member, auto... Fs>
+    static constexpr JSFunctionSpec overloads(const char* script) {
+        return JS_FN(script, (jsb::overloaded<nameOf<Member>, C, Fs...>), fewestArguments<Fs...>(), kFunctionFlags);
+    }
+    template <Name Member, auto... Fs>
+    static constexpr JSFunctionSpec staticOverloads(const char* script) {
+        return JS_FN(script, (jsb::overloaded<nameOf<Member>, void, Fs...>), fewestArguments<Fs...>(), kFunctionFlags);
+    }
+    // Overloads of one member by their signatures: JSB_OVERLOADS(setScale, void(float), void(float, float)).
+    template <Name Member, class Pick, class... Sigs>
+    static constexpr JSFunctionSpec overloadsBySignature(const char* script) {
+        return overloads<Member, Pick{}(std::type_identity<Sigs>{})...>(script);
+    }
+    template <Name Member, class Pick, class... Sigs>
+    static constexpr JSFunctionSpec staticOverloadsBySignature(const char* script) {
+        return staticOverloads<Member, Pick{}(std::type_identity<Sigs>{})...>(script);
+    }
+    template <class... CtorArgs>
+    static constexpr JSFunctionSpec ctor() {
+        return JS_FN("ctor", (jsb::ctor<nameOf<"ctor">, C, CtorArgs...>), 0, kFunctionFlags);
+    }
+    // The native of `new`, made with the engine constructor taking CtorArgs.
+    template <class... CtorArgs>
+    static constexpr JSNative constructor = jsb::constructor<nameOf<"constructor">, C, CtorArgs...>;
+};
+
 // The method and static-function tables of a bound class.
 struct ClassTables {
     const JSFunctionSpec* methods;
     const JSFunctionSpec* statics;
 };
+
+inline constexpr JSFunctionSpec kNoFunctions[] = {JS_FS_END};
+
+// A table's rows for registration: an empty method table and no static one
+// where the table has none.
+template <class T>
+constexpr ClassTables tablesOf() {
+    ClassTables tables{kNoFunctions, nullptr};
+    if constexpr (requires { T::methods; }) tables.methods = T::methods;
+    if constexpr (requires { T::statics; }) tables.statics = T::statics;
+    return tables;
+}
 
 // --- registration ------------------------------------------------------------------
 
@@ -420,7 +539,7 @@ JSTypeRecord* registerClass(JSContext* cx, JS::HandleObject ns, const ClassSpec&
         // pair weakly, and the sweep of a weak pairing deletes the native.
         void (*deleter)(void*) = nullptr;
         if constexpr (O == Ownership::Owned) deleter = delete_native<C>;
-        return registerTypeRecord<C>(jsClass, proto, parent, deleter);
+        return registerTypeRecord<C, Parent>(jsClass, proto, parent, deleter);
     };
     const std::type_info* parent = nullptr;
     if constexpr (!std::is_void_v<Parent>) parent = &typeid(Parent);
@@ -429,19 +548,38 @@ JSTypeRecord* registerClass(JSContext* cx, JS::HandleObject ns, const ClassSpec&
 
 }  // namespace jsb
 
-// Method flags of bound natives: enumerable and permanent.
-#define JSB_FUNCTION_FLAGS (JSPROP_PERMANENT | JSPROP_ENUMERATE)
+// --- the row vocabulary -------------------------------------------------------------
+//
+// Used inside a struct deriving from jsb::Table<Class, Prefix>. `member` is
+// the engine member's name; the optional last argument of JSB_METHOD and
+// JSB_STATIC is the callable to bind instead of &Class::member (an adapter).
 
-// Table rows. The native's name is written as the identifier the messages
-// carry, e.g. js_cocos2dx_Camera_getDepth.
-#define JSB_METHOD(scriptName, native, member)                                                                 \
-    JS_FN(scriptName, (jsb::method<#native, member>), jsb::MemberSignature<decltype(member)>::Args::required, \
-          JSB_FUNCTION_FLAGS)
-#define JSB_STATIC(scriptName, native, function)                                                                 \
-    JS_FN(scriptName, (jsb::staticFunction<#native, function>),                                                  \
-          jsb::StaticSignature<decltype(function)>::Args::required, JSB_FUNCTION_FLAGS)
-#define JSB_OVERLOADS(scriptName, native, length, ...) \
-    JS_FN(scriptName, (jsb::overloadedMethod<#native, __VA_ARGS__>), length, JSB_FUNCTION_FLAGS)
-#define JSB_STATIC_OVERLOADS(scriptName, native, length, ...) \
-    JS_FN(scriptName, (jsb::overloadedStatic<#native, __VA_ARGS__>), length, JSB_FUNCTION_FLAGS)
-#define JSB_CTOR(native, Class) JS_FN("ctor", (jsb::ctor<#native, Class>), 0, JSB_FUNCTION_FLAGS)
+#define JSB_PICK_FIRST_(first, ...) first
+#define JSB_CALLABLE_(member, ...) JSB_PICK_FIRST_(__VA_ARGS__ __VA_OPT__(, ) & Class::member)
+// Picks the overload of `member` with a given signature.
+#define JSB_PICK_MEMBER_(member) \
+    decltype([]<class Sig>(std::type_identity<Sig>) { return static_cast<Sig Class::*>(&Class::member); })
+#define JSB_PICK_STATIC_(member) \
+    decltype([]<class Sig>(std::type_identity<Sig>) { return static_cast<Sig*>(&Class::member); })
+
+// An instance method; the script name is the member's, or `script`.
+#define JSB_METHOD(member, ...) method<#member, JSB_CALLABLE_(member, __VA_ARGS__)>(#member)
+#define JSB_METHOD_AS(script, member, ...) method<#member, JSB_CALLABLE_(member, __VA_ARGS__)>(script)
+// Overloads of one member, by signature, tried in this order.
+#define JSB_OVERLOADS(member, ...) overloadsBySignature<#member, JSB_PICK_MEMBER_(member), __VA_ARGS__>(#member)
+#define JSB_OVERLOADS_AS(script, member, ...) \
+    overloadsBySignature<#member, JSB_PICK_MEMBER_(member), __VA_ARGS__>(script)
+// One script name for several callables (members or adapters), tried in this
+// order; the native is named after `member`.
+#define JSB_OVERLOADS_OF(script, member, ...) overloads<#member, __VA_ARGS__>(script)
+// Static functions, in the same forms.
+#define JSB_STATIC(member, ...) staticFunction<#member, JSB_CALLABLE_(member, __VA_ARGS__)>(#member)
+#define JSB_STATIC_AS(script, member, ...) staticFunction<#member, JSB_CALLABLE_(member, __VA_ARGS__)>(script)
+#define JSB_STATIC_OVERLOADS(member, ...) \
+    staticOverloadsBySignature<#member, JSB_PICK_STATIC_(member), __VA_ARGS__>(#member)
+#define JSB_STATIC_OVERLOADS_OF(script, member, ...) staticOverloads<#member, __VA_ARGS__>(script)
+// The script method "ctor", made with the engine constructor taking the given
+// parameter types (none: the default constructor).
+#define JSB_CTOR(...) ctor<__VA_ARGS__>()
+// A hand-written native under its own name, with its declared argument count.
+#define JSB_NATIVE(script, native, nargs) JS_FN(script, native, nargs, jsb::kFunctionFlags)

@@ -6,20 +6,22 @@
 //
 //   Arg<T>:    Storage, from(call, value, storage) -> Conv, pass(storage) -> T
 //   Result<T>: to(cx, value) -> JS::Value
+//
+// Each trait goes through the one reader (jsval_to_<Type>) or writer
+// (<Type>_to_jsval) of its type; nothing here reads a value another way.
 
 #include <jsapi.h>
 #include <js/Conversions.h>
 
-#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
 
-#include "ScriptingCore.h"
 #include "js_function_wrapper.h"
 #include "js_manual_conversions.h"
+#include "jsb_numbers.h"
 #include "object_bridge.h"
 
 namespace jsb {
@@ -43,32 +45,13 @@ struct Result;
 
 // --- engine objects --------------------------------------------------------
 
-// The native object of a pairing as a `T`, or null when the pairing's class is
-// not `T` or derived from it. The upcast is found once per (class, T) by the
-// language's own rules (a thrown `C*` caught as a `T*`), then cached.
+// The native object of a pairing as a `T`, or null when the class it was
+// paired as is no `T`. The cast is one the class's type record keeps from its
+// registration: nothing is searched for or thrown.
 template <class T>
 T* nativeAs(const JSProxyRecord* record) {
     const JSTypeRecord* type = record->type();
-    if (!type || !type->throwNative) return nullptr;
-    struct Entry {
-        const JSTypeRecord* type;
-        unsigned version;
-        std::ptrdiff_t offset;
-        bool isA;
-    };
-    static Entry cache[8];
-    Entry& e = cache[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 7];
-    if (e.type != type || e.version != JSTypeRegistry::version()) {
-        e = {type, JSTypeRegistry::version(), 0, false};
-        try {
-            type->throwNative(record->native);
-        } catch (T* asT) {
-            e.isA = true;
-            e.offset = reinterpret_cast<char*>(asT) - static_cast<char*>(record->native);
-        } catch (...) {
-        }
-    }
-    return e.isA ? reinterpret_cast<T*>(static_cast<char*>(record->native) + e.offset) : nullptr;
+    return type && record->native ? type->cast<T>(record->native) : nullptr;
 }
 
 // The native object behind `this`, if it is a `T`.
@@ -76,8 +59,7 @@ template <class T>
 T* thisNative(const JS::CallArgs& args) {
     if (!args.thisv().isObject()) return nullptr;
     JSProxyRecord* record = findProxyByJSObject(&args.thisv().toObject());
-    if (!record || !record->native) return nullptr;
-    return nativeAs<T>(record);
+    return record ? nativeAs<T>(record) : nullptr;
 }
 
 // Engine object parameters: null passes a null pointer; an object must be
@@ -118,62 +100,29 @@ struct Arg<bool> {
     static bool pass(Storage& s) { return s; }
 };
 
+// Floating-point parameters: the number rule, NaN refused.
 template <class T>
 struct Arg<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     using Storage = T;
     static Conv from(Call& call, JS::HandleValue v, Storage& out) {
         double d;
-        if (v.isNumber())
-            d = v.toNumber();
-        else if (!JS::ToNumber(call.cx, v, &d))
-            return Conv::Failed;
-        if (std::isnan(d)) return Conv::Failed;
+        if (!readNumber(call.cx, v, &d, NaNs::Refused)) return Conv::Failed;
         out = static_cast<T>(d);
         return Conv::Ok;
     }
     static T pass(Storage& s) { return s; }
 };
 
-// Signed integers narrower than 64 bits and enumerations: int32 rules.
+// Integer parameters and enumerations: the integer reading of their type
+// (integerRuleOf), cut to their width.
 template <class T>
-struct Arg<T, std::enable_if_t<(std::is_integral_v<T> && std::is_signed_v<T> && sizeof(T) <= 4) || std::is_enum_v<T>>> {
-    using Storage = int32_t;
+struct Arg<T, std::enable_if_t<(std::is_integral_v<T> && !std::is_same_v<T, bool>) || std::is_enum_v<T>>> {
+    using Storage = T;
     static Conv from(Call& call, JS::HandleValue v, Storage& out) {
-        return jsval_to_int32(call.cx, v, &out) ? Conv::Ok : Conv::Failed;
+        using Read = std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>;
+        return readInteger<integerRuleOf<typename Read::type>>(call.cx, v, &out) ? Conv::Ok : Conv::Failed;
     }
-    static T pass(Storage& s) { return static_cast<T>(s); }
-};
-
-// Signed sizes.
-template <class T>
-struct Arg<T, std::enable_if_t<std::is_integral_v<T> && std::is_signed_v<T> && sizeof(T) == 8>> {
-    using Storage = ssize_t;
-    static Conv from(Call& call, JS::HandleValue v, Storage& out) {
-        return jsval_to_ssize(call.cx, v, &out) ? Conv::Ok : Conv::Failed;
-    }
-    static T pass(Storage& s) { return static_cast<T>(s); }
-};
-
-// Unsigned 32-bit and wider (GL integers, counts).
-template <class T>
-struct Arg<T, std::enable_if_t<std::is_integral_v<T> && std::is_unsigned_v<T> && sizeof(T) >= 4 &&
-                               !std::is_same_v<T, bool>>> {
-    using Storage = uint32_t;
-    static Conv from(Call& call, JS::HandleValue v, Storage& out) {
-        return jsval_to_uint32(call.cx, v, &out) ? Conv::Ok : Conv::Failed;
-    }
-    static T pass(Storage& s) { return static_cast<T>(s); }
-};
-
-// Unsigned 16- and 8-bit integers (8-bit ones take the low byte).
-template <class T>
-struct Arg<T, std::enable_if_t<std::is_integral_v<T> && std::is_unsigned_v<T> && sizeof(T) <= 2 &&
-                               !std::is_same_v<T, bool>>> {
-    using Storage = uint16_t;
-    static Conv from(Call& call, JS::HandleValue v, Storage& out) {
-        return jsval_to_uint16(call.cx, v, &out) ? Conv::Ok : Conv::Failed;
-    }
-    static T pass(Storage& s) { return static_cast<T>(s); }
+    static T pass(Storage& s) { return s; }
 };
 
 template <>
@@ -189,9 +138,7 @@ struct Arg<std::string> {
 template <>
 struct Arg<const char*> {
     using Storage = std::string;
-    static Conv from(Call& call, JS::HandleValue v, Storage& out) {
-        return jsval_to_std_string(call.cx, v, &out) ? Conv::Ok : Conv::Failed;
-    }
+    static Conv from(Call& call, JS::HandleValue v, Storage& out) { return Arg<std::string>::from(call, v, out); }
     static const char* pass(Storage& s) { return s.c_str(); }
 };
 
@@ -200,19 +147,16 @@ struct Result<bool> {
     static JS::Value to(JSContext*, bool b) { return JS::BooleanValue(b); }
 };
 
+// Signed integers and enumerations up to 32 bits as int32 values; wider and
+// unsigned ones as numbers (an int32 value where they fit).
 template <class T>
-struct Result<T, std::enable_if_t<(std::is_integral_v<T> && std::is_signed_v<T> && sizeof(T) <= 4) || std::is_enum_v<T>>> {
-    static JS::Value to(JSContext* cx, T n) { return int32_to_jsval(cx, static_cast<int32_t>(n)); }
-};
-
-template <class T>
-struct Result<T, std::enable_if_t<std::is_integral_v<T> && std::is_signed_v<T> && sizeof(T) == 8>> {
-    static JS::Value to(JSContext* cx, T n) { return long_to_jsval(cx, static_cast<long>(n)); }
-};
-
-template <class T>
-struct Result<T, std::enable_if_t<std::is_integral_v<T> && std::is_unsigned_v<T> && !std::is_same_v<T, bool>>> {
-    static JS::Value to(JSContext*, T n) { return JS::NumberValue(n); }
+struct Result<T, std::enable_if_t<(std::is_integral_v<T> && !std::is_same_v<T, bool>) || std::is_enum_v<T>>> {
+    static JS::Value to(JSContext*, T n) {
+        if constexpr (std::is_enum_v<T> || (std::is_signed_v<T> && sizeof(T) <= 4))
+            return JS::Int32Value(static_cast<int32_t>(n));
+        else
+            return JS::NumberValue(n);
+    }
 };
 
 template <class T>
@@ -259,30 +203,28 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 // throws is reported here and never reaches the engine.
 template <class R, class... A>
 R callScriptFunction(JSFunctionWrapper& wrapper, A... nativeArgs) {
-    ScriptingCore* host = ScriptingCore::getInstance();
-    if (!wrapper.isArmed() || !host->hasRuntime()) return R();
-    AutoEngineEntry entry(host);
-    JSContext* cx = host->mainContext();
-    JS::RootedValue result(cx);
-    bool ok;
-    if constexpr (sizeof...(A) == 0) {
-        ok = wrapper.invoke(JS::HandleValueArray::empty(), &result);
-    } else {
-        JS::RootedValueArray<sizeof...(A)> argv(cx);
-        std::size_t i = 0;
-        ((argv[i++].set(Result<std::decay_t<A>>::to(cx, nativeArgs))), ...);
-        ok = wrapper.invoke(argv, &result);
-    }
-    if constexpr (std::is_void_v<R>) {
-        (void)ok;
-    } else if constexpr (std::is_same_v<R, bool>) {
-        return ok && JS::ToBoolean(result);
-    } else {
-        typename Arg<R>::Storage storage{};
-        Call call{cx, JS::UndefinedHandleValue};
-        if (!ok || Arg<R>::from(call, result, storage) != Conv::Ok) return R();
-        return Arg<R>::pass(storage);
-    }
+    std::conditional_t<std::is_void_v<R>, bool, R> answer{};
+    if (!wrapper.isArmed()) return R(answer);
+    runAsEngineEntry([&](JSContext* cx) {
+        JS::RootedValue result(cx);
+        bool ok;
+        if constexpr (sizeof...(A) == 0) {
+            ok = wrapper.invoke(JS::HandleValueArray::empty(), &result);
+        } else {
+            JS::RootedValueArray<sizeof...(A)> argv(cx);
+            std::size_t i = 0;
+            ((argv[i++].set(Result<std::decay_t<A>>::to(cx, nativeArgs))), ...);
+            ok = wrapper.invoke(argv, &result);
+        }
+        if constexpr (std::is_same_v<R, bool>) {
+            answer = ok && JS::ToBoolean(result);
+        } else if constexpr (!std::is_void_v<R>) {
+            typename Arg<R>::Storage storage{};
+            Call call{cx, JS::UndefinedHandleValue};
+            if (ok && Arg<R>::from(call, result, storage) == Conv::Ok) answer = Arg<R>::pass(storage);
+        }
+    });
+    return R(answer);
 }
 
 // A function gives the engine a callback that calls it with the call's
@@ -305,21 +247,24 @@ struct Arg<std::function<R(A...)>> {
 
 // --- value types with named conversions ----------------------------------------
 
-// Binds a value type to its named conversions.
-#define JSB_ARG_CONVERSION(Type, fromJS)                                \
-    template <>                                                        \
-    struct Arg<Type> {                                                 \
-        using Storage = Type;                                          \
-        static Conv from(Call& call, JS::HandleValue v, Storage& out) { \
-            return fromJS(call.cx, v, &out) ? Conv::Ok : Conv::Failed; \
-        }                                                              \
-        static const Type& pass(Storage& s) { return s; }              \
-    };
-#define JSB_RESULT_CONVERSION(Type, toJS)                                                 \
-    template <>                                                                          \
-    struct Result<Type> {                                                                \
-        static JS::Value to(JSContext* cx, const Type& value) { return toJS(cx, value); } \
-    };
+// Binds a value type to its one reader and its one writer.
+template <class T, bool (*Read)(JSContext*, JS::HandleValue, T*)>
+struct ReadBy {
+    using Storage = T;
+    static Conv from(Call& call, JS::HandleValue v, Storage& out) { return Read(call.cx, v, &out) ? Conv::Ok : Conv::Failed; }
+    static const T& pass(Storage& s) { return s; }
+};
+template <class T, JS::Value (*Write)(JSContext*, const T&)>
+struct WrittenBy {
+    static JS::Value to(JSContext* cx, const T& value) { return Write(cx, value); }
+};
+
+#define JSB_ARG_CONVERSION(Type, fromJS) \
+    template <>                          \
+    struct Arg<Type> : ReadBy<Type, fromJS> {};
+#define JSB_RESULT_CONVERSION(Type, toJS) \
+    template <>                           \
+    struct Result<Type> : WrittenBy<Type, toJS> {};
 #define JSB_VALUE_CONVERSION(Type, fromJS, toJS) \
     JSB_ARG_CONVERSION(Type, fromJS)             \
     JSB_RESULT_CONVERSION(Type, toJS)

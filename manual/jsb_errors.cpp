@@ -30,3 +30,8 @@ bool jsbRaise(JSContext* cx, const char* format, ...) {
     raise(cx, message);
     return false;
 }
+
+bool jsbEndScript(JSContext* cx) {
+    JS_ClearPendingException(cx);
+    return false;
+}

@@ -1,169 +1,54 @@
 // Hand-written natives of the node classes.
-#include <js/Conversions.h>
-
-#include <cmath>
+#include "node_natives.h"
 
 #include "ScriptingCore.h"
 #include "cocos2d.h"
 #include "jsb_binder.h"
-#include "jsb_convert.h"
 #include "jsb_errors.h"
-#include "node_natives.h"
 #include "object_vectors.h"
 
 using namespace cocos2d;
+
+void markInsideScriptCall() { ScriptingCore::getInstance()->setInsideScriptCall(true); }
 
 namespace {
 
 const char kSourceFile[] = "..\\manual\\cocos2d_specifics";
 
-bool callLifeCycle(JSContext* cx, unsigned argc, JS::Value* vp, const char* native, void (Node::*hook)()) {
+// setPosition, setAnchorPoint and setContentSize: one value (a point or a
+// size, read by its type's own reader), or its two numbers. NaN is refused in
+// the two-number form.
+template <jsb::Name N, class V, float V::*First, float V::*Second, void (Node::*Setter)(const V&)>
+bool setOneValueOrTwoNumbers(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     Node* node = jsb::thisNative<Node>(args);
-    if (!node) return JSB_ERROR(cx, kSourceFile, native, "%s : Invalid Native Object", native);
-    // The engine reads the flag, and resets it, as it sends the event this
-    // call causes.
-    ScriptingCore::getInstance()->setInsideScriptCall(true);
-    jsb::KeepAlive keep(node);
-    (node->*hook)();
-    args.rval().setUndefined();
-    return true;
-}
-
-// Two numbers, both converted; NaN does not count as a number.
-bool twoNumbers(JSContext* cx, const JS::CallArgs& args, float* a, float* b) {
-    double d[2];
-    bool ok = true;
-    for (unsigned i = 0; i < 2; ++i) {
-        if (JS_IsExceptionPending(cx) || !JS::ToNumber(cx, args[i], &d[i]) || std::isnan(d[i])) ok = false;
-    }
-    if (!ok) return false;
-    *a = static_cast<float>(d[0]);
-    *b = static_cast<float>(d[1]);
-    return true;
-}
-
-// setPosition, setAnchorPoint and setContentSize: one value (a point or a
-// size), or its two numbers.
-template <class V>
-bool setOneValueOrTwoNumbers(JSContext* cx, unsigned argc, JS::Value* vp, const char* native,
-                             bool (*convert)(JSContext*, JS::HandleValue, V*), float V::*first, float V::*second,
-                             void (Node::*setter)(const V&)) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Node* node = computedThisNative<Node>(cx, args);
     if (!node) return jsbRaise(cx, "Invalid Native Object");
     V value;
+    bool ok = true;
     if (argc == 1) {
-        if (!convert(cx, args[0], &value)) return JSB_ERROR(cx, kSourceFile, native, "Error processing arguments");
+        jsb::Call call{cx, args.thisv()};
+        ok = jsb::Arg<V>::from(call, args[0], value) == jsb::Conv::Ok;
     } else if (argc == 2) {
-        if (!twoNumbers(cx, args, &(value.*first), &(value.*second)))
-            return JSB_ERROR(cx, kSourceFile, native, "Error processing arguments");
+        double d[2];
+        // Both are read, unless the first one threw.
+        for (unsigned i = 0; i < 2; ++i)
+            if (JS_IsExceptionPending(cx) || !jsb::readNumber(cx, args[i], &d[i], jsb::NaNs::Refused)) ok = false;
+        value.*First = static_cast<float>(d[0]);
+        value.*Second = static_cast<float>(d[1]);
     } else {
         return jsbRaise(cx, "wrong number of arguments: %u, was expecting %u", argc, 1u);
     }
-    (node->*setter)(value);
+    if (!ok) return JSB_ERROR(cx, kSourceFile, N.text, "Error processing arguments");
+    (node->*Setter)(value);
     args.rval().setUndefined();
     return true;
 }
 
 // convertToWorldSpace and its anchor-relative twin: the node's origin when no
 // point is given.
-bool convertToWorld(JSContext* cx, unsigned argc, JS::Value* vp, const char* native,
-                    Vec2 (Node::*convert)(const Vec2&) const) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Node* node = jsb::thisNative<Node>(args);
-    if (!node) return JSB_ERROR(cx, kSourceFile, native, "%s : Invalid Native Object", native);
-    Vec2 point;
-    if (argc == 1) {
-        if (!jsval_to_Vec2(cx, args[0], &point))
-            return JSB_ERROR(cx, kSourceFile, native, "%s : Error processing arguments", native);
-    } else if (argc != 0) {
-        return jsbRaise(cx, "%s : wrong number of arguments: %u, was expecting 0 or 1", native, argc);
-    }
-    args.rval().set(Vec2_to_jsval(cx, (node->*convert)(point)));
-    return true;
-}
-
-// The init of cc.Layer and cc.Scene: the class's own (virtual) init.
-template <class T>
-bool initWithoutArguments(JSContext* cx, unsigned argc, JS::Value* vp, const char* native, const char* name) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    T* object = jsb::thisNative<T>(args);
-    if (!object) return JSB_ERROR(cx, kSourceFile, native, "%s : Invalid Native Object", name);
-    if (argc != 0) return jsbRaise(cx, "%s : wrong number of arguments: %u, was expecting %u", name, argc, 0u);
-    args.rval().setBoolean(object->init());
-    return true;
-}
-
-bool retainOrRelease(JSContext* cx, unsigned argc, JS::Value* vp, bool retain) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Ref* ref = jsb::thisNative<Ref>(args);
-    const char* native = retain ? "js_cocos2dx_retain" : "js_cocos2dx_release";
-    if (!ref) return JSB_ERROR(cx, kSourceFile, native, "%s : Invalid Native Object", native);
-    if (retain)
-        ref->retain();
-    else
-        ref->release();
-    args.rval().setUndefined();
-    return true;
-}
-
-}  // namespace
-
-bool js_cocos2dx_retain(JSContext* cx, unsigned argc, JS::Value* vp) { return retainOrRelease(cx, argc, vp, true); }
-bool js_cocos2dx_release(JSContext* cx, unsigned argc, JS::Value* vp) { return retainOrRelease(cx, argc, vp, false); }
-
-bool js_cocos2dx_Node_onEnter(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return callLifeCycle(cx, argc, vp, "js_cocos2dx_Node_onEnter", &Node::onEnter);
-}
-bool js_cocos2dx_Node_onExit(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return callLifeCycle(cx, argc, vp, "js_cocos2dx_Node_onExit", &Node::onExit);
-}
-bool js_cocos2dx_Node_onEnterTransitionDidFinish(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return callLifeCycle(cx, argc, vp, "js_cocos2dx_Node_onEnterTransitionDidFinish", &Node::onEnterTransitionDidFinish);
-}
-bool js_cocos2dx_Node_onExitTransitionDidStart(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return callLifeCycle(cx, argc, vp, "js_cocos2dx_Node_onExitTransitionDidStart", &Node::onExitTransitionDidStart);
-}
-bool js_cocos2dx_Node_cleanup(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return callLifeCycle(cx, argc, vp, "js_cocos2dx_Node_cleanup", &Node::cleanup);
-}
-
-bool js_cocos2dx_CCNode_setPosition(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return setOneValueOrTwoNumbers<Vec2>(cx, argc, vp, "js_cocos2dx_CCNode_setPosition", jsval_to_Point, &Vec2::x,
-                                         &Vec2::y, static_cast<void (Node::*)(const Vec2&)>(&Node::setPosition));
-}
-
-bool js_cocos2dx_CCNode_setAnchorPoint(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return setOneValueOrTwoNumbers<Vec2>(cx, argc, vp, "js_cocos2dx_CCNode_setAnchorPoint", jsval_to_Point, &Vec2::x,
-                                         &Vec2::y, &Node::setAnchorPoint);
-}
-
-bool js_cocos2dx_CCNode_setContentSize(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return setOneValueOrTwoNumbers<Size>(cx, argc, vp, "js_cocos2dx_CCNode_setContentSize", jsval_to_Size,
-                                         &Size::width, &Size::height, &Node::setContentSize);
-}
-
-bool js_cocos2dx_CCNode_setColor(JSContext* cx, unsigned argc, JS::Value* vp) {
-    const char* native = "js_cocos2dx_CCNode_setColor";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    Node* node = computedThisNative<Node>(cx, args);
-    if (!node) return JSB_ERROR(cx, kSourceFile, native, "js_cocos2dx_Node_setColor : Invalid Native Object");
-    if (argc != 1) return jsbRaise(cx, "js_cocos2dx_Node_setColor : wrong number of arguments: %u, was expecting %u", argc, 1u);
-    Color3B color;
-    if (!jsval_to_Color3B(cx, args[0], &color))
-        return JSB_ERROR(cx, kSourceFile, native, "js_cocos2dx_Node_setColor : Error processing arguments");
-    node->setColor(color);
-    args.rval().setUndefined();
-    return true;
-}
-
-bool js_cocos2dx_CCNode_convertToWorldSpace(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return convertToWorld(cx, argc, vp, "js_cocos2dx_CCNode_convertToWorldSpace", &Node::convertToWorldSpace);
-}
-
-bool js_cocos2dx_CCNode_convertToWorldSpaceAR(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return convertToWorld(cx, argc, vp, "js_cocos2dx_CCNode_convertToWorldSpaceAR", &Node::convertToWorldSpaceAR);
+template <Vec2 (Node::*Convert)(const Vec2&) const>
+Vec2 toWorld(Node* node, std::optional<Vec2> point) {
+    return (node->*Convert)(point.value_or(Vec2::ZERO));
 }
 
 // A 4 x 4 matrix (an array of 16 numbers) or an affine transform object. A
@@ -172,32 +57,23 @@ bool js_cocos2dx_Node_setAdditionalTransform(JSContext* cx, unsigned argc, JS::V
     const char* native = "js_cocos2dx_Node_setAdditionalTransform";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     Node* node = jsb::thisNative<Node>(args);
-    if (!node) return JSB_ERROR(cx, kSourceFile, native, "%s : Invalid Native Object", native);
+    if (!node) return jsb::invalidThis(cx, native, native);
+    args.rval().setUndefined();
     if (argc == 1) {
         Mat4 matrix;
         if (jsval_to_Mat4(cx, args[0], &matrix)) {
             node->setAdditionalTransform(&matrix);
-            args.rval().setUndefined();
             return true;
         }
         if (JS_IsExceptionPending(cx)) return false;
         AffineTransform affine;
         if (jsval_to_AffineTransform(cx, args[0], &affine)) {
             node->setAdditionalTransform(affine);
-            args.rval().setUndefined();
             return true;
         }
         if (JS_IsExceptionPending(cx)) return false;
     }
-    return jsbRaise(cx, "%s : wrong number of arguments", native);
-}
-
-bool js_cocos2dx_CCLayer_init(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return initWithoutArguments<Layer>(cx, argc, vp, "js_cocos2dx_CCLayer_init", "js_cocos2dx_CCLayer_init");
-}
-
-bool js_cocos2dx_CCScene_init(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return initWithoutArguments<Scene>(cx, argc, vp, "js_cocos2dx_CCScene_init", "js_cocos2dx_Scene_init");
+    return jsb::wrongCount(cx, native);
 }
 
 // Any number of layers; arguments that are not layers are left out.
@@ -210,32 +86,74 @@ bool js_cocos2dx_CCLayerMultiplex_create(JSContext* cx, unsigned argc, JS::Value
     return true;
 }
 
-const ManualFunction kNodeSetterFunctions[] = {
-    {"setPosition", js_cocos2dx_CCNode_setPosition, 1},
-    {"setContentSize", js_cocos2dx_CCNode_setContentSize, 1},
-    {"setAnchorPoint", js_cocos2dx_CCNode_setAnchorPoint, 1},
-    {"setColor", js_cocos2dx_CCNode_setColor, 1},
-    {nullptr, nullptr, 0},
+// The natives whose Parts name them apart from the class-and-member pattern:
+// the first name is the one in log lines, the last (where given) the one the
+// messages start with.
+constexpr JSNative js_cocos2dx_CCNode_setPosition =
+    setOneValueOrTwoNumbers<"js_cocos2dx_CCNode_setPosition", Vec2, &Vec2::x, &Vec2::y,
+                            static_cast<void (Node::*)(const Vec2&)>(&Node::setPosition)>;
+constexpr JSNative js_cocos2dx_CCNode_setAnchorPoint =
+    setOneValueOrTwoNumbers<"js_cocos2dx_CCNode_setAnchorPoint", Vec2, &Vec2::x, &Vec2::y, &Node::setAnchorPoint>;
+constexpr JSNative js_cocos2dx_CCNode_setContentSize =
+    setOneValueOrTwoNumbers<"js_cocos2dx_CCNode_setContentSize", Size, &Size::width, &Size::height,
+                            &Node::setContentSize>;
+constexpr JSNative js_cocos2dx_CCNode_setColor =
+    jsb::method<"js_cocos2dx_CCNode_setColor", Node, &Node::setColor, jsb::Count::Signature, "js_cocos2dx_Node_setColor">;
+constexpr JSNative js_cocos2dx_CCNode_convertToWorldSpace =
+    jsb::method<"js_cocos2dx_CCNode_convertToWorldSpace", Node, &toWorld<&Node::convertToWorldSpace>,
+                jsb::Count::RequiredOrAll>;
+constexpr JSNative js_cocos2dx_CCNode_convertToWorldSpaceAR =
+    jsb::method<"js_cocos2dx_CCNode_convertToWorldSpaceAR", Node, &toWorld<&Node::convertToWorldSpaceAR>,
+                jsb::Count::RequiredOrAll>;
+constexpr JSNative js_cocos2dx_CCLayer_init = jsb::method<"js_cocos2dx_CCLayer_init", Layer, &Layer::init>;
+constexpr JSNative js_cocos2dx_CCScene_init =
+    jsb::method<"js_cocos2dx_CCScene_init", Scene, &Scene::init, jsb::Count::Signature, "js_cocos2dx_Scene_init">;
+
+}  // namespace
+
+const JSFunctionSpec kRetainRelease[] = {
+    JSB_NATIVE("retain", js_cocos2dx_retain, 0),
+    JSB_NATIVE("release", js_cocos2dx_release, 0),
+    JS_FS_END,
 };
 
-const ManualFunction kNodeTransformFunctions[] = {
-    {"convertToWorldSpace", js_cocos2dx_CCNode_convertToWorldSpace, 0},
-    {"convertToWorldSpaceAR", js_cocos2dx_CCNode_convertToWorldSpaceAR, 0},
-    {"setAdditionalTransform", js_cocos2dx_Node_setAdditionalTransform, 1},
-    {nullptr, nullptr, 0},
+const JSFunctionSpec kNodeLifeCycle[] = {
+    JSB_NATIVE("retain", js_cocos2dx_retain, 0),
+    JSB_NATIVE("release", js_cocos2dx_release, 0),
+    JSB_NATIVE("onEnter", js_cocos2dx_Node_onEnter, 0),
+    JSB_NATIVE("onExit", js_cocos2dx_Node_onExit, 0),
+    JSB_NATIVE("onEnterTransitionDidFinish", js_cocos2dx_Node_onEnterTransitionDidFinish, 0),
+    JSB_NATIVE("onExitTransitionDidStart", js_cocos2dx_Node_onExitTransitionDidStart, 0),
+    JSB_NATIVE("cleanup", js_cocos2dx_Node_cleanup, 0),
+    JS_FS_END,
 };
 
-const ManualFunction kLayerInitFunctions[] = {
-    {"init", js_cocos2dx_CCLayer_init, 0},
-    {nullptr, nullptr, 0},
+const JSFunctionSpec kNodeSetterFunctions[] = {
+    JSB_NATIVE("setPosition", js_cocos2dx_CCNode_setPosition, 1),
+    JSB_NATIVE("setContentSize", js_cocos2dx_CCNode_setContentSize, 1),
+    JSB_NATIVE("setAnchorPoint", js_cocos2dx_CCNode_setAnchorPoint, 1),
+    JSB_NATIVE("setColor", js_cocos2dx_CCNode_setColor, 1),
+    JS_FS_END,
 };
 
-const ManualFunction kSceneInitFunctions[] = {
-    {"init", js_cocos2dx_CCScene_init, 0},
-    {nullptr, nullptr, 0},
+const JSFunctionSpec kNodeTransformFunctions[] = {
+    JSB_NATIVE("convertToWorldSpace", js_cocos2dx_CCNode_convertToWorldSpace, 0),
+    JSB_NATIVE("convertToWorldSpaceAR", js_cocos2dx_CCNode_convertToWorldSpaceAR, 0),
+    JSB_NATIVE("setAdditionalTransform", js_cocos2dx_Node_setAdditionalTransform, 1),
+    JS_FS_END,
 };
 
-const ManualStatic kLayerMultiplexStatics[] = {
-    {"LayerMultiplex", {"create", js_cocos2dx_CCLayerMultiplex_create, 0}},
-    {nullptr, {nullptr, nullptr, 0}},
+const JSFunctionSpec kLayerInitFunctions[] = {
+    JSB_NATIVE("init", js_cocos2dx_CCLayer_init, 0),
+    JS_FS_END,
+};
+
+const JSFunctionSpec kSceneInitFunctions[] = {
+    JSB_NATIVE("init", js_cocos2dx_CCScene_init, 0),
+    JS_FS_END,
+};
+
+const StaticRow kLayerMultiplexStatics[] = {
+    {"LayerMultiplex", JSB_NATIVE("create", js_cocos2dx_CCLayerMultiplex_create, 0)},
+    {nullptr, JS_FS_END},
 };

@@ -1,17 +1,58 @@
 #pragma once
 
-// Hand-written natives of cc.Node, cc.Layer, cc.Scene and cc.LayerMultiplex,
-// in the groups the manual registration defines them in; null-terminated.
+// Hand-written natives of cc.Node, cc.Layer, cc.Scene and cc.LayerMultiplex
+// and the retain/release pair, in the groups the manual registration defines
+// them in.
 
+#include "2d/Node.h"
+#include "base/Ref.h"
 #include "cocos2d_specifics.h"
 
+// Sets the host's inside-script-call flag: the engine reads (and resets) it
+// as it sends the event that the call about to be made causes.
+void markInsideScriptCall();
+
+// A node life-cycle hook called from a script (usually through _super).
+template <void (cocos2d::Node::*Hook)()>
+void lifeCycleFromScript(cocos2d::Node* node) {
+    markInsideScriptCall();
+    (node->*Hook)();
+}
+
+using NodeRows = jsb::Table<cocos2d::Node, "js_cocos2dx_Node">;
+
+// The life-cycle methods: the host's event dispatch compares against them to
+// see whether a script class overrides a hook. Arguments are ignored.
+inline constexpr JSNative js_cocos2dx_Node_onEnter =
+    NodeRows::native<"onEnter", &lifeCycleFromScript<&cocos2d::Node::onEnter>, jsb::Count::Ignored>;
+inline constexpr JSNative js_cocos2dx_Node_onExit =
+    NodeRows::native<"onExit", &lifeCycleFromScript<&cocos2d::Node::onExit>, jsb::Count::Ignored>;
+inline constexpr JSNative js_cocos2dx_Node_onEnterTransitionDidFinish =
+    NodeRows::native<"onEnterTransitionDidFinish", &lifeCycleFromScript<&cocos2d::Node::onEnterTransitionDidFinish>,
+                     jsb::Count::Ignored>;
+inline constexpr JSNative js_cocos2dx_Node_onExitTransitionDidStart =
+    NodeRows::native<"onExitTransitionDidStart", &lifeCycleFromScript<&cocos2d::Node::onExitTransitionDidStart>,
+                     jsb::Count::Ignored>;
+inline constexpr JSNative js_cocos2dx_Node_cleanup =
+    NodeRows::native<"cleanup", &lifeCycleFromScript<&cocos2d::Node::cleanup>, jsb::Count::Ignored>;
+
+// retain and release, on the prototypes of ten classes; arguments ignored.
+inline constexpr JSNative js_cocos2dx_retain =
+    jsb::method<"js_cocos2dx_retain", cocos2d::Ref, &cocos2d::Ref::retain, jsb::Count::Ignored>;
+inline constexpr JSNative js_cocos2dx_release =
+    jsb::method<"js_cocos2dx_release", cocos2d::Ref, &cocos2d::Ref::release, jsb::Count::Ignored>;
+
+// retain and release.
+extern const JSFunctionSpec kRetainRelease[];
+// cc.Node.prototype: retain, release and the life-cycle methods.
+extern const JSFunctionSpec kNodeLifeCycle[];
 // cc.Node.prototype: setPosition, setContentSize, setAnchorPoint, setColor.
-extern const ManualFunction kNodeSetterFunctions[];
+extern const JSFunctionSpec kNodeSetterFunctions[];
 // cc.Node.prototype: convertToWorldSpace, convertToWorldSpaceAR,
 // setAdditionalTransform.
-extern const ManualFunction kNodeTransformFunctions[];
+extern const JSFunctionSpec kNodeTransformFunctions[];
 // cc.Layer.prototype.init and cc.Scene.prototype.init.
-extern const ManualFunction kLayerInitFunctions[];
-extern const ManualFunction kSceneInitFunctions[];
+extern const JSFunctionSpec kLayerInitFunctions[];
+extern const JSFunctionSpec kSceneInitFunctions[];
 // cc.LayerMultiplex.create.
-extern const ManualStatic kLayerMultiplexStatics[];
+extern const StaticRow kLayerMultiplexStatics[];

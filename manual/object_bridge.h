@@ -5,7 +5,6 @@
 
 #include <jsapi.h>
 
-#include "ScriptingCore.h"
 #include "proxy_tables.h"
 #include "type_registry.h"
 
@@ -15,7 +14,9 @@ JSObject* newObjectOfType(JSContext* cx, const JSTypeRecord* type);
 
 // The pairing of `native`, made on first use with a JS object of the most
 // specific class registered for it. Null when no class is registered for it.
-// The native object is not retained. `native` must not be null.
+// The native object is not retained. A class whose JS objects own their
+// natives is paired weakly, as `new` pairs it: collecting the object deletes
+// the native. `native` must not be null.
 template <typename T>
 JSProxyRecord* native_to_proxy(JSContext* cx, T* native) {
     void* address = const_cast<void*>(static_cast<const void*>(native));
@@ -24,7 +25,7 @@ JSProxyRecord* native_to_proxy(JSContext* cx, T* native) {
     if (!type) return nullptr;
     JSObject* obj = newObjectOfType(cx, type);
     if (!obj) return nullptr;
-    return newProxy(address, obj, type);
+    return newProxy(address, obj, type, type->deleteNative ? PairingStrength::Weak : PairingStrength::Strong);
 }
 
 // The JS object of `native` as a value; JS null when it has none.

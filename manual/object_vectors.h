@@ -44,7 +44,9 @@ void appendEngineObject(JS::HandleValue value, cocos2d::Vector<T*>* out) {
 
 // The engine objects of a JS array's elements, appended to `out`; elements
 // without an engine object of class T are skipped. False (and `out`
-// untouched) when the value is no array.
+// untouched) when the value is no array, or an array longer than the
+// conversions take (kMaxConvertedArrayLength): a sparse one's length is the
+// script's to choose.
 template <class T>
 bool jsval_to_refvector(JSContext* cx, JS::HandleValue value, cocos2d::Vector<T*>* out) {
     if (!value.isObject()) return false;
@@ -59,6 +61,7 @@ bool jsval_to_refvector(JSContext* cx, JS::HandleValue value, cocos2d::Vector<T*
         JS_ClearPendingException(cx);
         length = 0;
     }
+    if (length > kMaxConvertedArrayLength) return false;
     JS::RootedValue element(cx);
     for (uint32_t i = 0; i < length; ++i) {
         if (!JS_GetElement(cx, array, i, &element)) {

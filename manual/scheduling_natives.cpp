@@ -490,35 +490,35 @@ bool js_cocos2dx_CCScheduler_unscheduleAllCallbacksWithMinPriority(JSContext* cx
 
 }  // namespace
 
-const ManualFunction kSchedulingNodeFunctions[] = {
-    {"schedule", js_CCNode_schedule, 1},
-    {"scheduleOnce", js_CCNode_scheduleOnce, 1},
-    {"scheduleUpdateWithPriority", js_cocos2dx_CCNode_scheduleUpdateWithPriority, 1},
-    {"unscheduleUpdate", js_cocos2dx_CCNode_unscheduleUpdate, 0},
-    {"scheduleUpdate", js_cocos2dx_CCNode_scheduleUpdate, 0},
-    {"unschedule", js_CCNode_unschedule, 1},
-    {"unscheduleAllCallbacks", js_cocos2dx_CCNode_unscheduleAllCallbacks, 0},
-    {nullptr, nullptr, 0},
+const JSFunctionSpec kSchedulingNodeFunctions[] = {
+    JSB_NATIVE("schedule", js_CCNode_schedule, 1),
+    JSB_NATIVE("scheduleOnce", js_CCNode_scheduleOnce, 1),
+    JSB_NATIVE("scheduleUpdateWithPriority", js_cocos2dx_CCNode_scheduleUpdateWithPriority, 1),
+    JSB_NATIVE("unscheduleUpdate", js_cocos2dx_CCNode_unscheduleUpdate, 0),
+    JSB_NATIVE("scheduleUpdate", js_cocos2dx_CCNode_scheduleUpdate, 0),
+    JSB_NATIVE("unschedule", js_CCNode_unschedule, 1),
+    JSB_NATIVE("unscheduleAllCallbacks", js_cocos2dx_CCNode_unscheduleAllCallbacks, 0),
+    JS_FS_END,
 };
 
-const ManualFunction kSchedulingNodePauseFunctions[] = {
-    {"pause", js_cocos2dx_CCNode_pause, 0},
-    {"resume", js_cocos2dx_CCNode_resume, 0},
-    {nullptr, nullptr, 0},
+const JSFunctionSpec kSchedulingNodePauseFunctions[] = {
+    JSB_NATIVE("pause", js_cocos2dx_CCNode_pause, 0),
+    JSB_NATIVE("resume", js_cocos2dx_CCNode_resume, 0),
+    JS_FS_END,
 };
 
-const ManualFunction kSchedulerFunctions[] = {
-    {"resumeTarget", js_cocos2dx_CCScheduler_resumeTarget, 1},
-    {"pauseTarget", js_cocos2dx_CCScheduler_pauseTarget, 1},
-    {"scheduleUpdateForTarget", js_CCScheduler_scheduleUpdateForTarget, 1},
-    {"unscheduleUpdate", js_CCScheduler_unscheduleUpdate, 1},
-    {"schedule", js_CCScheduler_schedule, 2},
-    {"scheduleCallbackForTarget", js_CCScheduler_scheduleCallbackForTarget, 2},
-    {"unschedule", js_CCScheduler_unscheduleCallbackForTarget, 2},
-    {"unscheduleCallbackForTarget", js_CCScheduler_unscheduleCallbackForTarget, 2},
-    {"unscheduleAllForTarget", js_cocos2dx_CCScheduler_unscheduleAllForTarget, 1},
-    {"unscheduleAllCallbacks", js_cocos2dx_CCScheduler_unscheduleAll, 1},
-    {"unscheduleAllCallbacksWithMinPriority", js_cocos2dx_CCScheduler_unscheduleAllCallbacksWithMinPriority, 1},
-    {"isTargetPaused", js_cocos2dx_CCScheduler_isTargetPaused, 1},
-    {nullptr, nullptr, 0},
+const JSFunctionSpec kSchedulerFunctions[] = {
+    JSB_NATIVE("resumeTarget", js_cocos2dx_CCScheduler_resumeTarget, 1),
+    JSB_NATIVE("pauseTarget", js_cocos2dx_CCScheduler_pauseTarget, 1),
+    JSB_NATIVE("scheduleUpdateForTarget", js_CCScheduler_scheduleUpdateForTarget, 1),
+    JSB_NATIVE("unscheduleUpdate", js_CCScheduler_unscheduleUpdate, 1),
+    JSB_NATIVE("schedule", js_CCScheduler_schedule, 2),
+    JSB_NATIVE("scheduleCallbackForTarget", js_CCScheduler_scheduleCallbackForTarget, 2),
+    JSB_NATIVE("unschedule", js_CCScheduler_unscheduleCallbackForTarget, 2),
+    JSB_NATIVE("unscheduleCallbackForTarget", js_CCScheduler_unscheduleCallbackForTarget, 2),
+    JSB_NATIVE("unscheduleAllForTarget", js_cocos2dx_CCScheduler_unscheduleAllForTarget, 1),
+    JSB_NATIVE("unscheduleAllCallbacks", js_cocos2dx_CCScheduler_unscheduleAll, 1),
+    JSB_NATIVE("unscheduleAllCallbacksWithMinPriority", js_cocos2dx_CCScheduler_unscheduleAllCallbacksWithMinPriority, 1),
+    JSB_NATIVE("isTargetPaused", js_cocos2dx_CCScheduler_isTargetPaused, 1),
+    JS_FS_END,
 };

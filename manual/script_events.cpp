@@ -4,6 +4,8 @@
 
 #include "ScriptingCore.h"
 #include "cocos2d_specifics.h"
+#include "jsb_cocos2dx_auto.h"
+#include "node_natives.h"
 #include "js_callback_holders.h"
 #include "jsb_convert.h"
 #include "object_bridge.h"

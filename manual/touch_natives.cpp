@@ -162,18 +162,18 @@ bool js_cocos2dx_EventListenerFocus_create(JSContext* cx, unsigned argc, JS::Val
 
 }  // namespace
 
-const ManualStatic kListenerCreateFunctions[] = {
-    {"EventListenerTouchOneByOne", {"create", js_cocos2dx_EventListenerTouchOneByOne_create, 0}},
-    {"EventListenerTouchAllAtOnce", {"create", js_cocos2dx_EventListenerTouchAllAtOnce_create, 0}},
-    {"EventListenerMouse", {"create", js_cocos2dx_EventListenerMouse_create, 0}},
-    {"EventListenerKeyboard", {"create", js_cocos2dx_EventListenerKeyboard_create, 0}},
-    {"EventListenerFocus", {"create", js_cocos2dx_EventListenerFocus_create, 0}},
-    {nullptr, {nullptr, nullptr, 0}},
+const StaticRow kListenerCreateFunctions[] = {
+    {"EventListenerTouchOneByOne", JSB_NATIVE("create", js_cocos2dx_EventListenerTouchOneByOne_create, 0)},
+    {"EventListenerTouchAllAtOnce", JSB_NATIVE("create", js_cocos2dx_EventListenerTouchAllAtOnce_create, 0)},
+    {"EventListenerMouse", JSB_NATIVE("create", js_cocos2dx_EventListenerMouse_create, 0)},
+    {"EventListenerKeyboard", JSB_NATIVE("create", js_cocos2dx_EventListenerKeyboard_create, 0)},
+    {"EventListenerFocus", JSB_NATIVE("create", js_cocos2dx_EventListenerFocus_create, 0)},
+    {nullptr, JS_FS_END},
 };
 
-const ManualFunction kTouchDelegateFunctions[] = {
-    {"registerTargetedDelegate", js_cocos2dx_JSTouchDelegate_registerTargetedDelegate, 1},
-    {"registerStandardDelegate", js_cocos2dx_JSTouchDelegate_registerStandardDelegate, 1},
-    {"unregisterTouchDelegate", js_cocos2dx_JSTouchDelegate_unregisterTouchDelegate, 1},
-    {nullptr, nullptr, 0},
+const JSFunctionSpec kTouchDelegateFunctions[] = {
+    JSB_NATIVE("registerTargetedDelegate", js_cocos2dx_JSTouchDelegate_registerTargetedDelegate, 1),
+    JSB_NATIVE("registerStandardDelegate", js_cocos2dx_JSTouchDelegate_registerStandardDelegate, 1),
+    JSB_NATIVE("unregisterTouchDelegate", js_cocos2dx_JSTouchDelegate_unregisterTouchDelegate, 1),
+    JS_FS_END,
 };

@@ -15,9 +15,6 @@ std::unordered_map<const std::type_info*, JSTypeRecord*> byTypeInfo;
 
 }  // namespace
 
-// Starts at 1 so that a cache that was never filled never matches.
-unsigned currentVersion = 1;
-
 JSTypeRecord* find(const char* typeName) {
     auto found = records.find(typeName);
     return found == records.end() ? nullptr : found->second.get();
@@ -33,7 +30,6 @@ JSTypeRecord* find(const std::type_info& type) {
 
 JSTypeRecord* insertIfAbsent(const std::type_info& type, std::unique_ptr<JSTypeRecord> record) {
     byTypeInfo.clear();
-    ++currentVersion;
     auto [entry, inserted] = records.try_emplace(type.name(), std::move(record));
     return entry->second.get();
 }
@@ -41,7 +37,6 @@ JSTypeRecord* insertIfAbsent(const std::type_info& type, std::unique_ptr<JSTypeR
 std::size_t size() { return records.size(); }
 
 void clear() {
-    ++currentVersion;
     byTypeInfo.clear();
     records.clear();
 }
@@ -54,3 +49,18 @@ void trace(JSTracer* trc) {
 }
 
 }  // namespace JSTypeRegistry
+
+namespace jsb {
+
+void addBaseCasts(JSTypeRecord& record, const void* base, std::ptrdiff_t offset, const JSTypeRecord* baseRecord) {
+    auto add = [&record](const void* type, std::ptrdiff_t at) {
+        for (const JSTypeRecord::Cast& c : record.casts)
+            if (c.type == type) return;
+        record.casts.push_back({type, at});
+    };
+    add(base, offset);
+    if (baseRecord)
+        for (const JSTypeRecord::Cast& c : baseRecord->casts) add(c.type, offset + c.offset);
+}
+
+}  // namespace jsb

@@ -2,6 +2,7 @@
 
 #include <js/Array.h>
 #include <js/Conversions.h>
+#include <js/SharedArrayBuffer.h>
 #include <js/experimental/TypedData.h>
 
 #include <cstring>
@@ -40,26 +41,26 @@ bool toObject(JSContext* cx, JS::HandleValue v, JS::MutableHandleObject obj, con
 
 }  // namespace
 
-bool JSB_get_arraybufferview_dataptr(JSContext* cx, JS::HandleValue v, int* count, void** data) {
+bool JSB_get_arraybufferview_dataptr(JSContext* cx, JS::HandleValue v, std::size_t* count, void** data) {
     JS::RootedObject obj(cx);
     if (!toObject(cx, v, &obj, "JSB_get_arraybufferview_dataptr")) return false;
-    if (!JS_IsArrayBufferViewObject(obj))
+    if (!JS_IsArrayBufferViewObject(obj) || JS::IsArrayBufferViewShared(obj))
         return JSB_ERROR(cx, kSourceFile, "JSB_get_arraybufferview_dataptr", "Not an ArrayBufferView object");
     JS::AutoCheckCannotGC nogc;
     bool shared = false;
     *data = JS_GetArrayBufferViewData(obj, &shared, nogc);
-    *count = static_cast<int>(JS_GetArrayBufferViewByteLength(obj));
+    *count = JS_GetArrayBufferViewByteLength(obj);
     return true;
 }
 
-bool JSB_jsval_typedarray_to_dataptr(JSContext* cx, JS::HandleValue v, int* count, void** data,
+bool JSB_jsval_typedarray_to_dataptr(JSContext* cx, JS::HandleValue v, std::size_t* count, void** data,
                                      js::Scalar::Type expected) {
     static const char name[] = "JSB_jsval_typedarray_to_dataptr";
     JS::RootedObject obj(cx);
     if (!toObject(cx, v, &obj, name)) return false;
 
-    if (JS_IsTypedArrayObject(obj)) {
-        *count = static_cast<int>(JS_GetTypedArrayLength(obj));
+    if (JS_IsTypedArrayObject(obj) && !JS::IsArrayBufferViewShared(obj)) {
+        *count = JS_GetTypedArrayLength(obj);
         if (JS_GetArrayBufferViewType(obj) != expected)
             return JSB_ERROR(cx, kSourceFile, name, "TypedArray type different than expected type");
         switch (expected) {
@@ -101,7 +102,7 @@ bool JSB_jsval_typedarray_to_dataptr(JSContext* cx, JS::HandleValue v, int* coun
                 std::memcpy(slot, &n, 4);
             }
         }
-        *count = static_cast<int>(length);
+        *count = length;
         *data = buffer->data();
         return true;
     }

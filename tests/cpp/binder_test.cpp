@@ -93,59 +93,53 @@ const JSClass widgetClass = {"Widget", kBoundClassFlags, &kBoundClassOps};
 const JSClass fancyClass = {"FancyWidget", kBoundClassFlags, &kBoundClassOps};
 const JSClass gadgetClass = {"Gadget", kBoundClassFlags, &kBoundClassOps};
 
-const JSFunctionSpec widgetMethods[] = {
-    JSB_METHOD("getValue", js_test_Widget_getValue, &Widget::getValue),
-    JSB_METHOD("setValue", js_test_Widget_setValue, &Widget::setValue),
-    JSB_METHOD("getLabel", js_test_Widget_getLabel, &Widget::getLabel),
-    JSB_METHOD("setLabel", js_test_Widget_setLabel, &Widget::setLabel),
-    JSB_METHOD("getScale", js_test_Widget_getScale, &Widget::getScale),
-    JSB_METHOD("setScale", js_test_Widget_setScale, &Widget::setScale),
-    JSB_METHOD("getPartner", js_test_Widget_getPartner, &Widget::getPartner),
-    JSB_METHOD("setPartner", js_test_Widget_setPartner, &Widget::setPartner),
-    JSB_METHOD("setAll", js_test_Widget_setAll, &Widget::setAll),
-    JSB_METHOD("configure", js_test_Widget_configure, &configure),
-    JSB_METHOD("setOnChange", js_test_Widget_setOnChange, &Widget::setOnChange),
-    JSB_METHOD("fireChange", js_test_Widget_fireChange, &Widget::fireChange),
-    JSB_METHOD("setFilter", js_test_Widget_setFilter, &Widget::setFilter),
-    JSB_METHOD("runFilter", js_test_Widget_runFilter, &Widget::runFilter),
-    JSB_METHOD("hasFilter", js_test_Widget_hasFilter, &Widget::hasFilter),
-    JSB_METHOD("copyFilterTo", js_test_Widget_copyFilterTo, &Widget::copyFilterTo),
-    JSB_OVERLOADS("attach", js_test_Widget_attach, 1, jsb::sig<std::string(Widget*)>(&Widget::attach),
-                  jsb::sig<std::string(Gadget*)>(&Widget::attach), jsb::sig<std::string(bool)>(&Widget::attach)),
-    JSB_METHOD("getBig", js_test_Widget_getBig, &Widget::getBig),
-    JSB_METHOD("nameOf", js_test_Widget_getName, &Widget::getName),
-    JSB_OVERLOADS("set", js_test_Widget_set, 1, jsb::sig<void(int)>(&Widget::set),
-                  jsb::sig<void(const std::string&)>(&Widget::set), jsb::sig<void(Widget*)>(&Widget::set)),
-    JSB_CTOR(js_test_Widget_ctor, Widget),
-    JS_FS_END,
+struct WidgetTable : jsb::Table<Widget, "js_test_Widget"> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(getValue),
+        JSB_METHOD(setValue),
+        JSB_METHOD(getLabel),
+        JSB_METHOD(setLabel),
+        JSB_METHOD(getScale),
+        JSB_METHOD(setScale),
+        JSB_METHOD(getPartner),
+        JSB_METHOD(setPartner),
+        JSB_METHOD(setAll),
+        JSB_METHOD(configure, &configure),
+        JSB_METHOD(setOnChange),
+        JSB_METHOD(fireChange),
+        JSB_METHOD(setFilter),
+        JSB_METHOD(runFilter),
+        JSB_METHOD(hasFilter),
+        JSB_METHOD(copyFilterTo),
+        JSB_OVERLOADS(attach, std::string(Widget*), std::string(Gadget*), std::string(bool)),
+        JSB_METHOD(getBig),
+        JSB_METHOD_AS("nameOf", getName),
+        JSB_OVERLOADS(set, void(int), void(const std::string&), void(Widget*)),
+        JSB_CTOR(),
+        JS_FS_END,
+    };
+    static constexpr JSFunctionSpec statics[] = {
+        JSB_STATIC(create),
+        JSB_STATIC(add),
+        JSB_STATIC(join),
+        JSB_STATIC_OVERLOADS(describe, std::string(int), std::string(const std::string&)),
+        JSB_STATIC_OVERLOADS(mix, std::string(Widget*, int), std::string(bool, int)),
+        JSB_STATIC(callWith),
+        JSB_STATIC(setHook),
+        JSB_STATIC(runHook),
+        JS_FS_END,
+    };
 };
-
-const JSFunctionSpec widgetStatics[] = {
-    JSB_STATIC("create", js_test_Widget_create, &Widget::create),
-    JSB_STATIC("add", js_test_Widget_add, &Widget::add),
-    JSB_STATIC("join", js_test_Widget_join, &Widget::join),
-    JSB_STATIC_OVERLOADS("describe", js_test_Widget_describe, 1, jsb::sig<std::string(int)>(&Widget::describe),
-                         jsb::sig<std::string(const std::string&)>(&Widget::describe)),
-    JSB_STATIC_OVERLOADS("mix", js_test_Widget_mix, 2, jsb::sig<std::string(Widget*, int)>(&Widget::mix),
-                         jsb::sig<std::string(bool, int)>(&Widget::mix)),
-    JSB_STATIC("callWith", js_test_Widget_callWith, &Widget::callWith),
-    JSB_STATIC("setHook", js_test_Widget_setHook, &Widget::setHook),
-    JSB_STATIC("runHook", js_test_Widget_runHook, &Widget::runHook),
-    JS_FS_END,
-};
-
-const JSFunctionSpec noMethods[] = {JS_FS_END};
 
 void registerTestClasses(JSContext* cx, JS::HandleObject global) {
     JS::RootedObject ns(cx);
     getOrCreateNamespaceObject(cx, global, "t", &ns);
     jsb::registerClass<Widget>(cx, ns,
-                               {&widgetClass, jsb::constructor<"js_test_Widget_constructor", Widget, int>,
-                                widgetMethods, widgetStatics, "t"});
+                               {&widgetClass, WidgetTable::constructor<int>, WidgetTable::methods, WidgetTable::statics, "t"});
     jsb::registerClass<FancyWidget, Widget>(
-        cx, ns, {&fancyClass, jsb::constructor<"js_test_FancyWidget_constructor", FancyWidget>, noMethods, nullptr});
-    jsb::registerClass<Gadget>(cx, ns,
-                               {&gadgetClass, jsb::constructor<"js_test_Gadget_constructor", Gadget>, noMethods, nullptr});
+        cx, ns, {&fancyClass, jsb::Table<FancyWidget, "js_test_FancyWidget">::constructor<>, jsb::kNoFunctions, nullptr});
+    jsb::registerClass<Gadget>(
+        cx, ns, {&gadgetClass, jsb::Table<Gadget, "js_test_Gadget">::constructor<>, jsb::kNoFunctions, nullptr});
 }
 
 class BinderTest : public HostTest {

@@ -506,12 +506,14 @@ TEST_P(GeometryConversionTest, FontDefinitions) {
 }
 
 // A script error raised while a structure is read fails the conversion and
-// stays pending; nothing after it is read.
+// stays pending. A structure's properties are all read before any is
+// converted, so a throwing valueOf comes after the later reads; a throwing
+// getter stops the reading.
 TEST_P(GeometryConversionTest, ScriptErrorsFailAndStayPending) {
-    ASSERT_EQ(eval("var reads = 0; 1"), "1");
     struct Row {
         const char* expression;
         std::function<bool(JSContext*, JS::HandleValue)> convert;
+        const char* reads = "0";
     };
     auto as = [](auto convert, auto initial) {
         return [convert, initial](JSContext* cx, JS::HandleValue v) mutable { return convert(cx, v, &initial); };
@@ -519,7 +521,10 @@ TEST_P(GeometryConversionTest, ScriptErrorsFailAndStayPending) {
     const Row rows[] = {
         {"{get x() { throw new Error('boom'); }, get y() { reads++; return 1; }}", as(jsval_to_Vec2, Vec2())},
         {"{x: {valueOf: function () { throw new Error('boom'); }}, get y() { reads++; return 1; }}",
-         as(jsval_to_Point, Vec2())},
+         as(jsval_to_Point, Vec2()), "1"},
+        {"{get name() { reads++; return 'a'; }, startIndex: {valueOf: function () { throw new Error('boom'); }},"
+         " get endIndex() { reads++; return 1; }}",
+         as(jsval_to_AnimationInfo, cocostudio::timeline::AnimationInfo()), "2"},
         {"{r: 1, get g() { throw new Error('boom'); }, get b() { reads++; return 1; }}", as(jsval_to_Color3B, Color3B())},
         {"{get fontSize() { throw new Error('boom'); }, get textAlign() { reads++; return 1; }}",
          as(jsval_to_FontDefinition, FontDefinition())},
@@ -531,6 +536,7 @@ TEST_P(GeometryConversionTest, ScriptErrorsFailAndStayPending) {
          as(jsval_to_Mat4, Mat4())},
     };
     for (const auto& row : rows) {
+        ASSERT_EQ(eval("var reads = 0; 1"), "1");
         JS::RootedValue v(cx());
         input(row.expression, &v);
         testing::internal::CaptureStdout();
@@ -538,7 +544,7 @@ TEST_P(GeometryConversionTest, ScriptErrorsFailAndStayPending) {
         testing::internal::GetCapturedStdout();
         std::string message = takeException();
         EXPECT_TRUE(message == "boom" || message == "not supported type in matrix") << row.expression << ": " << message;
-        EXPECT_EQ(eval("reads"), "0") << row.expression;
+        EXPECT_EQ(eval("reads"), row.reads) << row.expression;
     }
 }
 

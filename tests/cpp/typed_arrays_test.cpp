@@ -1,6 +1,10 @@
 // Typed-array readers and C-pointer objects.
 #include <js/Conversions.h>
 #include <js/Object.h>
+#include <js/Realm.h>
+#include <jsfriendapi.h>
+#include <js/SharedArrayBuffer.h>
+#include <js/experimental/TypedData.h>
 
 #include "c_pointer_table.h"
 #include "game_fixture.h"
@@ -25,7 +29,7 @@ TEST_F(TypedDataTest, ArrayBufferViews) {
     const struct {
         const char* value;
         bool ok;
-        int bytes;
+        std::size_t bytes;
         const char* error;
     } cases[] = {
         {"new Float32Array([1, 2, 3, 4])", true, 16, ""},
@@ -39,7 +43,7 @@ TEST_F(TypedDataTest, ArrayBufferViews) {
     for (const auto& c : cases) {
         JS::RootedValue v(cx());
         ASSERT_TRUE(evalValue(c.value, &v));
-        int count = -1;
+        std::size_t count = 0;
         void* data = nullptr;
         EXPECT_EQ(JSB_get_arraybufferview_dataptr(cx(), v, &count, &data), c.ok) << c.value;
         if (c.ok) {
@@ -47,6 +51,48 @@ TEST_F(TypedDataTest, ArrayBufferViews) {
         }
         EXPECT_EQ(takeException(), c.error) << c.value;
     }
+    testing::internal::GetCapturedStdout();
+}
+
+// A view's length is a size: 2 GiB and more stay what they are. A view of
+// shared memory is refused by both readers as any other non-view is: its
+// bytes may change while the engine reads them.
+TEST_F(TypedDataTest, LargeAndSharedViews) {
+    JS::RootedValue large(cx());
+    ASSERT_TRUE(evalValue("new Uint8Array(new ArrayBuffer(2 ** 31 + 8))", &large));
+    std::size_t count = 0;
+    void* data = nullptr;
+    ASSERT_TRUE(JSB_get_arraybufferview_dataptr(cx(), large, &count, &data));
+    EXPECT_EQ(count, (std::size_t{1} << 31) + 8);
+    count = 0;
+    ASSERT_TRUE(JSB_jsval_typedarray_to_dataptr(cx(), large, &count, &data, js::Scalar::Uint8));
+    EXPECT_EQ(count, (std::size_t{1} << 31) + 8);
+    large.setUndefined();
+    JS_GC(cx());
+
+    // The host's own realm has no shared memory; a realm of its compartment
+    // that has some makes a view the readers can be handed directly.
+    static const JSClass globalClass = {"SharedMemoryGlobal", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps};
+    JS::RealmOptions options;
+    options.creationOptions().setExistingCompartment(host()->mainGlobal()).setSharedMemoryAndAtomicsEnabled(true);
+    JS::RootedObject withSharedMemory(
+        cx(), JS_NewGlobalObject(cx(), &globalClass, JS::GetRealmPrincipals(host()->mainRealm()),
+                                 JS::DontFireOnNewGlobalHook, options));
+    ASSERT_NE(withSharedMemory, nullptr);
+    JS::RootedValue shared(cx());
+    {
+        JSAutoRealm realm(cx(), withSharedMemory);
+        JS::RootedObject buffer(cx(), JS::NewSharedArrayBuffer(cx(), 16));
+        ASSERT_NE(buffer, nullptr);
+        shared.setObject(*JS_NewUint8ArrayWithBuffer(cx(), buffer, 0, -1));
+    }
+    testing::internal::CaptureStdout();
+    count = 7;
+    EXPECT_FALSE(JSB_get_arraybufferview_dataptr(cx(), shared, &count, &data));
+    EXPECT_EQ(takeException(), "Error: Not an ArrayBufferView object");
+    EXPECT_FALSE(JSB_jsval_typedarray_to_dataptr(cx(), shared, &count, &data, js::Scalar::Uint8));
+    EXPECT_EQ(takeException(), "Error: Object shall be a TypedArray or Sequence");
+    EXPECT_EQ(count, 7u) << "nothing is written for a refused view";
     testing::internal::GetCapturedStdout();
 }
 
@@ -76,10 +122,10 @@ TEST_F(TypedDataTest, TypedArraysOfAnExpectedType) {
     for (const auto& c : cases) {
         JS::RootedValue v(cx());
         ASSERT_TRUE(evalValue(c.value, &v));
-        int count = -1;
+        std::size_t count = SIZE_MAX;
         void* data = nullptr;
         EXPECT_EQ(JSB_jsval_typedarray_to_dataptr(cx(), v, &count, &data, c.expected), c.ok) << c.value;
-        EXPECT_EQ(count, c.count) << c.value;
+        EXPECT_EQ(count, static_cast<std::size_t>(c.count)) << c.value;
         EXPECT_EQ(takeException(), c.error) << c.value;
         if (c.ok) {
             EXPECT_NE(data, nullptr);
@@ -89,7 +135,7 @@ TEST_F(TypedDataTest, TypedArraysOfAnExpectedType) {
 
     JS::RootedValue floats(cx());
     ASSERT_TRUE(evalValue("[1.5, '2.5']", &floats));
-    int count = 0;
+    std::size_t count = 0;
     void* data = nullptr;
     ASSERT_TRUE(JSB_jsval_typedarray_to_dataptr(cx(), floats, &count, &data, js::Scalar::Float32));
     EXPECT_FLOAT_EQ(static_cast<float*>(data)[0], 1.5f);
