@@ -7,9 +7,9 @@ packages=(
     build-essential cmake pkg-config ccache
     libmozjs-102-dev
     libglfw3-dev libglew-dev libgl1-mesa-dev libgl1-mesa-dri
-    uthash-dev rapidjson-dev libexpat1-dev
+    libexpat1-dev libre2-dev
     libpng-dev libjpeg-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev
     xvfb xauth
 )
 

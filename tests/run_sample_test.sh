@@ -5,7 +5,10 @@ set -u
 binary=$1
 sample=$2
 cd "$sample" || exit 1
-output=$(timeout 60 "$binary" 2>&1)
+# A data home of its own, left behind with nothing in the user's.
+data_home=$(mktemp -d)
+trap 'rm -rf "$data_home"' EXIT
+output=$(XDG_DATA_HOME="$data_home" timeout 60 "$binary" 2>&1)
 status=$?
 printf '%s\n' "$output"
 [ "$status" -eq 0 ] || { echo "FAIL: exit status $status"; exit 1; }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs one script test inside the real host.
+# Runs one script test inside the real host, with a data home of its own.
 #   run_script_test.sh <quillomar> <framework script dir> <prelude.js> <test.js>
 # The test becomes main.js of a temporary game whose boot script ends with the
 # prelude; files under <test>.files/ are copied into the game folder.
@@ -25,7 +25,10 @@ cp "$test_file" "$game/main.js"
 extra=${test_file%.js}.files
 [ -d "$extra" ] && cp -r "$extra/." "$game/"
 
-(cd "$game" && exec "$bin" >"$out" 2>"$err") &
+# A data home of its own: what the test writes (local storage, files under
+# the writable path) stays in its game folder, never in the user's.
+mkdir -p "$game/.data-home"
+(cd "$game" && XDG_DATA_HOME="$game/.data-home" exec "$bin" >"$out" 2>"$err") &
 pid=$!
 
 closing='^[0-9]+ passed, [0-9]+ failed$'

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include <regex.h>
+#include <re2/re2.h>
 
 #include "2d/Component.h"
 #include "2d/ComponentContainer.h"
@@ -60,190 +61,48 @@ int nextOrderOfArrival() {
     return s_globalOrderOfArrival++;
 }
 
-// Names longer than this never match a pattern: matching takes time in
-// proportion to the name's length.
+// Names longer than this never match a pattern.
 constexpr std::size_t kMaxMatchedNameLength = 1024;
-// A counted repetition copies what it repeats, and the matcher's work grows
-// with the copies: "(ab){3}" counts as 9 elements (a group counts as one more).
-constexpr std::size_t kMaxPatternElements = 256;
-
-// Where a bracket expression that opens at `open` closes, or npos. After the
-// opening "[" or "[^" a "]" is a plain character; "[:", "[." and "[=" open a
-// class, collating element or equivalence class that must close.
-std::size_t bracketEnd(const std::string& pattern, std::size_t open) {
-    std::size_t length = pattern.size();
-    std::size_t i = open + 1;
-    if (i < length && pattern[i] == '^') ++i;
-    if (i < length && pattern[i] == ']') ++i;
-    while (i < length && pattern[i] != ']') {
-        char kind = i + 1 < length ? pattern[i + 1] : '\0';
-        if (pattern[i] == '[' && (kind == ':' || kind == '.' || kind == '=')) {
-            std::size_t close = pattern.find(std::string{kind, ']'}, i + 2);
-            if (close == std::string::npos) return std::string::npos;
-            i = close + 2;
-        } else {
-            ++i;
-        }
-    }
-    return i < length ? i : std::string::npos;
-}
-
-// Rewrites one path step as a POSIX extended expression anchored at both ends,
-// checking the limits on the way. Returns why the step is refused: null when
-// it is not, "" when it is malformed (matches nothing, as any malformed
-// expression does).
-const char* toPosixStep(const std::string& step, std::string* out) {
-    // Elements of each open group, and of its last element (what a counted
-    // repetition copies).
-    struct Group {
-        std::size_t total = 0;
-        std::size_t last = 0;
-    };
-    std::vector<Group> groups(1);
-    auto element = [&groups](std::size_t size) {
-        groups.back().total += size;
-        groups.back().last = size;
-    };
-    out->assign("^(");
-    std::size_t length = step.size();
-    std::size_t i = 0;
-    while (i < length) {
-        char c = step[i];
-        if (c == '\\') {
-            if (i + 1 == length) return "";
-            char escaped = step[i + 1];
-            // The matcher backtracks on back-references only; they are not taken.
-            if (escaped >= '0' && escaped <= '9') return "it holds a back-reference";
-            if (escaped == 'd')
-                out->append("[0-9]");
-            else if (escaped == 'D')
-                out->append("[^0-9]");
-            else
-                out->append(step, i, 2);
-            element(1);
-            i += 2;
-        } else if (c == '[') {
-            std::size_t close = bracketEnd(step, i);
-            if (close == std::string::npos) return "";
-            out->append(step, i, close + 1 - i);
-            element(1);
-            i = close + 1;
-        } else if (c == '(') {
-            // The compiler recurses once per level.
-            if (groups.size() > Node::kMaxEnumeratePatternNesting) return "its groups are nested too deeply";
-            if (step.compare(i, 3, "(?:") == 0)
-                i += 3;
-            else if (i + 1 < length && step[i + 1] == '?')
-                return ""; // look-arounds have no POSIX form
-            else
-                ++i;
-            out->push_back('(');
-            groups.emplace_back();
-        } else if (c == ')') {
-            if (groups.size() == 1) return "";
-            std::size_t size = groups.back().total + 1;
-            groups.pop_back();
-            element(size);
-            out->push_back(')');
-            ++i;
-        } else if (c == '{') {
-            // {n}, {n,}, {n,m} or {,m}.
-            std::size_t j = i + 1;
-            auto number = [&](std::size_t* value) {
-                std::size_t start = j;
-                *value = 0;
-                for (; j < length && step[j] >= '0' && step[j] <= '9'; ++j)
-                    if (*value <= kMaxPatternElements) *value = *value * 10 + static_cast<std::size_t>(step[j] - '0');
-                return j > start;
-            };
-            std::size_t low = 0, high = 0;
-            bool hasLow = number(&low);
-            bool comma = j < length && step[j] == ',';
-            if (comma) ++j;
-            bool hasHigh = comma && number(&high);
-            if (j >= length || step[j] != '}' || (!hasLow && !comma)) return "";
-            std::size_t copies = hasHigh ? std::max(low, high) : comma ? low + 1 : low;
-            if (copies > kMaxPatternElements) return "it is too large once its repetitions are counted out";
-            Group& group = groups.back();
-            std::size_t grown = group.last * copies;
-            group.total = group.total - group.last + grown;
-            group.last = grown;
-            out->append(step, i, j + 1 - i);
-            i = j + 1;
-        } else {
-            if (c == '|')
-                groups.back().last = 0;
-            else if (c != '*' && c != '+' && c != '?')
-                element(1);
-            out->push_back(c);
-            ++i;
-        }
-        std::size_t elements = 0;
-        for (const Group& group : groups) elements += group.total;
-        if (elements > kMaxPatternElements) return "it is too large once its repetitions are counted out";
-    }
-    if (groups.size() != 1) return "";
-    out->append(")$");
-    return nullptr;
-}
 
 } // namespace
 
-// A name pattern compiled once per enumeration, one expression per step.
-// The C library's POSIX matcher runs without backtracking once
-// back-references are ruled out, so a match takes time bounded by the
-// step's size and the name's length.
+// A name pattern compiled once per enumeration, one expression per step,
+// matched by RE2: in time linear in the name, with a bounded stack, and
+// without back-references.
 class Node::PathPattern {
 public:
     // Splits `path` at each '/'.
     explicit PathPattern(const std::string& path) {
+        RE2::Options options;
+        options.set_log_errors(false);
         std::size_t start = 0;
         while (true) {
             std::size_t slash = path.find('/', start);
-            std::string posix;
-            const char* refusal = toPosixStep(path.substr(start, slash == std::string::npos ? slash : slash - start),
-                                              &posix);
-            if (refusal) {
-                _refusal = refusal;
+            auto step = std::make_unique<RE2>(path.substr(start, slash == std::string::npos ? slash : slash - start),
+                                              options);
+            if (!step->ok()) {
+                _refusal = step->error();
+                _steps.clear();
                 return;
             }
-            auto* compiled = new regex_t;
-            if (regcomp(compiled, posix.c_str(), REG_EXTENDED | REG_NOSUB) != 0) {
-                delete compiled;
-                _refusal = "";
-                return;
-            }
-            _steps.push_back(compiled);
+            _steps.push_back(std::move(step));
             if (slash == std::string::npos) break;
             start = slash + 1;
         }
     }
-    ~PathPattern() {
-        for (regex_t* compiled : _steps) {
-            regfree(compiled);
-            delete compiled;
-        }
-    }
-    PathPattern(const PathPattern&) = delete;
-    PathPattern& operator=(const PathPattern&) = delete;
 
-    bool valid() const { return !_refusal; }
-    // Why a pattern that is not valid was refused, or "" for a malformed one.
-    const char* refusal() const { return _refusal; }
+    bool valid() const { return !_steps.empty(); }
+    // Why a pattern that is not valid was refused.
+    const std::string& refusal() const { return _refusal; }
     std::size_t steps() const { return _steps.size(); }
 
     bool matches(std::size_t step, const std::string& name) const {
-        if (name.size() > kMaxMatchedNameLength) return false;
-        // The range, not a terminator, ends the name: a name may hold NUL.
-        regmatch_t range[1];
-        range[0].rm_so = 0;
-        range[0].rm_eo = static_cast<regoff_t>(name.size());
-        return regexec(_steps[step], name.c_str(), 0, range, REG_STARTEND) == 0;
+        return name.size() <= kMaxMatchedNameLength && RE2::FullMatch(name, *_steps[step]);
     }
 
 private:
-    std::vector<regex_t*> _steps;
-    const char* _refusal = nullptr;
+    std::vector<std::unique_ptr<RE2>> _steps;
+    std::string _refusal;
 };
 
 Node* Node::create() {
@@ -376,7 +235,7 @@ void Node::enumerateChildren(const std::string& name, std::function<bool(Node*)>
     if (searchFromParent) pattern.insert(0, "[[:alnum:]]+/");
     PathPattern path(pattern);
     if (!path.valid()) {
-        if (*path.refusal()) log("enumerateChildren: \"%s\" matches nothing: %s", name.c_str(), path.refusal());
+        log("enumerateChildren: \"%s\" matches nothing: %s", name.c_str(), path.refusal().c_str());
         return;
     }
     if (enumerateMatches(path, 0, callback) || !searchRecursively) return;

@@ -54,16 +54,15 @@ public:
     // child b of a child a) that must match a child's whole name; a leading
     // "//" searches at every depth, and a trailing "/.." matches one level
     // further down ("x/.." is any child's child x).
-    // The expressions are POSIX extended ones (with \d, \D and "(?:" read as
-    // in ECMAScript, and the GNU \w, \s and \b), matched without
-    // backtracking. A name longer than kMaxEnumeratePatternLength characters,
-    // or a step nested deeper than kMaxEnumeratePatternNesting groups, too
-    // large once its counted repetitions are expanded, or holding a
-    // back-reference, matches nothing and is logged; a malformed one matches
-    // nothing. Children's names longer than 1024 characters match nothing.
+    // The expressions are RE2's (\d, "(?:" and POSIX classes such as
+    // [[:alnum:]] included; back-references and look-arounds are not), matched
+    // in time linear in the name. A name longer than
+    // kMaxEnumeratePatternLength characters, or one that RE2 refuses
+    // (malformed, too large once its counted repetitions are expanded),
+    // matches nothing and is logged once. Children's names longer than 1024
+    // characters match nothing.
     virtual void enumerateChildren(const std::string& name, std::function<bool(Node*)> callback) const;
     static constexpr std::size_t kMaxEnumeratePatternLength = 256;
-    static constexpr std::size_t kMaxEnumeratePatternNesting = 32;
     // In arrival order until the next sort (drawing or sortAllChildren).
     virtual Vector<Node*>& getChildren() { return _children; }
     virtual const Vector<Node*>& getChildren() const { return _children; }

@@ -597,6 +597,20 @@ TEST_F(CoreOwnershipTest, ParticleDataIsFreedWhenItsObjectIsCollected) {
     EXPECT_EQ(findProxyByNative(native), nullptr);
 }
 
+// An owned class's object that get-or-create made owns its native as one
+// made by `new` does: collecting it deletes the native.
+TEST_F(CoreOwnershipTest, ParticleDataMadeByGetOrCreateIsFreedWithItsObject) {
+    auto* native = new ParticleData();
+    {
+        JS::RootedValue object(cx(), native_to_jsval(cx(), native));
+        ASSERT_TRUE(object.isObject());
+        ASSERT_TRUE(findProxyByNative(native)->isWeak()) << "the pairing does not keep the object alive";
+    }
+    collect();
+    EXPECT_EQ(deleted, std::vector<void*>{native});
+    EXPECT_EQ(findProxyByNative(native), nullptr);
+}
+
 TEST_F(CoreOwnershipTest, CtorOnAnObjectThatOwnsItsNativeFreesThatNative) {
     eval("var data = new cc.ParticleData();");
     auto* owned = nativeOf<ParticleData>("data");
@@ -628,6 +642,50 @@ TEST_F(CoreOwnershipTest, ShutdownDeletesOwnedNativesOnce) {
     EXPECT_EQ(deleted, (std::vector<void*>{deleted.front(), kept}));
     EXPECT_EQ(proxyCount(), 0u);
     particleData = nullptr;  // its record went with the runtime
+}
+
+// Each class keeps the casts of its objects from its registration: a
+// transition reaches its scene part and its ease part (a second base, not at
+// the object's address), and so does a script subclass's instance of it; an
+// object reaches no class it is not.
+TEST_F(ScriptSceneTest, CastsOfATransitionAndOfAScriptSubclass) {
+    eval("var moveIn = new cc.TransitionMoveInB(); var Sub = cc.TransitionMoveInL.extend({}); var sub = new Sub();"
+         "var node = new cc.Node();");
+    auto recordOf = [this](const char* global) {
+        JS::RootedValue v(cx());
+        EXPECT_TRUE(evalValue(global, &v)) << global;
+        return v.isObject() ? findProxyByJSObject(&v.toObject()) : nullptr;
+    };
+    JSProxyRecord* moveIn = recordOf("moveIn");
+    JSProxyRecord* sub = recordOf("sub");
+    ASSERT_TRUE(moveIn && sub);
+    ASSERT_EQ(moveIn->type(), JSTypeRegistry::find(typeid(TransitionMoveInB)));
+    ASSERT_EQ(sub->type(), JSTypeRegistry::find(typeid(TransitionMoveInL))) << "paired by the ctor it inherits";
+    const struct {
+        const char* name;
+        JSProxyRecord* record;
+        TransitionMoveInL* transition;
+    } objects[] = {
+        {"moveIn", moveIn, static_cast<TransitionMoveInB*>(moveIn->native)},
+        {"sub", sub, static_cast<TransitionMoveInL*>(sub->native)},
+    };
+    for (const auto& o : objects) {
+        TransitionEaseScene* ease = jsb::nativeAs<TransitionEaseScene>(o.record);
+        EXPECT_EQ(ease, static_cast<TransitionEaseScene*>(o.transition)) << o.name;
+        EXPECT_NE(static_cast<void*>(ease), o.record->native) << o.name << ": the ease part lies further in";
+        EXPECT_EQ(jsb::nativeAs<TransitionScene>(o.record), static_cast<TransitionScene*>(o.transition)) << o.name;
+        EXPECT_EQ(jsb::nativeAs<Node>(o.record), static_cast<Node*>(o.transition)) << o.name;
+        EXPECT_EQ(jsb::nativeAs<Ref>(o.record), static_cast<Ref*>(o.transition)) << o.name;
+        EXPECT_EQ(jsb::nativeAs<Layer>(o.record), nullptr) << o.name;
+    }
+    EXPECT_EQ(jsb::nativeAs<TransitionMoveInB>(sub), nullptr) << "a sibling class is not reached";
+    JSProxyRecord* node = recordOf("node");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(jsb::nativeAs<TransitionEaseScene>(node), nullptr);
+    EXPECT_EQ(jsb::nativeAs<Node>(node), node->native);
+    // Inherited natives find their class's part on either.
+    EXPECT_EQ(eval("sub.setTag(5); moveIn.setTag(6); [cc.Node.prototype.getTag.call(sub), moveIn.getTag()].join()"),
+              "5,6");
 }
 
 }  // namespace

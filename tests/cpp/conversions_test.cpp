@@ -226,6 +226,20 @@ TEST_F(ConversionTest, OpaqueHandlesCannotBeForged) {
     JS::RootedValue number(cx(), JS::NumberValue(static_cast<double>(reinterpret_cast<uintptr_t>(&target))));
     EXPECT_FALSE(jsval_to_opaque(cx(), number, &back)) << "a number is no pointer";
 
+    // An object of another C-pointer class carries a pointer of another kind.
+    static const JSClassOps otherOps = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        [](JS::GCContext*, JSObject* obj) {
+                                            c_pointer_table_remove(obj);
+                                            free_c_pointer_proxy(obj);
+                                        }};
+    static const JSClass otherClass = {"OtherCPointer", kCPointerClassFlags, &otherOps};
+    double other = 0;
+    JS::RootedValue foreign(cx(), c_class_to_jsval(cx(), &other, nullptr, &otherClass));
+    ASSERT_TRUE(foreign.isObject());
+    back = &target;
+    EXPECT_FALSE(jsval_to_opaque(cx(), foreign, &back)) << "another C-pointer class's object";
+    EXPECT_EQ(back, &target);
+
     // The null pointer and JS null stand for each other.
     EXPECT_TRUE(opaque_to_jsval(cx(), nullptr).isNull());
     back = &target;

@@ -553,11 +553,11 @@ TEST_F(NodeTest, EnumerateChildrenTakesAnyPatternInBoundedTimeAndStack) {
         {"a star of a star that matches", "(a*)*", {shortName, longName}},
         {"the longest pattern taken", std::string(Node::kMaxEnumeratePatternLength, 'n'), {atLimit}},
         {"a pattern one longer", std::string(Node::kMaxEnumeratePatternLength + 1, 'n'), {}},
-        {"nesting at the limit", nested(Node::kMaxEnumeratePatternNesting), {shortName, longName}},
-        {"nesting past the limit", nested(Node::kMaxEnumeratePatternNesting + 1), {}},
+        {"nesting as deep as the longest pattern allows", nested((Node::kMaxEnumeratePatternLength - 2) / 2),
+         {shortName, longName}},
         {"repetitions that stay small", "(a{13}){2}", {shortName}},
         {"repetitions of repetitions", "((a{16}){16}){16}", {}},
-        {"optional elements counted out", "(.?){1000}", {}},
+        {"a thousand counted copies, still linear", "(.?){1000}", {shortName, longName, atLimit}},
         {"a count too large to read", "a{99999999999999999999999}", {}},
     };
     for (const Case& c : cases) {
@@ -575,9 +575,9 @@ TEST_F(NodeTest, EnumerateChildrenLogsARefusedPatternOncePerCall) {
     for (int i = 0; i < 5; ++i) root->addChild(named("n"));
     const std::string refused[] = {
         std::string(Node::kMaxEnumeratePatternLength + 1, '('),
-        "//" + std::string(Node::kMaxEnumeratePatternNesting + 1, '(') + "n" +
-            std::string(Node::kMaxEnumeratePatternNesting + 1, ')'),
+        "((n{16}){16}){16}",
         "//n/(n)\\1",
+        "[",
     };
     for (const std::string& pattern : refused) {
         testing::internal::CaptureStdout();
@@ -586,9 +586,6 @@ TEST_F(NodeTest, EnumerateChildrenLogsARefusedPatternOncePerCall) {
         EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
         EXPECT_NE(output.find("enumerateChildren"), std::string::npos) << output;
     }
-    testing::internal::CaptureStdout();
-    root->enumerateChildren("[", [](Node*) { return false; });
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "a malformed pattern is not logged";
 }
 
 TEST_F(NodeTest, EnumerateChildrenSearchesATreeDeeperThanTheStackAllows) {

@@ -419,6 +419,23 @@ TEST_F(HostTest, CheckedSlotsKeepOffNativePointers) {
     EXPECT_FALSE(getReservedSlotChecked(nullptr, 0, &read));
 
     EXPECT_EQ(findProxyByJSObject(bound), record) << "the pairing is intact";
+
+    // The callback slots of an object that may be a script's own: a plain
+    // object has none and is left alone; a bound class's get both.
+    JS::RootedValue property(cx());
+    JS::RootedObject scriptObject(cx(), JS_NewPlainObject(cx()));
+    JS::RootedValue one(cx(), JS::Int32Value(1)), two(cx(), JS::Int32Value(2));
+    ASSERT_TRUE(JS_SetProperty(cx(), scriptObject, "a", one) && JS_SetProperty(cx(), scriptObject, "b", two));
+    JS::RootedValue callback(cx(), JS::Int32Value(7)), thisValue(cx(), JS::Int32Value(8));
+    setCallbackReservedSlots(scriptObject, callback, thisValue);
+    ASSERT_TRUE(JS_GetProperty(cx(), scriptObject, "a", &property));
+    EXPECT_EQ(property.toInt32(), 1) << "a plain object's own storage is not written";
+    ASSERT_TRUE(JS_GetProperty(cx(), scriptObject, "b", &property));
+    EXPECT_EQ(property.toInt32(), 2);
+    setCallbackReservedSlots(bound, callback, thisValue);
+    EXPECT_EQ(JS::GetReservedSlot(bound, 0).toInt32(), 7);
+    EXPECT_EQ(JS::GetReservedSlot(bound, 1).toInt32(), 8);
+    EXPECT_EQ(findProxyByJSObject(bound), record) << "the pairing is intact";
     void* handle = nullptr;
     ASSERT_TRUE(jsval_to_c_class(cx(), wrapped, &handle));
     EXPECT_EQ(handle, &native);

@@ -212,6 +212,9 @@ test("layer multiplexers show one layer at a time", function () {
     assert(fresh.getChildren()[0] === e, "the number was left out");
     var cases = [
         [function () { fresh.initWithArray(a); }, "js_cocos2dx_LayerMultiplex_initWithArray : Error processing arguments"],
+        // A length the script chooses is refused before any element is read.
+        [function () { fresh.initWithArray(new Array(Math.pow(2, 32) - 1)); },
+         "js_cocos2dx_LayerMultiplex_initWithArray : Error processing arguments"],
         [function () { fresh.switchTo(); }, "js_cocos2dx_LayerMultiplex_switchTo : wrong number of arguments: 0, was expecting 1"],
         [function () { fresh.switchTo(NaN); }, "js_cocos2dx_LayerMultiplex_switchTo : Error processing arguments"],
         [function () { fresh.addLayer({}); }, "Invalid Native Object"],

@@ -439,6 +439,31 @@ test("enumerateChildren answers patterns that would exhaust a backtracking match
 
 // --- the hand-written natives -------------------------------------------------
 
+test("every point setter refuses a NaN component alike, and keeps its point", function () {
+    var n = node(), gradient = new cc.LayerGradient();
+    n.setPosition(1, 2);
+    n.setAnchorPoint(0.25, 0.75);
+    n.setNormalizedPosition({x: 0.5, y: 0.5});
+    gradient.setVector({x: 0.5, y: 0.5});
+    var setters = [
+        [n, "setPosition", "getPosition", "Error processing arguments"],
+        [n, "setAnchorPoint", "getAnchorPoint", "Error processing arguments"],
+        [n, "setNormalizedPosition", "getNormalizedPosition",
+         "js_cocos2dx_Node_setNormalizedPosition : Error processing arguments"],
+        [gradient, "setVector", "getVector", "js_cocos2dx_LayerGradient_setVector : Error processing arguments"],
+    ];
+    [{x: NaN, y: 1}, {x: 1, y: NaN}, {x: 1}, {y: 1}, {x: "a", y: 1}].forEach(function (point) {
+        setters.forEach(function (s) {
+            var before = JSON.stringify(s[0][s[2]]());
+            assertThrows(function () { s[0][s[1]](point); }, s[3], s[1] + " " + JSON.stringify(point));
+            assertEq(JSON.stringify(s[0][s[2]]()), before, s[1] + " keeps its point");
+        });
+    });
+    ["setPosition", "setAnchorPoint"].forEach(function (name) {
+        assertThrows(function () { n[name](NaN, 1); }, "Error processing arguments", name + " of two numbers");
+    });
+});
+
 test("setPosition, setAnchorPoint and setContentSize take one structure or two numbers", function () {
     var a = node(), b = node();
     a.setPosition(10, 20);
