@@ -86,7 +86,7 @@ bool JSB_core_dumpRoot(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 bool JSB_core_addGCRootObject(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 1) return false;
+    if (argc != 1) return jsbEndScript(cx);
     args.rval().setUndefined();
     if (!args[0].isObject()) return true;
     auto root = std::make_unique<JS::PersistentRootedObject>(cx, &args[0].toObject());
@@ -96,7 +96,7 @@ bool JSB_core_addGCRootObject(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 bool JSB_core_removeGCRootObject(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 1) return false;
+    if (argc != 1) return jsbEndScript(cx);
     args.rval().setUndefined();
     if (!args[0].isObject()) return true;
     // One root goes per call: an object added twice needs two removals.
@@ -166,6 +166,37 @@ bool JSB_core_isObjectValid(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+const JSFunctionSpec kJscFunctions[] = {
+    JSB_NATIVE("garbageCollect", JSB_core_garbageCollect, 0),
+    JSB_NATIVE("dumpRoot", JSB_core_dumpRoot, 0),
+    JSB_NATIVE("addGCRootObject", JSB_core_addGCRootObject, 1),
+    JSB_NATIVE("removeGCRootObject", JSB_core_removeGCRootObject, 1),
+    JSB_NATIVE("executeScript", JSB_core_executeScript, 1),
+    JS_FS_END,
+};
+
+const JSFunctionSpec kGlobalFunctions[] = {
+    JSB_NATIVE("require", JSB_core_executeScript, 1),
+    JSB_NATIVE("log", JSB_core_log, 0),
+    JSB_NATIVE("executeScript", JSB_core_executeScript, 1),
+    JSB_NATIVE("forceGC", JSB_core_garbageCollect, 0),
+    JSB_NATIVE("__getPlatform", JSB_core_getPlatform, 0),
+    JSB_NATIVE("__getOS", JSB_core_getOS, 0),
+    JSB_NATIVE("__getVersion", JSB_core_getVersion, 0),
+    JS_FS_END,
+};
+
+const JSFunctionSpec kGlobalRestart[] = {
+    JSB_NATIVE("__restartVM", JSB_core_restartVM, 0),
+    JS_FS_END,
+};
+
+const JSFunctionSpec kGlobalScriptFunctions[] = {
+    JSB_NATIVE("__cleanScript", JSB_cleanScript, 1),
+    JSB_NATIVE("__isObjectValid", JSB_core_isObjectValid, 1),
+    JS_FS_END,
+};
+
 }  // namespace
 
 void registerDefaultNatives(JSContext* cx, JS::HandleObject global) {
@@ -177,24 +208,10 @@ void registerDefaultNatives(JSContext* cx, JS::HandleObject global) {
 
     JS::RootedObject jsc(cx);
     createNamespaceObject(cx, global, "__jsc__", &jsc);
-    if (jsc) {
-        JS_DefineFunction(cx, jsc, "garbageCollect", JSB_core_garbageCollect, 0, kNamespaceAttrs);
-        JS_DefineFunction(cx, jsc, "dumpRoot", JSB_core_dumpRoot, 0, kNamespaceAttrs);
-        JS_DefineFunction(cx, jsc, "addGCRootObject", JSB_core_addGCRootObject, 1, kNamespaceAttrs);
-        JS_DefineFunction(cx, jsc, "removeGCRootObject", JSB_core_removeGCRootObject, 1, kNamespaceAttrs);
-        JS_DefineFunction(cx, jsc, "executeScript", JSB_core_executeScript, 1, kNamespaceAttrs);
-    }
-
-    JS_DefineFunction(cx, global, "require", JSB_core_executeScript, 1, kGlobalAttrs);
-    JS_DefineFunction(cx, global, "log", JSB_core_log, 0, kGlobalAttrs);
-    JS_DefineFunction(cx, global, "executeScript", JSB_core_executeScript, 1, kGlobalAttrs);
-    JS_DefineFunction(cx, global, "forceGC", JSB_core_garbageCollect, 0, kGlobalAttrs);
-    JS_DefineFunction(cx, global, "__getPlatform", JSB_core_getPlatform, 0, kGlobalAttrs);
-    JS_DefineFunction(cx, global, "__getOS", JSB_core_getOS, 0, kGlobalAttrs);
-    JS_DefineFunction(cx, global, "__getVersion", JSB_core_getVersion, 0, kGlobalAttrs);
-    JS_DefineFunction(cx, global, "__restartVM", JSB_core_restartVM, 0, kNamespaceAttrs);
-    JS_DefineFunction(cx, global, "__cleanScript", JSB_cleanScript, 1, kGlobalAttrs);
-    JS_DefineFunction(cx, global, "__isObjectValid", JSB_core_isObjectValid, 1, kGlobalAttrs);
+    defineRows(cx, jsc, kJscFunctions, kNamespaceAttrs);
+    defineRows(cx, global, kGlobalFunctions, kGlobalAttrs);
+    defineRows(cx, global, kGlobalRestart, kNamespaceAttrs);
+    defineRows(cx, global, kGlobalScriptFunctions, kGlobalAttrs);
 }
 
 void releaseScriptRoots() { scriptRoots().clear(); }

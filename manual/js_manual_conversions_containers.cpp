@@ -688,28 +688,29 @@ JS::Value ValueVector_to_jsval(JSContext* cx, const ValueVector& v) {
     return JS::ObjectValue(*array);
 }
 
-JS::Value ValueMap_to_jsval(JSContext* cx, const ValueMap& v) {
+// Both value maps: an array carrying one named property per entry; a key
+// whose text is empty is left out.
+template <class Map>
+JS::Value valueMapToJS(JSContext* cx, const Map& v) {
     JS::RootedObject array(cx, newArray(cx, 0));
     if (!array) return JS::NullValue();
     JS::RootedValue element(cx);
     for (const auto& [key, item] : v) {
-        if (key.empty()) continue;
+        std::string text;
+        if constexpr (std::is_same_v<std::decay_t<decltype(key)>, std::string>)
+            text = key;
+        else
+            text = std::to_string(key);
+        if (text.empty()) continue;
         element = elementToJS(cx, item);
-        setByKey(cx, array, key, element);
+        setByKey(cx, array, text, element);
     }
     return JS::ObjectValue(*array);
 }
 
-JS::Value ValueMapIntKey_to_jsval(JSContext* cx, const ValueMapIntKey& v) {
-    JS::RootedObject array(cx, newArray(cx, 0));
-    if (!array) return JS::NullValue();
-    JS::RootedValue element(cx);
-    for (const auto& [key, item] : v) {
-        element = elementToJS(cx, item);
-        setByKey(cx, array, std::to_string(key), element);
-    }
-    return JS::ObjectValue(*array);
-}
+JS::Value ValueMap_to_jsval(JSContext* cx, const ValueMap& v) { return valueMapToJS(cx, v); }
+
+JS::Value ValueMapIntKey_to_jsval(JSContext* cx, const ValueMapIntKey& v) { return valueMapToJS(cx, v); }
 
 JS::Value CCArray_to_jsval(JSContext* cx, __Array* array) { return arrayToJS(cx, array, 0); }
 

@@ -347,19 +347,26 @@ bool finishConstruction(JSContext* cx, const JS::CallArgs& args, void* native, c
 // subclass's instance) and calls its "_ctor".
 bool finishCtor(JSContext* cx, const JS::CallArgs& args, void* native, const std::type_info& type, const char* name);
 
-// The constructor for `new`: the engine constructor's arguments are read from
-// the call (undefined where missing; extra ones ignored).
+// A new native object, made by the engine constructor taking CtorArgs with
+// the arguments read from the call (undefined where missing; extra ones
+// ignored). Null, with the failure reported, when an argument does not
+// convert or no memory is left.
+template <Name N, class C, class... CtorArgs>
+C* makeNative(JSContext* cx, const JS::CallArgs& args) {
+    using P = Params<CtorArgs...>;
+    typename P::Storage storage{};
+    if (!convertOrReport<P>(cx, args, storage, N.text, N.text)) return nullptr;
+    C* native = std::apply([](auto&... s) { return new (std::nothrow) C(Arg<std::remove_cvref_t<CtorArgs>>::pass(s)...); }, storage);
+    if (!native) JS_ReportOutOfMemory(cx);
+    return native;
+}
+
+// The constructor for `new`.
 template <Name N, class C, class... CtorArgs>
 bool constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
-    using P = Params<CtorArgs...>;
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    typename P::Storage storage{};
-    if (!convertOrReport<P>(cx, args, storage, N.text, N.text)) return false;
-    C* native = std::apply([](auto&... s) { return new (std::nothrow) C(Arg<std::remove_cvref_t<CtorArgs>>::pass(s)...); }, storage);
-    if (!native) {
-        JS_ReportOutOfMemory(cx);
-        return false;
-    }
+    C* native = makeNative<N, C, CtorArgs...>(cx, args);
+    if (!native) return false;
     void (*discard)(void*) = nullptr;
     if constexpr (std::is_base_of_v<cocos2d::Ref, C>)
         native->autorelease();
@@ -374,16 +381,10 @@ bool constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
 template <Name N, class C, class... CtorArgs>
 bool ctor(JSContext* cx, unsigned argc, JS::Value* vp) {
     static_assert(std::is_base_of_v<cocos2d::Ref, C>, "ctor makes reference-counted objects");
-    using P = Params<CtorArgs...>;
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (!args.thisv().isObject()) return invalidThis(cx, N.text, N.text);
-    typename P::Storage storage{};
-    if (!convertOrReport<P>(cx, args, storage, N.text, N.text)) return false;
-    C* native = std::apply([](auto&... s) { return new (std::nothrow) C(Arg<std::remove_cvref_t<CtorArgs>>::pass(s)...); }, storage);
-    if (!native) {
-        JS_ReportOutOfMemory(cx);
-        return false;
-    }
+    C* native = makeNative<N, C, CtorArgs...>(cx, args);
+    if (!native) return false;
     native->autorelease();
     return finishCtor(cx, args, native, typeid(C), N.text);
 }
