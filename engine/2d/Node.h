@@ -386,6 +386,7 @@ protected:
 
 private:
     friend class Component;
+    friend class GLProgramState;
 
     class PathPattern;
 

@@ -13,6 +13,8 @@
 #include "base/ScriptSupport.h"
 #include "platform/Application.h"
 #include "platform/GLView.h"
+#include "renderer/GLProgramCache.h"
+#include "renderer/GLProgramState.h"
 #include "renderer/TextureCache.h"
 
 namespace cocos2d {
@@ -536,6 +538,9 @@ void Director::reset() {
 void Director::purgeDirector() {
     reset();
     stopAnimation();
+    // While the view's GL context is there to delete the programs in.
+    GLProgramStateCache::destroyInstance();
+    GLProgramCache::destroyInstance();
     if (_openGLView) _openGLView->end();
     PoolManager::getInstance()->getCurrentPool()->clear();
     _inFrame = false;

@@ -9,6 +9,7 @@
 #include "base/EventKeyboard.h"
 #include "base/Touch.h"
 #include "platform/Application.h"
+#include "renderer/GLStateCache.h"
 
 namespace cocos2d {
 
@@ -63,6 +64,7 @@ bool GLViewImpl::initWithRect(const std::string& viewName, const Rect& rect, flo
         _window = nullptr;
         return false;
     }
+    _glContext = GL::contextCreated();
     glfwSwapInterval(0);  // the application paces frames itself
     glfwSetWindowUserPointer(_window, this);
     glfwSetWindowIconifyCallback(_window, onIconify);
@@ -75,6 +77,7 @@ bool GLViewImpl::initWithRect(const std::string& viewName, const Rect& rect, flo
 }
 
 GLViewImpl::~GLViewImpl() {
+    GL::contextDestroyed(_glContext);
     if (_window) glfwDestroyWindow(_window);
     for (Touch*& touch : _touches) safeRelease(touch);
 }

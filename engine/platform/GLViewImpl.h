@@ -74,6 +74,8 @@ private:
     void mouseTouch(EventTouch::EventCode code);
 
     GLFWwindow* _window = nullptr;
+    // The id the engine's GL state knows the window's context by.
+    unsigned int _glContext = 0;
     bool _shouldClose = false;
 
     // Touches down, by slot; each slot holds a reference.

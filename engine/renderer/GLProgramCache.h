@@ -1,10 +1,48 @@
 #pragma once
 
+#include <string>
+#include <unordered_map>
+
 #include "base/Ref.h"
 
 namespace cocos2d {
 
-// Shader programs by name.
-class GLProgramCache : public Ref {};
+class GLProgram;
+
+// Shader programs by key. The shared cache starts with the engine's default
+// programs, which draw 2D quads with the attributes a_position (vec4) and
+// a_color (vec4) or a_texCoord (vec2), sampling CC_Texture0:
+// GLProgram::SHADER_NAME_POSITION_COLOR, SHADER_NAME_POSITION_TEXTURE and
+// SHADER_NAME_POSITION_TEXTURE_COLOR. Without a GL context the defaults are
+// not loaded (one log line says so).
+class GLProgramCache : public Ref {
+public:
+    // An empty cache; the shared one is made with init.
+    GLProgramCache() = default;
+    ~GLProgramCache() override;
+
+    static GLProgramCache* getInstance();
+    static void destroyInstance();
+
+    // Loads the default programs.
+    bool init();
+    // Makes the default programs afresh, replacing those held.
+    void loadDefaultGLPrograms();
+    // Compiles and links the default programs held again, in place (after
+    // the GL context was lost, say): their users keep them.
+    void reloadDefaultGLPrograms();
+    // None of the default programs depends on the scene's lights: nothing is
+    // reloaded.
+    void reloadDefaultGLProgramsRelativeToLights();
+
+    // Null for a key that holds no program.
+    GLProgram* getGLProgram(const std::string& key);
+    // Retains the program under the key, replacing what it held; null
+    // removes the key.
+    void addGLProgram(GLProgram* program, const std::string& key);
+
+private:
+    std::unordered_map<std::string, GLProgram*> _programs;
+};
 
 } // namespace cocos2d

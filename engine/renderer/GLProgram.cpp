@@ -1,0 +1,524 @@
+#include "renderer/GLProgram.h"
+
+#include <GL/glew.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+#include "base/Console.h"
+#include "base/Director.h"
+#include "platform/FileUtils.h"
+
+namespace cocos2d {
+
+const char* const GLProgram::SHADER_NAME_POSITION_COLOR = "ShaderPositionColor";
+const char* const GLProgram::SHADER_NAME_POSITION_TEXTURE = "ShaderPositionTexture";
+const char* const GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR = "ShaderPositionTextureColor";
+
+const char* const GLProgram::UNIFORM_NAME_P_MATRIX = "CC_PMatrix";
+const char* const GLProgram::UNIFORM_NAME_MV_MATRIX = "CC_MVMatrix";
+const char* const GLProgram::UNIFORM_NAME_MVP_MATRIX = "CC_MVPMatrix";
+const char* const GLProgram::UNIFORM_NAME_NORMAL_MATRIX = "CC_NormalMatrix";
+const char* const GLProgram::UNIFORM_NAME_TIME = "CC_Time";
+const char* const GLProgram::UNIFORM_NAME_SIN_TIME = "CC_SinTime";
+const char* const GLProgram::UNIFORM_NAME_COS_TIME = "CC_CosTime";
+const char* const GLProgram::UNIFORM_NAME_RANDOM01 = "CC_Random01";
+const char* const GLProgram::UNIFORM_NAME_SAMPLER0 = "CC_Texture0";
+const char* const GLProgram::UNIFORM_NAME_SAMPLER1 = "CC_Texture1";
+const char* const GLProgram::UNIFORM_NAME_SAMPLER2 = "CC_Texture2";
+const char* const GLProgram::UNIFORM_NAME_SAMPLER3 = "CC_Texture3";
+
+const char* const GLProgram::ATTRIBUTE_NAME_POSITION = "a_position";
+const char* const GLProgram::ATTRIBUTE_NAME_COLOR = "a_color";
+const char* const GLProgram::ATTRIBUTE_NAME_TEX_COORD = "a_texCoord";
+const char* const GLProgram::ATTRIBUTE_NAME_TEX_COORD1 = "a_texCoord1";
+const char* const GLProgram::ATTRIBUTE_NAME_TEX_COORD2 = "a_texCoord2";
+const char* const GLProgram::ATTRIBUTE_NAME_TEX_COORD3 = "a_texCoord3";
+const char* const GLProgram::ATTRIBUTE_NAME_NORMAL = "a_normal";
+const char* const GLProgram::ATTRIBUTE_NAME_BLEND_WEIGHT = "a_blendWeight";
+const char* const GLProgram::ATTRIBUTE_NAME_BLEND_INDEX = "a_blendIndex";
+
+namespace {
+
+// By the enums' order.
+const char* const kBuiltInUniformNames[GLProgram::UNIFORM_MAX] = {
+    GLProgram::UNIFORM_NAME_P_MATRIX, GLProgram::UNIFORM_NAME_MV_MATRIX, GLProgram::UNIFORM_NAME_MVP_MATRIX,
+    GLProgram::UNIFORM_NAME_NORMAL_MATRIX, GLProgram::UNIFORM_NAME_TIME, GLProgram::UNIFORM_NAME_SIN_TIME,
+    GLProgram::UNIFORM_NAME_COS_TIME, GLProgram::UNIFORM_NAME_RANDOM01, GLProgram::UNIFORM_NAME_SAMPLER0,
+    GLProgram::UNIFORM_NAME_SAMPLER1, GLProgram::UNIFORM_NAME_SAMPLER2, GLProgram::UNIFORM_NAME_SAMPLER3,
+};
+const char* const kAttributeNames[GLProgram::VERTEX_ATTRIB_MAX] = {
+    GLProgram::ATTRIBUTE_NAME_POSITION,     GLProgram::ATTRIBUTE_NAME_COLOR,        GLProgram::ATTRIBUTE_NAME_TEX_COORD,
+    GLProgram::ATTRIBUTE_NAME_TEX_COORD1,   GLProgram::ATTRIBUTE_NAME_TEX_COORD2,   GLProgram::ATTRIBUTE_NAME_TEX_COORD3,
+    GLProgram::ATTRIBUTE_NAME_NORMAL,       GLProgram::ATTRIBUTE_NAME_BLEND_WEIGHT, GLProgram::ATTRIBUTE_NAME_BLEND_INDEX,
+};
+
+const char* const kBuiltInUniformHeader =
+    "uniform mat4 CC_PMatrix;\n"
+    "uniform mat4 CC_MVMatrix;\n"
+    "uniform mat4 CC_MVPMatrix;\n"
+    "uniform mat3 CC_NormalMatrix;\n"
+    "uniform vec4 CC_Time;\n"
+    "uniform vec4 CC_SinTime;\n"
+    "uniform vec4 CC_CosTime;\n"
+    "uniform vec4 CC_Random01;\n"
+    "uniform sampler2D CC_Texture0;\n"
+    "uniform sampler2D CC_Texture1;\n"
+    "uniform sampler2D CC_Texture2;\n"
+    "uniform sampler2D CC_Texture3;\n";
+// Desktop GLSL before 1.30 knows no precision qualifiers, which shaders
+// written for GL ES and WebGL use: they read as nothing there, and a default
+// precision statement ("precision mediump float;") as an empty declaration.
+const char* const kPrecisionQualifiers = "#define lowp\n#define mediump\n#define highp\n#define precision\n";
+
+// The info log of a shader or program, as the driver wrote it.
+template <typename GetIv, typename GetLog>
+std::string infoLog(GLuint object, GetIv getIv, GetLog getLog) {
+    GLint length = 0;
+    getIv(object, GL_INFO_LOG_LENGTH, &length);
+    if (length <= 1) return "";
+    std::string log(static_cast<std::size_t>(length), '\0');
+    GLsizei written = 0;
+    getLog(object, length, &written, log.data());
+    log.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+    return log;
+}
+
+// A driver log on one line.
+std::string oneLine(const std::string& log) {
+    std::string line;
+    for (char c : log) {
+        if (c == '\n') {
+            if (!line.empty() && line.back() != ' ') line += "; ";
+        } else if (c != '\r') {
+            line += c;
+        }
+    }
+    while (!line.empty() && (line.back() == ' ' || line.back() == ';')) line.pop_back();
+    return line;
+}
+
+// Says in one line why `action` fails when there is no GL context.
+bool hasContext(const char* action) {
+    if (GL::contextId()) return true;
+    log("GLProgram: no GL context, so %s", action);
+    return false;
+}
+
+} // namespace
+
+GLProgram::~GLProgram() {
+    if (_program && _context == GL::contextId()) GL::deleteProgram(_program);
+}
+
+GLProgram* GLProgram::createWithByteArrays(const GLchar* vShaderByteArray, const GLchar* fShaderByteArray) {
+    return createWithByteArrays(vShaderByteArray, fShaderByteArray, "");
+}
+
+GLProgram* GLProgram::createWithByteArrays(const GLchar* vShaderByteArray, const GLchar* fShaderByteArray,
+                                           const std::string& compileTimeDefines) {
+    auto* program = new GLProgram();
+    if (program->initWithByteArrays(vShaderByteArray, fShaderByteArray, compileTimeDefines) && program->link()) {
+        program->updateUniforms();
+        program->autorelease();
+        return program;
+    }
+    program->release();
+    return nullptr;
+}
+
+GLProgram* GLProgram::createWithFilenames(const std::string& vShaderFilename, const std::string& fShaderFilename) {
+    return createWithFilenames(vShaderFilename, fShaderFilename, "");
+}
+
+GLProgram* GLProgram::createWithFilenames(const std::string& vShaderFilename, const std::string& fShaderFilename,
+                                          const std::string& compileTimeDefines) {
+    auto* program = new GLProgram();
+    if (program->initWithFilenames(vShaderFilename, fShaderFilename, compileTimeDefines) && program->link()) {
+        program->updateUniforms();
+        program->autorelease();
+        return program;
+    }
+    program->release();
+    return nullptr;
+}
+
+bool GLProgram::initWithByteArrays(const GLchar* vShaderByteArray, const GLchar* fShaderByteArray) {
+    return initWithByteArrays(vShaderByteArray, fShaderByteArray, "");
+}
+
+bool GLProgram::initWithByteArrays(const GLchar* vShaderByteArray, const GLchar* fShaderByteArray,
+                                   const std::string& compileTimeDefines) {
+    reset();
+    if (!hasContext("the shaders cannot be compiled")) return false;
+    if (!vShaderByteArray || !fShaderByteArray) {
+        log("GLProgram: a program needs both a vertex and a fragment shader");
+        return false;
+    }
+    std::string defines = compileTimeDefines;
+    for (char& c : defines)
+        if (c == ';') c = '\n';
+    if (!defines.empty()) defines += '\n';
+
+    GLuint vertexShader = glCreateShader(GL_VERTEX_SHADER);
+    GLuint fragmentShader = glCreateShader(GL_FRAGMENT_SHADER);
+    bool vertexOk = compileShader(vertexShader, defines, vShaderByteArray, _vertexShaderLog);
+    bool fragmentOk = compileShader(fragmentShader, defines, fShaderByteArray, _fragmentShaderLog);
+    if (vertexOk && fragmentOk) {
+        _program = glCreateProgram();
+        _context = GL::contextId();
+        glAttachShader(_program, vertexShader);
+        glAttachShader(_program, fragmentShader);
+        // Bound first, so that the caller's bindAttribLocation wins.
+        for (int i = 0; i < VERTEX_ATTRIB_MAX; ++i) glBindAttribLocation(_program, i, kAttributeNames[i]);
+    }
+    // Attached shaders live as long as their program; relinking needs them.
+    glDeleteShader(vertexShader);
+    glDeleteShader(fragmentShader);
+    if (!vertexOk) {
+        log("GLProgram: the vertex shader does not compile: %s", oneLine(_vertexShaderLog).c_str());
+        return false;
+    }
+    if (!fragmentOk) {
+        log("GLProgram: the fragment shader does not compile: %s", oneLine(_fragmentShaderLog).c_str());
+        return false;
+    }
+    return true;
+}
+
+bool GLProgram::initWithFilenames(const std::string& vShaderFilename, const std::string& fShaderFilename) {
+    return initWithFilenames(vShaderFilename, fShaderFilename, "");
+}
+
+bool GLProgram::initWithFilenames(const std::string& vShaderFilename, const std::string& fShaderFilename,
+                                  const std::string& compileTimeDefines) {
+    reset();
+    if (!hasContext("the shaders cannot be compiled")) return false;
+    FileUtils* files = FileUtils::getInstance();
+    std::string vertexSource = files->getStringFromFile(vShaderFilename);
+    std::string fragmentSource = files->getStringFromFile(fShaderFilename);
+    const std::string* unread = vertexSource.empty() ? &vShaderFilename : fragmentSource.empty() ? &fShaderFilename : nullptr;
+    if (unread) {
+        log("GLProgram: the shader file \"%s\" is missing or empty", unread->c_str());
+        return false;
+    }
+    return initWithByteArrays(vertexSource.c_str(), fragmentSource.c_str(), compileTimeDefines);
+}
+
+bool GLProgram::compileShader(GLuint shader, const std::string& defines, const GLchar* source, std::string& log) {
+    // A #version line must stay the first line of the shader.
+    const char* body = source;
+    while (*body == ' ' || *body == '\t' || *body == '\r' || *body == '\n') ++body;
+    std::string version;
+    int versionNumber = 0;
+    bool es = false;
+    if (std::strncmp(body, "#version", 8) == 0) {
+        const char* end = std::strchr(body, '\n');
+        version.assign(body, end ? end + 1 : body + std::strlen(body));
+        versionNumber = std::atoi(version.c_str() + 8);
+        es = version.find(" es") != std::string::npos;
+        body += version.size();
+    } else {
+        body = source;
+    }
+    // The driver's line numbers count from the caller's first line. Before
+    // GLSL 3.30 (ES 3.00) "#line n" numbers the line after it n + 1.
+    bool lineNamesNextLine = es ? versionNumber >= 300 : versionNumber >= 330;
+    int nextLine = version.empty() ? 1 : 2;
+    std::string lineDirective = "#line " + std::to_string(lineNamesNextLine ? nextLine : nextLine - 1) + "\n";
+    const GLchar* parts[] = {
+        version.c_str(),
+        version.empty() ? kPrecisionQualifiers : "",
+        defines.c_str(),
+        kBuiltInUniformHeader,
+        lineDirective.c_str(),
+        body,
+    };
+    glShaderSource(shader, static_cast<GLsizei>(std::size(parts)), parts, nullptr);
+    glCompileShader(shader);
+    GLint status = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+    log = infoLog(shader, glGetShaderiv, glGetShaderInfoLog);
+    return status == GL_TRUE;
+}
+
+void GLProgram::bindAttribLocation(const std::string& attributeName, GLuint index) const {
+    if (!_program || _context != GL::contextId()) return;
+    glBindAttribLocation(_program, index, attributeName.c_str());
+}
+
+GLint GLProgram::getAttribLocation(const std::string& attributeName) const {
+    if (!isUsable()) return -1;
+    return glGetAttribLocation(_program, attributeName.c_str());
+}
+
+GLint GLProgram::getUniformLocation(const std::string& attributeName) const {
+    return getUniformLocationForName(attributeName.c_str());
+}
+
+GLint GLProgram::getUniformLocationForName(const char* name) const {
+    if (!name || !isUsable()) return -1;
+    return glGetUniformLocation(_program, name);
+}
+
+bool GLProgram::link() {
+    if (!hasContext("the program cannot be linked")) return false;
+    if (!_program || _context != GL::contextId()) {
+        log("GLProgram: nothing to link: the shaders have not been compiled");
+        return false;
+    }
+    glLinkProgram(_program);
+    GLint status = GL_FALSE;
+    glGetProgramiv(_program, GL_LINK_STATUS, &status);
+    _programLog = infoLog(_program, glGetProgramiv, glGetProgramInfoLog);
+    _linked = status == GL_TRUE;
+    ++_linkCount;
+    _userUniforms.clear();
+    _vertexAttribs.clear();
+    for (GLint& location : _builtInUniforms) location = -1;
+    if (!_linked) {
+        log("GLProgram: the program does not link: %s", oneLine(_programLog).c_str());
+        return false;
+    }
+    readActiveAttributesAndUniforms();
+    readBuiltInUniformLocations();
+    return true;
+}
+
+void GLProgram::readActiveAttributesAndUniforms() {
+    GLint count = 0, maxLength = 0;
+    glGetProgramiv(_program, GL_ACTIVE_ATTRIBUTES, &count);
+    glGetProgramiv(_program, GL_ACTIVE_ATTRIBUTE_MAX_LENGTH, &maxLength);
+    std::string name(static_cast<std::size_t>(maxLength > 0 ? maxLength : 1), '\0');
+    for (GLint i = 0; i < count; ++i) {
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveAttrib(_program, i, maxLength, &length, &size, &type, name.data());
+        VertexAttrib attrib;
+        attrib.name.assign(name.data(), static_cast<std::size_t>(length));
+        GLint location = glGetAttribLocation(_program, attrib.name.c_str());
+        // GL's own inputs (gl_Vertex ...) have no location.
+        if (location < 0) continue;
+        attrib.index = static_cast<GLuint>(location);
+        attrib.size = size;
+        attrib.type = type;
+        _vertexAttribs.push_back(std::move(attrib));
+    }
+
+    glGetProgramiv(_program, GL_ACTIVE_UNIFORMS, &count);
+    glGetProgramiv(_program, GL_ACTIVE_UNIFORM_MAX_LENGTH, &maxLength);
+    name.assign(static_cast<std::size_t>(maxLength > 0 ? maxLength : 1), '\0');
+    for (GLint i = 0; i < count; ++i) {
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(_program, i, maxLength, &length, &size, &type, name.data());
+        Uniform uniform;
+        uniform.name.assign(name.data(), static_cast<std::size_t>(length));
+        if (uniform.name.compare(0, 3, "CC_") == 0) continue;
+        if (uniform.name.size() > 3 && uniform.name.compare(uniform.name.size() - 3, 3, "[0]") == 0)
+            uniform.name.resize(uniform.name.size() - 3);
+        // Members of uniform blocks and GL's own uniforms have no location.
+        uniform.location = glGetUniformLocation(_program, uniform.name.c_str());
+        if (uniform.location < 0) continue;
+        uniform.size = size;
+        uniform.type = type;
+        _userUniforms.push_back(std::move(uniform));
+    }
+}
+
+void GLProgram::readBuiltInUniformLocations() {
+    for (int i = 0; i < UNIFORM_MAX; ++i) _builtInUniforms[i] = glGetUniformLocation(_program, kBuiltInUniformNames[i]);
+}
+
+bool GLProgram::isUsable() const { return _linked && _program && _context == GL::contextId(); }
+
+void GLProgram::use() {
+    if (isUsable()) GL::useProgram(_program);
+}
+
+void GLProgram::updateUniforms() {
+    if (!isUsable()) return;
+    readBuiltInUniformLocations();
+    use();
+    for (int unit = 0; unit < 4; ++unit) {
+        GLint location = _builtInUniforms[UNIFORM_SAMPLER0 + unit];
+        if (location >= 0) glUniform1i(location, unit);
+    }
+}
+
+Uniform* GLProgram::getUniform(const std::string& name) {
+    for (Uniform& uniform : _userUniforms)
+        if (uniform.name == name) return &uniform;
+    return nullptr;
+}
+
+VertexAttrib* GLProgram::getVertexAttrib(const std::string& name) {
+    for (VertexAttrib& attrib : _vertexAttribs)
+        if (attrib.name == name) return &attrib;
+    return nullptr;
+}
+
+// Uniform setters: each makes the program current first, since GL sets
+// uniforms on the current program.
+
+#define CC_PROGRAM_UNIFORM(location, call)      \
+    do {                                        \
+        if ((location) < 0 || !isUsable()) return; \
+        GL::useProgram(_program);               \
+        call;                                   \
+    } while (0)
+
+void GLProgram::setUniformLocationWith1i(GLint location, GLint i1) {
+    CC_PROGRAM_UNIFORM(location, glUniform1i(location, i1));
+}
+
+void GLProgram::setUniformLocationWith2i(GLint location, GLint i1, GLint i2) {
+    CC_PROGRAM_UNIFORM(location, glUniform2i(location, i1, i2));
+}
+
+void GLProgram::setUniformLocationWith3i(GLint location, GLint i1, GLint i2, GLint i3) {
+    CC_PROGRAM_UNIFORM(location, glUniform3i(location, i1, i2, i3));
+}
+
+void GLProgram::setUniformLocationWith4i(GLint location, GLint i1, GLint i2, GLint i3, GLint i4) {
+    CC_PROGRAM_UNIFORM(location, glUniform4i(location, i1, i2, i3, i4));
+}
+
+void GLProgram::setUniformLocationWith2iv(GLint location, const GLint* ints, unsigned int numberOfArrays) {
+    if (!ints) return;
+    CC_PROGRAM_UNIFORM(location, glUniform2iv(location, static_cast<GLsizei>(numberOfArrays), ints));
+}
+
+void GLProgram::setUniformLocationWith3iv(GLint location, const GLint* ints, unsigned int numberOfArrays) {
+    if (!ints) return;
+    CC_PROGRAM_UNIFORM(location, glUniform3iv(location, static_cast<GLsizei>(numberOfArrays), ints));
+}
+
+void GLProgram::setUniformLocationWith4iv(GLint location, const GLint* ints, unsigned int numberOfArrays) {
+    if (!ints) return;
+    CC_PROGRAM_UNIFORM(location, glUniform4iv(location, static_cast<GLsizei>(numberOfArrays), ints));
+}
+
+void GLProgram::setUniformLocationWith1f(GLint location, GLfloat f1) {
+    CC_PROGRAM_UNIFORM(location, glUniform1f(location, f1));
+}
+
+void GLProgram::setUniformLocationWith2f(GLint location, GLfloat f1, GLfloat f2) {
+    CC_PROGRAM_UNIFORM(location, glUniform2f(location, f1, f2));
+}
+
+void GLProgram::setUniformLocationWith3f(GLint location, GLfloat f1, GLfloat f2, GLfloat f3) {
+    CC_PROGRAM_UNIFORM(location, glUniform3f(location, f1, f2, f3));
+}
+
+void GLProgram::setUniformLocationWith4f(GLint location, GLfloat f1, GLfloat f2, GLfloat f3, GLfloat f4) {
+    CC_PROGRAM_UNIFORM(location, glUniform4f(location, f1, f2, f3, f4));
+}
+
+void GLProgram::setUniformLocationWith1fv(GLint location, const GLfloat* floats, unsigned int numberOfArrays) {
+    if (!floats) return;
+    CC_PROGRAM_UNIFORM(location, glUniform1fv(location, static_cast<GLsizei>(numberOfArrays), floats));
+}
+
+void GLProgram::setUniformLocationWith2fv(GLint location, const GLfloat* floats, unsigned int numberOfArrays) {
+    if (!floats) return;
+    CC_PROGRAM_UNIFORM(location, glUniform2fv(location, static_cast<GLsizei>(numberOfArrays), floats));
+}
+
+void GLProgram::setUniformLocationWith3fv(GLint location, const GLfloat* floats, unsigned int numberOfArrays) {
+    if (!floats) return;
+    CC_PROGRAM_UNIFORM(location, glUniform3fv(location, static_cast<GLsizei>(numberOfArrays), floats));
+}
+
+void GLProgram::setUniformLocationWith4fv(GLint location, const GLfloat* floats, unsigned int numberOfArrays) {
+    if (!floats) return;
+    CC_PROGRAM_UNIFORM(location, glUniform4fv(location, static_cast<GLsizei>(numberOfArrays), floats));
+}
+
+void GLProgram::setUniformLocationWithMatrix2fv(GLint location, const GLfloat* matrixArray,
+                                                unsigned int numberOfMatrices) {
+    if (!matrixArray) return;
+    CC_PROGRAM_UNIFORM(location,
+                       glUniformMatrix2fv(location, static_cast<GLsizei>(numberOfMatrices), GL_FALSE, matrixArray));
+}
+
+void GLProgram::setUniformLocationWithMatrix3fv(GLint location, const GLfloat* matrixArray,
+                                                unsigned int numberOfMatrices) {
+    if (!matrixArray) return;
+    CC_PROGRAM_UNIFORM(location,
+                       glUniformMatrix3fv(location, static_cast<GLsizei>(numberOfMatrices), GL_FALSE, matrixArray));
+}
+
+void GLProgram::setUniformLocationWithMatrix4fv(GLint location, const GLfloat* matrixArray,
+                                                unsigned int numberOfMatrices) {
+    if (!matrixArray) return;
+    CC_PROGRAM_UNIFORM(location,
+                       glUniformMatrix4fv(location, static_cast<GLsizei>(numberOfMatrices), GL_FALSE, matrixArray));
+}
+
+#undef CC_PROGRAM_UNIFORM
+
+void GLProgram::setUniformsForBuiltins() {
+    Director* director = Director::getInstanceIfAlive();
+    setUniformsForBuiltins(director ? director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW) : Mat4::IDENTITY);
+}
+
+void GLProgram::setUniformsForBuiltins(const Mat4& modelView) {
+    if (!isUsable()) return;
+    GL::useProgram(_program);
+    Director* director = Director::getInstanceIfAlive();
+    const Mat4& projection = director ? director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION) : Mat4::IDENTITY;
+    const GLint* at = _builtInUniforms;
+    if (at[UNIFORM_P_MATRIX] >= 0) glUniformMatrix4fv(at[UNIFORM_P_MATRIX], 1, GL_FALSE, projection.m);
+    if (at[UNIFORM_MV_MATRIX] >= 0) glUniformMatrix4fv(at[UNIFORM_MV_MATRIX], 1, GL_FALSE, modelView.m);
+    if (at[UNIFORM_MVP_MATRIX] >= 0) {
+        Mat4 modelViewProjection = projection * modelView;
+        glUniformMatrix4fv(at[UNIFORM_MVP_MATRIX], 1, GL_FALSE, modelViewProjection.m);
+    }
+    if (at[UNIFORM_NORMAL_MATRIX] >= 0) {
+        // The inverse transpose of the model-view's rotation and scale.
+        Mat4 inverse = modelView;
+        inverse.m[12] = inverse.m[13] = inverse.m[14] = 0.0f;
+        inverse.inverse();
+        inverse.transpose();
+        const float* m = inverse.m;
+        GLfloat normal[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
+        glUniformMatrix3fv(at[UNIFORM_NORMAL_MATRIX], 1, GL_FALSE, normal);
+    }
+    if (at[UNIFORM_TIME] >= 0 || at[UNIFORM_SIN_TIME] >= 0 || at[UNIFORM_COS_TIME] >= 0) {
+        // Game time: the frames drawn at the frame interval.
+        float time = director ? static_cast<float>(director->getTotalFrames()) * director->getAnimationInterval() : 0;
+        if (at[UNIFORM_TIME] >= 0) glUniform4f(at[UNIFORM_TIME], time / 10.0f, time, time * 2, time * 4);
+        if (at[UNIFORM_SIN_TIME] >= 0)
+            glUniform4f(at[UNIFORM_SIN_TIME], std::sin(time / 8.0f), std::sin(time / 4.0f), std::sin(time / 2.0f),
+                        std::sin(time));
+        if (at[UNIFORM_COS_TIME] >= 0)
+            glUniform4f(at[UNIFORM_COS_TIME], std::cos(time / 8.0f), std::cos(time / 4.0f), std::cos(time / 2.0f),
+                        std::cos(time));
+    }
+    if (at[UNIFORM_RANDOM01] >= 0) {
+        static std::minstd_rand engine{std::random_device{}()};
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        glUniform4f(at[UNIFORM_RANDOM01], unit(engine), unit(engine), unit(engine), unit(engine));
+    }
+}
+
+void GLProgram::reset() {
+    if (_program && _context == GL::contextId()) GL::deleteProgram(_program);
+    _program = 0;
+    _context = 0;
+    _linked = false;
+    ++_linkCount;
+    for (GLint& location : _builtInUniforms) location = -1;
+    _userUniforms.clear();
+    _vertexAttribs.clear();
+    _vertexShaderLog.clear();
+    _fragmentShaderLog.clear();
+    _programLog.clear();
+}
+
+} // namespace cocos2d
