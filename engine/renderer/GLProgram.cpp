@@ -44,15 +44,15 @@ namespace {
 
 // By the enums' order.
 const char* const kBuiltInUniformNames[GLProgram::UNIFORM_MAX] = {
-    GLProgram::UNIFORM_NAME_P_MATRIX, GLProgram::UNIFORM_NAME_MV_MATRIX, GLProgram::UNIFORM_NAME_MVP_MATRIX,
-    GLProgram::UNIFORM_NAME_NORMAL_MATRIX, GLProgram::UNIFORM_NAME_TIME, GLProgram::UNIFORM_NAME_SIN_TIME,
-    GLProgram::UNIFORM_NAME_COS_TIME, GLProgram::UNIFORM_NAME_RANDOM01, GLProgram::UNIFORM_NAME_SAMPLER0,
-    GLProgram::UNIFORM_NAME_SAMPLER1, GLProgram::UNIFORM_NAME_SAMPLER2, GLProgram::UNIFORM_NAME_SAMPLER3,
+    GLProgram::UNIFORM_NAME_P_MATRIX,      GLProgram::UNIFORM_NAME_MV_MATRIX, GLProgram::UNIFORM_NAME_MVP_MATRIX,
+    GLProgram::UNIFORM_NAME_NORMAL_MATRIX, GLProgram::UNIFORM_NAME_TIME,      GLProgram::UNIFORM_NAME_SIN_TIME,
+    GLProgram::UNIFORM_NAME_COS_TIME,      GLProgram::UNIFORM_NAME_RANDOM01,  GLProgram::UNIFORM_NAME_SAMPLER0,
+    GLProgram::UNIFORM_NAME_SAMPLER1,      GLProgram::UNIFORM_NAME_SAMPLER2,  GLProgram::UNIFORM_NAME_SAMPLER3,
 };
 const char* const kAttributeNames[GLProgram::VERTEX_ATTRIB_MAX] = {
-    GLProgram::ATTRIBUTE_NAME_POSITION,     GLProgram::ATTRIBUTE_NAME_COLOR,        GLProgram::ATTRIBUTE_NAME_TEX_COORD,
-    GLProgram::ATTRIBUTE_NAME_TEX_COORD1,   GLProgram::ATTRIBUTE_NAME_TEX_COORD2,   GLProgram::ATTRIBUTE_NAME_TEX_COORD3,
-    GLProgram::ATTRIBUTE_NAME_NORMAL,       GLProgram::ATTRIBUTE_NAME_BLEND_WEIGHT, GLProgram::ATTRIBUTE_NAME_BLEND_INDEX,
+    GLProgram::ATTRIBUTE_NAME_POSITION,   GLProgram::ATTRIBUTE_NAME_COLOR,        GLProgram::ATTRIBUTE_NAME_TEX_COORD,
+    GLProgram::ATTRIBUTE_NAME_TEX_COORD1, GLProgram::ATTRIBUTE_NAME_TEX_COORD2,   GLProgram::ATTRIBUTE_NAME_TEX_COORD3,
+    GLProgram::ATTRIBUTE_NAME_NORMAL,     GLProgram::ATTRIBUTE_NAME_BLEND_WEIGHT, GLProgram::ATTRIBUTE_NAME_BLEND_INDEX,
 };
 
 const char* const kBuiltInUniformHeader =
@@ -72,6 +72,9 @@ const char* const kBuiltInUniformHeader =
 // written for GL ES and WebGL use: they read as nothing there, and a default
 // precision statement ("precision mediump float;") as an empty declaration.
 const char* const kPrecisionQualifiers = "#define lowp\n#define mediump\n#define highp\n#define precision\n";
+// GL ES fragment shaders have no default float precision, which the built-in
+// declarations need; the shader's own statement still has the last word.
+const char* const kEsDefaultPrecision = "precision highp float;\n";
 
 // The info log of a shader or program, as the driver wrote it.
 template <typename GetIv, typename GetLog>
@@ -199,9 +202,9 @@ bool GLProgram::initWithFilenames(const std::string& vShaderFilename, const std:
     FileUtils* files = FileUtils::getInstance();
     std::string vertexSource = files->getStringFromFile(vShaderFilename);
     std::string fragmentSource = files->getStringFromFile(fShaderFilename);
-    const std::string* unread = vertexSource.empty() ? &vShaderFilename : fragmentSource.empty() ? &fShaderFilename : nullptr;
-    if (unread) {
-        log("GLProgram: the shader file \"%s\" is missing or empty", unread->c_str());
+    if (vertexSource.empty() || fragmentSource.empty()) {
+        const std::string& unread = vertexSource.empty() ? vShaderFilename : fShaderFilename;
+        log("GLProgram: the shader file \"%s\" is missing or empty", unread.c_str());
         return false;
     }
     return initWithByteArrays(vertexSource.c_str(), fragmentSource.c_str(), compileTimeDefines);
@@ -210,7 +213,9 @@ bool GLProgram::initWithFilenames(const std::string& vShaderFilename, const std:
 bool GLProgram::compileShader(GLuint shader, const std::string& defines, const GLchar* source, std::string& log) {
     // A #version line must stay the first line of the shader.
     const char* body = source;
-    while (*body == ' ' || *body == '\t' || *body == '\r' || *body == '\n') ++body;
+    int linesBefore = 0;
+    for (; *body == ' ' || *body == '\t' || *body == '\r' || *body == '\n'; ++body)
+        if (*body == '\n') ++linesBefore;
     std::string version;
     int versionNumber = 0;
     bool es = false;
@@ -218,24 +223,20 @@ bool GLProgram::compileShader(GLuint shader, const std::string& defines, const G
         const char* end = std::strchr(body, '\n');
         version.assign(body, end ? end + 1 : body + std::strlen(body));
         versionNumber = std::atoi(version.c_str() + 8);
-        es = version.find(" es") != std::string::npos;
+        es = versionNumber == 100 || version.find(" es") != std::string::npos;  // 100 is GLSL ES 1.00
         body += version.size();
     } else {
         body = source;
+        linesBefore = -1;
     }
+    const char* precision = version.empty() ? kPrecisionQualifiers : es ? kEsDefaultPrecision : "";
     // The driver's line numbers count from the caller's first line. Before
     // GLSL 3.30 (ES 3.00) "#line n" numbers the line after it n + 1.
+    int nextLine = linesBefore + 2;
     bool lineNamesNextLine = es ? versionNumber >= 300 : versionNumber >= 330;
-    int nextLine = version.empty() ? 1 : 2;
     std::string lineDirective = "#line " + std::to_string(lineNamesNextLine ? nextLine : nextLine - 1) + "\n";
-    const GLchar* parts[] = {
-        version.c_str(),
-        version.empty() ? kPrecisionQualifiers : "",
-        defines.c_str(),
-        kBuiltInUniformHeader,
-        lineDirective.c_str(),
-        body,
-    };
+    const GLchar* parts[] = {version.c_str(),       precision, defines.c_str(), kBuiltInUniformHeader,
+                             lineDirective.c_str(), body};
     glShaderSource(shader, static_cast<GLsizei>(std::size(parts)), parts, nullptr);
     glCompileShader(shader);
     GLint status = GL_FALSE;
@@ -365,102 +366,89 @@ VertexAttrib* GLProgram::getVertexAttrib(const std::string& name) {
 // Uniform setters: each makes the program current first, since GL sets
 // uniforms on the current program.
 
-#define CC_PROGRAM_UNIFORM(location, call)      \
-    do {                                        \
-        if ((location) < 0 || !isUsable()) return; \
-        GL::useProgram(_program);               \
-        call;                                   \
-    } while (0)
+bool GLProgram::prepareUniform(GLint location) {
+    if (location < 0 || !isUsable()) return false;
+    GL::useProgram(_program);
+    return true;
+}
 
 void GLProgram::setUniformLocationWith1i(GLint location, GLint i1) {
-    CC_PROGRAM_UNIFORM(location, glUniform1i(location, i1));
+    if (prepareUniform(location)) glUniform1i(location, i1);
 }
 
 void GLProgram::setUniformLocationWith2i(GLint location, GLint i1, GLint i2) {
-    CC_PROGRAM_UNIFORM(location, glUniform2i(location, i1, i2));
+    if (prepareUniform(location)) glUniform2i(location, i1, i2);
 }
 
 void GLProgram::setUniformLocationWith3i(GLint location, GLint i1, GLint i2, GLint i3) {
-    CC_PROGRAM_UNIFORM(location, glUniform3i(location, i1, i2, i3));
+    if (prepareUniform(location)) glUniform3i(location, i1, i2, i3);
 }
 
 void GLProgram::setUniformLocationWith4i(GLint location, GLint i1, GLint i2, GLint i3, GLint i4) {
-    CC_PROGRAM_UNIFORM(location, glUniform4i(location, i1, i2, i3, i4));
+    if (prepareUniform(location)) glUniform4i(location, i1, i2, i3, i4);
 }
 
 void GLProgram::setUniformLocationWith2iv(GLint location, const GLint* ints, unsigned int numberOfArrays) {
-    if (!ints) return;
-    CC_PROGRAM_UNIFORM(location, glUniform2iv(location, static_cast<GLsizei>(numberOfArrays), ints));
+    if (ints && prepareUniform(location)) glUniform2iv(location, static_cast<GLsizei>(numberOfArrays), ints);
 }
 
 void GLProgram::setUniformLocationWith3iv(GLint location, const GLint* ints, unsigned int numberOfArrays) {
-    if (!ints) return;
-    CC_PROGRAM_UNIFORM(location, glUniform3iv(location, static_cast<GLsizei>(numberOfArrays), ints));
+    if (ints && prepareUniform(location)) glUniform3iv(location, static_cast<GLsizei>(numberOfArrays), ints);
 }
 
 void GLProgram::setUniformLocationWith4iv(GLint location, const GLint* ints, unsigned int numberOfArrays) {
-    if (!ints) return;
-    CC_PROGRAM_UNIFORM(location, glUniform4iv(location, static_cast<GLsizei>(numberOfArrays), ints));
+    if (ints && prepareUniform(location)) glUniform4iv(location, static_cast<GLsizei>(numberOfArrays), ints);
 }
 
 void GLProgram::setUniformLocationWith1f(GLint location, GLfloat f1) {
-    CC_PROGRAM_UNIFORM(location, glUniform1f(location, f1));
+    if (prepareUniform(location)) glUniform1f(location, f1);
 }
 
 void GLProgram::setUniformLocationWith2f(GLint location, GLfloat f1, GLfloat f2) {
-    CC_PROGRAM_UNIFORM(location, glUniform2f(location, f1, f2));
+    if (prepareUniform(location)) glUniform2f(location, f1, f2);
 }
 
 void GLProgram::setUniformLocationWith3f(GLint location, GLfloat f1, GLfloat f2, GLfloat f3) {
-    CC_PROGRAM_UNIFORM(location, glUniform3f(location, f1, f2, f3));
+    if (prepareUniform(location)) glUniform3f(location, f1, f2, f3);
 }
 
 void GLProgram::setUniformLocationWith4f(GLint location, GLfloat f1, GLfloat f2, GLfloat f3, GLfloat f4) {
-    CC_PROGRAM_UNIFORM(location, glUniform4f(location, f1, f2, f3, f4));
+    if (prepareUniform(location)) glUniform4f(location, f1, f2, f3, f4);
 }
 
 void GLProgram::setUniformLocationWith1fv(GLint location, const GLfloat* floats, unsigned int numberOfArrays) {
-    if (!floats) return;
-    CC_PROGRAM_UNIFORM(location, glUniform1fv(location, static_cast<GLsizei>(numberOfArrays), floats));
+    if (floats && prepareUniform(location)) glUniform1fv(location, static_cast<GLsizei>(numberOfArrays), floats);
 }
 
 void GLProgram::setUniformLocationWith2fv(GLint location, const GLfloat* floats, unsigned int numberOfArrays) {
-    if (!floats) return;
-    CC_PROGRAM_UNIFORM(location, glUniform2fv(location, static_cast<GLsizei>(numberOfArrays), floats));
+    if (floats && prepareUniform(location)) glUniform2fv(location, static_cast<GLsizei>(numberOfArrays), floats);
 }
 
 void GLProgram::setUniformLocationWith3fv(GLint location, const GLfloat* floats, unsigned int numberOfArrays) {
-    if (!floats) return;
-    CC_PROGRAM_UNIFORM(location, glUniform3fv(location, static_cast<GLsizei>(numberOfArrays), floats));
+    if (floats && prepareUniform(location)) glUniform3fv(location, static_cast<GLsizei>(numberOfArrays), floats);
 }
 
 void GLProgram::setUniformLocationWith4fv(GLint location, const GLfloat* floats, unsigned int numberOfArrays) {
-    if (!floats) return;
-    CC_PROGRAM_UNIFORM(location, glUniform4fv(location, static_cast<GLsizei>(numberOfArrays), floats));
+    if (floats && prepareUniform(location)) glUniform4fv(location, static_cast<GLsizei>(numberOfArrays), floats);
 }
 
 void GLProgram::setUniformLocationWithMatrix2fv(GLint location, const GLfloat* matrixArray,
                                                 unsigned int numberOfMatrices) {
-    if (!matrixArray) return;
-    CC_PROGRAM_UNIFORM(location,
-                       glUniformMatrix2fv(location, static_cast<GLsizei>(numberOfMatrices), GL_FALSE, matrixArray));
+    if (matrixArray && prepareUniform(location))
+        glUniformMatrix2fv(location, static_cast<GLsizei>(numberOfMatrices), GL_FALSE, matrixArray);
 }
 
 void GLProgram::setUniformLocationWithMatrix3fv(GLint location, const GLfloat* matrixArray,
                                                 unsigned int numberOfMatrices) {
-    if (!matrixArray) return;
-    CC_PROGRAM_UNIFORM(location,
-                       glUniformMatrix3fv(location, static_cast<GLsizei>(numberOfMatrices), GL_FALSE, matrixArray));
+    if (matrixArray && prepareUniform(location))
+        glUniformMatrix3fv(location, static_cast<GLsizei>(numberOfMatrices), GL_FALSE, matrixArray);
 }
 
 void GLProgram::setUniformLocationWithMatrix4fv(GLint location, const GLfloat* matrixArray,
                                                 unsigned int numberOfMatrices) {
-    if (!matrixArray) return;
-    CC_PROGRAM_UNIFORM(location,
-                       glUniformMatrix4fv(location, static_cast<GLsizei>(numberOfMatrices), GL_FALSE, matrixArray));
+    if (matrixArray && prepareUniform(location))
+        glUniformMatrix4fv(location, static_cast<GLsizei>(numberOfMatrices), GL_FALSE, matrixArray);
 }
-
-#undef CC_PROGRAM_UNIFORM
 
 void GLProgram::setUniformsForBuiltins() {
     Director* director = Director::getInstanceIfAlive();
@@ -471,7 +459,8 @@ void GLProgram::setUniformsForBuiltins(const Mat4& modelView) {
     if (!isUsable()) return;
     GL::useProgram(_program);
     Director* director = Director::getInstanceIfAlive();
-    const Mat4& projection = director ? director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION) : Mat4::IDENTITY;
+    const Mat4& projection =
+        director ? director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION) : Mat4::IDENTITY;
     const GLint* at = _builtInUniforms;
     if (at[UNIFORM_P_MATRIX] >= 0) glUniformMatrix4fv(at[UNIFORM_P_MATRIX], 1, GL_FALSE, projection.m);
     if (at[UNIFORM_MV_MATRIX] >= 0) glUniformMatrix4fv(at[UNIFORM_MV_MATRIX], 1, GL_FALSE, modelView.m);

@@ -184,6 +184,9 @@ public:
 private:
     // The program, linked, in the current context.
     bool isUsable() const;
+    // Makes the program current for setting the uniform at `location`;
+    // false when there is nothing to set.
+    bool prepareUniform(GLint location);
     bool compileShader(GLuint shader, const std::string& defines, const GLchar* source, std::string& log);
     void readActiveAttributesAndUniforms();
     void readBuiltInUniformLocations();

@@ -71,6 +71,19 @@ bool build(GLProgram* program, const DefaultProgram& source) {
     return true;
 }
 
+// Builds a default program again in the one held under its key, which its
+// users keep (`inPlace`), or as a new one that replaces it.
+void buildDefault(GLProgramCache* cache, const DefaultProgram& source, bool inPlace) {
+    GLProgram* program = inPlace ? cache->getGLProgram(source.key) : nullptr;
+    if (program) {
+        build(program, source);
+        return;
+    }
+    program = new GLProgram();
+    if (build(program, source)) cache->addGLProgram(program, source.key);
+    program->release();
+}
+
 bool contextForDefaults() {
     if (GL::contextId()) return true;
     log("GLProgramCache: no GL context, so the default programs are not loaded");
@@ -100,25 +113,12 @@ bool GLProgramCache::init() {
 
 void GLProgramCache::loadDefaultGLPrograms() {
     if (!contextForDefaults()) return;
-    for (const DefaultProgram& source : kDefaultPrograms) {
-        auto* program = new GLProgram();
-        if (build(program, source)) addGLProgram(program, source.key);
-        program->release();
-    }
+    for (const DefaultProgram& source : kDefaultPrograms) buildDefault(this, source, false);
 }
 
 void GLProgramCache::reloadDefaultGLPrograms() {
     if (!contextForDefaults()) return;
-    for (const DefaultProgram& source : kDefaultPrograms) {
-        GLProgram* program = getGLProgram(source.key);
-        if (!program) {
-            program = new GLProgram();
-            if (build(program, source)) addGLProgram(program, source.key);
-            program->release();
-        } else {
-            build(program, source);
-        }
-    }
+    for (const DefaultProgram& source : kDefaultPrograms) buildDefault(this, source, true);
 }
 
 void GLProgramCache::reloadDefaultGLProgramsRelativeToLights() {}

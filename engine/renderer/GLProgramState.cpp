@@ -59,37 +59,37 @@ UniformValue::~UniformValue() { dropTexture(); }
 
 void UniformValue::dropTexture() { safeRelease(_texture); }
 
-// Each setter replaces whatever kind of value was held.
-#define CC_UNIFORM_KIND(kind) \
-    dropTexture();            \
-    _callback.reset();        \
-    _kind = (kind)
+void UniformValue::becomes(Kind kind) {
+    dropTexture();
+    _callback.reset();
+    _kind = kind;
+}
 
 void UniformValue::setFloat(float value) {
-    CC_UNIFORM_KIND(Kind::Float);
+    becomes(Kind::Float);
     _values[0] = value;
 }
 
 void UniformValue::setInt(int value) {
-    CC_UNIFORM_KIND(Kind::Int);
+    becomes(Kind::Int);
     _int = value;
 }
 
 void UniformValue::setVec2(const Vec2& value) {
-    CC_UNIFORM_KIND(Kind::Vec2);
+    becomes(Kind::Vec2);
     _values[0] = value.x;
     _values[1] = value.y;
 }
 
 void UniformValue::setVec3(const Vec3& value) {
-    CC_UNIFORM_KIND(Kind::Vec3);
+    becomes(Kind::Vec3);
     _values[0] = value.x;
     _values[1] = value.y;
     _values[2] = value.z;
 }
 
 void UniformValue::setVec4(const Vec4& value) {
-    CC_UNIFORM_KIND(Kind::Vec4);
+    becomes(Kind::Vec4);
     _values[0] = value.x;
     _values[1] = value.y;
     _values[2] = value.z;
@@ -97,38 +97,34 @@ void UniformValue::setVec4(const Vec4& value) {
 }
 
 void UniformValue::setMat4(const Mat4& value) {
-    CC_UNIFORM_KIND(Kind::Mat4);
+    becomes(Kind::Mat4);
     std::copy(std::begin(value.m), std::end(value.m), std::begin(_values));
 }
 
 void UniformValue::setCallback(const Callback& callback) {
-    CC_UNIFORM_KIND(Kind::Callback);
+    becomes(Kind::Callback);
     _callback = std::make_shared<const Callback>(callback);
 }
 
 void UniformValue::setTexture(GLuint textureId, GLuint unit) {
-    CC_UNIFORM_KIND(Kind::Texture);
+    becomes(Kind::Texture);
     _textureId = textureId;
     _textureUnit = unit;
 }
 
 void UniformValue::setTexture(Texture2D* texture, GLuint unit) {
     if (texture) texture->retain();
-    CC_UNIFORM_KIND(Kind::Texture);
+    becomes(Kind::Texture);
     _texture = texture;
     _textureId = 0;
     _textureUnit = unit;
 }
 
-#undef CC_UNIFORM_KIND
-
 void UniformValue::setArray(Kind kind, int components, ssize_t size, const float* values) {
     if (size <= 0 || !values) return;
     // GL sets no more elements than the uniform has.
     ssize_t count = std::min<ssize_t>(size, std::max<GLint>(_uniform.size, 1));
-    dropTexture();
-    _callback.reset();
-    _kind = kind;
+    becomes(kind);
     _array.assign(values, values + count * components);
     _count = static_cast<GLsizei>(count);
 }
@@ -250,7 +246,7 @@ GLProgramState* GLProgramState::getOrCreateWithGLProgramName(const std::string& 
 }
 
 GLProgramState* GLProgramState::getOrCreateWithShaders(const std::string& vertexShader, const std::string& fragShader,
-                                                      const std::string& compileTimeDefines) {
+                                                       const std::string& compileTimeDefines) {
     // No file name holds a NUL, so no two triples share a key.
     std::string key = vertexShader;
     key.append(1, '\0').append(fragShader).append(1, '\0').append(compileTimeDefines);
@@ -366,6 +362,12 @@ VertexAttribValue* GLProgramState::attribNamed(const std::string& name) {
         if (value._attrib.name == name) return &value;
     log("GLProgramState: the program has no attribute named \"%s\"", name.c_str());
     return nullptr;
+}
+
+template <typename Texture>
+void GLProgramState::setTexture(UniformValue* value, Texture texture) {
+    int unit = value ? textureUnitFor(value->_uniform.name) : -1;
+    if (unit >= 0) value->setTexture(texture, static_cast<GLuint>(unit));
 }
 
 int GLProgramState::textureUnitFor(const std::string& uniformName) {
@@ -504,15 +506,11 @@ void GLProgramState::setUniformCallback(const std::string& uniformName, const Un
 }
 
 void GLProgramState::setUniformTexture(const std::string& uniformName, Texture2D* texture) {
-    UniformValue* v = uniformNamed(uniformName);
-    int unit = v ? textureUnitFor(v->_uniform.name) : -1;
-    if (unit >= 0) v->setTexture(texture, static_cast<GLuint>(unit));
+    setTexture(uniformNamed(uniformName), texture);
 }
 
 void GLProgramState::setUniformTexture(const std::string& uniformName, GLuint textureId) {
-    UniformValue* v = uniformNamed(uniformName);
-    int unit = v ? textureUnitFor(v->_uniform.name) : -1;
-    if (unit >= 0) v->setTexture(textureId, static_cast<GLuint>(unit));
+    setTexture(uniformNamed(uniformName), textureId);
 }
 
 void GLProgramState::setUniformInt(GLint uniformLocation, int value) {
@@ -560,15 +558,11 @@ void GLProgramState::setUniformCallback(GLint uniformLocation, const UniformValu
 }
 
 void GLProgramState::setUniformTexture(GLint uniformLocation, Texture2D* texture) {
-    UniformValue* v = uniformAt(uniformLocation);
-    int unit = v ? textureUnitFor(v->_uniform.name) : -1;
-    if (unit >= 0) v->setTexture(texture, static_cast<GLuint>(unit));
+    setTexture(uniformAt(uniformLocation), texture);
 }
 
 void GLProgramState::setUniformTexture(GLint uniformLocation, GLuint textureId) {
-    UniformValue* v = uniformAt(uniformLocation);
-    int unit = v ? textureUnitFor(v->_uniform.name) : -1;
-    if (unit >= 0) v->setTexture(textureId, static_cast<GLuint>(unit));
+    setTexture(uniformAt(uniformLocation), textureId);
 }
 
 // Node binding and auto-binding.

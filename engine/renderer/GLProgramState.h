@@ -58,6 +58,8 @@ private:
     friend class GLProgramState;
     enum class Kind { None, Float, Int, Vec2, Vec3, Vec4, Mat4, Floatv, Vec2v, Vec3v, Vec4v, Callback, Texture };
 
+    // Each setter replaces whatever kind of value was held.
+    void becomes(Kind kind);
     void setArray(Kind kind, int components, ssize_t size, const float* values);
     void dropTexture();
 
@@ -173,8 +175,8 @@ public:
     void setVertexAttribCallback(const std::string& name, const VertexAttribValue::Callback& callback);
     // `pointer` is a byte offset into the vertex buffer that is bound when
     // the attributes are applied; with none bound the attribute stays off.
-    void setVertexAttribPointer(const std::string& name, GLint size, GLenum type, GLboolean normalized,
-                                GLsizei stride, GLvoid* pointer);
+    void setVertexAttribPointer(const std::string& name, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
+                                GLvoid* pointer);
 
     // The program's active uniforms, built-in ones apart.
     ssize_t getUniformCount() const;
@@ -236,6 +238,8 @@ private:
     // The texture unit of a sampler uniform, given on first use; -1 when
     // none is left.
     int textureUnitFor(const std::string& uniformName);
+    template <typename Texture>
+    void setTexture(UniformValue* value, Texture texture);
 
     GLProgram* _glprogram = nullptr;
     // The tables follow the program's links.

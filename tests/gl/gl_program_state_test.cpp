@@ -10,31 +10,6 @@ using namespace cocos2d;
 
 namespace {
 
-const char* const kVertex = R"(attribute vec4 a_position;
-attribute vec2 a_extra;
-uniform float u_float;
-uniform int u_int;
-uniform vec2 u_vec2;
-uniform vec3 u_vec3;
-uniform vec4 u_vec4;
-uniform mat4 u_mat4;
-uniform float u_floats[3];
-uniform vec2 u_vec2s[2];
-uniform vec3 u_vec3s[2];
-uniform vec4 u_vec4s[2];
-varying vec4 v_sum;
-void main() {
-    v_sum = vec4(u_float + float(u_int) + u_vec2.x + u_vec3.x + u_vec4.x + u_mat4[3].x + u_floats[2]
-                 + u_vec2s[1].x + u_vec3s[1].x + u_vec4s[1].x + a_extra.x);
-    gl_Position = CC_MVPMatrix * a_position;
-}
-)";
-const char* const kFragment = R"(varying vec4 v_sum;
-uniform sampler2D u_texture;
-uniform sampler2D u_other;
-void main() { gl_FragColor = v_sum + texture2D(u_texture, vec2(0.0)) + texture2D(u_other, vec2(0.0)); }
-)";
-
 // A setter given by name or by location, from one generic body.
 struct StateSetter {
     std::function<void(GLProgramState*, const std::string&)> byName;
@@ -46,9 +21,6 @@ StateSetter bothForms(F f) {
     return {[f](GLProgramState* s, const std::string& name) { f(s, name); },
             [f](GLProgramState* s, GLint location) { f(s, location); }};
 }
-
-const float kFloats[] = {0.5f, 1.5f, 2.5f, 3.5f, 4.5f, 5.5f, 6.5f, 7.5f, 8.5f, 9.5f, 10.5f, 11.5f, 12.5f, 13.5f, 14.5f, 15.5f};
-std::vector<float> firstFloats(int n) { return std::vector<float>(kFloats, kFloats + n); }
 
 struct StateCase {
     const char* uniform;
@@ -64,7 +36,7 @@ protected:
     void SetUp() override {
         GLTest::SetUp();
         if (IsSkipped()) return;
-        p = program(kVertex, kFragment);
+        p = program(kAllUniformsVertex, kAllUniformsFragment);
         ASSERT_NE(p, nullptr);
         state = GLProgramState::create(p);
         ASSERT_NE(state, nullptr);
@@ -110,7 +82,7 @@ TEST_F(ProgramStateTest, EveryUniformSetterByNameAndLocationReadsBackAfterApply)
          firstFloats(8)},
     };
     // Each form sets a program of its own, whose uniforms GL starts at 0.
-    GLProgram* other = program(kVertex, kFragment);
+    GLProgram* other = program(kAllUniformsVertex, kAllUniformsFragment);
     GLProgramState* otherState = GLProgramState::create(other);
     for (const StateCase& c : cases) {
         c.set.byName(state, c.uniform);
@@ -143,7 +115,8 @@ TEST_F(ProgramStateTest, UnknownUniformsAndAttributesAreRefusedInOneLine) {
         const char* line;
     };
     const Refusal refusals[] = {
-        {[&] { state->setUniformFloat("u_missing", 1); }, "GLProgramState: the program has no uniform named \"u_missing\"\n"},
+        {[&] { state->setUniformFloat("u_missing", 1); },
+         "GLProgramState: the program has no uniform named \"u_missing\"\n"},
         {[&] { state->setUniformFloat(1234, 1); }, "GLProgramState: the program has no uniform at location 1234\n"},
         {[&] { state->setVertexAttribPointer("a_missing", 2, GL_FLOAT, GL_FALSE, 0, nullptr); },
          "GLProgramState: the program has no attribute named \"a_missing\"\n"},
@@ -202,7 +175,7 @@ TEST_F(ProgramStateTest, UniformCallbacksRunOnApplyAndMayChangeTheState) {
     GLProgramState* doomed = GLProgramState::create(p);
     doomed->retain();
     PoolManager::getInstance()->getCurrentPool()->clear();
-    GLProgram* other = program(kVertex, kFragment);
+    GLProgram* other = program(kAllUniformsVertex, kAllUniformsFragment);
     doomed->setUniformCallback("u_float", [&](GLProgram*, Uniform*) {
         doomed->setGLProgram(other);
         doomed->release();

@@ -20,47 +20,6 @@ const char* const kFragment = R"(uniform vec4 u_colour;
 void main() { gl_FragColor = u_colour; }
 )";
 
-// Every kind of uniform the setters reach, all of them in use.
-const char* const kAllUniformsVertex = R"(attribute vec4 a_position;
-attribute vec2 a_extra;
-uniform float u_float;
-uniform int u_int;
-uniform vec2 u_vec2;
-uniform vec3 u_vec3;
-uniform vec4 u_vec4;
-uniform ivec2 u_ivec2;
-uniform ivec3 u_ivec3;
-uniform ivec4 u_ivec4;
-uniform ivec2 u_ivec2s[2];
-uniform ivec3 u_ivec3s[2];
-uniform ivec4 u_ivec4s[2];
-uniform float u_floats[3];
-uniform vec2 u_vec2s[3];
-uniform vec3 u_vec3s[2];
-uniform vec4 u_vec4s[2];
-uniform mat2 u_mat2;
-uniform mat3 u_mat3;
-uniform mat4 u_mat4;
-varying vec4 v_sum;
-void main() {
-    float s = u_float + float(u_int) + u_vec2.x + u_vec3.x + u_vec4.x
-            + float(u_ivec2.x + u_ivec3.x + u_ivec4.x)
-            + float(u_ivec2s[1].x + u_ivec3s[1].x + u_ivec4s[1].x)
-            + u_floats[2] + u_vec2s[2].x + u_vec3s[1].x + u_vec4s[1].x
-            + u_mat2[1].x + u_mat3[2].x + u_mat4[3].x + a_extra.x;
-    v_sum = vec4(s) + CC_PMatrix[0] + CC_MVMatrix[0] + CC_NormalMatrix[0].xyzx;
-    gl_Position = CC_MVPMatrix * a_position;
-}
-)";
-const char* const kAllUniformsFragment = R"(varying vec4 v_sum;
-uniform sampler2D u_texture;
-uniform sampler2D u_other;
-void main() {
-    gl_FragColor = v_sum + texture2D(u_texture, vec2(0.0)) + texture2D(u_other, vec2(0.0))
-                 + texture2D(CC_Texture0, vec2(0.0)) + texture2D(CC_Texture1, vec2(0.0));
-}
-)";
-
 std::string lineLogged(const std::function<void()>& body) {
     testing::internal::CaptureStdout();
     body();
@@ -114,8 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
         // GL ES precision qualifiers and a #version line both compile.
         BuildCase{"Precision", "attribute highp vec4 a_position;\nvoid main() { gl_Position = a_position; }",
                   "precision mediump float;\nvoid main() { gl_FragColor = vec4(1.0); }", true, true, ""},
-        BuildCase{"Version", "#version 120\nattribute vec4 a_position;\nvoid main() { gl_Position = CC_MVPMatrix * a_position; }",
+        BuildCase{"Version",
+                  "#version 120\nattribute vec4 a_position;\nvoid main() { gl_Position = CC_MVPMatrix * a_position; }",
                   "#version 120\nvoid main() { gl_FragColor = vec4(1.0); }", true, true, ""},
+        BuildCase{"EsVersion",
+                  "#version 100\nattribute vec4 a_position;\nvoid main() { gl_Position = CC_MVPMatrix * a_position; }",
+                  "#version 100\nprecision mediump float;\nuniform vec4 u_colour;\nvoid main() { gl_FragColor = u_colour; }",
+                  true, true, ""},
         BuildCase{"VertexError", "void main() { gl_Position = nonsense; }", kFragment, false, false,
                   "GLProgram: the vertex shader does not compile: "},
         BuildCase{"FragmentError", kVertex, "void main() { gl_FragColor = 1; }", false, false,
@@ -128,10 +92,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BuildCase>& info) { return info.param.name; });
 
 TEST_F(GLTest, DriverLineNumbersCountFromTheCallersSource) {
-    auto* p = new GLProgram();
-    lineLogged([&] { p->initWithByteArrays("\n\nvoid main() { gl_Position = nonsense; }", kFragment); });
-    EXPECT_NE(p->getVertexShaderLog().find("0:3("), std::string::npos) << p->getVertexShaderLog();
-    p->release();
+    const std::pair<const char*, const char*> cases[] = {
+        {"\n\nvoid main() { gl_Position = nonsense; }", "0:3("},
+        {"\n#version 120\n\nvoid main() { gl_Position = nonsense; }", "0:4("},
+        {"#version 330\nin vec4 p;\nvoid main() { gl_Position = nonsense; }", "0:3("},
+    };
+    for (const auto& [source, line] : cases) {
+        auto* p = new GLProgram();
+        lineLogged([&] { p->initWithByteArrays(source, kFragment); });
+        EXPECT_NE(p->getVertexShaderLog().find(line), std::string::npos) << source << "\n" << p->getVertexShaderLog();
+        p->release();
+    }
 }
 
 TEST_F(GLTest, ProgramsComeFromFilesThroughFileUtils) {
@@ -157,6 +128,16 @@ TEST_F(GLTest, ProgramsComeFromFilesThroughFileUtils) {
     EXPECT_TRUE(defined->initWithFilenames("quad.vsh", "defined.fsh", "#define RED 1.0;#define GREEN 0.5"));
     EXPECT_TRUE(defined->link());
     defined->release();
+
+    // States made from files: the program is made once, kept in the cache.
+    GLProgramState* fromFiles = GLProgramState::getOrCreateWithShaders("quad.vsh", "quad.fsh", "");
+    ASSERT_NE(fromFiles, nullptr);
+    EXPECT_EQ(GLProgramState::getOrCreateWithShaders("quad.vsh", "quad.fsh", ""), fromFiles);
+    GLProgramState* withDefines =
+        GLProgramState::getOrCreateWithShaders("quad.vsh", "defined.fsh", "#define RED 1.0;#define GREEN 0.5");
+    ASSERT_NE(withDefines, nullptr);
+    EXPECT_NE(withDefines->getGLProgram(), fromFiles->getGLProgram());
+    lineLogged([] { EXPECT_EQ(GLProgramState::getOrCreateWithShaders("quad.vsh", "absent.fsh", ""), nullptr); });
     std::filesystem::remove_all(dir);
 }
 
@@ -211,7 +192,7 @@ TEST_F(GLTest, UniformLocationsAndRecordsAreGLs) {
         EXPECT_EQ(record->type, type);
         EXPECT_EQ(record->name, uniformName);
     }
-    EXPECT_EQ(builtIns, 6);  // P, MV, MVP, normal, two samplers
+    EXPECT_EQ(builtIns, 6); // P, MV, MVP, normal, two samplers
     EXPECT_EQ(static_cast<GLint>(p->getUniforms().size()), active - builtIns);
     EXPECT_EQ(p->getUniform("u_missing"), nullptr);
     EXPECT_EQ(p->getUniformLocation("u_missing"), -1);
@@ -230,9 +211,6 @@ struct SetterCase {
 };
 
 const GLint kInts[] = {1, 2, 3, 4, 5, 6, 7, 8};
-const GLfloat kFloats[] = {0.5f, 1.5f, 2.5f, 3.5f, 4.5f, 5.5f, 6.5f, 7.5f, 8.5f, 9.5f, 10.5f, 11.5f, 12.5f, 13.5f, 14.5f, 15.5f};
-
-std::vector<float> firstFloats(int n) { return std::vector<float>(kFloats, kFloats + n); }
 std::vector<float> firstInts(int n) { return std::vector<float>(kInts, kInts + n); }
 
 TEST_F(GLTest, EverySetterFormReadsBack) {
@@ -243,16 +221,21 @@ TEST_F(GLTest, EverySetterFormReadsBack) {
         {"u_int", 1, 1, true, [](GLProgram* p, GLint l) { p->setUniformLocationWith1i(l, 7); }, {7}},
         {"u_ivec2", 2, 1, true, [](GLProgram* p, GLint l) { p->setUniformLocationWith2i(l, 1, 2); }, firstInts(2)},
         {"u_ivec3", 3, 1, true, [](GLProgram* p, GLint l) { p->setUniformLocationWith3i(l, 1, 2, 3); }, firstInts(3)},
-        {"u_ivec4", 4, 1, true, [](GLProgram* p, GLint l) { p->setUniformLocationWith4i(l, 1, 2, 3, 4); }, firstInts(4)},
-        {"u_ivec2s", 2, 2, true, [](GLProgram* p, GLint l) { p->setUniformLocationWith2iv(l, kInts, 2); }, firstInts(4)},
-        {"u_ivec3s", 3, 2, true, [](GLProgram* p, GLint l) { p->setUniformLocationWith3iv(l, kInts, 2); }, firstInts(6)},
-        {"u_ivec4s", 4, 2, true, [](GLProgram* p, GLint l) { p->setUniformLocationWith4iv(l, kInts, 2); }, firstInts(8)},
+        {"u_ivec4", 4, 1, true, [](GLProgram* p, GLint l) { p->setUniformLocationWith4i(l, 1, 2, 3, 4); },
+         firstInts(4)},
+        {"u_ivec2s", 2, 2, true, [](GLProgram* p, GLint l) { p->setUniformLocationWith2iv(l, kInts, 2); },
+         firstInts(4)},
+        {"u_ivec3s", 3, 2, true, [](GLProgram* p, GLint l) { p->setUniformLocationWith3iv(l, kInts, 2); },
+         firstInts(6)},
+        {"u_ivec4s", 4, 2, true, [](GLProgram* p, GLint l) { p->setUniformLocationWith4iv(l, kInts, 2); },
+         firstInts(8)},
         {"u_float", 1, 1, false, [](GLProgram* p, GLint l) { p->setUniformLocationWith1f(l, 0.5f); }, {0.5f}},
-        {"u_vec2", 2, 1, false, [](GLProgram* p, GLint l) { p->setUniformLocationWith2f(l, 0.5f, 1.5f); }, firstFloats(2)},
+        {"u_vec2", 2, 1, false, [](GLProgram* p, GLint l) { p->setUniformLocationWith2f(l, 0.5f, 1.5f); },
+         firstFloats(2)},
         {"u_vec3", 3, 1, false, [](GLProgram* p, GLint l) { p->setUniformLocationWith3f(l, 0.5f, 1.5f, 2.5f); },
          firstFloats(3)},
-        {"u_vec4", 4, 1, false,
-         [](GLProgram* p, GLint l) { p->setUniformLocationWith4f(l, 0.5f, 1.5f, 2.5f, 3.5f); }, firstFloats(4)},
+        {"u_vec4", 4, 1, false, [](GLProgram* p, GLint l) { p->setUniformLocationWith4f(l, 0.5f, 1.5f, 2.5f, 3.5f); },
+         firstFloats(4)},
         {"u_floats", 1, 3, false, [](GLProgram* p, GLint l) { p->setUniformLocationWith1fv(l, kFloats, 3); },
          firstFloats(3)},
         {"u_vec2s", 2, 3, false, [](GLProgram* p, GLint l) { p->setUniformLocationWith2fv(l, kFloats, 3); },
@@ -385,8 +368,8 @@ TEST_F(GLTest, DefaultProgramsDrawColouredAndTexturedQuads) {
         state->setVertexAttribPointer(GLProgram::ATTRIBUTE_NAME_POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                                       offset(offsetof(Vertex, x)));
         if (state->getGLProgram()->getVertexAttrib(GLProgram::ATTRIBUTE_NAME_COLOR))
-            state->setVertexAttribPointer(GLProgram::ATTRIBUTE_NAME_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE,
-                                          sizeof(Vertex), offset(offsetof(Vertex, rgba)));
+            state->setVertexAttribPointer(GLProgram::ATTRIBUTE_NAME_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                                          offset(offsetof(Vertex, rgba)));
         if (state->getGLProgram()->getVertexAttrib(GLProgram::ATTRIBUTE_NAME_TEX_COORD))
             state->setVertexAttribPointer(GLProgram::ATTRIBUTE_NAME_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                                           offset(offsetof(Vertex, u)));
