@@ -607,9 +607,12 @@ GLProgramState* GLProgramStateCache::getGLProgramState(GLProgram* program) {
     if (!program) return nullptr;
     auto found = _states.find(program);
     if (found != _states.end()) return found->second;
-    // Held by the cache alone, not by the frame's pool as well.
+    // Held by the cache alone, not by the frame's pool as well. The key is
+    // held too: a state's program may change, and a freed key's address may
+    // come back as another program's.
     auto* state = new GLProgramState();
     state->init(program);
+    program->retain();
     _states.emplace(program, state);
     return state;
 }
@@ -617,9 +620,10 @@ GLProgramState* GLProgramStateCache::getGLProgramState(GLProgram* program) {
 void GLProgramStateCache::removeUnusedGLProgramState() {
     for (auto it = _states.begin(); it != _states.end();) {
         if (it->second->getReferenceCount() == 1) {
-            GLProgramState* state = it->second;
+            auto [program, state] = *it;
             it = _states.erase(it);
             state->release();
+            program->release();
         } else {
             ++it;
         }
@@ -629,7 +633,10 @@ void GLProgramStateCache::removeUnusedGLProgramState() {
 void GLProgramStateCache::removeAllGLProgramState() {
     auto states = std::move(_states);
     _states.clear();
-    for (auto& entry : states) entry.second->release();
+    for (auto& [program, state] : states) {
+        state->release();
+        program->release();
+    }
 }
 
 } // namespace cocos2d

@@ -252,7 +252,8 @@ private:
     Node* _nodeBinding = nullptr;
 };
 
-// One program state per program, for getOrCreateWithGLProgram.
+// One program state per program, for getOrCreateWithGLProgram; the cache
+// holds both.
 class GLProgramStateCache {
 public:
     static GLProgramStateCache* getInstance();

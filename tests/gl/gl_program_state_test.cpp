@@ -308,15 +308,15 @@ TEST_F(ProgramStateTest, CachedStatesAndClones) {
     EXPECT_EQ(copy->getGLProgram(), p);
     EXPECT_EQ(copy->getUniformCount(), state->getUniformCount());
 
-    // The cache lets go of the states nothing else holds (each state holds
-    // its program).
+    // The cache lets go of the states nothing else holds, and of their
+    // programs (held by the state and by the cache's key).
     shared->retain();
     GLProgramStateCache::getInstance()->removeUnusedGLProgramState();
     EXPECT_EQ(GLProgramState::getOrCreateWithGLProgram(p), shared);
     unsigned int programHolders = p->getReferenceCount();
     shared->release();
     GLProgramStateCache::getInstance()->removeUnusedGLProgramState();
-    EXPECT_EQ(p->getReferenceCount(), programHolders - 1);
+    EXPECT_EQ(p->getReferenceCount(), programHolders - 2);
 }
 
 } // namespace
