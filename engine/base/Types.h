@@ -13,6 +13,10 @@ using GLenum = unsigned int;
 using GLint = int;
 using GLuint = unsigned int;
 using GLfloat = float;
+using GLsizei = int;
+using GLboolean = unsigned char;
+using GLchar = char;
+using GLvoid = void;
 
 struct Color4B;
 struct Color4F;

@@ -13,16 +13,6 @@ namespace cocos2d {
 
 namespace {
 
-// A texture object's GL name. The texture stand-in gives its textures GL
-// names (getName); a texture class without them has none to give.
-template <typename Texture>
-GLuint textureName(const Texture* texture) {
-    if constexpr (requires { texture->getName(); })
-        return texture->getName();
-    else
-        return 0;
-}
-
 std::vector<GLProgramState::AutoBindingResolver*>& resolvers() {
     static std::vector<GLProgramState::AutoBindingResolver*> list;
     return list;
@@ -163,7 +153,7 @@ void UniformValue::apply(GLProgram* program) const {
     case Kind::Vec3v: program->setUniformLocationWith3fv(location, _array.data(), _count); break;
     case Kind::Vec4v: program->setUniformLocationWith4fv(location, _array.data(), _count); break;
     case Kind::Texture:
-        GL::bindTexture2DN(_textureUnit, _texture ? textureName(_texture) : _textureId);
+        GL::bindTexture2DN(_textureUnit, _texture ? _texture->getName() : _textureId);
         program->setUniformLocationWith1i(location, static_cast<GLint>(_textureUnit));
         break;
     case Kind::Callback: {

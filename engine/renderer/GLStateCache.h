@@ -6,14 +6,6 @@
 
 namespace cocos2d {
 
-// The GL types of the engine's interfaces, without GL's own header (which
-// must come before any other GL header in a source file).
-using GLuint = unsigned int;
-using GLsizei = int;
-using GLboolean = unsigned char;
-using GLchar = char;
-using GLvoid = void;
-
 // Flags of GL::enableVertexAttribs: bit i stands for attribute array i.
 enum {
     VERTEX_ATTRIB_FLAG_NONE = 0,

@@ -10,10 +10,10 @@
 
 #include "base/Console.h"
 #include "base/Director.h"
-#include "platform/GLView.h"
 #include "platform/Image.h"
 #include "platform/TextRenderer.h"
 #include "renderer/GLProgram.h"
+#include "renderer/GLStateCache.h"
 
 namespace cocos2d {
 
@@ -150,14 +150,6 @@ std::vector<unsigned char> convertPixels(const unsigned char* data, std::size_t 
     return out;
 }
 
-// Whether the director's view has a GL context: the engine's one context,
-// current on the main thread.
-GLView* readyView() {
-    Director* director = Director::getInstanceIfAlive();
-    GLView* view = director ? director->getOpenGLView() : nullptr;
-    return view && view->isOpenGLReady() ? view : nullptr;
-}
-
 // Binds a texture for the scope and restores the previous binding.
 class BoundTexture {
 public:
@@ -251,12 +243,11 @@ bool Texture2D::setPixels(std::vector<unsigned char> pixels, PixelFormat format,
 }
 
 bool Texture2D::upload(const std::vector<std::vector<unsigned char>>& extraLevels) {
-    GLView* view = readyView();
-    if (!view) return true;
+    if (!GL::contextId()) return true;
     const PixelFormatInfo& info = *uncompressedInfo(_pixelFormat);
     clearGLErrors();
     glGenTextures(1, &_name);
-    _glContext = view;
+    _glContext = GL::contextId();
     {
         BoundTexture bound(_name);
         GLint previousAlignment = 4;
@@ -326,7 +317,7 @@ bool Texture2D::updateWithData(const void* data, int offsetX, int offsetY, int w
         std::size_t at = (static_cast<std::size_t>(offsetY + y) * _pixelsWide + offsetX) * pixelBytes;
         std::memcpy(&_pixels[at], source + y * rowBytes, rowBytes);
     }
-    if (_name && readyView() == _glContext) {
+    if (_name && GL::contextId() == _glContext) {
         BoundTexture bound(_name);
         GLint previousAlignment = 4;
         glGetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
@@ -402,9 +393,9 @@ void Texture2D::drawInRect(const Rect&) {}
 
 void Texture2D::releaseGLTexture() {
     // A name from a context that is gone went with it.
-    if (_name && readyView() == _glContext) glDeleteTextures(1, &_name);
+    if (_name && GL::contextId() == _glContext) glDeleteTextures(1, &_name);
     _name = 0;
-    _glContext = nullptr;
+    _glContext = 0;
 }
 
 void Texture2D::applyTexParameters() const {
@@ -419,7 +410,7 @@ void Texture2D::setTexParameters(const TexParams& texParams) {
     if (isMagFilter(texParams.magFilter)) _texParams.magFilter = texParams.magFilter;
     if (isWrap(texParams.wrapS)) _texParams.wrapS = texParams.wrapS;
     if (isWrap(texParams.wrapT)) _texParams.wrapT = texParams.wrapT;
-    if (_name && readyView() == _glContext) {
+    if (_name && GL::contextId() == _glContext) {
         BoundTexture bound(_name);
         applyTexParameters();
     }
@@ -436,7 +427,7 @@ void Texture2D::setAliasTexParameters() {
 }
 
 void Texture2D::generateMipmap() {
-    if (!_name || readyView() != _glContext || !glGenerateMipmap) return;
+    if (!_name || GL::contextId() != _glContext || !glGenerateMipmap) return;
     BoundTexture bound(_name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
     glGenerateMipmap(GL_TEXTURE_2D);

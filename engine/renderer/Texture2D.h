@@ -182,8 +182,8 @@ private:
     bool _hasMipmaps = false;
     TexParams _texParams;
     GLuint _name = 0;
-    // The GL context the name belongs to.
-    void* _glContext = nullptr;
+    // The GL context the name belongs to (GL::contextId).
+    unsigned int _glContext = 0;
     GLProgram* _glProgram = nullptr;
 };
 

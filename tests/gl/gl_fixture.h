@@ -63,36 +63,27 @@ inline const float kFloats[] = {0.5f, 1.5f, 2.5f,  3.5f,  4.5f,  5.5f,  6.5f,  7
                                 8.5f, 9.5f, 10.5f, 11.5f, 12.5f, 13.5f, 14.5f, 15.5f};
 inline std::vector<float> firstFloats(int n) { return std::vector<float>(kFloats, kFloats + n); }
 
-class GLTest : public ::testing::Test {
+class ProgramGL : public ::testing::Test {
 protected:
     static constexpr int kWindowSize = 64;
 
     void SetUp() override {
-        if (!window())
-            GTEST_SKIP() << "no window with a GL context could be opened (no display?): GL read-back skipped";
+        cocos2d::GLViewImpl* view =
+            cocos2d::GLViewImpl::createWithRect("program_gl_test", cocos2d::Rect(0, 0, kWindowSize, kWindowSize));
+        if (!view->isOpenGLReady()) GTEST_SKIP() << "no display: GL program tests skipped";
         cocos2d::Director* director = cocos2d::Director::getInstance();
+        director->setOpenGLView(view);
         director->resetMatrixStack();
-        glViewport(0, 0, kWindowSize, kWindowSize);
     }
 
     void TearDown() override {
-        if (!window()) return;
+        if (IsSkipped()) return;
         cocos2d::GLProgramStateCache::destroyInstance();
         cocos2d::GLProgramCache::destroyInstance();
         cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         cocos2d::GL::invalidateStateCache();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    }
-
-    // One window for the whole process, kept to its end.
-    static cocos2d::GLViewImpl* window() {
-        static cocos2d::GLViewImpl* view = [] {
-            auto* v = cocos2d::GLViewImpl::createWithRect("gl_tests", cocos2d::Rect(0, 0, kWindowSize, kWindowSize));
-            v->retain();
-            return v;
-        }();
-        return view->isHeadless() ? nullptr : view;
     }
 
     // A linked program with its uniforms updated, held by the test's pool.

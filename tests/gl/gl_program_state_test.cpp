@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "gl_fixture.h"
+#include "renderer/Texture2D.h"
 
 using namespace cocos2d;
 
@@ -31,10 +32,10 @@ struct StateCase {
     std::vector<float> expected;
 };
 
-class ProgramStateTest : public GLTest {
+class ProgramStateGL : public ProgramGL {
 protected:
     void SetUp() override {
-        GLTest::SetUp();
+        ProgramGL::SetUp();
         if (IsSkipped()) return;
         p = program(kAllUniformsVertex, kAllUniformsFragment);
         ASSERT_NE(p, nullptr);
@@ -47,7 +48,7 @@ protected:
     void TearDown() override {
         if (state) state->release();
         if (p) p->release();
-        GLTest::TearDown();
+        ProgramGL::TearDown();
     }
     std::vector<float> read(const char* uniform, int components, int elements = 1, bool integers = false) {
         return readUniform(p->getProgram(), uniform, components, elements, integers);
@@ -56,7 +57,7 @@ protected:
     GLProgramState* state = nullptr;
 };
 
-TEST_F(ProgramStateTest, EveryUniformSetterByNameAndLocationReadsBackAfterApply) {
+TEST_F(ProgramStateGL, EveryUniformSetterByNameAndLocationReadsBackAfterApply) {
     const Vec2 vec2s[] = {{0.5f, 1.5f}, {2.5f, 3.5f}};
     const Vec3 vec3s[] = {{0.5f, 1.5f, 2.5f}, {3.5f, 4.5f, 5.5f}};
     const Vec4 vec4s[] = {{0.5f, 1.5f, 2.5f, 3.5f}, {4.5f, 5.5f, 6.5f, 7.5f}};
@@ -97,7 +98,7 @@ TEST_F(ProgramStateTest, EveryUniformSetterByNameAndLocationReadsBackAfterApply)
     }
 }
 
-TEST_F(ProgramStateTest, ArraysAreCutToTheUniformsLength) {
+TEST_F(ProgramStateGL, ArraysAreCutToTheUniformsLength) {
     std::vector<float> many(100, 9.0f);
     state->setUniformFloatv("u_floats", 100, many.data());
     state->applyUniforms();
@@ -109,7 +110,7 @@ TEST_F(ProgramStateTest, ArraysAreCutToTheUniformsLength) {
     EXPECT_EQ(read("u_floats", 1, 3), (std::vector<float>{9, 9, 9}));
 }
 
-TEST_F(ProgramStateTest, UnknownUniformsAndAttributesAreRefusedInOneLine) {
+TEST_F(ProgramStateGL, UnknownUniformsAndAttributesAreRefusedInOneLine) {
     struct Refusal {
         std::function<void()> call;
         const char* line;
@@ -128,29 +129,46 @@ TEST_F(ProgramStateTest, UnknownUniformsAndAttributesAreRefusedInOneLine) {
     }
 }
 
-TEST_F(ProgramStateTest, TexturesGoToUnitsOfTheirOwn) {
-    GLuint textures[2];
-    glGenTextures(2, textures);
-    state->setUniformTexture("u_texture", textures[0]);
-    state->setUniformTexture(p->getUniformLocation("u_other"), textures[1]);
+TEST_F(ProgramStateGL, TexturesGoToUnitsOfTheirOwn) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    auto* texture = new Texture2D();
+    const unsigned char texel[4] = {1, 2, 3, 4};
+    ASSERT_TRUE(texture->initWithData(texel, sizeof texel, Texture2D::PixelFormat::RGBA8888, 1, 1, Size(1, 1)));
+    ASSERT_NE(texture->getName(), 0u);
+    auto boundTo = [](GLuint unit) {
+        GLint bound = 0;
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glActiveTexture(GL_TEXTURE0);
+        return static_cast<GLuint>(bound);
+    };
+
+    // By GL name and by texture object (held while the state holds it).
+    state->setUniformTexture("u_texture", name);
+    state->setUniformTexture(p->getUniformLocation("u_other"), texture);
+    EXPECT_EQ(texture->getReferenceCount(), 2u);
     state->apply(Mat4::IDENTITY);
     EXPECT_EQ(read("u_texture", 1, 1, true), std::vector<float>{1});
     EXPECT_EQ(read("u_other", 1, 1, true), std::vector<float>{2});
-    for (GLuint unit : {1u, 2u}) {
-        glActiveTexture(GL_TEXTURE0 + unit);
-        GLint bound = 0;
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-        EXPECT_EQ(static_cast<GLuint>(bound), textures[unit - 1]) << "unit " << unit;
-    }
-    glActiveTexture(GL_TEXTURE0);
+    EXPECT_EQ(boundTo(1), name);
+    EXPECT_EQ(boundTo(2), texture->getName());
+
     // A uniform keeps its unit when its texture changes.
-    state->setUniformTexture(p->getUniformLocation("u_texture"), textures[1]);
+    state->setUniformTexture(p->getUniformLocation("u_texture"), texture);
+    state->setUniformTexture("u_other", name);
+    EXPECT_EQ(texture->getReferenceCount(), 2u);
     state->applyUniforms();
     EXPECT_EQ(read("u_texture", 1, 1, true), std::vector<float>{1});
-    glDeleteTextures(2, textures);
+    EXPECT_EQ(boundTo(1), texture->getName());
+    EXPECT_EQ(boundTo(2), name);
+    state->setUniformFloat("u_texture", 0);
+    EXPECT_EQ(texture->getReferenceCount(), 1u);
+    texture->release();
+    glDeleteTextures(1, &name);
 }
 
-TEST_F(ProgramStateTest, UniformCallbacksRunOnApplyAndMayChangeTheState) {
+TEST_F(ProgramStateGL, UniformCallbacksRunOnApplyAndMayChangeTheState) {
     std::vector<std::string> calls;
     state->setUniformCallback("u_float", [&](GLProgram* program, Uniform* uniform) {
         EXPECT_EQ(program, p);
@@ -189,7 +207,7 @@ TEST_F(ProgramStateTest, UniformCallbacksRunOnApplyAndMayChangeTheState) {
     state->applyUniforms();
 }
 
-TEST_F(ProgramStateTest, AttributePointersAreOffsetsIntoTheBoundBuffer) {
+TEST_F(ProgramStateGL, AttributePointersAreOffsetsIntoTheBoundBuffer) {
     GLint extra = p->getAttribLocation("a_extra");
     ASSERT_GE(extra, 0);
     auto enabled = [&] {
@@ -235,7 +253,7 @@ TEST_F(ProgramStateTest, AttributePointersAreOffsetsIntoTheBoundBuffer) {
     glDeleteBuffers(1, &buffer);
 }
 
-TEST_F(ProgramStateTest, AttributeCallbacksSetTheirOwnPointers) {
+TEST_F(ProgramStateGL, AttributeCallbacksSetTheirOwnPointers) {
     GLuint buffer = 0;
     glGenBuffers(1, &buffer);
     std::vector<std::string> seen;
@@ -253,7 +271,7 @@ TEST_F(ProgramStateTest, AttributeCallbacksSetTheirOwnPointers) {
     glDeleteBuffers(1, &buffer);
 }
 
-TEST_F(ProgramStateTest, EnablingArraysSkipsThoseReadingClientMemory) {
+TEST_F(ProgramStateGL, EnablingArraysSkipsThoseReadingClientMemory) {
     GLuint buffer = 0;
     glGenBuffers(1, &buffer);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
@@ -274,7 +292,7 @@ TEST_F(ProgramStateTest, EnablingArraysSkipsThoseReadingClientMemory) {
     glDeleteBuffers(1, &buffer);
 }
 
-TEST_F(ProgramStateTest, ValuesOutliveARelink) {
+TEST_F(ProgramStateGL, ValuesOutliveARelink) {
     state->setUniformFloat("u_float", 2.5f);
     state->setUniformTexture("u_other", 0u);
     p->bindAttribLocation("a_extra", 7);
@@ -288,7 +306,7 @@ TEST_F(ProgramStateTest, ValuesOutliveARelink) {
     EXPECT_EQ(state->getVertexAttribsFlags(), 1u << 7);
 }
 
-TEST_F(ProgramStateTest, CachedStatesAndClones) {
+TEST_F(ProgramStateGL, CachedStatesAndClones) {
     GLProgramState* shared = GLProgramState::getOrCreateWithGLProgram(p);
     EXPECT_EQ(GLProgramState::getOrCreateWithGLProgram(p), shared);
     EXPECT_NE(shared, state);

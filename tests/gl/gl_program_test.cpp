@@ -38,9 +38,9 @@ struct BuildCase {
     const char* logged;
 };
 
-class ProgramBuild : public GLTest, public testing::WithParamInterface<BuildCase> {};
+class ProgramBuildGL : public ProgramGL, public testing::WithParamInterface<BuildCase> {};
 
-TEST_P(ProgramBuild, CompilesAndLinksWithTheDriversLogs) {
+TEST_P(ProgramBuildGL, CompilesAndLinksWithTheDriversLogs) {
     const BuildCase& c = GetParam();
     auto* p = new GLProgram();
     bool compiled = false, linked = false;
@@ -67,7 +67,7 @@ TEST_P(ProgramBuild, CompilesAndLinksWithTheDriversLogs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sources, ProgramBuild,
+    Sources, ProgramBuildGL,
     testing::Values(
         BuildCase{"Good", kVertex, kFragment, true, true, ""},
         // GL ES precision qualifiers and a #version line both compile.
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "GLProgram: the program does not link: "}),
     [](const testing::TestParamInfo<BuildCase>& info) { return info.param.name; });
 
-TEST_F(GLTest, DriverLineNumbersCountFromTheCallersSource) {
+TEST_F(ProgramGL, DriverLineNumbersCountFromTheCallersSource) {
     const std::pair<const char*, const char*> cases[] = {
         {"\n\nvoid main() { gl_Position = nonsense; }", "0:3("},
         {"\n#version 120\n\nvoid main() { gl_Position = nonsense; }", "0:4("},
@@ -105,7 +105,7 @@ TEST_F(GLTest, DriverLineNumbersCountFromTheCallersSource) {
     }
 }
 
-TEST_F(GLTest, ProgramsComeFromFilesThroughFileUtils) {
+TEST_F(ProgramGL, ProgramsComeFromFilesThroughFileUtils) {
     auto dir = std::filesystem::temp_directory_path() / ("gl_tests_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "quad.vsh") << kVertex;
@@ -118,7 +118,9 @@ TEST_F(GLTest, ProgramsComeFromFilesThroughFileUtils) {
 
     auto* missing = new GLProgram();
     std::string out = lineLogged([&] { EXPECT_FALSE(missing->initWithFilenames("quad.vsh", "absent.fsh")); });
-    EXPECT_EQ(out, "GLProgram: the shader file \"absent.fsh\" is missing or empty\n");
+    // After FileUtils' own notice of the missing file.
+    const std::string line = "GLProgram: the shader file \"absent.fsh\" is missing or empty\n";
+    EXPECT_TRUE(out.size() >= line.size() && out.compare(out.size() - line.size(), line.size(), line) == 0) << out;
     EXPECT_EQ(missing->getProgram(), 0u);
     missing->release();
 
@@ -141,7 +143,7 @@ TEST_F(GLTest, ProgramsComeFromFilesThroughFileUtils) {
     std::filesystem::remove_all(dir);
 }
 
-TEST_F(GLTest, AttributesAreBoundBeforeLinking) {
+TEST_F(ProgramGL, AttributesAreBoundBeforeLinking) {
     auto* p = new GLProgram();
     ASSERT_TRUE(p->initWithByteArrays(kAllUniformsVertex, kAllUniformsFragment));
     p->bindAttribLocation("a_extra", 5);
@@ -161,7 +163,7 @@ TEST_F(GLTest, AttributesAreBoundBeforeLinking) {
     p->release();
 }
 
-TEST_F(GLTest, UniformLocationsAndRecordsAreGLs) {
+TEST_F(ProgramGL, UniformLocationsAndRecordsAreGLs) {
     GLProgram* p = program(kAllUniformsVertex, kAllUniformsFragment);
     ASSERT_NE(p, nullptr);
     GLuint name = p->getProgram();
@@ -213,7 +215,7 @@ struct SetterCase {
 const GLint kInts[] = {1, 2, 3, 4, 5, 6, 7, 8};
 std::vector<float> firstInts(int n) { return std::vector<float>(kInts, kInts + n); }
 
-TEST_F(GLTest, EverySetterFormReadsBack) {
+TEST_F(ProgramGL, EverySetterFormReadsBack) {
     GLProgram* p = program(kAllUniformsVertex, kAllUniformsFragment);
     GLProgram* other = program(kVertex, kFragment);
     ASSERT_TRUE(p && other);
@@ -261,7 +263,7 @@ TEST_F(GLTest, EverySetterFormReadsBack) {
     p->setUniformLocationWith4f(-1, 1, 2, 3, 4);
 }
 
-TEST_F(GLTest, BuiltInUniformsComeFromTheDirectorsStacks) {
+TEST_F(ProgramGL, BuiltInUniformsComeFromTheDirectorsStacks) {
     GLProgram* p = program(kAllUniformsVertex, kAllUniformsFragment);
     ASSERT_NE(p, nullptr);
     Director* director = Director::getInstance();
@@ -293,7 +295,7 @@ TEST_F(GLTest, BuiltInUniformsComeFromTheDirectorsStacks) {
     EXPECT_EQ(readUniform(p->getProgram(), "CC_Texture1", 1, 1, true), std::vector<float>{1});
 }
 
-TEST_F(GLTest, ResetDeletesTheGLProgram) {
+TEST_F(ProgramGL, ResetDeletesTheGLProgram) {
     auto* p = new GLProgram();
     ASSERT_TRUE(p->initWithByteArrays(kVertex, kFragment) && p->link());
     GLuint name = p->getProgram();
@@ -332,7 +334,7 @@ GLuint quadBuffer(const unsigned char (&rgba)[4]) {
 
 GLvoid* offset(std::size_t bytes) { return reinterpret_cast<GLvoid*>(bytes); }
 
-TEST_F(GLTest, DefaultProgramsDrawColouredAndTexturedQuads) {
+TEST_F(ProgramGL, DefaultProgramsDrawColouredAndTexturedQuads) {
     GLProgramCache* cache = GLProgramCache::getInstance();
     for (const char* key : {GLProgram::SHADER_NAME_POSITION_COLOR, GLProgram::SHADER_NAME_POSITION_TEXTURE,
                             GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR}) {
@@ -382,7 +384,7 @@ TEST_F(GLTest, DefaultProgramsDrawColouredAndTexturedQuads) {
     glDeleteTextures(1, &texture);
 }
 
-TEST_F(GLTest, ReloadingTheDefaultsKeepsTheirObjects) {
+TEST_F(ProgramGL, ReloadingTheDefaultsKeepsTheirObjects) {
     GLProgramCache* cache = GLProgramCache::getInstance();
     GLProgram* before = cache->getGLProgram(GLProgram::SHADER_NAME_POSITION_COLOR);
     ASSERT_NE(before, nullptr);
