@@ -62,6 +62,12 @@ int ScriptingCore::dispatchScriptEvent(EngineScriptEvent* event) {
         return 0;
     }
     if (!hasRuntime()) return 0;
+    // Every running action offers every step: those without a JS object,
+    // most of them, are answered without entering the engine.
+    if (event->type == kScriptActionEvent) {
+        auto* data = static_cast<ScriptEventActionData*>(event->data);
+        if (!data || !findProxyByNative(data->action)) return 0;
+    }
     AutoEngineEntry entry(this);
     switch (event->type) {
         case kNodeEvent: return dispatchNodeEvent(static_cast<ScriptEventObjectData*>(event->data));

@@ -945,35 +945,36 @@ void Node::setScheduler(Scheduler* scheduler) {
 
 void Node::setActionManager(ActionManager* actionManager) {
     if (!actionManager || actionManager == _actionManager) return;
-    stopAllActions();
+    // The node's actions stay with the manager they were run on.
+    if (_actionManager) stopAllActions();
     actionManager->retain();
     safeRelease(_actionManager);
     _actionManager = actionManager;
 }
 
-// Actions: the action manager has nothing to run them with yet.
+// Actions.
 
 Action* Node::runAction(Action* action) {
-    (void)action;
-    return nullptr;
+    if (!action) return nullptr;
+    _actionManager->addAction(action, this, !_running);
+    return action;
 }
 
-void Node::stopAllActions() {}
+void Node::stopAllActions() { _actionManager->removeAllActionsFromTarget(this); }
 
-void Node::stopAction(Action* action) { (void)action; }
+void Node::stopAction(Action* action) { _actionManager->removeAction(action); }
 
-void Node::stopActionByTag(int tag) { (void)tag; }
+void Node::stopActionByTag(int tag) { _actionManager->removeActionByTag(tag, this); }
 
-void Node::stopAllActionsByTag(int tag) { (void)tag; }
+void Node::stopAllActionsByTag(int tag) { _actionManager->removeAllActionsByTag(tag, this); }
 
-void Node::stopActionsByFlags(unsigned int flags) { (void)flags; }
+void Node::stopActionsByFlags(unsigned int flags) { _actionManager->removeActionsByFlags(flags, this); }
 
-Action* Node::getActionByTag(int tag) {
-    (void)tag;
-    return nullptr;
+Action* Node::getActionByTag(int tag) { return _actionManager->getActionByTag(tag, this); }
+
+std::ptrdiff_t Node::getNumberOfRunningActions() const {
+    return _actionManager->getNumberOfRunningActionsInTarget(this);
 }
-
-std::ptrdiff_t Node::getNumberOfRunningActions() const { return 0; }
 
 // Scheduling.
 
@@ -1019,11 +1020,13 @@ void Node::unscheduleAllCallbacks() {
 void Node::resume() {
     if (_eventDispatcher) _eventDispatcher->resumeEventListenersForTarget(this);
     if (_scheduler) _scheduler->resumeTarget(this);
+    if (_actionManager) _actionManager->resumeTarget(this);
 }
 
 void Node::pause() {
     if (_eventDispatcher) _eventDispatcher->pauseEventListenersForTarget(this);
     if (_scheduler) _scheduler->pauseTarget(this);
+    if (_actionManager) _actionManager->pauseTarget(this);
 }
 
 void Node::update(float delta) {

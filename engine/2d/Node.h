@@ -271,8 +271,9 @@ public:
     virtual ActionManager* getActionManager() { return _actionManager; }
     virtual const ActionManager* getActionManager() const { return _actionManager; }
 
-    // Actions. The action manager cannot run actions yet, so nothing is
-    // started: runAction returns null and no action is ever running.
+    // Actions, run by the node's action manager: paused while the node is
+    // not running, removed (and stopped) by cleanup. runAction returns the
+    // action, or null for null.
     virtual Action* runAction(Action* action);
     void stopAllActions();
     void stopAction(Action* action);
@@ -296,7 +297,7 @@ public:
     void scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key);
     void unschedule(const std::string& key);
     void unscheduleAllCallbacks();
-    // Pauses and resumes the node's schedules and event listeners.
+    // Pauses and resumes the node's schedules, actions and event listeners.
     virtual void resume();
     virtual void pause();
     // The per-frame step of scheduleUpdate; updates the components.
@@ -385,6 +386,7 @@ protected:
     std::function<void()> _onExitTransitionDidStartCallback;
 
 private:
+    friend class Action;
     friend class Component;
     friend class GLProgramState;
 
@@ -404,8 +406,8 @@ private:
     bool enumerateMatches(const PathPattern& path, std::size_t step,
                           const std::function<bool(Node*)>& callback) const;
     // Pointers to this node held outside the child tree (a component's owner,
-    // the parent of a node that is not among its parent's children): they
-    // are cleared when this node goes away.
+    // the parent of a node that is not among its parent's children, an
+    // action's target): they are cleared when this node goes away.
     void addBackReference(Node** slot);
     void removeBackReference(Node** slot);
 

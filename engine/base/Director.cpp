@@ -31,6 +31,7 @@ Director* Director::getInstanceIfAlive() { return s_director; }
 Director::Director()
     : _scheduler(new Scheduler()), _actionManager(new ActionManager()), _eventDispatcher(new EventDispatcher()),
       _textureCache(new TextureCache()) {
+    _scheduler->scheduleUpdate(_actionManager, Scheduler::PRIORITY_SYSTEM, false);
     init();
 }
 
@@ -41,6 +42,8 @@ Director::~Director() {
     _scenesStack.clear();
     safeRelease(_textureCache);
     safeRelease(_eventDispatcher);
+    // Someone else may keep the scheduler.
+    _scheduler->unscheduleUpdate(_actionManager);
     safeRelease(_actionManager);
     safeRelease(_scheduler);
     safeRelease(_openGLView);
@@ -493,18 +496,25 @@ void Director::purgeCachedData() { _textureCache->removeUnusedTextures(); }
 
 // Services.
 
+// The scheduler updates the action manager every frame: each change of
+// either moves that schedule.
+
 void Director::setScheduler(Scheduler* scheduler) {
     if (!scheduler || scheduler == _scheduler) return;
     scheduler->retain();
+    _scheduler->unscheduleUpdate(_actionManager);
     safeRelease(_scheduler);
     _scheduler = scheduler;
+    _scheduler->scheduleUpdate(_actionManager, Scheduler::PRIORITY_SYSTEM, false);
 }
 
 void Director::setActionManager(ActionManager* actionManager) {
     if (!actionManager || actionManager == _actionManager) return;
     actionManager->retain();
+    _scheduler->unscheduleUpdate(_actionManager);
     safeRelease(_actionManager);
     _actionManager = actionManager;
+    _scheduler->scheduleUpdate(_actionManager, Scheduler::PRIORITY_SYSTEM, false);
 }
 
 void Director::setEventDispatcher(EventDispatcher* dispatcher) {
@@ -526,6 +536,8 @@ void Director::reset() {
     _nextScene = nullptr;
     _scenesStack.clear();
     safeRelease(_notificationNode);
+    // Actions outside the scene stop too; the manager stays scheduled.
+    _actionManager->removeAllActions();
     _scheduler->unscheduleAll();
     // Image loads in flight answer callbacks of what is being reset.
     _textureCache->waitForQuit();

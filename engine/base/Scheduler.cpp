@@ -174,8 +174,9 @@ void Scheduler::unscheduleAllForTarget(void* target) {
 
 void Scheduler::unscheduleAll() {
     auto timers = takeTimers([](const Timer&) { return true; });
-    auto updates = takeUpdates([](const UpdateEntry&) { return true; });
-    _targets.clear();
+    auto updates = takeUpdates([](const UpdateEntry& u) { return u.priority >= PRIORITY_NON_SYSTEM_MIN; });
+    // Pause states go with the schedules, those of targets not scheduled yet too.
+    std::erase_if(_targets, [](const auto& entry) { return entry.second.schedules == 0; });
 }
 
 void Scheduler::unscheduleAllWithMinPriority(int minPriority) {

@@ -50,6 +50,11 @@ class Scheduler : public Ref {
 public:
     using Callback = ccSchedulerFunc;
 
+    // The priority of the engine's own per-frame work (the director's action
+    // manager): it runs first and survives unscheduleAll.
+    static constexpr int PRIORITY_SYSTEM = INT_MIN;
+    static constexpr int PRIORITY_NON_SYSTEM_MIN = PRIORITY_SYSTEM + 1;
+
     Scheduler() = default;
     ~Scheduler() override;
 
@@ -74,6 +79,7 @@ public:
     void unschedule(SEL_SCHEDULE selector, Ref* target);
     void unscheduleUpdate(void* target);
     void unscheduleAllForTarget(void* target);
+    // Everything but the system's update schedules.
     void unscheduleAll();
     // Every custom schedule, and the update schedules of priority >= minPriority.
     void unscheduleAllWithMinPriority(int minPriority);

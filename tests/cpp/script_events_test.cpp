@@ -130,15 +130,16 @@ TEST_F(ScriptEventTest, ActionUpdateOnlyWhenReplaced) {
     EXPECT_EQ(eval("seen.join()"), "0.25");
 }
 
-// The engine's own step of an action reaches a script's update; an update
-// that steps the same action again from inside does not loop.
+// The engine's own advance of an action reaches a script's update; an update
+// that advances the same action again from inside does not loop, and the
+// native update (what the script's super call reaches) offers nothing.
 TEST_F(ScriptEventTest, AnActionsStepReachesTheScriptsUpdateOnce) {
     eval("var seen = []; var Custom = cc.MoveTo.extend({ update: function (t) {"
          "    seen.push(t); if (seen.length < 5) stepAgain(); } });"
          "var custom = new Custom();");
     Action* custom = nativeOf<Action>("custom");
     ASSERT_NE(custom, nullptr);
-    stepAgain = [custom] { custom->update(0.75f); };
+    stepAgain = [custom] { custom->advanceTo(0.75f); };
     ASSERT_TRUE(JS_DefineFunction(cx(), JS::RootedObject(cx(), host()->mainGlobal()), "stepAgain",
                                   [](JSContext*, unsigned, JS::Value* vp) {
                                       stepAgain();
@@ -146,10 +147,60 @@ TEST_F(ScriptEventTest, AnActionsStepReachesTheScriptsUpdateOnce) {
                                       return true;
                                   },
                                   0, 0));
-    custom->update(0.5f);
+    custom->advanceTo(0.5f);
     EXPECT_EQ(eval("seen.join()"), "0.5");
-    custom->update(1.0f);
+    custom->advanceTo(1.0f);
     EXPECT_EQ(eval("seen.join()"), "0.5,1");
+    custom->update(0.25f);
+    EXPECT_EQ(eval("seen.join()"), "0.5,1");
+}
+
+// Wherever the engine advances an action (the manager's step, a sequence, a
+// spawn, a repeat, a speed, an ease), a script subclass's update gets the
+// progress first and the native update, which would move the node, is
+// skipped.
+TEST_F(ScriptEventTest, ScriptUpdatesGetTheProgressWhereverActionsAdvance) {
+    eval("var seen = []; var Custom = cc.BezierBy.extend({"
+         "    update: function (t) { seen.push(Math.round(t * 100)); } });");
+    auto line = [](float duration) {
+        return BezierBy::create(duration, ccBezierConfig{Vec2(30, 0), Vec2(10, 0), Vec2(20, 0)});
+    };
+    struct Case {
+        const char* name;
+        std::function<Action*(ActionInterval* custom)> wrap;
+        std::vector<float> frames;  // after the first step, which counts as 0
+        const char* seen;
+        float x;  // where the node ends: only the native actions move it
+    };
+    const Case cases[] = {
+        {"stepped by the manager", [](ActionInterval* c) { return c; }, {0.5f, 0.5f}, "0,50,100", 0},
+        {"first in a sequence", [&](ActionInterval* c) { return Sequence::create({c, line(1)}); }, {0.5f, 1, 0.5f},
+         "0,50,100", 30},
+        {"second in a sequence", [&](ActionInterval* c) { return Sequence::create({line(1), c}); }, {0.5f, 1, 0.5f},
+         "50,100", 30},
+        {"spawned", [&](ActionInterval* c) { return Spawn::create({c, line(2)}); }, {0.5f, 0.5f, 1}, "0,50,100",
+         30},
+        {"repeated", [](ActionInterval* c) { return Repeat::create(c, 2); }, {0.5f, 1, 0.5f}, "0,50,100,50,100", 0},
+        {"sped up", [](ActionInterval* c) { return Speed::create(c, 2); }, {0.25f, 0.25f}, "0,50,100", 0},
+        {"eased", [](ActionInterval* c) { return EaseIn::create(c, 2); }, {0.5f, 0.5f}, "0,25,100", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eval("seen = []; var custom = new Custom();");
+        auto* custom = nativeOf<BezierBy>("custom");
+        ASSERT_NE(custom, nullptr);
+        custom->initWithDuration(1, ccBezierConfig{Vec2(50, 0), Vec2(0, 50), Vec2(50, 50)});
+        Node* node = Node::create();
+        node->onEnter();
+        node->runAction(c.wrap(custom));
+        Scheduler* scheduler = Director::getInstance()->getScheduler();
+        scheduler->update(0.1f);
+        for (float dt : c.frames) scheduler->update(dt);
+        EXPECT_EQ(eval("seen.join()"), c.seen);
+        EXPECT_FLOAT_EQ(node->getPositionX(), c.x);
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0);
+        node->onExit();
+    }
 }
 
 TEST_F(ScriptEventTest, TouchObjectsAreUnpairedAfterTheCall) {
