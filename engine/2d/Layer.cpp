@@ -6,18 +6,6 @@ namespace cocos2d {
 
 namespace {
 
-// A new autoreleased T, or null when `initialise` fails on it.
-template <class T, class F>
-T* createWith(F initialise) {
-    auto* object = new T();
-    if (!initialise(object)) {
-        object->release();
-        return nullptr;
-    }
-    object->autorelease();
-    return object;
-}
-
 Size winSize() { return Director::getInstance()->getWinSize(); }
 
 } // namespace
@@ -25,7 +13,7 @@ Size winSize() { return Director::getInstance()->getWinSize(); }
 // Layer.
 
 Layer* Layer::create() {
-    return createWith<Layer>([](Layer* layer) { return layer->init(); });
+    return createAutoreleased<Layer>([](Layer* layer) { return layer->init(); });
 }
 
 Layer::Layer() {
@@ -41,21 +29,22 @@ bool Layer::init() {
 std::string Layer::getDescription() const { return "<Layer | Tag = " + std::to_string(_tag) + ">"; }
 
 __LayerRGBA* __LayerRGBA::create() {
-    return createWith<__LayerRGBA>([](__LayerRGBA* layer) { return layer->init(); });
+    return createAutoreleased<__LayerRGBA>([](__LayerRGBA* layer) { return layer->init(); });
 }
 
 // LayerColor.
 
 LayerColor* LayerColor::create() {
-    return createWith<LayerColor>([](LayerColor* layer) { return layer->init(); });
+    return createAutoreleased<LayerColor>([](LayerColor* layer) { return layer->init(); });
 }
 
 LayerColor* LayerColor::create(const Color4B& color) {
-    return createWith<LayerColor>([&](LayerColor* layer) { return layer->initWithColor(color); });
+    return createAutoreleased<LayerColor>([&](LayerColor* layer) { return layer->initWithColor(color); });
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-    return createWith<LayerColor>([&](LayerColor* layer) { return layer->initWithColor(color, width, height); });
+    return createAutoreleased<LayerColor>(
+        [&](LayerColor* layer) { return layer->initWithColor(color, width, height); });
 }
 
 LayerColor::LayerColor() = default;
@@ -91,15 +80,15 @@ void LayerColor::changeWidthAndHeight(float width, float height) { setContentSiz
 // LayerGradient.
 
 LayerGradient* LayerGradient::create() {
-    return createWith<LayerGradient>([](LayerGradient* layer) { return layer->init(); });
+    return createAutoreleased<LayerGradient>([](LayerGradient* layer) { return layer->init(); });
 }
 
 LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end) {
-    return createWith<LayerGradient>([&](LayerGradient* layer) { return layer->initWithColor(start, end); });
+    return createAutoreleased<LayerGradient>([&](LayerGradient* layer) { return layer->initWithColor(start, end); });
 }
 
 LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end, const Vec2& vector) {
-    return createWith<LayerGradient>(
+    return createAutoreleased<LayerGradient>(
         [&](LayerGradient* layer) { return layer->initWithColor(start, end, vector); });
 }
 
@@ -147,7 +136,7 @@ void LayerGradient::setCompressedInterpolation(bool compress) {
 // LayerMultiplex.
 
 LayerMultiplex* LayerMultiplex::create() {
-    return createWith<LayerMultiplex>([](LayerMultiplex* layer) { return layer->init(); });
+    return createAutoreleased<LayerMultiplex>([](LayerMultiplex* layer) { return layer->init(); });
 }
 
 LayerMultiplex* LayerMultiplex::createWithLayer(Layer* layer) {
@@ -157,7 +146,7 @@ LayerMultiplex* LayerMultiplex::createWithLayer(Layer* layer) {
 }
 
 LayerMultiplex* LayerMultiplex::createWithArray(const Vector<Layer*>& layers) {
-    return createWith<LayerMultiplex>([&](LayerMultiplex* layer) { return layer->initWithArray(layers); });
+    return createAutoreleased<LayerMultiplex>([&](LayerMultiplex* layer) { return layer->initWithArray(layers); });
 }
 
 LayerMultiplex::~LayerMultiplex() {

@@ -3,7 +3,6 @@
 #include <unordered_set>
 
 #include "2d/Node.h"
-#include "actions/ActionInterval.h"
 #include "base/ScriptSupport.h"
 
 namespace cocos2d {
@@ -107,44 +106,6 @@ void Action::releaseInner(Action* action) {
         next->release();
     }
     s_waiting = nullptr;
-}
-
-// Speed.
-
-Speed* Speed::create(ActionInterval* action, float speed) {
-    return createAutoreleased<Speed>([&](Speed* made) { return made->initWithAction(action, speed); });
-}
-
-bool Speed::initWithAction(ActionInterval* action, float speed) {
-    if (!hold(_innerAction, action)) return false;
-    _speed = speed;
-    return true;
-}
-
-Speed::~Speed() { letGo(_innerAction); }
-
-void Speed::setInnerAction(ActionInterval* action) { hold(_innerAction, action); }
-
-Speed* Speed::clone() const { return _innerAction ? create(cloneOf(_innerAction), _speed) : nullptr; }
-
-Speed* Speed::reverse() const { return _innerAction ? create(reverseOf(_innerAction), _speed) : nullptr; }
-
-bool Speed::isDone() const { return !_innerAction || _innerAction->isDone(); }
-
-void Speed::startWithTarget(Node* target) {
-    Action::startWithTarget(target);
-    startInner(_innerAction, target);
-}
-
-void Speed::stop() {
-    stopInner(_innerAction);
-    Action::stop();
-}
-
-void Speed::step(float dt) { stepInner(_innerAction, dt * _speed); }
-
-void Speed::collectInner(std::vector<const Action*>& inner) const {
-    if (_innerAction) inner.push_back(_innerAction);
 }
 
 } // namespace cocos2d

@@ -152,49 +152,29 @@ private:
     Ref* _object;
 };
 
-// A new autoreleased T that `init` accepted, or null.
-template <class T, class Init>
-T* createAutoreleased(Init init) {
-    auto* made = new T();
-    if (!init(made)) {
-        made->release();
-        return nullptr;
-    }
-    made->autorelease();
-    return made;
-}
-
-class ActionInterval;
-
-// Runs an inner interval action at another speed: each step advances it by
-// dt times the speed. Done when the inner action is; with none it is done
-// at once.
-class Speed : public Action {
+// Runs one inner action of class Inner: holds it, starts and stops it with
+// itself, and lets it go. The members that scripts reach are declared by
+// each class itself.
+template <class Base, class Inner>
+class WithInnerAction : public Base {
 public:
-    static Speed* create(ActionInterval* action, float speed);
-    bool initWithAction(ActionInterval* action, float speed);
+    ~WithInnerAction() override { Action::letGo(_innerAction); }
 
-    ~Speed() override;
-
-    float getSpeed() const { return _speed; }
-    void setSpeed(float speed) { _speed = speed; }
-    ActionInterval* getInnerAction() const { return _innerAction; }
-    // Refuses null and an action that runs this one.
-    void setInnerAction(ActionInterval* action);
-
-    Speed* clone() const override;
-    Speed* reverse() const override;
-    bool isDone() const override;
-    void startWithTarget(Node* target) override;
-    void stop() override;
-    void step(float dt) override;
+    void startWithTarget(Node* target) override {
+        Base::startWithTarget(target);
+        Action::startInner(_innerAction, target);
+    }
+    void stop() override {
+        Action::stopInner(_innerAction);
+        Base::stop();
+    }
 
 protected:
-    void collectInner(std::vector<const Action*>& inner) const override;
+    void collectInner(std::vector<const Action*>& inner) const override {
+        if (_innerAction) inner.push_back(_innerAction);
+    }
 
-private:
-    float _speed = 1.0f;
-    ActionInterval* _innerAction = nullptr;
+    Inner* _innerAction = nullptr;
 };
 
 // Keeps a node in view by moving its target.

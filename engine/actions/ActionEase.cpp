@@ -64,28 +64,12 @@ float clamp01(float t) { return t >= 1.0f ? 1.0f : (t > 0.0f ? t : 0.0f); }
 // ActionEase.
 
 bool ActionEase::initWithAction(ActionInterval* action) {
-    if (!hold(_inner, action)) return false;
+    if (!hold(_innerAction, action)) return false;
     return initWithDuration(action->getDuration());
 }
 
-ActionEase::~ActionEase() { letGo(_inner); }
-
-void ActionEase::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    startInner(_inner, target);
-}
-
-void ActionEase::stop() {
-    stopInner(_inner);
-    ActionInterval::stop();
-}
-
 void ActionEase::update(float time) {
-    if (_inner) _inner->advanceTo(easeTime(clamp01(time)));
-}
-
-void ActionEase::collectInner(std::vector<const Action*>& inner) const {
-    if (_inner) inner.push_back(_inner);
+    if (_innerAction) _innerAction->advanceTo(easeTime(clamp01(time)));
 }
 
 // The bases with a parameter.
@@ -100,9 +84,9 @@ bool EaseRateAction::initWithAction(ActionInterval* action, float rate) {
     return true;
 }
 
-EaseRateAction* EaseRateAction::clone() const { return _inner ? create(cloneOf(_inner), _rate) : nullptr; }
+EaseRateAction* EaseRateAction::clone() const { return _innerAction ? create(cloneOf(_innerAction), _rate) : nullptr; }
 
-EaseRateAction* EaseRateAction::reverse() const { return _inner ? create(reverseOf(_inner), _rate) : nullptr; }
+EaseRateAction* EaseRateAction::reverse() const { return _innerAction ? create(reverseOf(_innerAction), _rate) : nullptr; }
 
 bool EaseElastic::initWithAction(ActionInterval* action, float period) {
     if (!ActionEase::initWithAction(action)) return false;
@@ -198,13 +182,13 @@ float EaseBezierAction::easeTime(float t) const {
 }
 
 EaseBezierAction* EaseBezierAction::clone() const {
-    EaseBezierAction* copy = _inner ? create(cloneOf(_inner)) : nullptr;
+    EaseBezierAction* copy = _innerAction ? create(cloneOf(_innerAction)) : nullptr;
     if (copy) copy->setBezierParamer(_p0, _p1, _p2, _p3);
     return copy;
 }
 
 EaseBezierAction* EaseBezierAction::reverse() const {
-    EaseBezierAction* back = _inner ? create(reverseOf(_inner)) : nullptr;
+    EaseBezierAction* back = _innerAction ? create(reverseOf(_innerAction)) : nullptr;
     if (back) back->setBezierParamer(1.0f - _p3, 1.0f - _p2, 1.0f - _p1, 1.0f - _p0);
     return back;
 }

@@ -10,29 +10,22 @@ namespace cocos2d {
 // t the inner action is advanced to easeTime(t). Every curve maps 0 to 0 and
 // 1 to 1; between them a curve may leave 0..1 (back, elastic). The duration
 // is the inner action's.
-class ActionEase : public ActionInterval {
+class ActionEase : public WithInnerAction<ActionInterval, ActionInterval> {
 public:
     // Refuses null and an action that runs this one.
     bool initWithAction(ActionInterval* action);
 
-    ~ActionEase() override;
-
-    virtual ActionInterval* getInnerAction() { return _inner; }
+    virtual ActionInterval* getInnerAction() { return _innerAction; }
     // The eased time for `time` in 0..1; this base passes it through.
     virtual float easeTime(float time) const { return time; }
 
     ActionEase* clone() const override { return nullptr; }
     ActionEase* reverse() const override { return nullptr; }
-    void startWithTarget(Node* target) override;
-    void stop() override;
     void update(float time) override;
 
 protected:
-    void collectInner(std::vector<const Action*>& inner) const override;
     // What a copy passes to create after the action: nothing here.
     float parameter() const { return 0.0f; }
-
-    ActionInterval* _inner = nullptr;
 };
 
 // Eases whose curve has a rate.
@@ -104,10 +97,10 @@ public:
     }
 
     Base* clone() const override {
-        return this->_inner ? make(Action::cloneOf(this->_inner), this->parameter()) : nullptr;
+        return this->_innerAction ? make(Action::cloneOf(this->_innerAction), this->parameter()) : nullptr;
     }
     Base* reverse() const override {
-        return this->_inner ? Mirror::make(Action::reverseOf(this->_inner), this->parameter()) : nullptr;
+        return this->_innerAction ? Mirror::make(Action::reverseOf(this->_innerAction), this->parameter()) : nullptr;
     }
 };
 

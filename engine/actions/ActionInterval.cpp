@@ -70,6 +70,25 @@ void ActionInterval::step(float dt) {
     advanceTo(progress(_elapsed, _duration));
 }
 
+// ActionPair.
+
+ActionPair::~ActionPair() {
+    letGo(_actions[0]);
+    letGo(_actions[1]);
+}
+
+bool ActionPair::initPair(FiniteTimeAction* first, FiniteTimeAction* second, float duration) {
+    if (!first || !second || first->runs(this) || second->runs(this)) return false;
+    hold(_actions[0], first);
+    hold(_actions[1], second);
+    return initWithDuration(duration);
+}
+
+void ActionPair::collectInner(std::vector<const Action*>& inner) const {
+    for (const FiniteTimeAction* action : _actions)
+        if (action) inner.push_back(action);
+}
+
 // Sequence.
 
 Sequence* Sequence::create(const Vector<FiniteTimeAction*>& actions) {
@@ -83,16 +102,9 @@ Sequence* Sequence::createWithTwoActions(FiniteTimeAction* first, FiniteTimeActi
 bool Sequence::init(const Vector<FiniteTimeAction*>& actions) { return initPairs(this, actions); }
 
 bool Sequence::initWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
-    if (!first || !second || first->runs(this) || second->runs(this)) return false;
-    hold(_actions[0], first);
-    hold(_actions[1], second);
     _last = -1;
-    return initWithDuration(usable(first->getDuration()) + usable(second->getDuration()));
-}
-
-Sequence::~Sequence() {
-    letGo(_actions[0]);
-    letGo(_actions[1]);
+    return first && second &&
+           initPair(first, second, usable(first->getDuration()) + usable(second->getDuration()));
 }
 
 Sequence* Sequence::clone() const {
@@ -151,11 +163,6 @@ void Sequence::update(float time) {
     actions[found]->advanceTo(local);
 }
 
-void Sequence::collectInner(std::vector<const Action*>& inner) const {
-    for (const FiniteTimeAction* action : _actions)
-        if (action) inner.push_back(action);
-}
-
 // Spawn.
 
 Spawn* Spawn::create(const Vector<FiniteTimeAction*>& actions) {
@@ -169,15 +176,8 @@ Spawn* Spawn::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* se
 bool Spawn::init(const Vector<FiniteTimeAction*>& actions) { return initPairs(this, actions); }
 
 bool Spawn::initWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
-    if (!first || !second || first->runs(this) || second->runs(this)) return false;
-    hold(_actions[0], first);
-    hold(_actions[1], second);
-    return initWithDuration(std::max(usable(first->getDuration()), usable(second->getDuration())));
-}
-
-Spawn::~Spawn() {
-    letGo(_actions[0]);
-    letGo(_actions[1]);
+    return first && second &&
+           initPair(first, second, std::max(usable(first->getDuration()), usable(second->getDuration())));
 }
 
 Spawn* Spawn::clone() const {
@@ -218,11 +218,6 @@ void Spawn::update(float time) {
     }
 }
 
-void Spawn::collectInner(std::vector<const Action*>& inner) const {
-    for (const FiniteTimeAction* action : _actions)
-        if (action) inner.push_back(action);
-}
-
 // Repeat.
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
@@ -236,25 +231,13 @@ bool Repeat::initWithAction(FiniteTimeAction* action, unsigned int times) {
     return initWithDuration(usable(action->getDuration()) * static_cast<float>(times));
 }
 
-Repeat::~Repeat() { letGo(_innerAction); }
-
-void Repeat::setInnerAction(FiniteTimeAction* action) { hold(_innerAction, action); }
-
 Repeat* Repeat::clone() const { return _innerAction ? create(cloneOf(_innerAction), _times) : nullptr; }
 
 Repeat* Repeat::reverse() const { return _innerAction ? create(reverseOf(_innerAction), _times) : nullptr; }
 
-bool Repeat::isDone() const { return _total >= _times; }
-
 void Repeat::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
     _total = 0;
-    startInner(_innerAction, target);
-}
-
-void Repeat::stop() {
-    stopInner(_innerAction);
-    ActionInterval::stop();
+    WithInnerAction::startWithTarget(target);
 }
 
 void Repeat::update(float time) {
@@ -275,10 +258,6 @@ void Repeat::update(float time) {
         inner->advanceTo(static_cast<float>(position - _total));
 }
 
-void Repeat::collectInner(std::vector<const Action*>& inner) const {
-    if (_innerAction) inner.push_back(_innerAction);
-}
-
 // RepeatForever.
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
@@ -290,23 +269,9 @@ bool RepeatForever::initWithAction(ActionInterval* action) {
     return initWithDuration(action->getDuration());
 }
 
-RepeatForever::~RepeatForever() { letGo(_innerAction); }
-
-void RepeatForever::setInnerAction(ActionInterval* action) { hold(_innerAction, action); }
-
 RepeatForever* RepeatForever::clone() const { return _innerAction ? create(cloneOf(_innerAction)) : nullptr; }
 
 RepeatForever* RepeatForever::reverse() const { return _innerAction ? create(reverseOf(_innerAction)) : nullptr; }
-
-void RepeatForever::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    startInner(_innerAction, target);
-}
-
-void RepeatForever::stop() {
-    stopInner(_innerAction);
-    ActionInterval::stop();
-}
 
 void RepeatForever::step(float dt) {
     ActionInterval* const inner = _innerAction;
@@ -324,9 +289,23 @@ void RepeatForever::step(float dt) {
     if (over > 0.0f) stepInner(inner, over);
 }
 
-void RepeatForever::collectInner(std::vector<const Action*>& inner) const {
-    if (_innerAction) inner.push_back(_innerAction);
+// Speed.
+
+Speed* Speed::create(ActionInterval* action, float speed) {
+    return createAutoreleased<Speed>([&](Speed* made) { return made->initWithAction(action, speed); });
 }
+
+bool Speed::initWithAction(ActionInterval* action, float speed) {
+    if (!hold(_innerAction, action)) return false;
+    _speed = speed;
+    return true;
+}
+
+Speed* Speed::clone() const { return _innerAction ? create(cloneOf(_innerAction), _speed) : nullptr; }
+
+Speed* Speed::reverse() const { return _innerAction ? create(reverseOf(_innerAction), _speed) : nullptr; }
+
+void Speed::step(float dt) { stepInner(_innerAction, dt * _speed); }
 
 // DelayTime.
 

@@ -33,10 +33,24 @@ protected:
     float _amplitudeRate = 1.0f;
 };
 
+// The two actions of a sequence or a spawn.
+class ActionPair : public ActionInterval {
+public:
+    ~ActionPair() override;
+
+protected:
+    // Holds both, for the pair's duration; refuses null and an action that
+    // runs this one.
+    bool initPair(FiniteTimeAction* first, FiniteTimeAction* second, float duration);
+    void collectInner(std::vector<const Action*>& inner) const override;
+
+    FiniteTimeAction* _actions[2] = {nullptr, nullptr};
+};
+
 // Runs its actions one after another; its duration is their sum. A list is
 // kept as a balanced tree of pairs. Each action runs from its start to its
 // end exactly once per run of the sequence, an instant one included.
-class Sequence : public ActionInterval {
+class Sequence : public ActionPair {
 public:
     // Null for an empty list; one action is paired with a delay of 0.
     static Sequence* create(const Vector<FiniteTimeAction*>& actions);
@@ -45,8 +59,6 @@ public:
     // Refuses null and an action that runs this one.
     bool initWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
 
-    ~Sequence() override;
-
     Sequence* clone() const override;
     // The reversed actions in reverse order; null when one has no reverse.
     Sequence* reverse() const override;
@@ -54,11 +66,7 @@ public:
     void stop() override;
     void update(float time) override;
 
-protected:
-    void collectInner(std::vector<const Action*>& inner) const override;
-
 private:
-    FiniteTimeAction* _actions[2] = {nullptr, nullptr};
     // The part of the time that belongs to the first action.
     float _split = 0.0f;
     // The action last advanced (-1: none yet), and to what time.
@@ -69,7 +77,7 @@ private:
 // Runs its actions together; its duration is the longest of theirs, and a
 // shorter action waits at its end for the rest. A list is kept as a balanced
 // tree of pairs.
-class Spawn : public ActionInterval {
+class Spawn : public ActionPair {
 public:
     // Null for an empty list; one action is paired with a delay of 0.
     static Spawn* create(const Vector<FiniteTimeAction*>& actions);
@@ -78,19 +86,13 @@ public:
     // Refuses null and an action that runs this one.
     bool initWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
 
-    ~Spawn() override;
-
     Spawn* clone() const override;
     Spawn* reverse() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float time) override;
 
-protected:
-    void collectInner(std::vector<const Action*>& inner) const override;
-
 private:
-    FiniteTimeAction* _actions[2] = {nullptr, nullptr};
     // Whether each action was last advanced to its end.
     bool _ended[2] = {false, false};
 };
@@ -98,7 +100,7 @@ private:
 // Runs its inner action `times` rounds, restarting it at each round; its
 // duration is the inner duration times the count. An instant inner action
 // runs once per round, at the round's end.
-class Repeat : public ActionInterval {
+class Repeat : public WithInnerAction<ActionInterval, FiniteTimeAction> {
 public:
     // A step runs at most this many rounds; the rest follow in later steps,
     // so that a huge count of tiny rounds cannot stall a frame.
@@ -108,56 +110,63 @@ public:
     // Refuses null and an action that runs this one.
     bool initWithAction(FiniteTimeAction* action, unsigned int times);
 
-    ~Repeat() override;
-
     FiniteTimeAction* getInnerAction() const { return _innerAction; }
     // Refuses null and an action that runs this one.
-    void setInnerAction(FiniteTimeAction* action);
+    void setInnerAction(FiniteTimeAction* action) { hold(_innerAction, action); }
     unsigned int getTimes() const { return _times; }
 
     Repeat* clone() const override;
     Repeat* reverse() const override;
     // Done once every round has run.
-    bool isDone() const override;
+    bool isDone() const override { return _total >= _times; }
     void startWithTarget(Node* target) override;
-    void stop() override;
     void update(float time) override;
 
-protected:
-    void collectInner(std::vector<const Action*>& inner) const override;
-
 private:
-    FiniteTimeAction* _innerAction = nullptr;
     unsigned int _times = 0;
     unsigned int _total = 0;  // rounds completed in this run
 };
 
 // Runs its inner action round after round, never done. Time left over at the
 // end of a round goes into the next one, so the rounds keep their pace.
-class RepeatForever : public ActionInterval {
+class RepeatForever : public WithInnerAction<ActionInterval, ActionInterval> {
 public:
     static RepeatForever* create(ActionInterval* action);
     // Refuses null and an action that runs this one.
     bool initWithAction(ActionInterval* action);
 
-    ~RepeatForever() override;
-
     ActionInterval* getInnerAction() const { return _innerAction; }
     // Refuses null and an action that runs this one.
-    void setInnerAction(ActionInterval* action);
+    void setInnerAction(ActionInterval* action) { hold(_innerAction, action); }
 
     RepeatForever* clone() const override;
     RepeatForever* reverse() const override;
     bool isDone() const override { return false; }
-    void startWithTarget(Node* target) override;
-    void stop() override;
+    void step(float dt) override;
+};
+
+// Runs an inner interval action at another speed: each step advances it by
+// dt times the speed. Done when the inner action is; with none it is done
+// at once.
+class Speed : public WithInnerAction<Action, ActionInterval> {
+public:
+    static Speed* create(ActionInterval* action, float speed);
+    // Refuses null and an action that runs this one.
+    bool initWithAction(ActionInterval* action, float speed);
+
+    float getSpeed() const { return _speed; }
+    void setSpeed(float speed) { _speed = speed; }
+    ActionInterval* getInnerAction() const { return _innerAction; }
+    // Refuses null and an action that runs this one.
+    void setInnerAction(ActionInterval* action) { hold(_innerAction, action); }
+
+    Speed* clone() const override;
+    Speed* reverse() const override;
+    bool isDone() const override { return !_innerAction || _innerAction->isDone(); }
     void step(float dt) override;
 
-protected:
-    void collectInner(std::vector<const Action*>& inner) const override;
-
 private:
-    ActionInterval* _innerAction = nullptr;
+    float _speed = 1.0f;
 };
 
 // Waits for its duration.

@@ -31,4 +31,16 @@ inline void safeRelease(T*& p) {
     }
 }
 
+// A new autoreleased T that `init` accepted, or null.
+template <class T, class Init>
+T* createAutoreleased(Init init) {
+    auto* made = new T();
+    if (!init(made)) {
+        made->release();
+        return nullptr;
+    }
+    made->autorelease();
+    return made;
+}
+
 } // namespace cocos2d

@@ -22,6 +22,7 @@
 #include "base/Director.h"
 #include "base/Scheduler.h"
 #include "base/ScriptSupport.h"
+#include "engine_fixture.h"
 
 using namespace cocos2d;
 
@@ -55,15 +56,8 @@ PointArray* points(std::initializer_list<Vec2> list) {
     return array;
 }
 
-class ActionsTest : public ::testing::Test {
+class ActionsTest : public EngineTest {
 protected:
-    void TearDown() override {
-        ScriptEngineManager::destroyInstance();
-        PoolManager::getInstance()->getCurrentPool()->clear();
-        Director::getInstance()->end();
-        Director::getInstance()->mainLoop();
-    }
-
     // One frame of the director's scheduler, which updates the action manager.
     static void tick(float dt) { Director::getInstance()->getScheduler()->update(dt); }
     static ActionManager* manager() { return Director::getInstance()->getActionManager(); }
@@ -264,6 +258,22 @@ TEST_F(ActionsTest, TheManagerFollowsTheDirectorsServices) {
     hand->setActionManager(own);
     EXPECT_EQ(mine->getNumberOfRunningActions(), 0) << "a new manager takes over, the old one lets go";
     mine->release();
+}
+
+TEST_F(ActionsTest, ARestartStopsEveryActionAndTheManagerKeepsTicking) {
+    Director* director = Director::getInstance();
+    Node* loose = runningNode();
+    loose->retain();
+    Action* move = loose->runAction(lineX(1.0f, 10.0f));
+    director->restart();
+    director->mainLoop();
+    EXPECT_EQ(manager()->getNumberOfRunningActions(), 0) << "also off the stage";
+    EXPECT_EQ(move->getTarget(), nullptr);
+    loose->runAction(lineX(1.0f, 10.0f));
+    tick(0.0f);
+    tick(0.5f);
+    expectAt(loose, Vec2(5, 0), "still scheduled");
+    loose->release();
 }
 
 // --- timing -------------------------------------------------------------------

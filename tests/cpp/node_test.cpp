@@ -18,6 +18,7 @@
 #include "base/Director.h"
 #include "base/Scheduler.h"
 #include "base/ScriptSupport.h"
+#include "engine_fixture.h"
 #include "physics/PhysicsBody.h"
 
 using namespace cocos2d;
@@ -166,15 +167,8 @@ void expectConsistentTree(const std::vector<Node*>& nodes, const std::string& wh
     for (Node* node : nodes) node->setCameraMask(2);
 }
 
-class NodeTest : public ::testing::Test {
+class NodeTest : public EngineTest {
 protected:
-    void TearDown() override {
-        ScriptEngineManager::destroyInstance();
-        PoolManager::getInstance()->getCurrentPool()->clear();
-        Director::getInstance()->end();
-        Director::getInstance()->mainLoop();
-    }
-
     // Owned by the script engine manager from here on.
     FakeScriptEngine* installFakeEngine() {
         auto* engine = new FakeScriptEngine();
@@ -916,7 +910,7 @@ TEST_F(NodeTest, SchedulesWaitForTheNodeToRun) {
     EXPECT_EQ(node->getScheduler(), scheduler);
 }
 
-TEST_F(NodeTest, ActionsAreNotRunWithoutAnActionManagerThatRunsThem) {
+TEST_F(NodeTest, NodesRunActionsOnTheDirectorsActionManager) {
     Node* node = Node::create();
     EXPECT_EQ(node->getActionManager(), Director::getInstance()->getActionManager());
     EXPECT_EQ(node->runAction(nullptr), nullptr);

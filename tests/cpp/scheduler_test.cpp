@@ -323,6 +323,25 @@ TEST(Scheduler, WholesaleUnscheduling) {
     scheduler.unscheduleUpdate(t[5]);
 }
 
+// The engine's own per-frame work (the action manager) outlives unscheduleAll,
+// which still takes every other schedule and pause state.
+TEST(Scheduler, UnscheduleAllKeepsTheSystemSchedule) {
+    Scheduler scheduler;
+    Targets t;
+    Log log;
+    scheduler.schedulePerFrame(log.add("system"), t[0], Scheduler::PRIORITY_SYSTEM, false);
+    scheduler.schedulePerFrame(log.add("lowest"), t[1], Scheduler::PRIORITY_NON_SYSTEM_MIN, false);
+    scheduler.schedule(log.add("custom"), t[2], 0, false, "k");
+    scheduler.pauseTarget(t[3]);
+    scheduler.unscheduleAll();
+    scheduler.update(0.1f);
+    EXPECT_EQ(log.take(), Names{"system"});
+    EXPECT_FALSE(scheduler.isTargetPaused(t[3]));
+    scheduler.pauseAllTargets();
+    scheduler.update(0.1f);
+    EXPECT_TRUE(log.take().empty()) << "pausing everything pauses it too";
+}
+
 TEST(Scheduler, ChangesDuringATick) {
     Scheduler scheduler;
     Targets t;

@@ -349,7 +349,7 @@ test("drawing state and services", function () {
     parent.setScheduler(director.getScheduler());
     assertEq(parent.isScheduled("nothing"), false);
     parent.update(0.5);
-    // Actions: there is nothing that runs them yet.
+    // Actions: null is refused, and a fresh node runs none.
     assertEq(parent.runAction(null), null);
     assertEq(parent.getActionByTag(1), null);
     assertEq(parent.getNumberOfRunningActions(), 0);
