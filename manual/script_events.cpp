@@ -136,7 +136,10 @@ bool ScriptingCore::dispatchActionEvent(ScriptEventActionData* data) {
     if (!isOverriddenInScript(obj, "update", js_cocos2dx_Action_update)) return false;
     JS::RootedValue owner(_cx, JS::ObjectValue(*obj));
     JS::RootedValue progress(_cx, JS::NumberValue(data->updateValue ? static_cast<double>(*data->updateValue) : 0.0));
-    return callFunctionOnOwner(owner, "update", 1, progress.address());
+    // The override has the step even when it throws (its error is reported):
+    // the native update does not run behind its back.
+    callFunctionOnOwner(owner, "update", 1, progress.address());
+    return true;
 }
 
 // --- touches and events -------------------------------------------------------

@@ -68,9 +68,11 @@ bool Action::runs(const Action* action) const {
         auto [next, depth] = pending.back();
         pending.pop_back();
         if (next == action) return true;
-        if (depth >= kMaxNesting || !seen.insert(next).second) continue;
+        if (depth >= kMaxNesting) continue;
         inner.clear();
         next->collectInner(inner);
+        // Only where a tree branches can two paths meet again.
+        if (inner.size() > 1 && !seen.insert(next).second) continue;
         for (const Action* below : inner) pending.emplace_back(below, depth + 1);
     }
     return false;

@@ -10,7 +10,9 @@ class Node;
 
 // Actions change a target node over time. An action runs from
 // startWithTarget to stop; between them the action manager steps it once a
-// frame until it is done. Without a target every step does nothing.
+// frame until it is done. Without a target every step does nothing, and an
+// action that runs others stops running them as soon as what they do stops
+// it.
 class Action : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;

@@ -132,7 +132,7 @@ void Sequence::stop() {
 
 void Sequence::update(float time) {
     FiniteTimeAction* const actions[2] = {_actions[0], _actions[1]};
-    if (!actions[0]) return;
+    if (!actions[0] || !_target) return;
     KeepAlive keepFirst(actions[0]), keepSecond(actions[1]);
     time = clamp01(time);
 
@@ -154,6 +154,8 @@ void Sequence::update(float time) {
         actions[1]->advanceTo(0.0f);
         stopInner(actions[1]);
     }
+    // What ran may have stopped this sequence.
+    if (!_target) return;
     // An action that already stands at this time is not run again: an
     // instant action runs once.
     if (found == _last && local == _lastTime) return;
@@ -204,11 +206,11 @@ void Spawn::stop() {
 
 void Spawn::update(float time) {
     FiniteTimeAction* const actions[2] = {_actions[0], _actions[1]};
-    if (!actions[0]) return;
+    if (!actions[0] || !_target) return;
     KeepAlive keepFirst(actions[0]), keepSecond(actions[1]);
     time = clamp01(time);
     const float span = std::max(usable(actions[0]->getDuration()), usable(actions[1]->getDuration()));
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 2 && _target; ++i) {
         const float own = usable(actions[i]->getDuration());
         // The shorter action keeps to its own pace and then waits at its end.
         const float local = own >= span ? time : (own > 0.0f ? clamp01(time * (span / own)) : 1.0f);
@@ -242,19 +244,20 @@ void Repeat::startWithTarget(Node* target) {
 
 void Repeat::update(float time) {
     FiniteTimeAction* const inner = _innerAction;
-    if (!inner || _total >= _times) return;
+    if (!inner || !_target || _total >= _times) return;
     KeepAlive keep(inner);
     // Rounds done and the part of the current one, in double precision so
     // that a large count keeps its fractions.
     const double position = static_cast<double>(clamp01(time)) * _times;
     const unsigned int reached = position >= _times ? _times : static_cast<unsigned int>(position);
-    for (unsigned int budget = kMaxRoundsPerUpdate; _total < reached && budget > 0; --budget) {
+    // A round that stops this action is its last.
+    for (unsigned int budget = kMaxRoundsPerUpdate; _total < reached && budget > 0 && _target; --budget) {
         inner->advanceTo(1.0f);
         stopInner(inner);
         if (++_total < _times) startInner(inner, _target);
     }
     // An instant action has no middle: it runs only at a round's end.
-    if (_total == reached && _total < _times && !dynamic_cast<ActionInstant*>(inner))
+    if (_target && _total == reached && _total < _times && !dynamic_cast<ActionInstant*>(inner))
         inner->advanceTo(static_cast<float>(position - _total));
 }
 
@@ -278,7 +281,7 @@ void RepeatForever::step(float dt) {
     if (!inner) return;
     KeepAlive keep(inner);
     stepInner(inner, dt);
-    if (!inner->isDone()) return;
+    if (!_target || !inner->isDone()) return;
     // The next round starts with the time this one ran over (one round's
     // worth at most: a long frame does not replay the rounds it skipped).
     const float duration = usable(inner->getDuration());

@@ -258,6 +258,8 @@ TEST_F(ActionsTest, TheManagerFollowsTheDirectorsServices) {
     hand->setActionManager(own);
     EXPECT_EQ(mine->getNumberOfRunningActions(), 0) << "a new manager takes over, the old one lets go";
     mine->release();
+    // The old manager and its target hold each other until the action goes.
+    node->stopAllActions();
 }
 
 TEST_F(ActionsTest, ARestartStopsEveryActionAndTheManagerKeepsTicking) {
@@ -265,10 +267,12 @@ TEST_F(ActionsTest, ARestartStopsEveryActionAndTheManagerKeepsTicking) {
     Node* loose = runningNode();
     loose->retain();
     Action* move = loose->runAction(lineX(1.0f, 10.0f));
+    move->retain();
     director->restart();
     director->mainLoop();
     EXPECT_EQ(manager()->getNumberOfRunningActions(), 0) << "also off the stage";
     EXPECT_EQ(move->getTarget(), nullptr);
+    move->release();
     loose->runAction(lineX(1.0f, 10.0f));
     tick(0.0f);
     tick(0.5f);
@@ -514,6 +518,34 @@ TEST_F(ActionsTest, ActionsMayChangeTheManagerWhileTheyRun) {
     (void)added;
 }
 
+// A callback that stops the actions around it ends them there: no further
+// round, no next action.
+TEST_F(ActionsTest, AStoppedCompositeRunsNothingMore) {
+    int stops = 0, after = 0;
+    auto stopper = [&stops] {
+        return CallFuncN::create([&stops](Node* target) {
+            ++stops;
+            if (target) target->stopAllActions();
+        });
+    };
+    const std::vector<std::pair<const char*, std::function<Action*()>>> cases = {
+        {"repeat", [&] { return Repeat::create(stopper(), 5); }},
+        {"sequence", [&] { return Sequence::create({stopper(), counter(&after)}); }},
+        {"spawn", [&] { return Spawn::create({stopper(), counter(&after)}); }},
+        {"repeat forever", [&] { return RepeatForever::create(Sequence::create({DelayTime::create(0.1f), stopper()})); }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        stops = after = 0;
+        Node* node = runningNode();
+        node->runAction(make());
+        for (int i = 0; i < 10; ++i) tick(0.1f);
+        EXPECT_EQ(stops, 1);
+        EXPECT_EQ(after, 0);
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0);
+    }
+}
+
 TEST_F(ActionsTest, AnActionsTargetIsForgottenWhenTheNodeGoes) {
     Action* move = lineX(1.0f, 10.0f);
     move->retain();
@@ -560,6 +592,14 @@ TEST_F(ActionsTest, WrappersRefuseNullAndActionsThatRunThem) {
     EXPECT_FALSE(sequence->initWithTwoActions(leaf, around)) << "the loop would pass through the wrapper";
     EXPECT_FALSE(static_cast<ActionEase*>(forever->getInnerAction())->initWithAction(forever));
     EXPECT_TRUE(sequence->runs(leaf)) << "a refused init keeps what was there";
+
+    // A tree that shares its parts is searched once per part, not per path.
+    FiniteTimeAction* doubled = lineX(1, 1);
+    for (int i = 0; i < 64; ++i) doubled = Sequence::createWithTwoActions(doubled, doubled);
+    RepeatForever* aroundDoubled = RepeatForever::create(static_cast<Sequence*>(doubled));
+    ASSERT_NE(aroundDoubled, nullptr);
+    EXPECT_FALSE(static_cast<Sequence*>(doubled)->initWithTwoActions(leaf, aroundDoubled));
+    EXPECT_FALSE(aroundDoubled->runs(leaf));
 }
 
 TEST_F(ActionsTest, DeepAndHugeTreesCannotExhaustTheStackOrStallAFrame) {

@@ -203,6 +203,28 @@ TEST_F(ScriptEventTest, ScriptUpdatesGetTheProgressWhereverActionsAdvance) {
     }
 }
 
+// An override that throws still has the step: its error is reported, and
+// the native update does not run in its place.
+TEST_F(ScriptEventTest, AThrowingUpdateStillHasTheStep) {
+    eval("var Bad = cc.BezierBy.extend({ update: function (t) { throw new Error('bad update ' + t); } });"
+         "var bad = new Bad();");
+    auto* bad = nativeOf<BezierBy>("bad");
+    ASSERT_NE(bad, nullptr);
+    bad->initWithDuration(1, ccBezierConfig{Vec2(50, 0), Vec2(10, 0), Vec2(20, 0)});
+    Node* node = Node::create();
+    node->onEnter();
+    node->runAction(bad);
+    testing::internal::CaptureStderr();
+    Director::getInstance()->getScheduler()->update(0.0f);
+    Director::getInstance()->getScheduler()->update(1.0f);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("bad update 0"), std::string::npos) << err;
+    EXPECT_NE(err.find("bad update 1"), std::string::npos) << err;
+    EXPECT_FLOAT_EQ(node->getPositionX(), 0.0f);
+    EXPECT_FALSE(JS_IsExceptionPending(cx()));
+    node->onExit();
+}
+
 TEST_F(ScriptEventTest, TouchObjectsAreUnpairedAfterTheCall) {
     eval("var kept = []; var n = new cc.Node();"
          "n.onTouchBegan = function (touch, event) { kept.push(touch, event); return true; };");
