@@ -1,8 +1,25 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test under a virtual
 # display (the host runs headless where none can be opened).
+#   scripts/test.sh [--sanitize] [ctest arguments...]
+# --sanitize builds with AddressSanitizer and UndefinedBehaviorSanitizer into
+# build-sanitize/ (or $BUILD_DIR) and runs the suite there; any report fails
+# the test that made it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+sanitize=0
+if [ "${1:-}" = "--sanitize" ]; then
+    sanitize=1
+    shift
+fi
+if [ $sanitize = 1 ]; then
+    export BUILD_DIR=${BUILD_DIR:-$root/build-sanitize}
+    export CMAKE_EXTRA_ARGS="-DQUILLOMAR_SANITIZE=ON"
+    # Reports end the process with a failure; leaks are reported at exit.
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0:halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=0}
+    export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+    export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp:print_suppressions=0}
+fi
 build=${BUILD_DIR:-$root/build}
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
