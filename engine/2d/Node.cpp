@@ -105,6 +105,180 @@ private:
     std::string _refusal;
 };
 
+// A walk down a subtree that keeps its place on the heap rather than on the
+// native stack, so that a chain of nodes of any depth is walked in a bounded
+// stack. The walk calls each node's virtual hook (a subclass's override
+// included) as that node's step; the base hook, finding itself the walk's
+// step, does the node's own work only and tells the walk whether its children
+// follow, which ones, and what they get. Called outside a walk's step, a hook
+// starts a walk of its own subtree.
+class Node::TreeWalk {
+public:
+    enum Kind {
+        kEnter,
+        kExit,
+        kEnterTransitionDidFinish,
+        kExitTransitionDidStart,
+        kCleanup,
+        kOpacity,
+        kColor,
+        kCameraMask,
+        kTransform,
+        kVisit,
+    };
+
+    struct Step {
+        Step(Node* n, Kind k) : node(n), kind(k), outer(current) {}
+        Node* node;
+        Kind kind;
+        Step* outer;
+        // Held until its children are done, unless it is being destroyed
+        // (its hooks run from its destructor, which outlasts the walk).
+        bool held = false;
+        void hold() {
+            held = node->getReferenceCount() > 0;
+            if (held) node->retain();
+        }
+        void letGo() {
+            if (held) node->release();
+            held = false;
+        }
+        // Set by the node's own work: its children follow, these ones.
+        bool descend = false;
+        Vector<Node*> children;
+        // What the children get.
+        GLubyte opacity = 255;
+        Color3B color = Color3B::WHITE;
+        Mat4 transform;
+    };
+
+    // The step the innermost walk is taking for `node` as a walk of `kind`.
+    static Step* stepOf(const Node* node, Kind kind) {
+        return current && current->node == node && current->kind == kind ? current : nullptr;
+    }
+
+    // Walks the subtree of `root` depth first, each node before its
+    // children: `call(node, parentStep)` calls the node's hook. For the root
+    // (parentStep null) that is Node's own hook, which started the walk: an
+    // override that called it has done its part already. Only the children
+    // that are still the parent's when their turn comes are walked; a walk of
+    // kEnter skips running ones.
+    template <class Call>
+    static void run(Node* root, Kind kind, Call call) {
+        std::vector<Step> levels;
+        std::vector<std::ptrdiff_t> next;
+        auto stepInto = [&](Node* node, const Step* parent) {
+            Step step(node, kind);
+            step.hold();
+            current = &step;
+            call(node, parent);
+            current = step.outer;
+            if (!step.descend) {
+                step.letGo();
+                return;
+            }
+            levels.push_back(std::move(step));
+            next.push_back(0);
+        };
+        stepInto(root, nullptr);
+        while (!levels.empty()) {
+            Step& level = levels.back();
+            Node* child = level.children.at(next.back()++);
+            if (!child) {
+                level.letGo();
+                levels.pop_back();
+                next.pop_back();
+                continue;
+            }
+            if (child->_parent != level.node || (kind == kEnter && child->_running)) continue;
+            // The hook cannot move `levels`: it grows only after the call.
+            stepInto(child, &level);
+        }
+    }
+
+    // Visits the subtree of `root`: each node's visit hook, then, when it
+    // goes on to its children, its negative z-order children, its own draw,
+    // and the rest, between a push and a pop of the model-view matrix.
+    static void visit(Node* root, Renderer* renderer, const Mat4& transform, uint32_t flags) {
+        Director* director = Director::getInstanceIfAlive();
+        struct Level {
+            Step step;
+            std::ptrdiff_t next = 0;
+            bool drawn = false;
+        };
+        std::vector<Level> levels;
+        auto stepInto = [&](Node* node, const Mat4& parentTransform) {
+            Step step(node, kVisit);
+            step.hold();
+            current = &step;
+            if (node == root)
+                node->Node::visit(renderer, parentTransform, flags);
+            else
+                node->visit(renderer, parentTransform, flags);
+            current = step.outer;
+            if (!step.descend) {
+                step.letGo();
+                return;
+            }
+            if (director) {
+                director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+                director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, step.transform);
+            }
+            node->sortAllChildren();
+            step.children = node->_children;
+            levels.push_back(Level{std::move(step)});
+        };
+        stepInto(root, transform);
+        while (!levels.empty()) {
+            Level& level = levels.back();
+            Node* node = level.step.node;
+            Node* child = level.step.children.at(level.next);
+            if (!level.drawn && (!child || child->_localZOrder >= 0)) {
+                level.drawn = true;
+                node->draw(renderer, level.step.transform, flags);
+                continue;
+            }
+            if (!child) {
+                if (director) director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+                level.step.letGo();
+                levels.pop_back();
+                continue;
+            }
+            ++level.next;
+            if (child->_parent != node) continue;
+            const Mat4 parentTransform = level.step.transform;
+            stepInto(child, parentTransform);
+        }
+    }
+
+private:
+    static inline Step* current = nullptr;
+};
+
+namespace {
+
+// Children let go by dying nodes wait here for their release, so that a
+// deep chain is freed one node at a time instead of a destructor per level
+// on the stack. Non-null while the outermost destructor drains it.
+std::vector<Node*>* releaseQueue = nullptr;
+
+void releaseChildren(std::vector<Node*>&& children) {
+    if (releaseQueue) {
+        releaseQueue->insert(releaseQueue->end(), children.begin(), children.end());
+        return;
+    }
+    std::vector<Node*> queue(std::move(children));
+    releaseQueue = &queue;
+    while (!queue.empty()) {
+        Node* node = queue.back();
+        queue.pop_back();
+        node->release();
+    }
+    releaseQueue = nullptr;
+}
+
+}  // namespace
+
 Node* Node::create() {
     Node* node = new Node();
     if (!node->init()) {
@@ -143,6 +317,16 @@ Node::~Node() {
     safeRelease(_actionManager);
     safeRelease(_scheduler);
     safeRelease(_eventDispatcher);
+    // The children's references move to the release queue; none reaches
+    // zero here.
+    std::vector<Node*> children;
+    children.reserve(static_cast<std::size_t>(_children.size()));
+    for (Node* child : _children) {
+        child->retain();
+        children.push_back(child);
+    }
+    _children.clear();
+    releaseChildren(std::move(children));
 }
 
 bool Node::init() { return true; }
@@ -172,7 +356,11 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
     // references is being destroyed: the hooks its destructor runs may reach
     // it, but it may neither be held again nor take children it would drop.
     if (!child || getReferenceCount() == 0 || child->getReferenceCount() == 0) return;
-    if (child->_parent || child->isAncestorOf(this)) return;
+    // A node that no other node points at as its parent (no children, no
+    // back references) is an ancestor of itself alone: adding such a leaf
+    // costs nothing however deep the parent is.
+    const bool mayBeAncestor = !child->_children.empty() || !child->_backReferences.empty();
+    if (child->_parent || child == this || (mayBeAncestor && child->isAncestorOf(this))) return;
     child->retain();
     _reorderChildDirty = true;
     child->_setLocalZOrder(localZOrder);
@@ -680,8 +868,13 @@ void Node::setAdditionalTransform(const AffineTransform& additionalTransform) {
 }
 
 void Node::updateTransform() {
-    Vector<Node*> children(_children);
-    for (Node* child : children) child->updateTransform();
+    TreeWalk::Step* step = TreeWalk::stepOf(this, TreeWalk::kTransform);
+    if (!step)
+        return TreeWalk::run(this, TreeWalk::kTransform, [](Node* n, const TreeWalk::Step* parent) {
+            parent ? n->updateTransform() : n->Node::updateTransform();
+        });
+    step->children = _children;
+    step->descend = true;
 }
 
 // Coordinate conversion.
@@ -726,10 +919,17 @@ void Node::setOpacity(GLubyte opacity) {
 }
 
 void Node::updateDisplayedOpacity(GLubyte parentOpacity) {
+    TreeWalk::Step* step = TreeWalk::stepOf(this, TreeWalk::kOpacity);
+    if (!step)
+        return TreeWalk::run(this, TreeWalk::kOpacity, [parentOpacity](Node* n, const TreeWalk::Step* parent) {
+            parent ? n->updateDisplayedOpacity(parent->opacity) : n->Node::updateDisplayedOpacity(parentOpacity);
+        });
     _displayedOpacity = static_cast<GLubyte>(_realOpacity * parentOpacity / 255.0);
     updateColor();
     if (!_cascadeOpacityEnabled) return;
-    for (std::ptrdiff_t i = 0; i < _children.size(); ++i) _children.at(i)->updateDisplayedOpacity(_displayedOpacity);
+    step->opacity = _displayedOpacity;
+    step->children = _children;
+    step->descend = true;
 }
 
 void Node::setCascadeOpacityEnabled(bool enabled) {
@@ -758,12 +958,19 @@ void Node::setColor(const Color3B& color) {
 }
 
 void Node::updateDisplayedColor(const Color3B& parentColor) {
+    TreeWalk::Step* step = TreeWalk::stepOf(this, TreeWalk::kColor);
+    if (!step)
+        return TreeWalk::run(this, TreeWalk::kColor, [parentColor](Node* n, const TreeWalk::Step* parent) {
+            parent ? n->updateDisplayedColor(parent->color) : n->Node::updateDisplayedColor(parentColor);
+        });
     _displayedColor.r = static_cast<GLubyte>(_realColor.r * parentColor.r / 255.0);
     _displayedColor.g = static_cast<GLubyte>(_realColor.g * parentColor.g / 255.0);
     _displayedColor.b = static_cast<GLubyte>(_realColor.b * parentColor.b / 255.0);
     updateColor();
     if (!_cascadeColorEnabled) return;
-    for (std::ptrdiff_t i = 0; i < _children.size(); ++i) _children.at(i)->updateDisplayedColor(_displayedColor);
+    step->color = _displayedColor;
+    step->children = _children;
+    step->descend = true;
 }
 
 void Node::setCascadeColorEnabled(bool enabled) {
@@ -787,9 +994,15 @@ void Node::disableCascadeColor() {
 }
 
 void Node::setCameraMask(unsigned short mask, bool applyChildren) {
+    TreeWalk::Step* step = TreeWalk::stepOf(this, TreeWalk::kCameraMask);
+    if (!step)
+        return TreeWalk::run(this, TreeWalk::kCameraMask, [mask, applyChildren](Node* n, const TreeWalk::Step* parent) {
+            parent ? n->setCameraMask(mask, true) : n->Node::setCameraMask(mask, applyChildren);
+        });
     _cameraMask = mask;
     if (!applyChildren) return;
-    for (std::ptrdiff_t i = 0; i < _children.size(); ++i) _children.at(i)->setCameraMask(mask, true);
+    step->children = _children;
+    step->descend = true;
 }
 
 void Node::setGLProgram(GLProgram* program) {
@@ -817,32 +1030,11 @@ void Node::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
 void Node::draw() { draw(nullptr, getNodeToWorldTransform(), 1); }
 
 void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    TreeWalk::Step* step = TreeWalk::stepOf(this, TreeWalk::kVisit);
+    if (!step) return TreeWalk::visit(this, renderer, parentTransform, parentFlags);
     if (!_visible) return;
-    Mat4 modelView = parentTransform * getNodeToParentTransform();
-    Director* director = Director::getInstanceIfAlive();
-    if (director) {
-        director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
-        director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, modelView);
-    }
-    sortAllChildren();
-    // Indexed and bounds-checked each step: a drawing hook may change the
-    // children.
-    std::ptrdiff_t i = 0;
-    for (; i < _children.size(); ++i) {
-        Node* child = _children.at(i);
-        if (child->_localZOrder >= 0) break;
-        child->retain();
-        child->visit(renderer, modelView, parentFlags);
-        child->release();
-    }
-    draw(renderer, modelView, parentFlags);
-    for (; i < _children.size(); ++i) {
-        Node* child = _children.at(i);
-        child->retain();
-        child->visit(renderer, modelView, parentFlags);
-        child->release();
-    }
-    if (director) director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    step->transform = parentTransform * getNodeToParentTransform();
+    step->descend = true;
 }
 
 void Node::visit() {
@@ -859,11 +1051,21 @@ void Node::setUserObject(Ref* userObject) {
 
 // Life cycle.
 
+// A life-cycle hook called outside a walk's step starts a walk of the
+// subtree with that hook.
+#define NODE_WALK_OR_STEP(hook, kind)                                                            \
+    TreeWalk::Step* step = TreeWalk::stepOf(this, TreeWalk::kind);                              \
+    if (!step)                                                                                   \
+        return TreeWalk::run(this, TreeWalk::kind,                                               \
+                             [](Node* n, const TreeWalk::Step* parent) { parent ? n->hook() : n->Node::hook(); })
+
 void Node::onEnter() {
+    NODE_WALK_OR_STEP(onEnter, kEnter);
     if (scriptTookNodeEvent(this, kNodeOnEnter)) return;
     // The children at the start: those added from the calls below are
     // entered as they are added.
-    Vector<Node*> children(_children);
+    step->children = _children;
+    step->descend = true;
     _isTransitionFinished = false;
     _running = true;
     if (_onEnterCallback) {
@@ -872,34 +1074,33 @@ void Node::onEnter() {
     }
     if (_componentContainer && !_componentContainer->isEmpty()) _componentContainer->onEnter();
     resume();
-    for (Node* child : children)
-        if (child->_parent == this && !child->_running) child->onEnter();
 }
 
 void Node::onEnterTransitionDidFinish() {
+    NODE_WALK_OR_STEP(onEnterTransitionDidFinish, kEnterTransitionDidFinish);
     if (scriptTookNodeEvent(this, kNodeOnEnterTransitionDidFinish)) return;
     if (_onEnterTransitionDidFinishCallback) {
         std::function<void()> callback = _onEnterTransitionDidFinishCallback;
         callback();
     }
     _isTransitionFinished = true;
-    Vector<Node*> children(_children);
-    for (Node* child : children)
-        if (child->_parent == this) child->onEnterTransitionDidFinish();
+    step->children = _children;
+    step->descend = true;
 }
 
 void Node::onExitTransitionDidStart() {
+    NODE_WALK_OR_STEP(onExitTransitionDidStart, kExitTransitionDidStart);
     if (scriptTookNodeEvent(this, kNodeOnExitTransitionDidStart)) return;
     if (_onExitTransitionDidStartCallback) {
         std::function<void()> callback = _onExitTransitionDidStartCallback;
         callback();
     }
-    Vector<Node*> children(_children);
-    for (Node* child : children)
-        if (child->_parent == this) child->onExitTransitionDidStart();
+    step->children = _children;
+    step->descend = true;
 }
 
 void Node::onExit() {
+    NODE_WALK_OR_STEP(onExit, kExit);
     if (scriptTookNodeEvent(this, kNodeOnExit)) return;
     if (_onExitCallback) {
         std::function<void()> callback = _onExitCallback;
@@ -908,19 +1109,20 @@ void Node::onExit() {
     if (_componentContainer && !_componentContainer->isEmpty()) _componentContainer->onExit();
     pause();
     _running = false;
-    Vector<Node*> children(_children);
-    for (Node* child : children)
-        if (child->_parent == this) child->onExit();
+    step->children = _children;
+    step->descend = true;
 }
 
 void Node::cleanup() {
+    NODE_WALK_OR_STEP(cleanup, kCleanup);
     if (scriptTookNodeEvent(this, kNodeOnCleanup)) return;
     stopAllActions();
     unscheduleAllCallbacks();
-    Vector<Node*> children(_children);
-    for (Node* child : children)
-        if (child->_parent == this) child->cleanup();
+    step->children = _children;
+    step->descend = true;
 }
+
+#undef NODE_WALK_OR_STEP
 
 // Services.
 

@@ -220,6 +220,15 @@ public:
     // Drawing. visit walks the visible tree in drawing order (negative local
     // z-orders before the node itself) and draws each node; a plain node
     // draws nothing.
+    //
+    // The walks down the tree (visit, the life-cycle calls, the colour and
+    // opacity cascades, setCameraMask, updateTransform) keep their place on
+    // the heap, so a tree of any depth is walked in a bounded native stack.
+    // Each node's virtual hook is called as its step of the walk; Node's own
+    // hook does the node's own work and lets the walk go on to the children
+    // once the hook returns. An override that calls the base hook has its own
+    // work done before the node's children are reached; one that does not
+    // call it stops the walk at that node, as it always did.
     virtual void draw(Renderer* renderer, const Mat4& transform, uint32_t flags);
     void draw();
     virtual void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
@@ -235,7 +244,8 @@ public:
 
     // Life cycle. Each first offers the event to the script engine: a
     // script's own override then runs and reaches the engine's work through
-    // its super call.
+    // its super call. A node is entered, exited or cleaned up before its
+    // children (see the walks above).
     bool isRunning() const { return _running; }
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish();
@@ -391,6 +401,7 @@ private:
     friend class GLProgramState;
 
     class PathPattern;
+    class TreeWalk;
 
     void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag);
     // Sets the parent pointer, unchecked; `listed` says whether the parent

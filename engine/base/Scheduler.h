@@ -101,6 +101,9 @@ public:
     std::set<void*> pauseAllTargetsWithMinPriority(int minPriority);
     void resumeTargets(const std::set<void*>& targetsToResume);
 
+    // How many schedules, custom and per-frame, it holds.
+    std::size_t scheduleCount() const { return _timers.size() + _updates.size(); }
+
     void setTimeScale(float timeScale) { _timeScale = timeScale; }
     float getTimeScale() const { return _timeScale; }
 
