@@ -7,6 +7,7 @@
 #include <js/Exception.h>
 #include <js/Initialization.h>
 #include <js/Principals.h>
+#include <js/Promise.h>
 #include <js/Realm.h>
 #include <js/SourceText.h>
 #include <js/Stack.h>
@@ -221,6 +222,7 @@ void ScriptingCore::destroyContext() {
     releaseScriptRoots();
     shutdownCallbackHolders();
     jsb::setHost(nullptr, nullptr);
+    _unhandledRejections.reset();
     _global.reset();
     _mainRealm = nullptr;
     clearScriptCache();
@@ -242,6 +244,8 @@ void ScriptingCore::createRuntimeAndGlobal() {
     JS_SetGCParameter(_cx, JSGC_MAX_NURSERY_BYTES, 16 * 1024 * 1024);
     JS_SetNativeStackQuota(_cx, 500000, 0, 0);
     if (!js::UseInternalJobQueues(_cx)) fatal("the JavaScript job queue could not be made");
+    _unhandledRejections.emplace(_cx);
+    JS::SetPromiseRejectionTrackerCallback(_cx, trackPromiseRejection, this);
     js::SetScriptEnvironmentPreparer(_cx, &jobEnvironment);
     if (!JS::InitSelfHostedCode(_cx)) fatal("the JavaScript engine's built-in code could not be loaded");
     JS_SetTrustedPrincipals(_cx, &trustedPrincipals);
@@ -292,12 +296,67 @@ void ScriptingCore::leaveScripts() {
     // Still counted as inside scripts while the jobs run: a job may ask for a
     // restart, which must wait like any other.
     js::RunJobs(_cx);
+    reportUnhandledRejections();
     --_scriptDepth;
+}
+
+// Rejected promises that no handler has taken, in the order they were
+// rejected; one that gets a handler leaves the list.
+void ScriptingCore::trackPromiseRejection(JSContext*, bool, JS::HandleObject promise,
+                                          JS::PromiseRejectionHandlingState state, void* data) {
+    auto* host = static_cast<ScriptingCore*>(data);
+    if (!host->_unhandledRejections) return;
+    auto& list = host->_unhandledRejections->get();
+    if (state == JS::PromiseRejectionHandlingState::Unhandled) {
+        if (!list.append(promise)) std::abort();  // out of memory
+        return;
+    }
+    for (std::size_t i = 0; i < list.length(); ++i)
+        if (list[i] == promise) {
+            list.erase(list.begin() + i);
+            break;
+        }
+}
+
+void ScriptingCore::reportUnhandledRejections() {
+    if (!_unhandledRejections || _unhandledRejections->get().empty()) return;
+    JS::RootedObject promise(_cx);
+    JS::RootedValue reason(_cx);
+    JS::RootedObject site(_cx);
+    // Taken out first: reporting runs script code (a reason's toString) that
+    // may reject further promises, which wait for the next drain.
+    JS::Rooted<JS::GCVector<JSObject*, 0, js::SystemAllocPolicy>> promises(_cx);
+    promises.get() = std::move(_unhandledRejections->get());
+    _unhandledRejections->get().clear();
+    for (std::size_t i = 0; i < promises.length(); ++i) {
+        promise = promises[i];
+        JSAutoRealm realm(_cx, promise);
+        reason = JS::GetPromiseResult(promise);
+        site = JS::GetPromiseResolutionSite(promise);
+        if (!site) site = JS::GetPromiseAllocationSite(promise);
+        JS::ExceptionStack stack(_cx, reason, site);
+        JS::ErrorReportBuilder builder(_cx);
+        if (!builder.init(_cx, stack, JS::ErrorReportBuilder::WithSideEffects)) {
+            JS_ClearPendingException(_cx);
+            reportScriptError("unhandled promise rejection that could not be formatted", nullptr);
+            continue;
+        }
+        std::string message = std::string("unhandled promise rejection: ") + builder.toStringResult().c_str();
+        reportScriptError(message.c_str(), builder.report());
+    }
 }
 
 void ScriptingCore::requestDirectorRestart() { Director::getInstance()->restart(); }
 
-void ScriptingCore::unbindNativeObject(void* native) { removeScriptObjectOfNative(_cx, native); }
+void ScriptingCore::unbindNativeObject(void* native) {
+    // What scripts scheduled for the object's JS object goes with the native
+    // object: nothing could stop it any more, and it would keep the JS object
+    // alive. (Never while collecting: no JS object with schedules is collected.)
+    if (_cx && !JS::RuntimeHeapIsBusy())
+        if (JSProxyRecord* record = findProxyByNative(native); record && record->obj)
+            JSScheduleWrapper::removeAllWrappersForJSObject(record->obj);
+    removeScriptObjectOfNative(_cx, native);
+}
 
 // ---------------------------------------------------------------------------
 // Calls into scripts

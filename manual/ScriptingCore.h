@@ -1,7 +1,9 @@
 #pragma once
 
 #include <jsapi.h>
+#include <js/GCVector.h>
 #include <js/Object.h>
+#include <js/Promise.h>
 
 #include <memory>
 #include <optional>
@@ -148,8 +150,15 @@ private:
     bool executeCached(const char* path, JS::HandleObject global, JSContext* cx, JS::MutableHandleValue result,
                        const char* failureFormat);
 
+    static void trackPromiseRejection(JSContext* cx, bool mutedErrors, JS::HandleObject promise,
+                                      JS::PromiseRejectionHandlingState state, void* data);
+    // Reports, like uncaught errors, the rejections no handler took by the
+    // time the job queue drained.
+    void reportUnhandledRejections();
+
     JSContext* _cx = nullptr;
     std::optional<JS::PersistentRootedObject> _global;
+    std::optional<JS::PersistentRooted<JS::GCVector<JSObject*, 0, js::SystemAllocPolicy>>> _unhandledRejections;
     JS::Realm* _mainRealm = nullptr;
     SimpleRunLoop* _runLoop = nullptr;
     bool _insideScriptCall = false;

@@ -70,7 +70,8 @@ bool JSB_core_executeScript(JSContext* cx, unsigned argc, JS::Value* vp) {
     }
     // A failed run has reported its exception already: failing with nothing
     // pending ends the calling script.
-    return host->runScriptFile(path.get(), global, cx);
+    if (host->runScriptFile(path.get(), global, cx)) return true;
+    return jsbEndScript(cx, "JSB_core_executeScript", "running \"%s\" failed", path.get());
 }
 
 bool JSB_core_garbageCollect(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -84,9 +85,14 @@ bool JSB_core_dumpRoot(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// The root natives end the script on a wrong count, as they always did.
+bool rootCountEnd(JSContext* cx, const char* native, unsigned argc) {
+    return jsbEndScript(cx, native, "wrong number of arguments: %u, was expecting 1", argc);
+}
+
 bool JSB_core_addGCRootObject(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 1) return jsbEndScript(cx);
+    if (argc != 1) return rootCountEnd(cx, "JSB_core_addGCRootObject", argc);
     args.rval().setUndefined();
     if (!args[0].isObject()) return true;
     auto root = std::make_unique<JS::PersistentRootedObject>(cx, &args[0].toObject());
@@ -96,7 +102,7 @@ bool JSB_core_addGCRootObject(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 bool JSB_core_removeGCRootObject(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 1) return jsbEndScript(cx);
+    if (argc != 1) return rootCountEnd(cx, "JSB_core_removeGCRootObject", argc);
     args.rval().setUndefined();
     if (!args[0].isObject()) return true;
     // One root goes per call: an object added twice needs two removals.

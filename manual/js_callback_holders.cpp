@@ -24,6 +24,8 @@ struct GCPolicy<JSTouchDelegate*> : public IgnoreGCPolicy<JSTouchDelegate*> {};
 
 namespace {
 
+const SEL_SCHEDULE kOnTick = CC_SCHEDULE_SELECTOR(JSScheduleWrapper::onTick);
+
 // A table keyed by JS objects that follows them when the collector moves
 // them. Its keys are kept alive: every key is also held by a holder's root.
 template <class V>
@@ -63,35 +65,6 @@ V* find(ObjectTable<V>& table, JSObject* key) {
     return p ? &p->value() : nullptr;
 }
 
-// Removes `wrapper` from the first entry of `table` that holds it; an entry
-// left empty goes.
-void removeFromFirstEntry(ObjectTable<JSScheduleWrapper::Wrappers>& table, JSScheduleWrapper* wrapper) {
-    auto* map = table.peek();
-    if (!map) return;
-    for (typename ObjectMap<JSScheduleWrapper::Wrappers>::Enum e(*map); !e.empty(); e.popFront()) {
-        auto& wrappers = e.front().value();
-        if (!wrappers.contains(wrapper)) continue;
-        wrappers.eraseObject(wrapper);
-        if (wrappers.empty()) e.removeFront();
-        return;
-    }
-}
-
-// Removes from every entry the wrappers `drop` says go; empty entries go.
-template <class Drop>
-void removeWhere(ObjectTable<JSScheduleWrapper::Wrappers>& table, Drop drop) {
-    auto* map = table.peek();
-    if (!map) return;
-    for (typename ObjectMap<JSScheduleWrapper::Wrappers>::Enum e(*map); !e.empty(); e.popFront()) {
-        auto& wrappers = e.front().value();
-        std::vector<JSScheduleWrapper*> going;
-        for (JSScheduleWrapper* w : wrappers)
-            if (drop(w)) going.push_back(w);
-        for (JSScheduleWrapper* w : going) wrappers.eraseObject(w);
-        if (wrappers.empty()) e.removeFront();
-    }
-}
-
 }  // namespace
 
 // --- JSCallbackWrapper ------------------------------------------------------
@@ -124,22 +97,83 @@ void JSCallbackWrapper::setExtraData(JS::HandleValue data) {
     if (_extraData && !data.isNullOrUndefined()) _extraData->set(data);
 }
 
-// --- JSScheduleWrapper --------------------------------------------------------
+// --- JSScheduleWrapper::Wrappers ----------------------------------------------
 
-JSScheduleWrapper::~JSScheduleWrapper() {
-    _jsTarget.reset();
-    safeRelease(_scheduler);
+JSScheduleWrapper::Wrappers::Wrappers(Wrappers&& other) noexcept
+    : _table(other._table), _head(other._head), _tail(other._tail), _count(other._count) {
+    other._head = other._tail = nullptr;
+    other._count = 0;
 }
 
-void JSScheduleWrapper::setScheduler(Scheduler* scheduler) {
-    if (scheduler == _scheduler) return;
-    if (scheduler) scheduler->retain();
-    safeRelease(_scheduler);
-    _scheduler = scheduler;
+JSScheduleWrapper::Wrappers& JSScheduleWrapper::Wrappers::operator=(Wrappers&& other) noexcept {
+    if (this != &other) {
+        clear();
+        _table = other._table;
+        _head = other._head;
+        _tail = other._tail;
+        _count = other._count;
+        other._head = other._tail = nullptr;
+        other._count = 0;
+    }
+    return *this;
+}
+
+JSScheduleWrapper::Wrappers::~Wrappers() { clear(); }
+
+void JSScheduleWrapper::Wrappers::append(JSScheduleWrapper* wrapper) {
+    Link& link = wrapper->_links[_table];
+    wrapper->retain();
+    link.listed = true;
+    link.prev = _tail;
+    link.next = nullptr;
+    if (_tail)
+        _tail->_links[_table].next = wrapper;
+    else
+        _head = wrapper;
+    _tail = wrapper;
+    ++_count;
+}
+
+void JSScheduleWrapper::Wrappers::remove(JSScheduleWrapper* wrapper) {
+    Link& link = wrapper->_links[_table];
+    if (link.prev)
+        link.prev->_links[_table].next = link.next;
+    else
+        _head = link.next;
+    if (link.next)
+        link.next->_links[_table].prev = link.prev;
+    else
+        _tail = link.prev;
+    link.prev = link.next = nullptr;
+    link.listed = false;
+    link.key.reset();
+    --_count;
+    wrapper->release();
+}
+
+void JSScheduleWrapper::Wrappers::clear() {
+    while (_head) remove(_head);
+}
+
+// --- JSScheduleWrapper --------------------------------------------------------
+
+namespace {
+
+ObjectTable<JSScheduleWrapper::Wrappers>& tableOf(int table) {
+    return table == 0 ? wrappersByJSObject : wrappersByCallback;
+}
+
+}  // namespace
+
+JSScheduleWrapper::~JSScheduleWrapper() {
+    // The last guard: a scheduler never keeps a freed wrapper.
+    unschedule();
+    _jsTarget.reset();
 }
 
 void JSScheduleWrapper::disarm() {
     _jsTarget.reset();
+    for (Link& link : _links) link.key.reset();
     JSCallbackWrapper::disarm();
 }
 
@@ -152,19 +186,76 @@ void JSScheduleWrapper::setJSTarget(JSObject* target) {
         _jsTarget.emplace(cx, target);
 }
 
+void JSScheduleWrapper::useScheduler(Scheduler* scheduler) {
+    if (scheduler == _scheduler) return;
+    unschedule();
+    scheduler->retain();
+    _scheduler = scheduler;
+}
+
+void JSScheduleWrapper::scheduleTimer(Scheduler* scheduler, float interval, unsigned int repeat, float delay,
+                                      bool paused) {
+    if (!scheduler) return;
+    useScheduler(scheduler);
+    // A timer that exists already keeps its repeat count: the scheduler only
+    // changes its interval.
+    const bool fresh = !scheduler->isScheduled(kOnTick, this);
+    scheduler->schedule(kOnTick, this, interval, repeat, delay, paused);
+    if (fresh) _timerCallsLeft = repeat == CC_REPEAT_FOREVER ? 0 : static_cast<unsigned long long>(repeat) + 1;
+}
+
+void JSScheduleWrapper::scheduleTimer(Scheduler* scheduler, float interval, bool paused) {
+    scheduleTimer(scheduler, interval, CC_REPEAT_FOREVER, 0.0f, paused);
+}
+
+void JSScheduleWrapper::schedulePerFrame(Scheduler* scheduler, int priority, bool paused) {
+    if (!scheduler) return;
+    useScheduler(scheduler);
+    _priority = priority;
+    scheduler->scheduleUpdate(this, priority, paused);
+}
+
+void JSScheduleWrapper::unschedule() {
+    if (!_scheduler) return;
+    Scheduler* scheduler = _scheduler;
+    _scheduler = nullptr;
+    _timerCallsLeft = 0;
+    scheduler->unscheduleAllForTarget(this);
+    scheduler->release();
+}
+
+void JSScheduleWrapper::pause() {
+    if (_scheduler) _scheduler->pauseTarget(this);
+}
+
+void JSScheduleWrapper::resume() {
+    if (_scheduler) _scheduler->resumeTarget(this);
+}
+
 void JSScheduleWrapper::onTick(float dt) {
     ScriptingCore* host = ScriptingCore::getInstance();
-    if (!isArmed() || !host->hasRuntime()) return;
-    AutoEngineEntry entry(host);
-    JSContext* cx = host->mainContext();
-    JS::RootedValue function(cx, getCallbackFunction());
-    if (function.isNullOrUndefined()) return;
-    JS::RootedValue thisValue(cx, getCallbackThis());
-    JS::RootedObject thisObj(cx, thisValue.isObject() ? &thisValue.toObject() : nullptr);
-    JS::RootedValueArray<1> args(cx);
-    args[0].setNumber(static_cast<double>(dt));
-    JS::RootedValue ignored(cx);
-    JS_CallFunctionValue(cx, thisObj, function, args, &ignored);
+    if (isArmed() && host->hasRuntime()) {
+        AutoEngineEntry entry(host);
+        JSContext* cx = host->mainContext();
+        JS::RootedValue function(cx, getCallbackFunction());
+        if (!function.isNullOrUndefined()) {
+            JS::RootedValue thisValue(cx, getCallbackThis());
+            JS::RootedObject thisObj(cx, thisValue.isObject() ? &thisValue.toObject() : nullptr);
+            JS::RootedValueArray<1> args(cx);
+            args[0].setNumber(static_cast<double>(dt));
+            JS::RootedValue ignored(cx);
+            JS_CallFunctionValue(cx, thisObj, function, args, &ignored);
+        }
+    }
+    // The timer's last call: the scheduler drops the timer on return, and the
+    // wrapper goes with it unless it also stands for an update schedule. (The
+    // scheduler holds the wrapper for the length of this call.)
+    if (_timerCallsLeft > 0 && --_timerCallsLeft == 0) {
+        if (!_updateSchedule)
+            retire();
+        else if (_scheduler)
+            _scheduler->unschedule(kOnTick, this);
+    }
 }
 
 void JSScheduleWrapper::update(float dt) {
@@ -185,66 +276,118 @@ const JSScheduleWrapper::Wrappers* JSScheduleWrapper::getWrappersForCallback(JSO
     return find(wrappersByCallback, function);
 }
 
-static void addTo(ObjectTable<JSScheduleWrapper::Wrappers>& table, JSObject* key, JSScheduleWrapper* wrapper) {
-    auto* map = table.get();
-    if (!map) return;
+JSScheduleWrapper* JSScheduleWrapper::findWrapper(JSObject* target, JS::HandleValue function) {
+    const Wrappers* byTarget = getWrappersForJSObject(target);
+    if (!byTarget) return nullptr;
+    const Wrappers* byCallback = function.isObject() ? getWrappersForCallback(&function.toObject()) : nullptr;
+    // A function without an entry has no wrapper anywhere.
+    if (function.isObject() && !byCallback) return nullptr;
+    if (byCallback && byCallback->size() < byTarget->size()) {
+        for (JSScheduleWrapper* w : *byCallback)
+            if (w->getTableTarget() == target && w->getCallbackFunction() == function.get()) return w;
+        return nullptr;
+    }
+    for (JSScheduleWrapper* w : *byTarget)
+        if (w->getCallbackFunction() == function.get()) return w;
+    return nullptr;
+}
+
+void JSScheduleWrapper::listUnder(Table table, JSObject* key) {
+    auto* map = tableOf(table).get();
+    JSContext* cx = ScriptingCore::getInstance()->mainContext();
+    if (!map || !cx) return;
+    Link& link = _links[table];
+    if (link.listed) {
+        if (keyIn(table) == key) return;
+        unlistFrom(table);
+    }
     auto p = map->lookupForAdd(key);
-    if (!p && !map->add(p, key, JSScheduleWrapper::Wrappers())) std::abort();  // out of memory
-    p->value().pushBack(wrapper);
+    if (!p && !map->add(p, key, Wrappers(table))) std::abort();  // out of memory
+    p->value().append(this);
+    link.key.emplace(cx, key);
+}
+
+void JSScheduleWrapper::unlistFrom(Table table) {
+    if (!_links[table].listed) return;
+    auto* map = tableOf(table).peek();
+    if (!map) return;
+    if (auto p = map->lookup(keyIn(table))) {
+        p->value().remove(this);
+        if (p->value().empty()) map->remove(p);
+    }
 }
 
 void JSScheduleWrapper::addWrapperForJSObject(JSObject* target, JSScheduleWrapper* wrapper) {
-    addTo(wrappersByJSObject, target, wrapper);
+    wrapper->listUnder(kByTarget, target);
 }
 
 void JSScheduleWrapper::addWrapperForCallback(JS::HandleValue function, JSScheduleWrapper* wrapper) {
-    addTo(wrappersByCallback, function.isObject() ? &function.toObject() : nullptr, wrapper);
+    wrapper->listUnder(kByCallback, function.isObject() ? &function.toObject() : nullptr);
+}
+
+void JSScheduleWrapper::retire() {
+    // The tables may hold the last references.
+    retain();
+    unschedule();
+    unlistFrom(kByTarget);
+    unlistFrom(kByCallback);
+    release();
 }
 
 void JSScheduleWrapper::removeWrapperForJSObject(JSObject* target, JSScheduleWrapper* wrapper) {
-    // The wrapper may go with its last reference below: keep it for the walk.
-    wrapper->retain();
-    if (auto* map = wrappersByJSObject.peek()) {
-        if (auto p = map->lookup(target)) {
-            p->value().eraseObject(wrapper);
-            if (p->value().empty()) map->remove(p);
-        }
+    if (!wrapper || wrapper->getTableTarget() != target) return;
+    wrapper->retire();
+}
+
+template <class Drop>
+void JSScheduleWrapper::retireWhere(JSObject* const* target, Drop drop) {
+    std::vector<JSScheduleWrapper*> going;
+    auto pick = [&](const Wrappers& wrappers, bool callbackOnly) {
+        for (JSScheduleWrapper* w : wrappers)
+            if ((!callbackOnly || !w->_links[kByTarget].listed) && drop(w)) going.push_back(w);
+    };
+    if (target) {
+        if (const Wrappers* wrappers = getWrappersForJSObject(*target)) pick(*wrappers, false);
+    } else {
+        if (auto* map = wrappersByJSObject.peek())
+            for (auto r = map->all(); !r.empty(); r.popFront()) pick(r.front().value(), false);
+        // Wrappers listed by callback alone, which no target entry reaches.
+        if (auto* map = wrappersByCallback.peek())
+            for (auto r = map->all(); !r.empty(); r.popFront()) pick(r.front().value(), true);
     }
-    removeFromFirstEntry(wrappersByCallback, wrapper);
-    wrapper->release();
+    // Held while they go: retiring one lets go of the tables' references.
+    for (JSScheduleWrapper* w : going) w->retain();
+    for (JSScheduleWrapper* w : going) {
+        w->retire();
+        w->release();
+    }
 }
 
-void JSScheduleWrapper::removeAllWrappersForJSObject(JSObject* target) {
-    auto* map = wrappersByJSObject.peek();
-    if (!map) return;
-    auto p = map->lookup(target);
-    if (!p) return;
-    Wrappers going = std::move(p->value());
-    map->remove(p);
-    removeWhere(wrappersByCallback, [&](JSScheduleWrapper* w) { return going.contains(w); });
+void JSScheduleWrapper::removeAllWrappersForJSObject(JSObject* target, Scheduler* only) {
+    retireWhere(&target, [&](JSScheduleWrapper* w) { return !only || w->getScheduler() == only; });
 }
 
-void JSScheduleWrapper::removeAllWrappers() {
-    if (auto* map = wrappersByCallback.peek()) map->clear();
-    if (auto* map = wrappersByJSObject.peek()) map->clear();
+void JSScheduleWrapper::removeAllWrappers(Scheduler* only) {
+    retireWhere(nullptr, [&](JSScheduleWrapper* w) { return !only || w->getScheduler() == only; });
 }
 
-void JSScheduleWrapper::removeAllWrappersWithMinPriority(int minPriority) {
+void JSScheduleWrapper::removeAllWrappersWithMinPriority(int minPriority, Scheduler* only) {
     // Mirrors the scheduler: every custom schedule goes, update schedules
     // when their priority is at least the minimum.
-    auto drop = [&](JSScheduleWrapper* w) { return !(w->isUpdateSchedule() && w->getPriority() < minPriority); };
-    removeWhere(wrappersByCallback, drop);
-    removeWhere(wrappersByJSObject, drop);
+    retireWhere(nullptr, [&](JSScheduleWrapper* w) {
+        return (!only || w->getScheduler() == only) && !(w->isUpdateSchedule() && w->getPriority() < minPriority);
+    });
 }
 
 std::size_t JSScheduleWrapper::wrapperCount() {
-    std::vector<JSScheduleWrapper*> all;
-    for (auto* table : {&wrappersByJSObject, &wrappersByCallback})
-        if (auto* map = table->peek())
-            for (auto r = map->all(); !r.empty(); r.popFront())
-                for (JSScheduleWrapper* w : r.front().value()) all.push_back(w);
-    std::sort(all.begin(), all.end());
-    return static_cast<std::size_t>(std::unique(all.begin(), all.end()) - all.begin());
+    std::size_t count = 0;
+    if (auto* map = wrappersByJSObject.peek())
+        for (auto r = map->all(); !r.empty(); r.popFront()) count += r.front().value().size();
+    if (auto* map = wrappersByCallback.peek())
+        for (auto r = map->all(); !r.empty(); r.popFront())
+            for (JSScheduleWrapper* w : r.front().value())
+                if (!w->_links[kByTarget].listed) ++count;
+    return count;
 }
 
 namespace {
@@ -270,11 +413,6 @@ void* JSScheduleWrapper::keyedTargetFor(JSContext* cx, JS::HandleObject target) 
 
 void JSScheduleWrapper::shutdown() {
     keyedTargets.reset();
-    for (auto* table : {&wrappersByJSObject, &wrappersByCallback})
-        if (auto* map = table->peek())
-            for (auto r = map->all(); !r.empty(); r.popFront())
-                for (JSScheduleWrapper* w : r.front().value())
-                    if (Scheduler* scheduler = w->getScheduler()) scheduler->unscheduleAllForTarget(w);
     removeAllWrappers();
     wrappersByJSObject.reset();
     wrappersByCallback.reset();

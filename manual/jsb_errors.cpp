@@ -31,7 +31,14 @@ bool jsbRaise(JSContext* cx, const char* format, ...) {
     return false;
 }
 
-bool jsbEndScript(JSContext* cx) {
+bool jsbEndScript(JSContext* cx, const char* native, const char* format, ...) {
     JS_ClearPendingException(cx);
+    char why[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(why, sizeof why, format, args);
+    va_end(args);
+    std::fprintf(stderr, "%s: the script was ended: %s\n", native, why);
+    std::fflush(stderr);
     return false;
 }

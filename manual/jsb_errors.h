@@ -19,7 +19,9 @@ bool jsbRaise(JSContext* cx, const char* format, ...) __attribute__((format(prin
 
 // Ends the calling script without a catchable error: false with nothing
 // pending. Only where ending the script is the answer (a constructor of a
-// class scripts may not make, a failed run of a required script).
-bool jsbEndScript(JSContext* cx);
+// class scripts may not make, a failed run of a required script). Nothing
+// else would tell: it says so in one line on standard error, "<native>: the
+// script was ended: <why>".
+bool jsbEndScript(JSContext* cx, const char* native, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
 #define JSB_ERROR(cx, file, function, ...) jsbError((cx), (file), __LINE__, (function), __VA_ARGS__)

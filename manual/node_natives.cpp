@@ -11,6 +11,14 @@ using namespace cocos2d;
 
 void markInsideScriptCall() { ScriptingCore::getInstance()->setInsideScriptCall(true); }
 
+void cleanupFromScript(Node* node) {
+    lifeCycleFromScript<&Node::cleanup>(node);
+    // Called by a script, the engine's cleanup skips the event that cancels
+    // the node's script schedules; they go here (a second time when this is
+    // the super call of a script's own cleanup, which changes nothing).
+    ScriptingCore::getInstance()->unscheduleScriptTargets(findProxyByNative(node));
+}
+
 namespace {
 
 const char kSourceFile[] = "..\\manual\\cocos2d_specifics";

@@ -19,6 +19,9 @@ void lifeCycleFromScript(cocos2d::Node* node) {
     (node->*Hook)();
 }
 
+// cleanup called from a script: the node's script schedules go too.
+void cleanupFromScript(cocos2d::Node* node);
+
 using NodeRows = jsb::Table<cocos2d::Node, "js_cocos2dx_Node">;
 
 // The life-cycle methods: the host's event dispatch compares against them to
@@ -34,7 +37,7 @@ inline constexpr JSNative js_cocos2dx_Node_onExitTransitionDidStart =
     NodeRows::native<"onExitTransitionDidStart", &lifeCycleFromScript<&cocos2d::Node::onExitTransitionDidStart>,
                      jsb::Count::Ignored>;
 inline constexpr JSNative js_cocos2dx_Node_cleanup =
-    NodeRows::native<"cleanup", &lifeCycleFromScript<&cocos2d::Node::cleanup>, jsb::Count::Ignored>;
+    NodeRows::native<"cleanup", &cleanupFromScript, jsb::Count::Ignored>;
 
 // retain and release, on the prototypes of ten classes; arguments ignored.
 inline constexpr JSNative js_cocos2dx_retain =

@@ -34,4 +34,13 @@ bool initializingOnlyConstruct(JSContext* cx, unsigned argc, JS::Value* vp, cons
     return true;
 }
 
-bool abstract_class_constructor_cocos2dx(JSContext* cx, unsigned, JS::Value*) { return jsbEndScript(cx); }
+bool abstract_class_constructor_cocos2dx(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedValue callee(cx, args.calleev());
+    JSFunction* constructor = JS_ValueToFunction(cx, callee);
+    JS::RootedString id(cx, constructor ? JS_GetFunctionId(constructor) : nullptr);
+    JS::UniqueChars name = id ? JS_EncodeStringToUTF8(cx, id) : nullptr;
+    JS_ClearPendingException(cx);  // a name that cannot be had is left out
+    return jsbEndScript(cx, "abstract_class_constructor_cocos2dx", "%s cannot be made with new",
+                        name ? name.get() : "this class");
+}

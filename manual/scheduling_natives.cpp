@@ -2,10 +2,13 @@
 // JS object, or by key. Every schedule but the keyed one is a
 // JSScheduleWrapper entered in the two wrapper tables, so that the same
 // function on the same target is found again and node events can find what a
-// node scheduled.
+// node scheduled. A scheduler's natives act only on the wrappers scheduled on
+// that scheduler; a node's act on the node's wrappers wherever they run.
 #include <js/Conversions.h>
 
+#include <climits>
 #include <source_location>
+#include <vector>
 
 #include "ScriptingCore.h"
 #include "cocos2d_specifics.h"
@@ -21,17 +24,53 @@ namespace {
 
 const char kSourceFile[] = "..\\manual\\cocos2d_specifics";
 constexpr unsigned kDefaultRepeat = 4294967294u;  // the engine's "forever"
-const SEL_SCHEDULE kOnTick = CC_SCHEDULE_SELECTOR(JSScheduleWrapper::onTick);
+constexpr unsigned kAnyCount = UINT_MAX;
 
 // The header line names the native's own line, not these helpers'.
-bool invalidObject(JSContext* cx, const char* native, std::source_location at = std::source_location::current()) {
-    return jsbError(cx, kSourceFile, static_cast<int>(at.line()), native, "Invalid Native Object");
-}
 bool argumentError(JSContext* cx, const char* native, std::source_location at = std::source_location::current()) {
     return jsbError(cx, kSourceFile, static_cast<int>(at.line()), native, "Error processing arguments");
 }
-bool countError(JSContext* cx, unsigned received, unsigned expected) {
-    return jsbRaise(cx, "wrong number of arguments: %u, was expecting %u", received, expected);
+
+// What a scheduling native checks before its own work.
+struct Rule {
+    const char* native;  // named in the error header
+    unsigned min, max;   // the argument counts it takes
+    // The count is checked before `this` (else after).
+    bool countFirst;
+    // Put before the messages, as " : " and the message.
+    const char* prefix = nullptr;
+};
+
+// The count message: the counted one for a native that takes one count, and
+// for too many arguments; the short one for too few of a range.
+bool countError(JSContext* cx, const Rule& rule, unsigned argc) {
+    const char* prefix = rule.prefix ? rule.prefix : "";
+    const char* separator = rule.prefix ? " : " : "";
+    if (rule.min != rule.max && argc < rule.min) return jsbRaise(cx, "%s%swrong number of arguments", prefix, separator);
+    return jsbRaise(cx, "%s%swrong number of arguments: %u, was expecting %u", prefix, separator, argc,
+                    argc < rule.min ? rule.min : rule.max);
+}
+
+// The one prologue of the scheduling natives: the count and the native object
+// of `this` (a T), checked in the rule's order; then `body(args, thisObj,
+// native)` with the result preset to undefined.
+template <class T, class Body>
+bool scheduling(JSContext* cx, unsigned argc, JS::Value* vp, const Rule& rule, Body body,
+                std::source_location at = std::source_location::current()) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    const bool countOk = argc >= rule.min && argc <= rule.max;
+    if (rule.countFirst && !countOk) return countError(cx, rule, argc);
+    JS::RootedObject thisObj(cx);
+    T* native = computedThisNative<T>(cx, args, &thisObj);
+    if (!native) {
+        const int line = static_cast<int>(at.line());
+        if (rule.prefix)
+            return jsbError(cx, kSourceFile, line, rule.native, "%s : Invalid Native Object", rule.prefix);
+        return jsbError(cx, kSourceFile, line, rule.native, "Invalid Native Object");
+    }
+    if (!countOk) return countError(cx, rule, argc);
+    args.rval().setUndefined();
+    return body(args, thisObj, native);
 }
 
 bool toNumber(JSContext* cx, JS::HandleValue v, double* out) { return JS::ToNumber(cx, v, out); }
@@ -44,30 +83,36 @@ uint32_t repeatCount(JSContext* cx, double repeat) {
     return times;
 }
 
-// The wrapper of `function` among the target's, or a new one entered in both
-// tables.
-JSScheduleWrapper* reuseOrCreate(JSContext* cx, JS::HandleObject target, JS::HandleValue thisValue,
-                                 JS::HandleValue function, Ref* nativeTarget) {
-    if (const auto* wrappers = JSScheduleWrapper::getWrappersForJSObject(target))
-        for (JSScheduleWrapper* w : *wrappers)
-            if (w && w->getCallbackFunction() == function.get()) return w;
+// The wrapper of `function` on `target`, or a new one entered in both tables
+// with the target as the callback's `this`.
+JSScheduleWrapper* reuseOrCreate(JSObject* target, JS::HandleValue function, Ref* nativeTarget) {
+    JS::RootedObject targetObj(ScriptingCore::getInstance()->mainContext(), target);
+    if (JSScheduleWrapper* w = JSScheduleWrapper::findWrapper(targetObj, function)) return w;
     auto* wrapper = new JSScheduleWrapper();
     wrapper->autorelease();
+    JS::RootedValue thisValue(ScriptingCore::getInstance()->mainContext(), JS::ObjectValue(*targetObj));
     wrapper->setCallbackThis(thisValue);
     wrapper->setCallbackFunction(function);
     wrapper->setTarget(nativeTarget);
     JSScheduleWrapper::addWrapperForCallback(function, wrapper);
-    JSScheduleWrapper::addWrapperForJSObject(target, wrapper);
+    JSScheduleWrapper::addWrapperForJSObject(targetObj, wrapper);
     return wrapper;
 }
 
 // The first wrapper of `target` that `match` accepts.
 template <class Match>
-JSScheduleWrapper* findWrapper(JSObject* target, Match match) {
+JSScheduleWrapper* firstWrapper(JSObject* target, Match match) {
     if (const auto* wrappers = JSScheduleWrapper::getWrappersForJSObject(target))
         for (JSScheduleWrapper* w : *wrappers)
-            if (w && match(w)) return w;
+            if (match(w)) return w;
     return nullptr;
+}
+
+// A copy of the target's wrappers: what is done to them may run scripts.
+std::vector<JSScheduleWrapper*> wrappersOf(JSObject* target) {
+    const auto* wrappers = JSScheduleWrapper::getWrappersForJSObject(target);
+    return wrappers ? std::vector<JSScheduleWrapper*>(wrappers->begin(), wrappers->end())
+                    : std::vector<JSScheduleWrapper*>();
 }
 
 // The object's "update" property; false when looking it up failed.
@@ -78,414 +123,296 @@ bool updateFunctionOf(JSContext* cx, JS::HandleObject obj, JS::MutableHandleValu
     return !found || JS_GetProperty(cx, obj, "update", update);
 }
 
-void scheduleUpdateOf(Scheduler* scheduler, JSScheduleWrapper* wrapper, int priority, bool paused) {
-    wrapper->setScheduler(scheduler);
-    scheduler->scheduleUpdate(wrapper, priority, paused);
+// The per-frame schedule of `target`'s "update" on `scheduler` with
+// `priority`: its wrapper, found again or made, keeps that priority. Nothing
+// when the look-up of "update" fails.
+void scheduleUpdateOf(JSContext* cx, JS::HandleObject target, Ref* nativeTarget, Scheduler* scheduler, int priority,
+                      bool paused, bool keepTargetAlive) {
+    JS::RootedValue update(cx);
+    if (!updateFunctionOf(cx, target, &update)) {
+        JS_ClearPendingException(cx);
+        return;
+    }
+    JSScheduleWrapper* wrapper = reuseOrCreate(target, update, nativeTarget);
+    wrapper->setUpdateSchedule(true);
+    if (keepTargetAlive && !findProxyByJSObject(target)) wrapper->setJSTarget(target);
+    wrapper->schedulePerFrame(scheduler, priority, paused);
 }
 
 // --- on cc.Node --------------------------------------------------------------
 
 bool js_CCNode_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc == 0) return jsbRaise(cx, "wrong number of arguments");
-    if (argc > 4) return countError(cx, argc, 4);  // would enter a wrapper and schedule nothing
-    JS::RootedObject thisObj(cx);
-    Node* node = computedThisNative<Node>(cx, args, &thisObj);
-    if (!node) return invalidObject(cx, "js_CCNode_schedule");
-    double interval = 0, repeat = 0, delay = 0;
-    if ((argc >= 2 && !toNumber(cx, args[1], &interval)) || (argc >= 3 && !toNumber(cx, args[2], &repeat)) ||
-        (argc >= 4 && !toNumber(cx, args[3], &delay)))
-        return argumentError(cx, "js_CCNode_schedule");
-    JS::RootedValue thisValue(cx, JS::ObjectValue(*thisObj));
-    JSScheduleWrapper* wrapper = reuseOrCreate(cx, thisObj, thisValue, args[0], node);
-    Scheduler* scheduler = node->getScheduler();
-    wrapper->setScheduler(scheduler);
-    const bool paused = !node->isRunning();
-    if (argc <= 2) {
-        scheduler->schedule(kOnTick, wrapper, static_cast<float>(interval), paused);
-    } else {
-        const uint32_t times = repeatCount(cx, repeat);
-        scheduler->schedule(kOnTick, wrapper, static_cast<float>(interval), times, static_cast<float>(delay), paused);
-    }
-    args.rval().setUndefined();
-    return true;
+    // More than four arguments would enter a wrapper and schedule nothing.
+    static const Rule rule{"js_CCNode_schedule", 1, 4, true};
+    return scheduling<Node>(cx, argc, vp, rule, [&](JS::CallArgs& args, JS::HandleObject thisObj, Node* node) {
+        double interval = 0, repeat = 0, delay = 0;
+        if ((argc >= 2 && !toNumber(cx, args[1], &interval)) || (argc >= 3 && !toNumber(cx, args[2], &repeat)) ||
+            (argc >= 4 && !toNumber(cx, args[3], &delay)))
+            return argumentError(cx, rule.native);
+        JSScheduleWrapper* wrapper = reuseOrCreate(thisObj, args[0], node);
+        const bool paused = !node->isRunning();
+        if (argc <= 2)
+            wrapper->scheduleTimer(node->getScheduler(), static_cast<float>(interval), paused);
+        else
+            wrapper->scheduleTimer(node->getScheduler(), static_cast<float>(interval), repeatCount(cx, repeat),
+                                   static_cast<float>(delay), paused);
+        return true;
+    });
 }
 
 bool js_CCNode_scheduleOnce(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc == 0) return jsbRaise(cx, "wrong number of arguments");
-    JS::RootedObject thisObj(cx);
-    Node* node = computedThisNative<Node>(cx, args, &thisObj);
-    if (!node) return invalidObject(cx, "js_CCNode_scheduleOnce");
-    double delay = 0;
-    if (argc >= 2 && !toNumber(cx, args[1], &delay)) return argumentError(cx, "js_CCNode_scheduleOnce");
-    JS::RootedValue thisValue(cx, JS::ObjectValue(*thisObj));
-    JSScheduleWrapper* wrapper = reuseOrCreate(cx, thisObj, thisValue, args[0], node);
-    Scheduler* scheduler = node->getScheduler();
-    wrapper->setScheduler(scheduler);
-    scheduler->schedule(kOnTick, wrapper, 0.0f, 0, static_cast<float>(delay), !node->isRunning());
-    args.rval().setUndefined();
-    return true;
+    static const Rule rule{"js_CCNode_scheduleOnce", 1, kAnyCount, true};
+    return scheduling<Node>(cx, argc, vp, rule, [&](JS::CallArgs& args, JS::HandleObject thisObj, Node* node) {
+        double delay = 0;
+        if (argc >= 2 && !toNumber(cx, args[1], &delay)) return argumentError(cx, rule.native);
+        reuseOrCreate(thisObj, args[0], node)
+            ->scheduleTimer(node->getScheduler(), 0.0f, 0, static_cast<float>(delay), !node->isRunning());
+        return true;
+    });
 }
 
 bool js_CCNode_unschedule(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 1) return countError(cx, argc, 1);
-    JS::RootedObject thisObj(cx);
-    Node* node = computedThisNative<Node>(cx, args, &thisObj);
-    if (!node) return invalidObject(cx, "js_CCNode_unschedule");
-    args.rval().setUndefined();
-    if (!args[0].isObject()) return true;
-    const auto* wrappers = JSScheduleWrapper::getWrappersForCallback(&args[0].toObject());
-    if (!wrappers) return true;
-    for (JSScheduleWrapper* w : *wrappers) {
-        if (w && w->getTarget() == node) {
-            node->getScheduler()->unschedule(kOnTick, w);
-            JSScheduleWrapper::removeWrapperForJSObject(thisObj, w);
-            break;
-        }
-    }
-    return true;
-}
-
-// scheduleUpdate and scheduleUpdateWithPriority.
-bool scheduleNodeUpdate(JSContext* cx, const JS::CallArgs& args, JS::HandleObject thisObj, Node* node, int priority,
-                        bool setPriority) {
-    JS::RootedValue update(cx);
-    args.rval().setUndefined();
-    if (!updateFunctionOf(cx, thisObj, &update)) {
-        JS_ClearPendingException(cx);
+    static const Rule rule{"js_CCNode_unschedule", 1, 1, true};
+    return scheduling<Node>(cx, argc, vp, rule, [&](JS::CallArgs& args, JS::HandleObject thisObj, Node* node) {
+        JSScheduleWrapper* w = JSScheduleWrapper::findWrapper(thisObj, args[0]);
+        if (w && w->getTarget() == node) JSScheduleWrapper::removeWrapperForJSObject(thisObj, w);
         return true;
-    }
-    const bool paused = !node->isRunning();
-    JSScheduleWrapper* wrapper =
-        findWrapper(thisObj, [&](JSScheduleWrapper* w) { return w->getCallbackFunction() == update.get(); });
-    if (!wrapper) {
-        wrapper = new JSScheduleWrapper();
-        wrapper->autorelease();
-        JS::RootedValue thisValue(cx, JS::ObjectValue(*thisObj));
-        wrapper->setCallbackThis(thisValue);
-        wrapper->setCallbackFunction(update);
-        wrapper->setTarget(node);
-        wrapper->setUpdateSchedule(true);
-        JSScheduleWrapper::addWrapperForCallback(update, wrapper);
-        JSScheduleWrapper::addWrapperForJSObject(thisObj, wrapper);
-    }
-    if (setPriority) wrapper->setPriority(priority);
-    scheduleUpdateOf(node->getScheduler(), wrapper, priority, paused);
-    return true;
+    });
 }
 
 bool js_cocos2dx_CCNode_scheduleUpdate(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 0) return countError(cx, argc, 0);
-    JS::RootedObject thisObj(cx);
-    Node* node = computedThisNative<Node>(cx, args, &thisObj);
-    if (!node) return invalidObject(cx, "js_cocos2dx_CCNode_scheduleUpdate");
-    return scheduleNodeUpdate(cx, args, thisObj, node, 0, false);
+    static const Rule rule{"js_cocos2dx_CCNode_scheduleUpdate", 0, 0, true};
+    return scheduling<Node>(cx, argc, vp, rule, [&](JS::CallArgs&, JS::HandleObject thisObj, Node* node) {
+        scheduleUpdateOf(cx, thisObj, node, node->getScheduler(), 0, !node->isRunning(), false);
+        return true;
+    });
 }
 
 bool js_cocos2dx_CCNode_scheduleUpdateWithPriority(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 1) return countError(cx, argc, 1);
-    JS::RootedObject thisObj(cx);
-    Node* node = computedThisNative<Node>(cx, args, &thisObj);
-    if (!node) return invalidObject(cx, "js_cocos2dx_CCNode_scheduleUpdateWithPriority");
-    int32_t priority = 0;
-    if (!jsval_to_int32(cx, args[0], &priority)) return argumentError(cx, "js_cocos2dx_CCNode_scheduleUpdateWithPriority");
-    return scheduleNodeUpdate(cx, args, thisObj, node, priority, true);
+    static const Rule rule{"js_cocos2dx_CCNode_scheduleUpdateWithPriority", 1, 1, true};
+    return scheduling<Node>(cx, argc, vp, rule, [&](JS::CallArgs& args, JS::HandleObject thisObj, Node* node) {
+        int32_t priority = 0;
+        if (!jsval_to_int32(cx, args[0], &priority)) return argumentError(cx, rule.native);
+        scheduleUpdateOf(cx, thisObj, node, node->getScheduler(), priority, !node->isRunning(), false);
+        return true;
+    });
 }
 
 bool js_cocos2dx_CCNode_unscheduleUpdate(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 0) return countError(cx, argc, 0);
-    JS::RootedObject thisObj(cx);
-    Node* node = computedThisNative<Node>(cx, args, &thisObj);
-    if (!node) return invalidObject(cx, "js_cocos2dx_CCNode_unscheduleUpdate");
-    node->unscheduleUpdate();
-    if (JSScheduleWrapper* w = findWrapper(thisObj, [](JSScheduleWrapper* w) { return w->isUpdateSchedule(); })) {
-        node->getScheduler()->unscheduleUpdate(w);
-        JSScheduleWrapper::removeWrapperForJSObject(thisObj, w);
-    }
-    args.rval().setUndefined();
-    return true;
+    static const Rule rule{"js_cocos2dx_CCNode_unscheduleUpdate", 0, 0, true};
+    return scheduling<Node>(cx, argc, vp, rule, [&](JS::CallArgs&, JS::HandleObject thisObj, Node* node) {
+        node->unscheduleUpdate();
+        if (JSScheduleWrapper* w = firstWrapper(thisObj, [](JSScheduleWrapper* w) { return w->isUpdateSchedule(); }))
+            JSScheduleWrapper::removeWrapperForJSObject(thisObj, w);
+        return true;
+    });
 }
 
 bool js_cocos2dx_CCNode_unscheduleAllCallbacks(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 0) return countError(cx, argc, 0);
-    JS::RootedObject thisObj(cx);
-    Node* node = computedThisNative<Node>(cx, args, &thisObj);
-    if (!node) return invalidObject(cx, "js_cocos2dx_CCNode_unscheduleAllCallbacks");
-    node->unscheduleAllCallbacks();
-    args.rval().setUndefined();
-    const auto* wrappers = JSScheduleWrapper::getWrappersForJSObject(thisObj);
-    if (!wrappers) return true;
-    for (JSScheduleWrapper* w : *wrappers) node->getScheduler()->unscheduleAllForTarget(w);
-    JSScheduleWrapper::removeAllWrappersForJSObject(thisObj);
-    return true;
+    static const Rule rule{"js_cocos2dx_CCNode_unscheduleAllCallbacks", 0, 0, true};
+    return scheduling<Node>(cx, argc, vp, rule, [&](JS::CallArgs&, JS::HandleObject thisObj, Node* node) {
+        node->unscheduleAllCallbacks();
+        JSScheduleWrapper::removeAllWrappersForJSObject(thisObj);
+        return true;
+    });
 }
 
 // pause and resume: the node's script schedules, then the node itself.
-bool pauseOrResumeNode(JSContext* cx, unsigned argc, JS::Value* vp, bool pause) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    const char* name = pause ? "js_cocos2dx_Node_pause" : "js_cocos2dx_Node_resume";
-    JS::RootedObject thisObj(cx);
-    Node* node = computedThisNative<Node>(cx, args, &thisObj);
-    if (!node)
-        return JSB_ERROR(cx, kSourceFile, pause ? "js_cocos2dx_CCNode_pause" : "js_cocos2dx_CCNode_resume",
-                         "%s : Invalid Native Object", name);
-    if (argc != 0) return jsbRaise(cx, "%s : wrong number of arguments: %u, was expecting %u", name, argc, 0u);
-    if (const auto* wrappers = JSScheduleWrapper::getWrappersForJSObject(thisObj)) {
-        std::vector<JSScheduleWrapper*> copy(wrappers->begin(), wrappers->end());
-        for (JSScheduleWrapper* w : copy) {
-            if (pause)
-                node->getScheduler()->pauseTarget(w);
-            else
-                node->getScheduler()->resumeTarget(w);
-        }
-    }
-    if (pause)
-        node->pause();
-    else
-        node->resume();
-    args.rval().setUndefined();
-    return true;
+bool pauseOrResumeNode(JSContext* cx, unsigned argc, JS::Value* vp, const Rule& rule, bool pause,
+                       std::source_location at = std::source_location::current()) {
+    return scheduling<Node>(
+        cx, argc, vp, rule,
+        [&](JS::CallArgs&, JS::HandleObject thisObj, Node* node) {
+            for (JSScheduleWrapper* w : wrappersOf(thisObj)) pause ? w->pause() : w->resume();
+            pause ? node->pause() : node->resume();
+            return true;
+        },
+        at);
 }
 
-bool js_cocos2dx_CCNode_pause(JSContext* cx, unsigned argc, JS::Value* vp) { return pauseOrResumeNode(cx, argc, vp, true); }
-bool js_cocos2dx_CCNode_resume(JSContext* cx, unsigned argc, JS::Value* vp) { return pauseOrResumeNode(cx, argc, vp, false); }
+bool js_cocos2dx_CCNode_pause(JSContext* cx, unsigned argc, JS::Value* vp) {
+    static const Rule rule{"js_cocos2dx_CCNode_pause", 0, 0, false, "js_cocos2dx_Node_pause"};
+    return pauseOrResumeNode(cx, argc, vp, rule, true);
+}
+
+bool js_cocos2dx_CCNode_resume(JSContext* cx, unsigned argc, JS::Value* vp) {
+    static const Rule rule{"js_cocos2dx_CCNode_resume", 0, 0, false, "js_cocos2dx_Node_resume"};
+    return pauseOrResumeNode(cx, argc, vp, rule, false);
+}
 
 // --- on cc.Scheduler ----------------------------------------------------------
 
 bool js_CCScheduler_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc < 2) return jsbRaise(cx, "wrong number of arguments");
-    JS::RootedObject thisObj(cx);
-    Scheduler* scheduler = computedThisNative<Scheduler>(cx, args, &thisObj);
-    if (!scheduler) return invalidObject(cx, "js_CCScheduler_schedule");
-    JS::RootedValue function(cx), target(cx);
-    bool ok = true;
-    if (JS_TypeOfValue(cx, args[0]) == JSTYPE_FUNCTION) {
-        function = args[0];
-        target = args[1];
-    } else if (JS_TypeOfValue(cx, args[1]) == JSTYPE_FUNCTION) {
-        target = args[0];
-        function = args[1];
-    } else {
-        ok = false;
-    }
-    double interval = 0, repeat = kDefaultRepeat, delay = 0;
-    bool paused = argc >= 6 && JS::ToBoolean(args[5]);
-    std::string key;
-    ok = ok && (argc < 3 || toNumber(cx, args[2], &interval)) && (argc < 4 || toNumber(cx, args[3], &repeat)) &&
-         (argc < 5 || toNumber(cx, args[4], &delay)) && (argc < 7 || jsval_to_std_string(cx, args[6], &key)) &&
-         target.isObject();
-    if (!ok) return argumentError(cx, "js_CCScheduler_schedule");
-    JS::RootedObject targetObj(cx, &target.toObject());
-    void* engineTarget = JSScheduleWrapper::keyedTargetFor(cx, targetObj);
-    if (!engineTarget) return false;
-    auto wrapper = std::make_shared<JSFunctionWrapper>(cx, targetObj, function);
-    const uint32_t times = repeatCount(cx, repeat);
-    scheduler->schedule(
-        [wrapper](float dt) {
-            ScriptingCore* host = ScriptingCore::getInstance();
-            if (!wrapper->isArmed() || !host->hasRuntime()) return;
-            AutoEngineEntry entry(host);
-            JS::RootedValue elapsed(host->mainContext(), JS::NumberValue(static_cast<double>(dt)));
-            JS::RootedValue ignored(host->mainContext());
-            wrapper->invoke(1, elapsed.address(), &ignored);
-        },
-        engineTarget, static_cast<float>(interval), times, static_cast<float>(delay), paused, key);
-    args.rval().setUndefined();
-    return true;
+    static const Rule rule{"js_CCScheduler_schedule", 2, kAnyCount, true};
+    return scheduling<Scheduler>(cx, argc, vp, rule, [&](JS::CallArgs& args, JS::HandleObject, Scheduler* scheduler) {
+        JS::RootedValue function(cx), target(cx);
+        bool ok = true;
+        if (JS_TypeOfValue(cx, args[0]) == JSTYPE_FUNCTION) {
+            function = args[0];
+            target = args[1];
+        } else if (JS_TypeOfValue(cx, args[1]) == JSTYPE_FUNCTION) {
+            target = args[0];
+            function = args[1];
+        } else {
+            ok = false;
+        }
+        double interval = 0, repeat = kDefaultRepeat, delay = 0;
+        bool paused = argc >= 6 && JS::ToBoolean(args[5]);
+        std::string key;
+        ok = ok && (argc < 3 || toNumber(cx, args[2], &interval)) && (argc < 4 || toNumber(cx, args[3], &repeat)) &&
+             (argc < 5 || toNumber(cx, args[4], &delay)) && (argc < 7 || jsval_to_std_string(cx, args[6], &key)) &&
+             target.isObject();
+        if (!ok) return argumentError(cx, rule.native);
+        JS::RootedObject targetObj(cx, &target.toObject());
+        void* engineTarget = JSScheduleWrapper::keyedTargetFor(cx, targetObj);
+        if (!engineTarget) return false;
+        auto wrapper = std::make_shared<JSFunctionWrapper>(cx, targetObj, function);
+        const uint32_t times = repeatCount(cx, repeat);
+        scheduler->schedule(
+            [wrapper](float dt) {
+                ScriptingCore* host = ScriptingCore::getInstance();
+                if (!wrapper->isArmed() || !host->hasRuntime()) return;
+                AutoEngineEntry entry(host);
+                JS::RootedValue elapsed(host->mainContext(), JS::NumberValue(static_cast<double>(dt)));
+                JS::RootedValue ignored(host->mainContext());
+                wrapper->invoke(1, elapsed.address(), &ignored);
+            },
+            engineTarget, static_cast<float>(interval), times, static_cast<float>(delay), paused, key);
+        return true;
+    });
 }
 
 bool js_CCScheduler_scheduleCallbackForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc < 2) return jsbRaise(cx, "wrong number of arguments");
-    JS::RootedObject thisObj(cx);
-    Scheduler* scheduler = computedThisNative<Scheduler>(cx, args, &thisObj);
-    if (!scheduler) return invalidObject(cx, "js_CCScheduler_scheduleCallbackForTarget");
-    double interval = 0, repeat = kDefaultRepeat, delay = 0;
-    bool paused = argc >= 6 && JS::ToBoolean(args[5]);
-    if (!args[0].isObject() || (argc >= 3 && !toNumber(cx, args[2], &interval)) ||
-        (argc >= 4 && !toNumber(cx, args[3], &repeat)) || (argc >= 5 && !toNumber(cx, args[4], &delay)))
-        return argumentError(cx, "js_CCScheduler_scheduleCallbackForTarget");
-    JS::RootedObject target(cx, &args[0].toObject());
-    JSProxyRecord* record = findProxyByJSObject(target);
-    JSScheduleWrapper* wrapper = reuseOrCreate(cx, target, args[0], args[1], nullptr);
-    if (!record) wrapper->setJSTarget(target);  // keeps a plain target alive
-    wrapper->setScheduler(scheduler);
-    const uint32_t times = repeatCount(cx, repeat);
-    scheduler->schedule(kOnTick, wrapper, static_cast<float>(interval), times, static_cast<float>(delay), paused);
-    args.rval().setUndefined();
-    return true;
+    static const Rule rule{"js_CCScheduler_scheduleCallbackForTarget", 2, kAnyCount, true};
+    return scheduling<Scheduler>(cx, argc, vp, rule, [&](JS::CallArgs& args, JS::HandleObject, Scheduler* scheduler) {
+        double interval = 0, repeat = kDefaultRepeat, delay = 0;
+        bool paused = argc >= 6 && JS::ToBoolean(args[5]);
+        if (!args[0].isObject() || (argc >= 3 && !toNumber(cx, args[2], &interval)) ||
+            (argc >= 4 && !toNumber(cx, args[3], &repeat)) || (argc >= 5 && !toNumber(cx, args[4], &delay)))
+            return argumentError(cx, rule.native);
+        JS::RootedObject target(cx, &args[0].toObject());
+        JSScheduleWrapper* wrapper = reuseOrCreate(target, args[1], nullptr);
+        if (!findProxyByJSObject(target)) wrapper->setJSTarget(target);  // keeps a plain target alive
+        wrapper->scheduleTimer(scheduler, static_cast<float>(interval), repeatCount(cx, repeat),
+                               static_cast<float>(delay), paused);
+        return true;
+    });
 }
 
 bool js_CCScheduler_scheduleUpdateForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc == 0) return jsbRaise(cx, "wrong number of arguments");
-    JS::RootedObject thisObj(cx);
-    Scheduler* scheduler = computedThisNative<Scheduler>(cx, args, &thisObj);
-    if (!scheduler) return invalidObject(cx, "js_CCScheduler_scheduleUpdateForTarget");
-    if (!args[0].isObject()) return argumentError(cx, "js_CCScheduler_scheduleUpdateForTarget");
-    JS::RootedObject target(cx, &args[0].toObject());
-    JS::RootedValue update(cx);
-    args.rval().setUndefined();
-    if (!updateFunctionOf(cx, target, &update)) {
-        JS_ClearPendingException(cx);
+    static const Rule rule{"js_CCScheduler_scheduleUpdateForTarget", 1, kAnyCount, true};
+    return scheduling<Scheduler>(cx, argc, vp, rule, [&](JS::CallArgs& args, JS::HandleObject, Scheduler* scheduler) {
+        if (!args[0].isObject()) return argumentError(cx, rule.native);
+        JS::RootedObject target(cx, &args[0].toObject());
+        int32_t priority = 0;
+        if (argc >= 2 && !jsval_to_int32(cx, args[1], &priority)) return argumentError(cx, rule.native);
+        bool paused = argc >= 3 && JS::ToBoolean(args[2]);
+        scheduleUpdateOf(cx, target, nullptr, scheduler, priority, paused, true);
         return true;
-    }
-    int32_t priority = 0;
-    if (argc >= 2 && !jsval_to_int32(cx, args[1], &priority))
-        return argumentError(cx, "js_CCScheduler_scheduleUpdateForTarget");
-    bool paused = argc >= 3 && JS::ToBoolean(args[2]);
-    JSScheduleWrapper* wrapper =
-        findWrapper(target, [&](JSScheduleWrapper* w) { return w->getCallbackFunction() == update.get(); });
-    if (!wrapper) {
-        wrapper = new JSScheduleWrapper();
-        wrapper->autorelease();
-        wrapper->setCallbackThis(args[0]);
-        wrapper->setCallbackFunction(update);
-        wrapper->setUpdateSchedule(true);
-        if (!findProxyByJSObject(target)) wrapper->setJSTarget(target);
-        JSScheduleWrapper::addWrapperForCallback(update, wrapper);
-        JSScheduleWrapper::addWrapperForJSObject(target, wrapper);
-    }
-    wrapper->setPriority(priority);
-    scheduleUpdateOf(scheduler, wrapper, priority, paused);
-    return true;
+    });
+}
+
+// The first wrapper of the target (an object argument) scheduled on
+// `scheduler` that `match` accepts; null when the argument is no object.
+template <class Match>
+JSScheduleWrapper* firstWrapperOn(Scheduler* scheduler, JS::HandleValue target, Match match) {
+    if (!target.isObject()) return nullptr;
+    return firstWrapper(&target.toObject(),
+                        [&](JSScheduleWrapper* w) { return w->getScheduler() == scheduler && match(w); });
 }
 
 bool js_CCScheduler_unscheduleUpdate(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    JS::RootedObject thisObj(cx);
-    Scheduler* scheduler = computedThisNative<Scheduler>(cx, args, &thisObj);
-    if (!scheduler) return invalidObject(cx, "js_CCScheduler_unscheduleUpdate");
-    if (argc != 1) return countError(cx, argc, 1);
-    args.rval().setUndefined();
-    if (!args[0].isObject()) return true;
-    JS::RootedObject target(cx, &args[0].toObject());
-    if (JSScheduleWrapper* w = findWrapper(target, [](JSScheduleWrapper* w) { return w->isUpdateSchedule(); })) {
-        scheduler->unscheduleUpdate(w);
-        JSScheduleWrapper::removeWrapperForJSObject(target, w);
-    }
-    return true;
+    static const Rule rule{"js_CCScheduler_unscheduleUpdate", 1, 1, false};
+    return scheduling<Scheduler>(cx, argc, vp, rule, [&](JS::CallArgs& args, JS::HandleObject, Scheduler* scheduler) {
+        if (JSScheduleWrapper* w =
+                firstWrapperOn(scheduler, args[0], [](JSScheduleWrapper* w) { return w->isUpdateSchedule(); }))
+            JSScheduleWrapper::removeWrapperForJSObject(&args[0].toObject(), w);
+        return true;
+    });
 }
 
 bool js_CCScheduler_unscheduleCallbackForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    JS::RootedObject thisObj(cx);
-    Scheduler* scheduler = computedThisNative<Scheduler>(cx, args, &thisObj);
-    if (!scheduler) return invalidObject(cx, "js_CCScheduler_unscheduleCallbackForTarget");
-    if (argc != 2) return countError(cx, argc, 2);
-    args.rval().setUndefined();
-    if (args[0].isString()) {
-        std::string key;
-        if (!jsval_to_std_string(cx, args[0], &key))
-            return JSB_ERROR(cx, kSourceFile, "js_CCScheduler_unscheduleCallbackForTarget",
-                             "Error processing argument: key");
-        if (!args[1].isObject()) return true;
-        JS::RootedObject target(cx, &args[1].toObject());
-        if (void* engineTarget = JSScheduleWrapper::keyedTargetFor(cx, target)) scheduler->unschedule(key, engineTarget);
+    static const Rule rule{"js_CCScheduler_unscheduleCallbackForTarget", 2, 2, false};
+    return scheduling<Scheduler>(cx, argc, vp, rule, [&](JS::CallArgs& args, JS::HandleObject, Scheduler* scheduler) {
+        if (args[0].isString()) {
+            std::string key;
+            if (!jsval_to_std_string(cx, args[0], &key))
+                return JSB_ERROR(cx, kSourceFile, rule.native, "Error processing argument: key");
+            if (!args[1].isObject()) return true;
+            JS::RootedObject target(cx, &args[1].toObject());
+            if (void* engineTarget = JSScheduleWrapper::keyedTargetFor(cx, target))
+                scheduler->unschedule(key, engineTarget);
+            return true;
+        }
+        if (!args[0].isObject()) return true;
+        JS::RootedObject target(cx, &args[0].toObject());
+        JSScheduleWrapper* w = JSScheduleWrapper::findWrapper(target, args[1]);
+        if (w && w->getScheduler() == scheduler) JSScheduleWrapper::removeWrapperForJSObject(target, w);
         return true;
-    }
-    if (!args[0].isObject()) return true;
-    JS::RootedObject target(cx, &args[0].toObject());
-    JS::RootedValue function(cx, args[1]);
-    if (JSScheduleWrapper* w =
-            findWrapper(target, [&](JSScheduleWrapper* w) { return w->getCallbackFunction() == function.get(); })) {
-        scheduler->unschedule(kOnTick, w);
-        JSScheduleWrapper::removeWrapperForJSObject(target, w);
-    }
-    return true;
+    });
 }
 
-// pauseTarget, resumeTarget: every wrapper of the target.
-bool pauseOrResumeTarget(JSContext* cx, unsigned argc, JS::Value* vp, bool pause) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 1) return countError(cx, argc, 1);
-    JS::RootedObject thisObj(cx);
-    Scheduler* scheduler = computedThisNative<Scheduler>(cx, args, &thisObj);
-    if (!scheduler)
-        return invalidObject(cx, pause ? "js_cocos2dx_CCScheduler_pauseTarget" : "js_cocos2dx_CCScheduler_resumeTarget");
-    args.rval().setUndefined();
-    if (!args[0].isObject()) return true;
-    if (const auto* wrappers = JSScheduleWrapper::getWrappersForJSObject(&args[0].toObject())) {
-        std::vector<JSScheduleWrapper*> copy(wrappers->begin(), wrappers->end());
-        for (JSScheduleWrapper* w : copy) {
-            if (pause)
-                scheduler->pauseTarget(w);
-            else
-                scheduler->resumeTarget(w);
-        }
-    }
-    return true;
+// pauseTarget, resumeTarget: every wrapper of the target on this scheduler.
+bool pauseOrResumeTarget(JSContext* cx, unsigned argc, JS::Value* vp, const Rule& rule, bool pause,
+                         std::source_location at = std::source_location::current()) {
+    return scheduling<Scheduler>(
+        cx, argc, vp, rule,
+        [&](JS::CallArgs& args, JS::HandleObject, Scheduler* scheduler) {
+            if (!args[0].isObject()) return true;
+            for (JSScheduleWrapper* w : wrappersOf(&args[0].toObject()))
+                if (w->getScheduler() == scheduler) pause ? w->pause() : w->resume();
+            return true;
+        },
+        at);
 }
 
 bool js_cocos2dx_CCScheduler_pauseTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return pauseOrResumeTarget(cx, argc, vp, true);
+    static const Rule rule{"js_cocos2dx_CCScheduler_pauseTarget", 1, 1, true};
+    return pauseOrResumeTarget(cx, argc, vp, rule, true);
 }
+
 bool js_cocos2dx_CCScheduler_resumeTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return pauseOrResumeTarget(cx, argc, vp, false);
+    static const Rule rule{"js_cocos2dx_CCScheduler_resumeTarget", 1, 1, true};
+    return pauseOrResumeTarget(cx, argc, vp, rule, false);
 }
 
 bool js_cocos2dx_CCScheduler_isTargetPaused(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    JS::RootedObject thisObj(cx);
-    Scheduler* scheduler = computedThisNative<Scheduler>(cx, args, &thisObj);
-    if (!scheduler) return invalidObject(cx, "js_cocos2dx_CCScheduler_isTargetPaused");
-    if (argc != 1) return countError(cx, argc, 1);
-    args.rval().setUndefined();
-    if (!args[0].isObject()) return true;
-    const auto* wrappers = JSScheduleWrapper::getWrappersForJSObject(&args[0].toObject());
-    if (!wrappers) return true;
-    JSScheduleWrapper* first = wrappers->empty() ? nullptr : wrappers->at(0);
-    args.rval().setBoolean(first && scheduler->isTargetPaused(first));
-    return true;
+    static const Rule rule{"js_cocos2dx_CCScheduler_isTargetPaused", 1, 1, false};
+    return scheduling<Scheduler>(cx, argc, vp, rule, [&](JS::CallArgs& args, JS::HandleObject, Scheduler* scheduler) {
+        // A target without wrappers gets no answer at all.
+        if (!args[0].isObject() || !JSScheduleWrapper::getWrappersForJSObject(&args[0].toObject())) return true;
+        JSScheduleWrapper* first = firstWrapperOn(scheduler, args[0], [](JSScheduleWrapper*) { return true; });
+        args.rval().setBoolean(first && scheduler->isTargetPaused(first));
+        return true;
+    });
 }
 
 bool js_cocos2dx_CCScheduler_unscheduleAllForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    JS::RootedObject thisObj(cx);
-    Scheduler* scheduler = computedThisNative<Scheduler>(cx, args, &thisObj);
-    if (!scheduler) return invalidObject(cx, "js_cocos2dx_CCScheduler_unscheduleAllForTarget");
-    if (argc != 1) return countError(cx, argc, 1);
-    args.rval().setUndefined();
-    if (!args[0].isObject()) return true;
-    if (const auto* wrappers = JSScheduleWrapper::getWrappersForJSObject(&args[0].toObject())) {
-        for (JSScheduleWrapper* w : *wrappers) scheduler->unscheduleAllForTarget(w);
-        JSScheduleWrapper::removeAllWrappersForJSObject(&args[0].toObject());
-    }
-    return true;
+    static const Rule rule{"js_cocos2dx_CCScheduler_unscheduleAllForTarget", 1, 1, false};
+    return scheduling<Scheduler>(cx, argc, vp, rule, [&](JS::CallArgs& args, JS::HandleObject, Scheduler* scheduler) {
+        if (args[0].isObject()) JSScheduleWrapper::removeAllWrappersForJSObject(&args[0].toObject(), scheduler);
+        return true;
+    });
 }
 
 bool js_cocos2dx_CCScheduler_unscheduleAll(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    JS::RootedObject thisObj(cx);
-    Scheduler* scheduler = computedThisNative<Scheduler>(cx, args, &thisObj);
-    if (!scheduler) return invalidObject(cx, "js_cocos2dx_CCScheduler_unscheduleAll");
-    if (argc != 0) return countError(cx, argc, 0);
-    scheduler->unscheduleAll();
-    JSScheduleWrapper::removeAllWrappers();
-    args.rval().setUndefined();
-    return true;
+    static const Rule rule{"js_cocos2dx_CCScheduler_unscheduleAll", 0, 0, false};
+    return scheduling<Scheduler>(cx, argc, vp, rule, [&](JS::CallArgs&, JS::HandleObject, Scheduler* scheduler) {
+        scheduler->unscheduleAll();
+        JSScheduleWrapper::removeAllWrappers(scheduler);
+        return true;
+    });
 }
 
 bool js_cocos2dx_CCScheduler_unscheduleAllCallbacksWithMinPriority(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    JS::RootedObject thisObj(cx);
-    Scheduler* scheduler = computedThisNative<Scheduler>(cx, args, &thisObj);
-    if (!scheduler) return invalidObject(cx, "js_cocos2dx_CCScheduler_unscheduleAllCallbacksWithMinPriority");
-    if (argc != 1) return countError(cx, argc, 1);
-    int32_t minPriority = 0;
-    if (!jsval_to_int32(cx, args[0], &minPriority))
-        return argumentError(cx, "js_cocos2dx_CCScheduler_unscheduleAllCallbacksWithMinPriority");
-    scheduler->unscheduleAllWithMinPriority(minPriority);
-    JSScheduleWrapper::removeAllWrappersWithMinPriority(minPriority);
-    args.rval().setUndefined();
-    return true;
+    static const Rule rule{"js_cocos2dx_CCScheduler_unscheduleAllCallbacksWithMinPriority", 1, 1, false};
+    return scheduling<Scheduler>(cx, argc, vp, rule, [&](JS::CallArgs& args, JS::HandleObject, Scheduler* scheduler) {
+        int32_t minPriority = 0;
+        if (!jsval_to_int32(cx, args[0], &minPriority)) return argumentError(cx, rule.native);
+        scheduler->unscheduleAllWithMinPriority(minPriority);
+        JSScheduleWrapper::removeAllWrappersWithMinPriority(minPriority, scheduler);
+        return true;
+    });
 }
 
 }  // namespace

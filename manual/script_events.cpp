@@ -32,25 +32,15 @@ JS::Value jsValueOfPairing(JSProxyRecord* record) {
     return record && record->obj ? JS::ObjectValue(*record->obj) : JS::NullValue();
 }
 
-// The scheduler that a paired object's script schedules run on: a node's
-// own; a component's owner's; else the director's.
-Scheduler* schedulerFor(const JSProxyRecord* record) {
-    if (Node* node = jsb::nativeAs<Node>(record)) return node->getScheduler();
-    if (Component* component = jsb::nativeAs<Component>(record))
-        if (Node* owner = component->getOwner()) return owner->getScheduler();
-    return Director::getInstance()->getScheduler();
-}
-
+// Calls `f` on each script schedule of a paired object. A copy: what `f`
+// does may run script code that changes the table.
 template <class F>
 void forEachScriptSchedule(JSProxyRecord* record, F f) {
     if (!record || !record->obj) return;
     const JSScheduleWrapper::Wrappers* wrappers = JSScheduleWrapper::getWrappersForJSObject(record->obj);
     if (!wrappers) return;
-    Scheduler* scheduler = schedulerFor(record);
-    if (!scheduler) return;
-    // A copy: a scheduler call may run script code that changes the table.
     std::vector<JSScheduleWrapper*> copy(wrappers->begin(), wrappers->end());
-    for (JSScheduleWrapper* w : copy) f(scheduler, w);
+    for (JSScheduleWrapper* w : copy) f(w);
 }
 
 }  // namespace
@@ -287,20 +277,13 @@ bool ScriptingCore::dispatchDelegateTouches(int code, const std::vector<Touch*>&
 // --- script schedules of a paired object ---------------------------------------------
 
 void ScriptingCore::resumeScriptTargets(JSProxyRecord* record) {
-    forEachScriptSchedule(record, [](Scheduler* s, JSScheduleWrapper* w) {
-        if (w) s->resumeTarget(w);
-    });
+    forEachScriptSchedule(record, [](JSScheduleWrapper* w) { w->resume(); });
 }
 
 void ScriptingCore::pauseScriptTargets(JSProxyRecord* record) {
-    forEachScriptSchedule(record, [](Scheduler* s, JSScheduleWrapper* w) {
-        if (w) s->pauseTarget(w);
-    });
+    forEachScriptSchedule(record, [](JSScheduleWrapper* w) { w->pause(); });
 }
 
 void ScriptingCore::unscheduleScriptTargets(JSProxyRecord* record) {
-    forEachScriptSchedule(record, [](Scheduler* s, JSScheduleWrapper* w) {
-        if (w) s->unscheduleAllForTarget(w);
-    });
     if (record && record->obj) JSScheduleWrapper::removeAllWrappersForJSObject(record->obj);
 }

@@ -124,11 +124,52 @@ TEST_F(ScriptSceneCallTest, ANonFunctionLifeCycleMethodIsReportedOnce) {
     EXPECT_EQ(eval("1 + 1"), "2");
 }
 
-// The root natives end the script quietly on a wrong count, as they always did.
-TEST_F(ScriptCallTest, RootNativesEndTheScriptOnAWrongCount) {
-    for (const char* call : {"__jsc__.addGCRootObject()", "__jsc__.addGCRootObject({}, {})",
-                             "__jsc__.removeGCRootObject()", "__jsc__.removeGCRootObject({}, {})"})
-        EXPECT_EQ(eval(call), "<uncatchable>") << call;
+// Natives that end their calling script uncatchably, as they always did, each
+// say so in one line on standard error.
+TEST_F(ScriptCallTest, UncatchableEndsSayWhichNativeEndedTheScript) {
+    struct Case {
+        const char* call;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"__jsc__.addGCRootObject()",
+         "JSB_core_addGCRootObject: the script was ended: wrong number of arguments: 0, was expecting 1\n"},
+        {"__jsc__.addGCRootObject({}, {})",
+         "JSB_core_addGCRootObject: the script was ended: wrong number of arguments: 2, was expecting 1\n"},
+        {"__jsc__.removeGCRootObject()",
+         "JSB_core_removeGCRootObject: the script was ended: wrong number of arguments: 0, was expecting 1\n"},
+        {"try { new cc.Director() } catch (e) {}",
+         "abstract_class_constructor_cocos2dx: the script was ended: Director cannot be made with new\n"},
+        {"require('missing.js')", "JSB_core_executeScript: the script was ended: running \"missing.js\" failed\n"},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(eval(c.call), "<uncatchable>") << c.call;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line) << c.call;
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(eval("try { cc.Node.prototype.setTag.call({}, 1) } catch (e) { 'caught' }"), "caught");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a catchable failure says nothing of an end";
+}
+
+// A rejection that no handler has taken when the jobs have run is reported
+// once, as an uncaught error is; one taken by a job before that is not.
+TEST_F(ScriptCallTest, AnUnhandledRejectionIsReportedOnceWhenTheJobsHaveRun) {
+    testing::internal::CaptureStderr();
+    {
+        AutoScriptDepth depth(host());
+        eval("Promise.reject(new Error('dropped'));\n"
+             "Promise.reject(new Error('taken')).catch(function () {});\n"
+             "var late = Promise.reject(new Error('late'));\n"
+             "Promise.resolve().then(function () { late.catch(function () {}); });\n"
+             "Promise.reject('a plain value');");
+    }
+    {
+        AutoScriptDepth depth(host());  // the next drain has nothing left to say
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "test:1:unhandled promise rejection: Error: dropped\n"
+              "test:5:unhandled promise rejection: uncaught exception: a plain value\n");
 }
 
 TEST_F(ScriptCallTest, CallFunctionValue) {
