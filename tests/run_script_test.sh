@@ -34,14 +34,26 @@ pid=$!
 closing='^[0-9]+ passed, [0-9]+ failed$'
 no_done=0
 grep -q '^// no-done' "$test_file" && no_done=1
-deadline=$((SECONDS + 60))
+expected=$(sed -n 's|^// expect-stderr: ||p' "$test_file")
+# Whether standard error holds every expected text yet.
+all_expected() {
+    [ -z "$expected" ] && return 0
+    while IFS= read -r text; do
+        grep -qF -- "$text" "$err" || return 1
+    done <<< "$expected"
+}
+# $QUILLOMAR_SLOWDOWN stretches the wait for slow (sanitized) builds.
+deadline=$((SECONDS + 60 * ${QUILLOMAR_SLOWDOWN:-1}))
 while kill -0 "$pid" 2>/dev/null; do
-    if [ $no_done = 1 ]; then
+    # A test without a closing line has started once it said what it must
+    # (a slow build, such as a sanitized one, takes longer to get there);
+    # it must then still be running a moment later.
+    if [ $no_done = 1 ] && { all_expected || [ $SECONDS -ge $deadline ]; }; then
         sleep 2
         break
     fi
-    grep -Eq "$closing" "$out" && break
-    if [ $SECONDS -ge $deadline ]; then
+    [ $no_done = 0 ] && grep -Eq "$closing" "$out" && break
+    if [ $no_done = 0 ] && [ $SECONDS -ge $deadline ]; then
         echo "timed out waiting for the closing line"
         cat "$out" "$err"
         exit 1
@@ -80,7 +92,6 @@ if [ $no_done = 0 ]; then
         status=1
     fi
 fi
-expected=$(sed -n 's|^// expect-stderr: ||p' "$test_file")
 if [ -n "$expected" ]; then
     while IFS= read -r text; do
         grep -qF -- "$text" "$err" || { echo "standard error lacks: $text"; status=1; }
