@@ -8,8 +8,14 @@ namespace cocos2d {
 Scheduler::~Scheduler() {
     // Moved out before they are dropped, so that a callback whose destructor
     // calls back in finds empty tables.
-    std::vector<TimerPtr> timers = std::move(_timers);
-    std::vector<UpdatePtr> updates = std::move(_updates);
+    std::vector<TimerPtr> timers;
+    timers.swap(_timers);
+    decltype(_timersOf) timersOf;
+    timersOf.swap(_timersOf);
+    decltype(_updates) updates;
+    updates.swap(_updates);
+    decltype(_updateOf) updateOf;
+    updateOf.swap(_updateOf);
     _targets.clear();
     removeAllFunctionsToBePerformedInCocosThread();
 }
@@ -34,13 +40,34 @@ bool Scheduler::targetPaused(const void* target) const {
     return it != _targets.end() && it->second.paused;
 }
 
+// Drops the gaps of `list` and renumbers the slots.
+template <class Ptr>
+static void closeGaps(std::vector<Ptr>& list) {
+    std::erase(list, nullptr);
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->slot = i;
+}
+
+void Scheduler::compact() {
+    if (_removedTimers > 64 && _removedTimers * 2 > _timers.size()) {
+        closeGaps(_timers);
+        _removedTimers = 0;
+    }
+    if (_removedUpdates > 64 && _removedUpdates > _updateOf.size()) {
+        for (auto it = _updates.begin(); it != _updates.end();) {
+            closeGaps(it->second);
+            it = it->second.empty() ? _updates.erase(it) : std::next(it);
+        }
+        _removedUpdates = 0;
+    }
+}
+
 // --- custom schedules ---
 
 Scheduler::Timer* Scheduler::findTimer(const void* target, const std::string* key, SEL_SCHEDULE selector) const {
-    for (const TimerPtr& timer : _timers) {
-        if (timer->target != target) continue;
+    auto found = _timersOf.find(target);
+    if (found == _timersOf.end()) return nullptr;
+    for (const TimerPtr& timer : found->second)
         if (key ? (!timer->selector && timer->key == *key) : timer->selector == selector) return timer.get();
-    }
     return nullptr;
 }
 
@@ -56,6 +83,8 @@ void Scheduler::addTimer(ccSchedulerFunc callback, void* target, const std::stri
     timer->repeat = repeat;
     timer->useDelay = delay > 0.0f;
     timer->runForever = repeat == CC_REPEAT_FOREVER;
+    timer->slot = _timers.size();
+    _timersOf[target].push_back(timer);
     _timers.push_back(std::move(timer));
     noteScheduleAdded(target, paused);
 }
@@ -95,25 +124,46 @@ void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, boo
     schedule(selector, target, interval, CC_REPEAT_FOREVER, 0.0f, paused);
 }
 
-std::vector<Scheduler::TimerPtr> Scheduler::takeTimers(const std::function<bool(const Timer&)>& match) {
-    std::vector<TimerPtr> taken;
-    auto keep = std::stable_partition(_timers.begin(), _timers.end(), [&](const TimerPtr& t) { return !match(*t); });
-    std::move(keep, _timers.end(), std::back_inserter(taken));
-    _timers.erase(keep, _timers.end());
-    for (const TimerPtr& timer : taken) {
-        timer->removed = true;
-        noteScheduleRemoved(timer->target);
+void Scheduler::removeTimer(TimerPtr timer) {
+    timer->removed = true;
+    _timers[timer->slot].reset();
+    ++_removedTimers;
+    auto found = _timersOf.find(timer->target);
+    if (found != _timersOf.end()) {
+        std::erase(found->second, timer);
+        if (found->second.empty()) _timersOf.erase(found);
     }
+    noteScheduleRemoved(timer->target);
+}
+
+std::vector<Scheduler::TimerPtr> Scheduler::takeTimersOf(const void* target,
+                                                         const std::function<bool(const Timer&)>& match) {
+    std::vector<TimerPtr> taken;
+    auto found = _timersOf.find(target);
+    if (found == _timersOf.end()) return taken;
+    for (const TimerPtr& timer : found->second)
+        if (match(*timer)) taken.push_back(timer);
+    for (const TimerPtr& timer : taken) removeTimer(timer);
+    compact();
+    return taken;
+}
+
+std::vector<Scheduler::TimerPtr> Scheduler::takeAllTimers(const std::function<bool(const Timer&)>& match) {
+    std::vector<TimerPtr> taken;
+    for (const TimerPtr& timer : _timers)
+        if (timer && match(*timer)) taken.push_back(timer);
+    for (const TimerPtr& timer : taken) removeTimer(timer);
+    compact();
     return taken;
 }
 
 void Scheduler::unschedule(const std::string& key, void* target) {
-    takeTimers([&](const Timer& t) { return t.target == target && !t.selector && t.key == key; });
+    takeTimersOf(target, [&](const Timer& t) { return !t.selector && t.key == key; });
 }
 
 void Scheduler::unschedule(SEL_SCHEDULE selector, Ref* target) {
     if (!selector) return;
-    takeTimers([&](const Timer& t) { return t.target == target && t.selector == selector; });
+    takeTimersOf(target, [&](const Timer& t) { return t.selector == selector; });
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
@@ -128,9 +178,9 @@ bool Scheduler::isScheduled(SEL_SCHEDULE selector, const Ref* target) const {
 
 void Scheduler::schedulePerFrame(const ccSchedulerFunc& callback, void* target, int priority, bool paused) {
     if (!callback) return;
-    auto existing = std::find_if(_updates.begin(), _updates.end(), [&](const UpdatePtr& u) { return u->target == target; });
-    if (existing != _updates.end()) {
-        if ((*existing)->priority == priority) return;
+    auto existing = _updateOf.find(target);
+    if (existing != _updateOf.end()) {
+        if (existing->second->priority == priority) return;
         // A new priority means a new place in the order; the target's pause
         // state carries over through the schedule made below.
         paused = paused || targetPaused(target);
@@ -140,48 +190,61 @@ void Scheduler::schedulePerFrame(const ccSchedulerFunc& callback, void* target, 
     entry->callback = callback;
     entry->target = target;
     entry->priority = priority;
-    auto place = std::upper_bound(_updates.begin(), _updates.end(), priority,
-                                  [](int p, const UpdatePtr& u) { return p < u->priority; });
-    _updates.insert(place, std::move(entry));
+    std::vector<UpdatePtr>& list = _updates[priority];
+    entry->slot = list.size();
+    list.push_back(entry);
+    _updateOf.emplace(target, std::move(entry));
     noteScheduleAdded(target, paused);
 }
 
-std::vector<Scheduler::UpdatePtr> Scheduler::takeUpdates(const std::function<bool(const UpdateEntry&)>& match) {
+void Scheduler::removeUpdate(UpdatePtr entry) {
+    entry->removed = true;
+    _updates[entry->priority][entry->slot].reset();
+    ++_removedUpdates;
+    _updateOf.erase(entry->target);
+    noteScheduleRemoved(entry->target);
+}
+
+Scheduler::UpdatePtr Scheduler::takeUpdateOf(const void* target) {
+    auto found = _updateOf.find(target);
+    if (found == _updateOf.end()) return nullptr;
+    UpdatePtr entry = found->second;
+    removeUpdate(entry);
+    compact();
+    return entry;
+}
+
+std::vector<Scheduler::UpdatePtr> Scheduler::takeAllUpdates(const std::function<bool(const UpdateEntry&)>& match) {
     std::vector<UpdatePtr> taken;
-    auto keep =
-        std::stable_partition(_updates.begin(), _updates.end(), [&](const UpdatePtr& u) { return !match(*u); });
-    std::move(keep, _updates.end(), std::back_inserter(taken));
-    _updates.erase(keep, _updates.end());
-    for (const UpdatePtr& entry : taken) {
-        entry->removed = true;
-        noteScheduleRemoved(entry->target);
-    }
+    for (const auto& [priority, entries] : _updates)
+        for (const UpdatePtr& entry : entries)
+            if (entry && match(*entry)) taken.push_back(entry);
+    for (const UpdatePtr& entry : taken) removeUpdate(entry);
+    compact();
     return taken;
 }
 
-void Scheduler::unscheduleUpdate(void* target) {
-    takeUpdates([&](const UpdateEntry& u) { return u.target == target; });
-}
+void Scheduler::unscheduleUpdate(void* target) { takeUpdateOf(target); }
 
 // --- wholesale removal ---
 
 void Scheduler::unscheduleAllForTarget(void* target) {
-    auto timers = takeTimers([&](const Timer& t) { return t.target == target; });
-    auto updates = takeUpdates([&](const UpdateEntry& u) { return u.target == target; });
+    auto timers = takeTimersOf(target, [](const Timer&) { return true; });
+    auto update = takeUpdateOf(target);
     // Cleaning a target up forgets it, even a pause it got before any schedule.
     _targets.erase(target);
 }
 
 void Scheduler::unscheduleAll() {
-    auto timers = takeTimers([](const Timer&) { return true; });
-    auto updates = takeUpdates([](const UpdateEntry& u) { return u.priority >= PRIORITY_NON_SYSTEM_MIN; });
+    auto timers = takeAllTimers([](const Timer&) { return true; });
+    auto updates = takeAllUpdates([](const UpdateEntry& u) { return u.priority >= PRIORITY_NON_SYSTEM_MIN; });
     // Pause states go with the schedules, those of targets not scheduled yet too.
     std::erase_if(_targets, [](const auto& entry) { return entry.second.schedules == 0; });
 }
 
 void Scheduler::unscheduleAllWithMinPriority(int minPriority) {
-    auto timers = takeTimers([](const Timer&) { return true; });
-    auto updates = takeUpdates([&](const UpdateEntry& u) { return u.priority >= minPriority; });
+    auto timers = takeAllTimers([](const Timer&) { return true; });
+    auto updates = takeAllUpdates([&](const UpdateEntry& u) { return u.priority >= minPriority; });
 }
 
 void Scheduler::unscheduleScriptEntry(unsigned int) {}
@@ -210,9 +273,9 @@ std::set<void*> Scheduler::pauseAllTargetsWithMinPriority(int minPriority) {
             paused.insert(target);
         }
     };
-    for (const TimerPtr& timer : _timers) pause(timer->target);
-    for (const UpdatePtr& entry : _updates)
-        if (entry->priority >= minPriority) pause(entry->target);
+    for (const auto& [target, timers] : _timersOf) pause(const_cast<void*>(target));
+    for (const auto& [target, entry] : _updateOf)
+        if (entry->priority >= minPriority) pause(const_cast<void*>(target));
     return paused;
 }
 
@@ -257,7 +320,10 @@ void Scheduler::tickTimer(const TimerPtr& timer, float dt) {
         t.running = false;
     };
     auto exhausted = [&] { return !t.runForever && t.timesExecuted > t.repeat; };
-    auto finish = [&] { takeTimers([&](const Timer& other) { return &other == &t; }); };
+    auto finish = [&] {
+        removeTimer(timer);
+        compact();
+    };
 
     t.elapsed += dt;
     if (std::isnan(t.elapsed)) t.elapsed = 0.0f;
@@ -303,7 +369,11 @@ void Scheduler::tick(float dt) {
 
     // What this tick visits is fixed here; the copies also keep a callback
     // alive while it runs, even when it unschedules itself.
-    const std::vector<UpdatePtr> updates = _updates;
+    std::vector<UpdatePtr> updates;
+    updates.reserve(_updateOf.size());
+    for (const auto& [priority, entries] : _updates)
+        for (const UpdatePtr& entry : entries)
+            if (entry) updates.push_back(entry);
     for (const UpdatePtr& entry : updates) {
         // A nested tick (a callback ticking this scheduler) skips what runs.
         if (entry->removed || entry->running || targetPaused(entry->target)) continue;
@@ -312,7 +382,10 @@ void Scheduler::tick(float dt) {
         entry->running = false;
     }
 
-    const std::vector<TimerPtr> timers = _timers;
+    std::vector<TimerPtr> timers;
+    timers.reserve(_timers.size() - _removedTimers);
+    for (const TimerPtr& timer : _timers)
+        if (timer) timers.push_back(timer);
     for (const TimerPtr& timer : timers) {
         if (timer->removed || timer->running || targetPaused(timer->target)) continue;
         tickTimer(timer, dt);

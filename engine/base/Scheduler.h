@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -102,7 +103,7 @@ public:
     void resumeTargets(const std::set<void*>& targetsToResume);
 
     // How many schedules, custom and per-frame, it holds.
-    std::size_t scheduleCount() const { return _timers.size() + _updates.size(); }
+    std::size_t scheduleCount() const { return _timers.size() - _removedTimers + _updateOf.size(); }
 
     void setTimeScale(float timeScale) { _timeScale = timeScale; }
     float getTimeScale() const { return _timeScale; }
@@ -128,6 +129,7 @@ private:
         bool runForever;
         bool removed = false;
         bool running = false;
+        std::size_t slot = 0;  // in _timers
     };
     struct UpdateEntry {
         ccSchedulerFunc callback;
@@ -135,6 +137,7 @@ private:
         int priority;
         bool removed = false;
         bool running = false;
+        std::size_t slot = 0;  // in its priority's list
     };
     struct TargetState {
         bool paused = false;
@@ -146,10 +149,18 @@ private:
     void addTimer(ccSchedulerFunc callback, void* target, const std::string& key, SEL_SCHEDULE selector,
                   float interval, unsigned int repeat, float delay, bool paused);
     Timer* findTimer(const void* target, const std::string* key, SEL_SCHEDULE selector) const;
-    // Takes the matching timers out of the table; the caller drops them once
-    // the table is consistent again (their callbacks may call back in).
-    std::vector<TimerPtr> takeTimers(const std::function<bool(const Timer&)>& match);
-    std::vector<UpdatePtr> takeUpdates(const std::function<bool(const UpdateEntry&)>& match);
+    // Take the matching schedules (of one target, or of all) out of the
+    // tables; the caller drops them once the tables are consistent again
+    // (their callbacks may call back in).
+    std::vector<TimerPtr> takeTimersOf(const void* target, const std::function<bool(const Timer&)>& match);
+    std::vector<TimerPtr> takeAllTimers(const std::function<bool(const Timer&)>& match);
+    UpdatePtr takeUpdateOf(const void* target);
+    std::vector<UpdatePtr> takeAllUpdates(const std::function<bool(const UpdateEntry&)>& match);
+    void removeTimer(TimerPtr timer);
+    void removeUpdate(UpdatePtr entry);
+    // Closes the gaps removed schedules left in the ordered lists once they
+    // are the majority.
+    void compact();
     void noteScheduleAdded(void* target, bool paused);
     void noteScheduleRemoved(void* target);
     bool targetPaused(const void* target) const;
@@ -157,8 +168,16 @@ private:
     void tickTimer(const TimerPtr& timer, float dt);
     void runQueuedFunctions();
 
-    std::vector<TimerPtr> _timers;    // in the order they were made
-    std::vector<UpdatePtr> _updates;  // by priority, then age
+    // Every schedule is listed in order and indexed by target, so that the
+    // schedules of one target are found, made and removed without a walk
+    // over all of them. A removed one leaves a gap (null) in its ordered
+    // list, closed later.
+    std::vector<TimerPtr> _timers;  // in the order they were made
+    std::size_t _removedTimers = 0;
+    std::unordered_map<const void*, std::vector<TimerPtr>> _timersOf;
+    std::map<int, std::vector<UpdatePtr>> _updates;  // by priority, each in age order
+    std::size_t _removedUpdates = 0;
+    std::unordered_map<const void*, UpdatePtr> _updateOf;
     std::unordered_map<const void*, TargetState> _targets;
     float _timeScale = 1.0f;
 
