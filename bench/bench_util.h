@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <string>
 
 namespace bench {
 
@@ -31,6 +33,15 @@ inline void report(const char* name, double value, const char* unit, double base
 
 inline void reportValue(const char* name, double value, const char* unit, const char* goal) {
     std::printf("%-58s %10.2f %-6s  (goal: %s)\n", name, value, unit, goal);
+}
+
+// The process's resident memory, in MiB.
+inline double residentMiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
 }
 
 // Keeps the optimiser from dropping a computed value.

@@ -26,14 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-double residentMiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
-
 void eval(const char* source) {
     ScriptingCore* host = ScriptingCore::getInstance();
     JSContext* cx = host->mainContext();
@@ -72,7 +64,7 @@ double settledMiB() {
     JS::PrepareForFullGC(cx);
     JS::NonIncrementalGC(cx, JS::GCOptions::Shrink, JS::GCReason::API);
     malloc_trim(0);
-    return residentMiB();
+    return bench::residentMiB();
 }
 
 std::string readFile(const fs::path& path) {

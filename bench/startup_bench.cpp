@@ -22,14 +22,6 @@ struct Sample {
     double rssMiB;
 };
 
-double residentMiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
-
 const JSClass bareGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps};
 
 Sample startBare() {
@@ -44,7 +36,7 @@ Sample startBare() {
         JS::InitRealmStandardClasses(cx);
     }
     auto end = std::chrono::steady_clock::now();
-    return {std::chrono::duration<double, std::milli>(end - start).count(), residentMiB()};
+    return {std::chrono::duration<double, std::milli>(end - start).count(), bench::residentMiB()};
 }
 
 // The launch of the real delegate, without a window: the start-up scripts,
@@ -57,7 +49,7 @@ Sample startHost() {
     host->runScriptFile("script/jsb_boot.js");
     host->runScriptFile("main.js");
     auto end = std::chrono::steady_clock::now();
-    return {std::chrono::duration<double, std::milli>(end - start).count(), residentMiB()};
+    return {std::chrono::duration<double, std::milli>(end - start).count(), bench::residentMiB()};
 }
 
 Sample inChild(Sample (*run)()) {
