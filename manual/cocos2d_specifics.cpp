@@ -10,6 +10,7 @@
 
 #include "ScriptingCore.h"
 #include "cocos2d.h"
+#include "file_natives.h"
 #include "type_registry.h"
 #include "jsb_errors.h"
 #include "js_plist_delegator.h"
@@ -129,6 +130,7 @@ namespace {
 
 constexpr unsigned kStaticAttrs = JSPROP_READONLY | JSPROP_PERMANENT;
 constexpr unsigned kMethodAttrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
+constexpr unsigned kPermanentAttrs = JSPROP_PERMANENT;
 
 // Rows on the prototype of a registered class (its first registration's).
 void defineOnPrototype(JSContext* cx, const std::type_info& type, const JSFunctionSpec* rows,
@@ -162,6 +164,8 @@ void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global) {
     defineOnPrototype(cx, typeid(ActionManager), kRetainRelease);
     defineOnPrototype(cx, typeid(Texture2D), kRetainRelease);
     defineOnPrototype(cx, typeid(Layer), kLayerInitFunctions);
+    defineOnPrototype(cx, typeid(FileUtils), kFileUtilsSearchFunctions, kPermanentAttrs);
+    defineOnPrototype(cx, typeid(FileUtils), kFileUtilsDataFunctions);
     defineStaticRows(cx, cc, kListenerCreateFunctions, kStaticAttrs);
     defineOnPrototype(cx, typeid(Action), kRetainRelease);
     defineOnPrototype(cx, typeid(Animation), kRetainRelease);

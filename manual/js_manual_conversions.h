@@ -258,6 +258,10 @@ bool jsvals_to_CCArray(JSContext* cx, const JS::HandleValueArray& args, cocos2d:
 // Arrays of strings, of numbers: any other element raises "not supported type
 // in array" and fails, the elements before it appended.
 bool jsval_to_std_vector_string(JSContext* cx, JS::HandleValue v, std::vector<std::string>* ret);
+// The lenient reading of a string list (search paths): a value that is no
+// array fails with the logged "Object must be an array"; elements that are no
+// strings, or cannot be read, are skipped.
+bool jsval_to_string_vector(JSContext* cx, JS::HandleValue v, std::vector<std::string>* ret);
 bool jsval_to_std_vector_int(JSContext* cx, JS::HandleValue v, std::vector<int>* ret);
 bool jsval_to_std_vector_float(JSContext* cx, JS::HandleValue v, std::vector<float>* ret);
 // Every element is appended, one that does not convert as (0, 0) (as a

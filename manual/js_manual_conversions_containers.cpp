@@ -29,6 +29,8 @@ using namespace cocos2d;
 
 namespace {
 
+const char kSourceFile[] = "js_manual_conversions";
+
 // Deeper nesting is not followed (it is no data a game keeps); it also keeps
 // the native stack bounded.
 constexpr int kMaxDepth = 128;
@@ -353,9 +355,13 @@ Outcome toRef(Walk& walk, JS::HandleValue v, Ref** out) {
 
 // --- element-wise array conversions -------------------------------------------------
 
+// What a walk does with an element it cannot read (a getter or proxy trap
+// threw): fail with the script error pending, or skip it.
+enum class Unreadable { Fails, Skipped };
+
 // Calls `convert(element)` for each element of an array value, in order, after
 // reserving room in `out`. `convert` returns false to stop with failure.
-template <typename T, typename F>
+template <Unreadable U = Unreadable::Fails, typename T, typename F>
 bool forEachElement(JSContext* cx, JS::HandleValue v, std::vector<T>* out, F convert) {
     JS::RootedObject array(cx);
     if (!asArray(cx, v, &array) || !array) return false;
@@ -366,7 +372,13 @@ bool forEachElement(JSContext* cx, JS::HandleValue v, std::vector<T>* out, F con
     out->reserve(out->size() + std::min<uint32_t>(length, 1u << 16));
     JS::RootedValue element(cx);
     for (uint32_t i = 0; i < length; ++i) {
-        if (!JS_GetElement(cx, array, i, &element) || !convert(element)) return false;
+        if (!JS_GetElement(cx, array, i, &element)) {
+            // An uncatchable end (nothing pending) ends the walk either way.
+            if (U == Unreadable::Fails || !JS_IsExceptionPending(cx)) return false;
+            JS_ClearPendingException(cx);
+            continue;
+        }
+        if (!convert(element)) return false;
     }
     return true;
 }
@@ -592,6 +604,22 @@ bool jsval_to_std_vector_string(JSContext* cx, JS::HandleValue v, std::vector<st
         if (!element.isString()) return notSupportedInArray(cx);
         JSUtf8String text(element, cx);
         ret->push_back(text.get());
+        return true;
+    });
+}
+
+bool jsval_to_string_vector(JSContext* cx, JS::HandleValue v, std::vector<std::string>* ret) {
+    static const char name[] = "jsval_to_string_vector";
+    JS::RootedObject obj(cx);
+    if (!JS_ValueToObject(cx, v, &obj)) return JSB_ERROR(cx, kSourceFile, name, "Error converting value to object");
+    bool isArray = false;
+    if (!obj || !JS::IsArrayObject(cx, obj, &isArray) || !isArray)
+        return JSB_ERROR(cx, kSourceFile, name, "Object must be an array");
+    return forEachElement<Unreadable::Skipped>(cx, v, ret, [&](JS::HandleValue element) {
+        if (element.isString()) {
+            JSUtf8String text(element, cx);
+            ret->push_back(text.get());
+        }
         return true;
     });
 }

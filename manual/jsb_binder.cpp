@@ -9,28 +9,36 @@ namespace jsb {
 
 static const char kSourceFile[] = "manual/jsb_binder";
 
-bool invalidThis(JSContext* cx, const char* native, const char* named) {
-    return JSB_ERROR(cx, kSourceFile, native, "%s : Invalid Native Object", named);
+// "<name> : <text>", or the bare text for an empty name.
+static std::string named(const char* name, const char* text) {
+    return *name ? std::string(name) + " : " + text : std::string(text);
+}
+
+bool invalidThis(JSContext* cx, const char* native, const char* name) {
+    return JSB_ERROR(cx, kSourceFile, native, "%s", named(name, "Invalid Native Object").c_str());
 }
 
 bool invalidObjectArgument(JSContext* cx, const char* native) {
     return JSB_ERROR(cx, kSourceFile, native, "Invalid Native Object");
 }
 
-bool argumentError(JSContext* cx, const char* native, const char* named) {
-    return JSB_ERROR(cx, kSourceFile, native, "%s : Error processing arguments", named);
+bool argumentError(JSContext* cx, const char* native, const char* name) {
+    return JSB_ERROR(cx, kSourceFile, native, "%s", named(name, "Error processing arguments").c_str());
 }
 
-bool wrongCount(JSContext* cx, const char* named, unsigned received, unsigned expected) {
-    return jsbRaise(cx, "%s : wrong number of arguments: %u, was expecting %u", named, received, expected);
+bool wrongCount(JSContext* cx, const char* name, unsigned received, unsigned expected) {
+    return jsbRaise(cx, "%s: %u, was expecting %u", named(name, "wrong number of arguments").c_str(), received,
+                    expected);
 }
 
-bool wrongCount(JSContext* cx, const char* named, unsigned received, unsigned expected, unsigned orExpected) {
-    return jsbRaise(cx, "%s : wrong number of arguments: %u, was expecting %u or %u", named, received, expected,
-                    orExpected);
+bool wrongCount(JSContext* cx, const char* name, unsigned received, unsigned expected, unsigned orExpected) {
+    return jsbRaise(cx, "%s: %u, was expecting %u or %u", named(name, "wrong number of arguments").c_str(), received,
+                    expected, orExpected);
 }
 
-bool wrongCount(JSContext* cx, const char* named) { return jsbRaise(cx, "%s : wrong number of arguments", named); }
+bool wrongCount(JSContext* cx, const char* name) {
+    return jsbRaise(cx, "%s", named(name, "wrong number of arguments").c_str());
+}
 
 // Calls "_ctor" on a newly paired object when its class or a script subclass
 // defines it. What it throws propagates to the caller of `new` or `ctor`.

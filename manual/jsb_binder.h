@@ -57,6 +57,9 @@ struct Name {
     constexpr Name() : text{} {}
 };
 
+// The message name of a native that raises the bare texts.
+inline constexpr Name<1> kBareMessages{""};
+
 // "prefix_member".
 template <std::size_t A, std::size_t B>
 constexpr Name<A + B> joined(const Name<A>& prefix, const Name<B>& member) {
@@ -70,7 +73,10 @@ constexpr Name<A + B> joined(const Name<A>& prefix, const Name<B>& member) {
 // --- the messages --------------------------------------------------------------
 //
 // `native` is the name the first log line gives; `named` the one the message
-// starts with. They differ only for a few hand-written natives.
+// starts with. They differ only for a few hand-written natives; an empty
+// `named` gives the bare texts ("Invalid Native Object", "Error processing
+// arguments", "wrong number of arguments: 0, was expecting 1") that others
+// raise.
 
 bool invalidThis(JSContext* cx, const char* native, const char* named);
 bool invalidObjectArgument(JSContext* cx, const char* native);
@@ -469,6 +475,14 @@ struct Table {
     template <class... CtorArgs>
     static constexpr JSNative constructor = jsb::constructor<nameOf<"constructor">, C, CtorArgs...>;
 };
+
+// A row that the manual registration replaces with a hand-written native of
+// other attributes: defined configurable, so that it can be replaced (a
+// permanent property keeps its attributes).
+constexpr JSFunctionSpec replacedLater(JSFunctionSpec row) {
+    row.flags = JSPROP_ENUMERATE;
+    return row;
+}
 
 // The method and static-function tables of a bound class.
 struct ClassTables {

@@ -259,6 +259,22 @@ struct WrittenBy {
     static JS::Value to(JSContext* cx, const T& value) { return Write(cx, value); }
 };
 
+// A parameter read by a named policy of its type's reader rather than the
+// reader itself (a lenient list where the strict one is the type's own); the
+// adapter taking it uses `value`.
+template <class T, bool (*Read)(JSContext*, JS::HandleValue, T*)>
+struct ReadWith {
+    T value{};
+};
+template <class T, bool (*Read)(JSContext*, JS::HandleValue, T*)>
+struct Arg<ReadWith<T, Read>> {
+    using Storage = ReadWith<T, Read>;
+    static Conv from(Call& call, JS::HandleValue v, Storage& out) {
+        return Read(call.cx, v, &out.value) ? Conv::Ok : Conv::Failed;
+    }
+    static const Storage& pass(Storage& s) { return s; }
+};
+
 #define JSB_ARG_CONVERSION(Type, fromJS) \
     template <>                          \
     struct Arg<Type> : ReadBy<Type, fromJS> {};

@@ -5,6 +5,9 @@
 # prelude; files under <test>.files/ are copied into the game folder.
 # Directives in the test file:
 #   // expect-stderr: TEXT   standard error must contain TEXT (else it must be empty)
+#   // expect-stdout: TEXT   standard output must contain TEXT; consecutive
+#                            directives must match consecutive output lines
+#                            (what a native logs, line after line)
 #   // no-done               the test prints no closing line; the host must still
 #                            be running after it has started
 set -u
@@ -100,4 +103,29 @@ elif [ -s "$err" ]; then
     echo "unexpected output on standard error"
     status=1
 fi
+awk -v out="$out" '
+    BEGIN { n = 0; while ((getline line < out) > 0) lines[++n] = line }
+    /^\/\/ expect-stdout: / {
+        if (!inBlock) { ++blocks; size[blocks] = 0; inBlock = 1 }
+        want[blocks, ++size[blocks]] = substr($0, 19)
+        next
+    }
+    { inBlock = 0 }
+    END {
+        missing = 0
+        for (b = 1; b <= blocks; ++b) {
+            found = 0
+            for (i = 1; i + size[b] - 1 <= n && !found; ++i) {
+                found = 1
+                for (j = 1; j <= size[b] && found; ++j)
+                    if (index(lines[i + j - 1], want[b, j]) == 0) found = 0
+            }
+            if (!found) {
+                missing = 1
+                print "standard output lacks these lines:"
+                for (j = 1; j <= size[b]; ++j) print "  " want[b, j]
+            }
+        }
+        exit missing
+    }' "$test_file" || status=1
 exit $status

@@ -1,6 +1,7 @@
 // The generated class pattern, exercised through a test-only class table: every
 // message and whether it is logged, count ranges, overload order, the object
 // rule, callbacks, construction and `ctor` on script subclasses.
+#include <cctype>
 #include <functional>
 #include <regex>
 #include <string>
@@ -89,6 +90,19 @@ struct FancyWidget : Widget {};
 // Engine default of configure's second parameter.
 void configure(Widget* w, int a, std::optional<int> b) { w->configure(a, b.value_or(7)); }
 
+// A reading stricter than the string's own (which takes numbers too): only
+// strings, upper-cased.
+bool readShout(JSContext* cx, JS::HandleValue v, std::string* out) {
+    if (!v.isString() || !jsval_to_std_string(cx, v, out)) return false;
+    for (char& c : *out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return true;
+}
+void shout(Widget* w, const jsb::ReadWith<std::string, readShout>& text) { w->setLabel(text.value); }
+
+// A hand-written native that raises the bare texts.
+constexpr JSNative js_test_bareSetAll =
+    jsb::method<"js_test_bareSetAll", Widget, &Widget::setAll, jsb::Count::Signature, jsb::kBareMessages>;
+
 const JSClass widgetClass = {"Widget", kBoundClassFlags, &kBoundClassOps};
 const JSClass fancyClass = {"FancyWidget", kBoundClassFlags, &kBoundClassOps};
 const JSClass gadgetClass = {"Gadget", kBoundClassFlags, &kBoundClassOps};
@@ -115,6 +129,9 @@ struct WidgetTable : jsb::Table<Widget, "js_test_Widget"> {
         JSB_METHOD(getBig),
         JSB_METHOD_AS("nameOf", getName),
         JSB_OVERLOADS(set, void(int), void(const std::string&), void(Widget*)),
+        JSB_METHOD(shout, &shout),
+        jsb::replacedLater(JSB_METHOD_AS("replaced", getValue)),
+        JSB_NATIVE("bareSetAll", js_test_bareSetAll, 3),
         JSB_CTOR(),
         JS_FS_END,
     };
@@ -272,6 +289,39 @@ TEST_F(BinderTest, LoggedFailureLines) {
         EXPECT_TRUE(std::regex_match(first, match, header) && match[1] == c.function) << c.script << "\n" << logged;
         EXPECT_EQ(end == std::string::npos ? "" : logged.substr(end + 1), std::string(c.message) + "\n") << c.script;
     }
+}
+
+// A native whose message name is empty raises the bare texts; its log lines
+// still name it.
+TEST_F(BinderTest, BareMessages) {
+    testing::internal::CaptureStdout();
+    runCases(this,
+             {
+                 {"w.bareSetAll(1)", "<exception: Error: wrong number of arguments: 1, was expecting 3>"},
+                 {"w.bareSetAll(1, 'x', NaN)", "<exception: Error: Error processing arguments>"},
+                 {"t.Widget.prototype.bareSetAll.call({}, 1, 'x', 2)", "<exception: Error: Invalid Native Object>"},
+                 {"w.bareSetAll(2, 'y', 3); w.getLabel()", "y"},
+             },
+             [this](const std::string& s) { return eval(s); });
+    std::string logged = testing::internal::GetCapturedStdout();
+    EXPECT_NE(logged.find("Function: js_test_bareSetAll\nError processing arguments\n"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("Function: js_test_bareSetAll\nInvalid Native Object\n"), std::string::npos) << logged;
+}
+
+// A parameter read by a reader other than its type's own; and a row left
+// configurable for the manual registration to replace.
+TEST_F(BinderTest, ReadWithAndReplacedRows) {
+    runCases(this,
+             {
+                 {"w.shout('hey'); w.getLabel()", "HEY"},
+                 {"w.shout(5)", "<exception: Error: js_test_Widget_shout : Error processing arguments>"},
+                 {"w.shout()", "<exception: Error: js_test_Widget_shout : wrong number of arguments: 0, was expecting 1>"},
+                 {"var d = Object.getOwnPropertyDescriptor(t.Widget.prototype, 'replaced');"
+                  "[d.configurable, d.enumerable, d.writable, w.replaced() === w.getValue()].join()",
+                  "true,true,true,true"},
+                 {"var d = Object.getOwnPropertyDescriptor(t.Widget.prototype, 'getValue'); d.configurable", "false"},
+             },
+             [this](const std::string& s) { return eval(s); });
 }
 
 TEST_F(BinderTest, ObjectRule) {

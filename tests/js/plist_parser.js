@@ -101,6 +101,19 @@ test("parse uses the shared delegator whatever its this", function () {
     assertEq(parser.parse.call({}, "<plist><false/></plist>"), false);
 });
 
+test("init chooses the document encoding: UTF-8 only", function () {
+    [["UTF-8", true], ["utf-8", true], ["ISO-8859-1", false], [8, false]].forEach(function (row) {
+        assertEq(parser.init(row[0]), row[1], String(row[0]));
+    });
+    assertEq(cc.PlistParser.prototype.init.length, 1);
+    assertThrows(function () { parser.init(); },
+                 "js_cocos2dx_SAXParser_init : wrong number of arguments: 0, was expecting 1");
+    assertThrows(function () { parser.init(null); }, "js_cocos2dx_SAXParser_init : Error processing arguments");
+    assertThrows(function () { cc.PlistParser.prototype.init.call({}, "UTF-8"); },
+                 "js_cocos2dx_SAXParser_init : Invalid Native Object");
+    assertEq(parser.parse("<plist><true/></plist>"), true, "parsing makes a parser of its own");
+});
+
 test("argument errors", function () {
     assertThrows(function () { parser.parse(); }, "js_PlistParser_parse : wrong number of arguments: 0, was expecting 1");
     assertThrows(function () { parser.parse("<plist/>", 1); },
