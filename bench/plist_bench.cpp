@@ -1,12 +1,22 @@
 // Plist files read into engine values, against expat reading the same bytes
 // with no handlers: what building the values costs on top of the XML pass.
+// And the same document read by scripts through cc.PlistParser, against
+// JSON.parse of the same data as JSON text.
 #include <expat.h>
+#include <js/CompilationAndEvaluation.h>
+#include <js/SourceText.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "ScriptingCore.h"
 #include "bench_util.h"
+#include "cocos2d_specifics.h"
+#include "js_manual_conversions.h"
+#include "jsb_cocos2dx_auto.h"
 #include "platform/FileUtils.h"
 
 namespace fs = std::filesystem;
@@ -44,6 +54,58 @@ bool expatPass(const std::string& xml) {
     return ok;
 }
 
+// Milliseconds of one run of `source`, best of five.
+double msOfScript(JSContext* cx, const char* source) {
+    JS::CompileOptions options(cx);
+    options.setFileAndLine("bench", 1);
+    double best = 1e300;
+    for (int round = 0; round < 5; ++round) {
+        JS::SourceText<mozilla::Utf8Unit> text;
+        if (!text.init(cx, source, std::strlen(source), JS::SourceOwnership::Borrowed)) std::abort();
+        JS::RootedValue result(cx);
+        auto start = std::chrono::steady_clock::now();
+        if (!JS::Evaluate(cx, options, text, &result)) {
+            reportPendingException(cx);
+            std::abort();
+        }
+        auto end = std::chrono::steady_clock::now();
+        best = std::min(best, std::chrono::duration<double, std::milli>(end - start).count());
+    }
+    return best;
+}
+
+// What the start-up scripts give the registrations: cc.Class.extend.
+void prepareCc(JSContext* cx, JS::HandleObject global) {
+    evaluateScriptSnippet(cx, global, "var cc = { Class: { extend: function () {} } };");
+}
+
+// cc.PlistParser.getInstance().parse of the document, against JSON.parse of
+// the same data as JSON text (what the parser makes of it, stringified).
+bool benchScriptParse(const std::string& xml) {
+    ScriptingCore* host = ScriptingCore::getInstance();
+    host->addRegistrationCallback(prepareCc);
+    host->addRegistrationCallback(js_cocos2dx_registerAll);
+    host->addRegistrationCallback(js_cocos2dx_manual_registerAll);
+    host->startRuntime();
+    JSContext* cx = host->mainContext();
+    JS::RootedObject global(cx, host->mainGlobal());
+    JSAutoRealm realm(cx, global);
+    JS::RootedValue text(cx, std_string_to_jsval(cx, xml));
+    if (!text.isString() || !JS_SetProperty(cx, global, "xml", text)) return false;
+    msOfScript(cx,
+               "var parser = cc.PlistParser.getInstance(); var json = JSON.stringify(parser.parse(xml));"
+               "if (JSON.stringify(JSON.parse(json)) !== json || !parser.parse(xml).frames) throw new Error('no data');");
+
+    const int times = 10;
+    double jsonParse = msOfScript(cx, "for (var i = 0; i < 10; i++) JSON.parse(json);") / times;
+    double plistParse = msOfScript(cx, "for (var i = 0; i < 10; i++) parser.parse(xml);") / times;
+    std::printf("Plist text read by scripts (%zu bytes of XML)\n", xml.size());
+    bench::reportValue("JSON.parse of the same data as JSON text (baseline)", jsonParse, "ms", "-");
+    bench::report("cc.PlistParser.getInstance().parse", plistParse, "ms", jsonParse, "at most 3x");
+    delete host;
+    return true;
+}
+
 }  // namespace
 
 int main() {
@@ -69,7 +131,11 @@ int main() {
     });
     bench::reportValue("expat with no handlers (baseline)", expat / 1e6, "ms", "-");
     bench::report("getValueMapFromFile", values / 1e6, "ms", expat / 1e6, "at most 2x");
-
     fs::remove_all(dir);
+
+    if (!benchScriptParse(xml)) {
+        std::fprintf(stderr, "the document does not reach the script\n");
+        return 1;
+    }
     return 0;
 }
