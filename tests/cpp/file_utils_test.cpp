@@ -303,4 +303,14 @@ TEST_F(FileUtilsScriptTest, DroppedInstancesAreUnbound) {
     EXPECT_EQ(findProxyByJSObject(second), nullptr);
 }
 
+// A size past what an int32 holds reaches scripts whole, as a double.
+TEST_F(FileUtilsScriptTest, SizesPastTwoGigabytesReachScripts) {
+    {
+        std::ofstream create(game.path("big.bin"));
+    }
+    fs::resize_file(game.path("big.bin"), 3ull << 30);  // sparse: takes no room
+    EXPECT_EQ(eval("cc.FileUtils.getInstance().getFileSize('big.bin')"), "3221225472");
+    EXPECT_EQ(eval("cc.FileUtils.getInstance().getFileSize('missing.bin')"), "-1");
+}
+
 }  // namespace
