@@ -2,14 +2,11 @@
 // argument count, both called from a script loop; and one inherited method
 // called on objects of 1, 4 and 16 bound classes in rotation, which must cost
 // the same whatever the number of classes (each class keeps its own casts).
-#include <js/CompilationAndEvaluation.h>
-#include <js/SourceText.h>
-
-#include <chrono>
-#include <cstring>
+#include <cstdio>
 #include <utility>
 
 #include "ScriptingCore.h"
+#include "bench_script.h"
 #include "bench_util.h"
 #include "cocos2d_specifics.h"
 #include "jsb_binder.h"
@@ -58,25 +55,6 @@ void registerKinds(JSContext* cx, JS::HandleObject global, std::integer_sequence
      ...);
 }
 
-double timeScript(JSContext* cx, const char* source) {
-    JS::CompileOptions options(cx);
-    options.setFileAndLine("bench", 1);
-    double best = 1e300;
-    for (int round = 0; round < 5; ++round) {
-        JS::SourceText<mozilla::Utf8Unit> text;
-        if (!text.init(cx, source, std::strlen(source), JS::SourceOwnership::Borrowed)) std::abort();
-        JS::RootedValue result(cx);
-        auto start = std::chrono::steady_clock::now();
-        if (!JS::Evaluate(cx, options, text, &result)) {
-            reportPendingException(cx);
-            std::abort();
-        }
-        auto end = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double, std::nano>(end - start).count());
-    }
-    return best;
-}
-
 }  // namespace
 
 int main() {
@@ -91,7 +69,7 @@ int main() {
     const long n = 10'000'000;
     // `s` stands for a script subclass's instance: a plain object paired by ctor.
     const char* setup = "var c = new Counter(); var s = Object.create(Counter.prototype); s.ctor(); var N = 10000000;";
-    timeScript(cx, setup);
+    bench::scriptNs(cx, setup);
 
     std::printf("Generated class pattern (%ld calls from a script loop)\n", n);
     struct Row {
@@ -109,8 +87,8 @@ int main() {
          "for (var i = 0; i < N; i++) s.empty1(i);"},
     };
     for (const Row& row : rows) {
-        double empty = timeScript(cx, row.empty) / n;
-        double bound = timeScript(cx, row.bound) / n;
+        double empty = bench::scriptNs(cx, row.empty) / n;
+        double bound = bench::scriptNs(cx, row.bound) / n;
         char label[128];
         std::snprintf(label, sizeof label, "empty native, %s", row.name);
         bench::reportValue(label, empty, "ns", "baseline");
@@ -122,12 +100,12 @@ int main() {
     // rotation. Called through the one function value, so that the script
     // engine's own property look-up (which slows down with many shapes)
     // stays out of the figure and only the native's work differs.
-    timeScript(cx,
-               "var kinds = [Kind0, Kind1, Kind2, Kind3, Kind4, Kind5, Kind6, Kind7, Kind8, Kind9, Kind10, Kind11,"
-               " Kind12, Kind13, Kind14, Kind15];"
-               "function objectsOf(classes) { var a = []; for (var i = 0; i < 16; i++) a.push(new kinds[i % classes]());"
-               " return a; }"
-               "var rotation = [objectsOf(1), objectsOf(4), objectsOf(16)]; var setValue = Counter.prototype.setValue;");
+    bench::scriptNs(cx,
+                    "var kinds = [Kind0, Kind1, Kind2, Kind3, Kind4, Kind5, Kind6, Kind7, Kind8, Kind9, Kind10, Kind11,"
+                    " Kind12, Kind13, Kind14, Kind15];"
+                    "function objectsOf(classes) { var a = []; for (var i = 0; i < 16; i++) a.push(new kinds[i % classes]());"
+                    " return a; }"
+                    "var rotation = [objectsOf(1), objectsOf(4), objectsOf(16)]; var setValue = Counter.prototype.setValue;");
     std::printf("One inherited method on objects of several classes in rotation (%ld calls)\n", n);
     double oneClass = 0;
     const int classes[] = {1, 4, 16};
@@ -135,7 +113,7 @@ int main() {
         char source[160];
         std::snprintf(source, sizeof source, "var o = rotation[%d]; for (var i = 0; i < N; i++) setValue.call(o[i & 15], i);",
                       k);
-        double perCall = timeScript(cx, source) / n;
+        double perCall = bench::scriptNs(cx, source) / n;
         char label[128];
         std::snprintf(label, sizeof label, "setValue on objects of %d class%s", classes[k], classes[k] == 1 ? "" : "es");
         if (k == 0) {

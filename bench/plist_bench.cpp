@@ -3,16 +3,13 @@
 // And the same document read by scripts through cc.PlistParser, against
 // JSON.parse of the same data as JSON text.
 #include <expat.h>
-#include <js/CompilationAndEvaluation.h>
-#include <js/SourceText.h>
 
-#include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "ScriptingCore.h"
+#include "bench_script.h"
 #include "bench_util.h"
 #include "cocos2d_specifics.h"
 #include "js_manual_conversions.h"
@@ -54,26 +51,6 @@ bool expatPass(const std::string& xml) {
     return ok;
 }
 
-// Milliseconds of one run of `source`, best of five.
-double msOfScript(JSContext* cx, const char* source) {
-    JS::CompileOptions options(cx);
-    options.setFileAndLine("bench", 1);
-    double best = 1e300;
-    for (int round = 0; round < 5; ++round) {
-        JS::SourceText<mozilla::Utf8Unit> text;
-        if (!text.init(cx, source, std::strlen(source), JS::SourceOwnership::Borrowed)) std::abort();
-        JS::RootedValue result(cx);
-        auto start = std::chrono::steady_clock::now();
-        if (!JS::Evaluate(cx, options, text, &result)) {
-            reportPendingException(cx);
-            std::abort();
-        }
-        auto end = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double, std::milli>(end - start).count());
-    }
-    return best;
-}
-
 // What the start-up scripts give the registrations: cc.Class.extend.
 void prepareCc(JSContext* cx, JS::HandleObject global) {
     evaluateScriptSnippet(cx, global, "var cc = { Class: { extend: function () {} } };");
@@ -92,13 +69,13 @@ bool benchScriptParse(const std::string& xml) {
     JSAutoRealm realm(cx, global);
     JS::RootedValue text(cx, std_string_to_jsval(cx, xml));
     if (!text.isString() || !JS_SetProperty(cx, global, "xml", text)) return false;
-    msOfScript(cx,
-               "var parser = cc.PlistParser.getInstance(); var json = JSON.stringify(parser.parse(xml));"
-               "if (JSON.stringify(JSON.parse(json)) !== json || !parser.parse(xml).frames) throw new Error('no data');");
+    bench::scriptNs(cx,
+                    "var parser = cc.PlistParser.getInstance(); var json = JSON.stringify(parser.parse(xml));"
+                    "if (JSON.stringify(JSON.parse(json)) !== json || !parser.parse(xml).frames) throw new Error('no data');");
 
     const int times = 10;
-    double jsonParse = msOfScript(cx, "for (var i = 0; i < 10; i++) JSON.parse(json);") / times;
-    double plistParse = msOfScript(cx, "for (var i = 0; i < 10; i++) parser.parse(xml);") / times;
+    double jsonParse = bench::scriptNs(cx, "for (var i = 0; i < 10; i++) JSON.parse(json);") / times / 1e6;
+    double plistParse = bench::scriptNs(cx, "for (var i = 0; i < 10; i++) parser.parse(xml);") / times / 1e6;
     std::printf("Plist text read by scripts (%zu bytes of XML)\n", xml.size());
     bench::reportValue("JSON.parse of the same data as JSON text (baseline)", jsonParse, "ms", "-");
     bench::report("cc.PlistParser.getInstance().parse", plistParse, "ms", jsonParse, "at most 3x");
