@@ -103,9 +103,10 @@ int main() {
     bench::scriptNs(cx,
                     "var kinds = [Kind0, Kind1, Kind2, Kind3, Kind4, Kind5, Kind6, Kind7, Kind8, Kind9, Kind10, Kind11,"
                     " Kind12, Kind13, Kind14, Kind15];"
-                    "function objectsOf(classes) { var a = []; for (var i = 0; i < 16; i++) a.push(new kinds[i % classes]());"
-                    " return a; }"
-                    "var rotation = [objectsOf(1), objectsOf(4), objectsOf(16)]; var setValue = Counter.prototype.setValue;");
+                    "function objectsOf(classes) { var a = [];"
+                    " for (var i = 0; i < 16; i++) a.push(new kinds[i % classes]()); return a; }"
+                    "var rotation = [objectsOf(1), objectsOf(4), objectsOf(16)];"
+                    "var setValue = Counter.prototype.setValue;");
     std::printf("One inherited method on objects of several classes in rotation (%ld calls)\n", n);
     double oneClass = 0;
     const int classes[] = {1, 4, 16};

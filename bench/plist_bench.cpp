@@ -71,7 +71,8 @@ bool benchScriptParse(const std::string& xml) {
     if (!text.isString() || !JS_SetProperty(cx, global, "xml", text)) return false;
     bench::scriptNs(cx,
                     "var parser = cc.PlistParser.getInstance(); var json = JSON.stringify(parser.parse(xml));"
-                    "if (JSON.stringify(JSON.parse(json)) !== json || !parser.parse(xml).frames) throw new Error('no data');");
+                    "if (JSON.stringify(JSON.parse(json)) !== json || !parser.parse(xml).frames)"
+                    "  throw new Error('no data');");
 
     const int times = 10;
     double jsonParse = bench::scriptNs(cx, "for (var i = 0; i < 10; i++) JSON.parse(json);") / times / 1e6;

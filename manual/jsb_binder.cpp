@@ -9,35 +9,35 @@ namespace jsb {
 
 static const char kSourceFile[] = "manual/jsb_binder";
 
-// "<name> : <text>", or the bare text for an empty name.
-static std::string named(const char* name, const char* text) {
-    return *name ? std::string(name) + " : " + text : std::string(text);
+// "<named> : <text>", or the bare text for an empty name.
+static std::string messageOf(const char* named, const char* text) {
+    return *named ? std::string(named) + " : " + text : std::string(text);
 }
 
-bool invalidThis(JSContext* cx, const char* native, const char* name) {
-    return JSB_ERROR(cx, kSourceFile, native, "%s", named(name, "Invalid Native Object").c_str());
+bool invalidThis(JSContext* cx, const char* native, const char* named) {
+    return JSB_ERROR(cx, kSourceFile, native, "%s", messageOf(named, "Invalid Native Object").c_str());
 }
 
 bool invalidObjectArgument(JSContext* cx, const char* native) {
     return JSB_ERROR(cx, kSourceFile, native, "Invalid Native Object");
 }
 
-bool argumentError(JSContext* cx, const char* native, const char* name) {
-    return JSB_ERROR(cx, kSourceFile, native, "%s", named(name, "Error processing arguments").c_str());
+bool argumentError(JSContext* cx, const char* native, const char* named) {
+    return JSB_ERROR(cx, kSourceFile, native, "%s", messageOf(named, "Error processing arguments").c_str());
 }
 
-bool wrongCount(JSContext* cx, const char* name, unsigned received, unsigned expected) {
-    return jsbRaise(cx, "%s: %u, was expecting %u", named(name, "wrong number of arguments").c_str(), received,
+bool wrongCount(JSContext* cx, const char* named, unsigned received, unsigned expected) {
+    return jsbRaise(cx, "%s: %u, was expecting %u", messageOf(named, "wrong number of arguments").c_str(), received,
                     expected);
 }
 
-bool wrongCount(JSContext* cx, const char* name, unsigned received, unsigned expected, unsigned orExpected) {
-    return jsbRaise(cx, "%s: %u, was expecting %u or %u", named(name, "wrong number of arguments").c_str(), received,
-                    expected, orExpected);
+bool wrongCount(JSContext* cx, const char* named, unsigned received, unsigned expected, unsigned orExpected) {
+    return jsbRaise(cx, "%s: %u, was expecting %u or %u", messageOf(named, "wrong number of arguments").c_str(),
+                    received, expected, orExpected);
 }
 
-bool wrongCount(JSContext* cx, const char* name) {
-    return jsbRaise(cx, "%s", named(name, "wrong number of arguments").c_str());
+bool wrongCount(JSContext* cx, const char* named) {
+    return jsbRaise(cx, "%s", messageOf(named, "wrong number of arguments").c_str());
 }
 
 // Calls "_ctor" on a newly paired object when its class or a script subclass
