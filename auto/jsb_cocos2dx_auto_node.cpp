@@ -8,18 +8,6 @@ using namespace cocos2d;
 
 namespace {
 
-// What the callback getters give a script: a callback cannot be read back.
-struct NoScriptCallback {};
-
-}  // namespace
-
-template <>
-struct jsb::Result<NoScriptCallback> {
-    static JS::Value to(JSContext*, NoScriptCallback) { return JS::NullValue(); }
-};
-
-namespace {
-
 // Members with default arguments, and the engine's defaults.
 void removeChild(Node* node, Node* child, std::optional<bool> cleanup) { node->removeChild(child, cleanup.value_or(true)); }
 void removeChildByTag(Node* node, int tag, std::optional<bool> cleanup) {
@@ -31,8 +19,6 @@ void removeChildByName(Node* node, const std::string& name, std::optional<bool> 
 void setCameraMask(Node* node, unsigned short mask, std::optional<bool> applyChildren) {
     node->setCameraMask(mask, applyChildren.value_or(true));
 }
-
-NoScriptCallback noCallback(Node*) { return {}; }
 
 struct NodeTable : jsb::Table<Node, "js_cocos2dx_Node"> {
     static constexpr JSFunctionSpec methods[] = {
@@ -177,15 +163,15 @@ struct NodeTable : jsb::Table<Node, "js_cocos2dx_Node"> {
         JSB_METHOD(getEventDispatcher),
         JSB_METHOD(setEventDispatcher),
 
-        // Life-cycle callbacks and enumeration.
+        // Life-cycle callbacks (read back as null) and enumeration.
         JSB_METHOD(setOnEnterCallback),
-        JSB_METHOD(getOnEnterCallback, &noCallback),
+        JSB_METHOD(getOnEnterCallback),
         JSB_METHOD(setOnExitCallback),
-        JSB_METHOD(getOnExitCallback, &noCallback),
+        JSB_METHOD(getOnExitCallback),
         JSB_METHOD(setonEnterTransitionDidFinishCallback),
-        JSB_METHOD(getonEnterTransitionDidFinishCallback, &noCallback),
+        JSB_METHOD(getonEnterTransitionDidFinishCallback),
         JSB_METHOD(setonExitTransitionDidStartCallback),
-        JSB_METHOD(getonExitTransitionDidStartCallback, &noCallback),
+        JSB_METHOD(getonExitTransitionDidStartCallback),
         JSB_METHOD(enumerateChildren),
 
         // Components, user object and physics body.

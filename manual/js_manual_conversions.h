@@ -267,6 +267,7 @@ bool jsval_to_std_vector_float(JSContext* cx, JS::HandleValue v, std::vector<flo
 // Every element is appended, one that does not convert as (0, 0) (as a
 // default vertex); false when any did not.
 bool jsval_to_std_vector_Vec2(JSContext* cx, JS::HandleValue v, std::vector<cocos2d::Vec2>* ret);
+bool jsval_to_std_vector_Vec3(JSContext* cx, JS::HandleValue v, std::vector<cocos2d::Vec3>* ret);
 bool jsval_to_std_vector_V3F_C4B_T2F(JSContext* cx, JS::HandleValue v, std::vector<cocos2d::V3F_C4B_T2F>* ret);
 // A new[] array of the points (read as jsval_to_Point reads them) that the
 // caller deletes with delete[]; nothing is handed over on failure.

@@ -644,6 +644,10 @@ bool jsval_to_std_vector_Vec2(JSContext* cx, JS::HandleValue v, std::vector<Vec2
     return appendEach(cx, v, ret, jsval_to_Vec2);
 }
 
+bool jsval_to_std_vector_Vec3(JSContext* cx, JS::HandleValue v, std::vector<Vec3>* ret) {
+    return appendEach(cx, v, ret, jsval_to_Vec3);
+}
+
 bool jsval_to_std_vector_V3F_C4B_T2F(JSContext* cx, JS::HandleValue v, std::vector<V3F_C4B_T2F>* ret) {
     return appendEach(cx, v, ret, jsval_to_V3F_C4B_T2F);
 }

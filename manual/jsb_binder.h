@@ -30,10 +30,23 @@
 // Hand-written natives are rows too (JSB_NATIVE); the ones that are a member
 // call with other names or another count rule are instances of jsb::method
 // with the names their Parts give (see node_natives.cpp).
+//
+// Types decide three more forms, each declared once per type in
+// jsb_value_conversions.h (jsb_convert.h has the macros):
+//   JSB_NO_CONVERSION(T)     no script value converts to a T parameter: the
+//                            row fails its argument (one signature) or never
+//                            matches (overloads), and never calls the engine;
+//   JSB_NULL_RESULT(T)       the engine is called, the script gets null;
+//   JSB_POINT_ARRAY(T, read) a const T* parameter takes an array of points,
+//                            kept for the call, and the integer parameter
+//                            next to it (after, else before) is bounded to
+//                            the points read.
+// A member returning a callback gives null as well.
 
 #include <jsapi.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <new>
 #include <tuple>
@@ -110,6 +123,24 @@ struct Params {
             return true;
         }(),
         "only trailing parameters may be optional");
+    // For each parameter, the point array whose count it is, or -1: the
+    // integer parameter right after a point array, else the one right before.
+    static constexpr std::array<int, arity> countedArray = [] {
+        constexpr bool array[] = {PointArrayArg<std::remove_cvref_t<A>>..., false};
+        constexpr bool integer[] = {(std::is_integral_v<std::remove_cvref_t<A>> &&
+                                     !std::is_same_v<std::remove_cvref_t<A>, bool>)...,
+                                    false};
+        std::array<int, arity> counted{};
+        counted.fill(-1);
+        for (unsigned i = 0; i < arity; ++i) {
+            if (!array[i]) continue;
+            if (i + 1 < arity && integer[i + 1])
+                counted[i + 1] = static_cast<int>(i);
+            else if (i > 0 && integer[i - 1])
+                counted[i - 1] = static_cast<int>(i);
+        }
+        return counted;
+    }();
 };
 
 // What a bound function is: an instance method (a member function, or a free
@@ -202,16 +233,27 @@ bool convertOrReport(JSContext* cx, const JS::CallArgs& args, typename P::Storag
     return true;
 }
 
+// One converted argument as the engine takes it; the count of a point array
+// bounded to its points.
+template <class P, std::size_t I>
+decltype(auto) passArgument(typename P::Storage& storage) {
+    using A = std::tuple_element_t<I, typename P::Types>;
+    constexpr int array = P::countedArray[I];
+    if constexpr (array >= 0)
+        return boundedCount(Arg<A>::pass(std::get<I>(storage)), std::get<array>(storage).size());
+    else
+        return Arg<A>::pass(std::get<I>(storage));
+}
+
 // Calls the engine with the converted arguments and converts its result.
 template <auto F, class P, class... Self, std::size_t... I>
 JS::Value invoke(JSContext* cx, typename P::Storage& storage, std::index_sequence<I...>, Self*... self) {
-    using R = decltype(std::invoke(F, self..., Arg<std::tuple_element_t<I, typename P::Types>>::pass(std::get<I>(storage))...));
+    using R = decltype(std::invoke(F, self..., passArgument<P, I>(storage)...));
     if constexpr (std::is_void_v<R>) {
-        std::invoke(F, self..., Arg<std::tuple_element_t<I, typename P::Types>>::pass(std::get<I>(storage))...);
+        std::invoke(F, self..., passArgument<P, I>(storage)...);
         return JS::UndefinedValue();
     } else {
-        decltype(auto) result =
-            std::invoke(F, self..., Arg<std::tuple_element_t<I, typename P::Types>>::pass(std::get<I>(storage))...);
+        decltype(auto) result = std::invoke(F, self..., passArgument<P, I>(storage)...);
         return Result<std::remove_cvref_t<R>>::to(cx, result);
     }
 }
@@ -327,9 +369,11 @@ bool tryOverload(JSContext* cx, const JS::CallArgs& args, C* self, bool& fatal) 
 }
 
 // A function with several signatures, tried in order: an instance method on
-// objects of class C, or a static function for C = void.
-template <Name N, class C, auto... Fs>
-bool overloaded(JSContext* cx, unsigned argc, JS::Value* vp) {
+// objects of class C, or a static function for C = void. When none is taken
+// the call fails with the short count message, or, given `Expected`, with the
+// long one expecting that many arguments.
+template <Name N, class C, int Expected, auto... Fs>
+bool overloadedExpecting(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     C* self = nullptr;
     if constexpr (!std::is_void_v<C>) {
@@ -340,8 +384,14 @@ bool overloaded(JSContext* cx, unsigned argc, JS::Value* vp) {
     bool taken = ((!fatal && tryOverload<Fs>(cx, args, self, fatal)) || ...);
     if (taken) return true;
     if (fatal) return JS_IsExceptionPending(cx) ? false : invalidObjectArgument(cx, N.text);
-    return wrongCount(cx, N.text);
+    if constexpr (Expected >= 0)
+        return wrongCount(cx, N.text, argc, Expected);
+    else
+        return wrongCount(cx, N.text);
 }
+
+template <Name N, class C, auto... Fs>
+constexpr JSNative overloaded = overloadedExpecting<N, C, -1, Fs...>;
 
 // Pairs a new native object with a new JS object of its class and calls the
 // object's "_ctor" with the call's arguments. `discard` deletes a native that

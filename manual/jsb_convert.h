@@ -13,11 +13,13 @@
 #include <jsapi.h>
 #include <js/Conversions.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "js_function_wrapper.h"
 #include "js_manual_conversions.h"
@@ -245,6 +247,64 @@ struct Arg<std::function<R(A...)>> {
     static const Storage& pass(Storage& s) { return s; }
 };
 
+// A callback cannot be read back: a member returning one gives null.
+template <class R, class... A>
+struct Result<std::function<R(A...)>> {
+    static JS::Value to(JSContext*, const std::function<R(A...)>&) { return JS::NullValue(); }
+};
+
+// --- types without a conversion ------------------------------------------------
+
+// A parameter type no script value converts to (an engine record scripts have
+// no form for): its argument always fails. A one-signature row converts its
+// other arguments and then ends with the argument error; an overloaded row's
+// signature never matches. Either way the engine is never called.
+template <class T>
+struct NoConversion {
+    struct Storage {};
+    static Conv from(Call&, JS::HandleValue, Storage&) { return Conv::Failed; }
+    // Never called: the argument never converts.
+    [[noreturn]] static T& pass(Storage&) { std::abort(); }
+};
+
+// A result type scripts cannot receive: the engine is called and the script
+// gets null.
+template <class T>
+struct NullResult {
+    static JS::Value to(JSContext*, const T&) { return JS::NullValue(); }
+};
+
+// --- points the engine reads through a pointer ----------------------------------
+
+// A pointer to points: the script gives an array, read by the points' one
+// list reader into storage that lives for the engine call; the engine gets the
+// first point (null for an empty array). Where the engine takes a count with
+// the pointer (the integer parameter after it, else the one before it), the
+// binder bounds that count to the points read (see Params::countedArray).
+template <class T, bool (*Read)(JSContext*, JS::HandleValue, std::vector<T>*)>
+struct PointArray {
+    static constexpr bool pointArray = true;
+    using Storage = std::vector<T>;
+    static Conv from(Call& call, JS::HandleValue v, Storage& out) {
+        out.clear();
+        return Read(call.cx, v, &out) ? Conv::Ok : Conv::Failed;
+    }
+    static const T* pass(Storage& s) { return s.empty() ? nullptr : s.data(); }
+};
+
+template <class A>
+concept PointArrayArg = requires { Arg<A>::pointArray; };
+
+// A count passed with a point array: the script's count, but never below 0
+// nor above the points read.
+template <class N>
+N boundedCount(N count, std::size_t points) {
+    if constexpr (std::is_signed_v<N>) {
+        if (count < 0) return 0;
+    }
+    return static_cast<std::size_t>(count) > points ? static_cast<N>(points) : count;
+}
+
 // --- value types with named conversions ----------------------------------------
 
 // Binds a value type to its one reader and its one writer.
@@ -284,5 +344,15 @@ struct Arg<ReadWith<T, Read>> {
 #define JSB_VALUE_CONVERSION(Type, fromJS, toJS) \
     JSB_ARG_CONVERSION(Type, fromJS)             \
     JSB_RESULT_CONVERSION(Type, toJS)
+// The types without a conversion, and pointers to points (inside namespace jsb).
+#define JSB_NO_CONVERSION(Type) \
+    template <>                 \
+    struct Arg<Type> : NoConversion<Type> {};
+#define JSB_NULL_RESULT(Type) \
+    template <>               \
+    struct Result<Type> : NullResult<Type> {};
+#define JSB_POINT_ARRAY(Type, listFromJS) \
+    template <>                           \
+    struct Arg<const Type*> : PointArray<Type, listFromJS> {};
 
 }  // namespace jsb

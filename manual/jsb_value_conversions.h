@@ -16,6 +16,10 @@
 #include <map>
 #include <vector>
 
+namespace cocos2d {
+struct VertexAttrib;
+}  // namespace cocos2d
+
 namespace jsb {
 
 JSB_VALUE_CONVERSION(cocos2d::Vec2, jsval_to_Vec2, Vec2_to_jsval)
@@ -45,5 +49,21 @@ JSB_VALUE_CONVERSION(StringMap, jsval_to_std_map_string_string, std_map_string_s
 JSB_ARG_CONVERSION(cocos2d::Ray, jsval_to_Ray)
 JSB_ARG_CONVERSION(cocos2d::OBB, jsval_to_OBB)
 JSB_ARG_CONVERSION(cocos2d::Tex2F, jsval_to_Tex2F)
+
+// A uniform record by pointer, as the engine hands it out: null for none.
+template <>
+struct Result<cocos2d::Uniform*> {
+    static JS::Value to(JSContext* cx, const cocos2d::Uniform* uniform) {
+        return uniform ? Uniform_to_jsval(cx, *uniform) : JS::NullValue();
+    }
+};
+
+// Points the engine reads through a pointer, with a count.
+JSB_POINT_ARRAY(cocos2d::Vec2, jsval_to_std_vector_Vec2)
+JSB_POINT_ARRAY(cocos2d::Vec3, jsval_to_std_vector_Vec3)
+
+// What scripts have no form for.
+JSB_NO_CONVERSION(const float*)  // float arrays the engine reads
+JSB_NULL_RESULT(cocos2d::VertexAttrib*)
 
 }  // namespace jsb

@@ -87,6 +87,54 @@ struct Widget : Ref {
 
 struct FancyWidget : Widget {};
 
+// An engine record scripts have no form for, in both directions.
+struct Record {
+    int id = 0;
+};
+
+// What the engine saw of the points and counts it was given.
+struct PointsSeen {
+    static inline int calls = 0;
+    static inline long count = -99;
+    static inline bool null = false;
+    static inline std::vector<float> coordinates;
+    static void note(long n, const float* first, int components) {
+        ++calls;
+        count = n;
+        null = first == nullptr;
+        coordinates.assign(first, first ? first + n * components : first);
+    }
+};
+
+// The members of the forms that types decide: an argument without a
+// conversion, a result dropped as null, and point arrays with their counts.
+struct Plotter : Ref {
+    static inline int recordCalls = 0;
+    std::function<void()> beforeReading;
+
+    void store(int id, const Record& record) { ++recordCalls; }
+    std::string pick(int id, const Record&) { return "record"; }
+    std::string pick(int id, const std::string& text) { return "string " + text; }
+    void storeOnly(int id, const Record&) { ++recordCalls; }
+    void storeOnly(const std::string& name, const Record&) { ++recordCalls; }
+    Record* findRecord(int id) {
+        ++recordCalls;
+        static Record record;
+        return &record;
+    }
+    const std::function<void()>& getBeforeReading() const { return beforeReading; }
+    void setBeforeReading(const std::function<void()>& callback) { beforeReading = callback; }
+
+    // The count before the points, as uniform arrays take them; the points
+    // are read after a script callback has run.
+    void plot(int location, ssize_t count, const Vec2* points) {
+        if (beforeReading) beforeReading();
+        PointsSeen::note(count, points ? &points->x : nullptr, 2);
+    }
+    // The count after the points, as drawing calls take them.
+    void trace(const Vec3* points, unsigned int count, float width) { PointsSeen::note(count, points ? &points->x : nullptr, 3); }
+};
+
 // Engine default of configure's second parameter.
 void configure(Widget* w, int a, std::optional<int> b) { w->configure(a, b.value_or(7)); }
 
@@ -148,6 +196,31 @@ struct WidgetTable : jsb::Table<Widget, "js_test_Widget"> {
     };
 };
 
+}  // namespace
+
+namespace jsb {
+JSB_NO_CONVERSION(Record)
+JSB_NULL_RESULT(Record*)
+}  // namespace jsb
+
+namespace {
+
+const JSClass plotterClass = {"Plotter", kBoundClassFlags, &kBoundClassOps};
+
+struct PlotterTable : jsb::Table<Plotter, "js_test_Plotter"> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(store),
+        JSB_OVERLOADS(pick, std::string(int, const Record&), std::string(int, const std::string&)),
+        JSB_OVERLOADS(storeOnly, void(int, const Record&), void(const std::string&, const Record&)),
+        JSB_METHOD(findRecord),
+        JSB_METHOD(getBeforeReading),
+        JSB_METHOD(setBeforeReading),
+        JSB_METHOD(plot),
+        JSB_METHOD(trace),
+        JS_FS_END,
+    };
+};
+
 void registerTestClasses(JSContext* cx, JS::HandleObject global) {
     JS::RootedObject ns(cx);
     getOrCreateNamespaceObject(cx, global, "t", &ns);
@@ -157,6 +230,7 @@ void registerTestClasses(JSContext* cx, JS::HandleObject global) {
         cx, ns, {&fancyClass, jsb::Table<FancyWidget, "js_test_FancyWidget">::constructor<>, jsb::kNoFunctions, nullptr});
     jsb::registerClass<Gadget>(
         cx, ns, {&gadgetClass, jsb::Table<Gadget, "js_test_Gadget">::constructor<>, jsb::kNoFunctions, nullptr});
+    jsb::registerClass<Plotter>(cx, ns, {&plotterClass, PlotterTable::constructor<>, PlotterTable::methods, nullptr});
 }
 
 class BinderTest : public HostTest {
@@ -577,6 +651,90 @@ TEST_F(BinderTest, ObjectsSurviveMovingGC) {
     JS::PrepareForFullGC(cx());
     JS::NonIncrementalGC(cx(), JS::GCOptions::Shrink, JS::GCReason::API);
     EXPECT_EQ(eval("keep.every(function (x, i) { return x.getValue() === i; })"), "true");
+}
+
+// A parameter without a conversion fails whatever the script passes, after
+// the other arguments converted, and the engine is never called; a dropped
+// result calls the engine and gives null.
+TEST_F(BinderTest, TypesWithoutAConversion) {
+    eval("var p = new t.Plotter(); var reads = 0; var n = { valueOf: function () { reads++; return 2; } };");
+    Plotter::recordCalls = 0;
+    testing::internal::CaptureStdout();
+    runCases(this,
+             {
+                 {"p.store(1, {})", "<exception: Error: js_test_Plotter_store : Error processing arguments>"},
+                 {"p.store(1, null)", "<exception: Error: js_test_Plotter_store : Error processing arguments>"},
+                 {"reads = 0; try { p.store(n, 5); } catch (e) {} reads", "1"},
+                 {"p.store(1)", "<exception: Error: js_test_Plotter_store : wrong number of arguments: 1, was "
+                                "expecting 2>"},
+                 // Overloaded: the signature never matches; another one may.
+                 {"p.pick(1, 'x')", "string x"},
+                 {"p.pick(1, 5)", "string 5"},
+                 {"p.pick(1, {})", "<exception: Error: js_test_Plotter_pick : wrong number of arguments>"},
+                 {"p.storeOnly(1, 'x')", "<exception: Error: js_test_Plotter_storeOnly : wrong number of arguments>"},
+                 {"p.storeOnly('name', null)",
+                  "<exception: Error: js_test_Plotter_storeOnly : wrong number of arguments>"},
+                 {"p.findRecord(3)", "null"},
+                 {"p.setBeforeReading(function () {}); p.getBeforeReading()", "null"},
+             },
+             [this](const std::string& s) { return eval(s); });
+    std::string logged = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Plotter::recordCalls, 1) << "only the dropped result's call reached the engine";
+    EXPECT_NE(logged.find("Function: js_test_Plotter_store\njs_test_Plotter_store : Error processing arguments"),
+              std::string::npos)
+        << logged;
+}
+
+// A point array reaches the engine as a pointer to points that the binder
+// keeps for the call, with the count next to it bounded to the points read.
+TEST_F(BinderTest, PointArraysAndTheirCounts) {
+    eval("var p = new t.Plotter();");
+    struct PointsCase {
+        const char* script;
+        const char* seen;  // the call's value
+        long count;        // what the engine was given
+        bool null;
+        std::vector<float> coordinates;
+    };
+    const PointsCase cases[] = {
+        {"p.plot(0, 2, [{x: 1, y: 2}, {x: 3, y: 4}])", "undefined", 2, false, {1, 2, 3, 4}},
+        {"p.plot(0, 1, [{x: 1, y: 2}, {x: 3, y: 4}])", "undefined", 1, false, {1, 2}},
+        {"p.plot(0, 1000, [{x: 1, y: 2}])", "undefined", 1, false, {1, 2}},
+        {"p.plot(0, -5, [{x: 1, y: 2}])", "undefined", 0, false, {}},
+        {"p.plot(0, 3, [])", "undefined", 0, true, {}},
+        {"p.plot('7', '2', [{x: '1', y: 2}, {x: 3, y: 4}])", "undefined", 2, false, {1, 2, 3, 4}},
+        {"p.trace([{x: 1, y: 2, z: 3}, {x: 4, y: 5, z: 6}], 9, 1)", "undefined", 2, false, {1, 2, 3, 4, 5, 6}},
+        {"p.trace([{x: 1, y: 2, z: 3}], 0, 1)", "undefined", 0, false, {}},
+        // What is not an array of points fails the argument.
+        {"p.plot(0, 1, null)", "<exception: Error: js_test_Plotter_plot : Error processing arguments>", -99, false, {}},
+        {"p.plot(0, 1, {x: 1, y: 2})", "<exception: Error: js_test_Plotter_plot : Error processing arguments>", -99,
+         false, {}},
+        {"p.plot(0, 2, [{x: 1, y: 2}, 5])", "<exception: Error: js_test_Plotter_plot : Error processing arguments>",
+         -99, false, {}},
+        {"p.trace([{x: 1, y: 2}], 1, 1)", "<exception: Error: js_test_Plotter_trace : Error processing arguments>", -99,
+         false, {}},
+    };
+    testing::internal::CaptureStdout();
+    for (const PointsCase& c : cases) {
+        PointsSeen::calls = 0;
+        PointsSeen::count = -99;
+        PointsSeen::coordinates.clear();
+        EXPECT_EQ(eval(c.script), c.seen) << c.script;
+        EXPECT_EQ(PointsSeen::calls, c.count == -99 ? 0 : 1) << c.script;
+        EXPECT_EQ(PointsSeen::count, c.count) << c.script;
+        if (PointsSeen::calls) {
+            EXPECT_EQ(PointsSeen::null, c.null) << c.script;
+        }
+        EXPECT_EQ(PointsSeen::coordinates, c.coordinates) << c.script;
+    }
+    testing::internal::GetCapturedStdout();
+
+    // The engine reads the points after a script has changed the array and
+    // collected garbage: it reads what the call was given.
+    eval("var path = [{x: 1, y: 2}, {x: 3, y: 4}];"
+         "p.setBeforeReading(function () { path[0].x = 50; path.length = 0; forceGC(); });"
+         "p.plot(0, 2, path);");
+    EXPECT_EQ(PointsSeen::coordinates, (std::vector<float>{1, 2, 3, 4}));
 }
 
 // Who deletes a native object follows the class table's ownership column: the
