@@ -158,7 +158,8 @@ void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global) {
     defineOnPrototype(cx, typeid(Node), kNodeTransformFunctions);
     defineOnPrototype(cx, typeid(EventListener), kRetainRelease);
     defineOnPrototype(cx, typeid(Touch), kRetainRelease);
-    defineOnPrototype(cx, typeid(GLProgram), kRetainRelease);
+    defineOnPrototype(cx, typeid(GLProgram), kGLProgramFunctions);
+    defineOnPrototype(cx, typeid(GLProgramState), kGLProgramStateFunctions);
     defineOnPrototype(cx, typeid(Scheduler), kRetainRelease);
     defineOnPrototype(cx, typeid(Scheduler), kSchedulerFunctions);
     defineOnPrototype(cx, typeid(ActionManager), kRetainRelease);
@@ -172,5 +173,7 @@ void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global) {
     defineOnPrototype(cx, typeid(SpriteFrame), kRetainRelease);
     defineOnPrototype(cx, typeid(Scene), kSceneInitFunctions);
     defineStaticRows(cx, cc, kLayerMultiplexStatics, kStaticAttrs);
+    defineStaticRows(cx, cc, kGLProgramStatics, kStaticAttrs);
+    defineRows(cx, cc, kGLFunctions, kStaticAttrs);
     defineRows(cx, cc, kTouchDelegateFunctions, kStaticAttrs);
 }

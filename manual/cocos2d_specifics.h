@@ -74,4 +74,12 @@ extern const JSFunctionSpec kSchedulerFunctions[];
 extern const JSFunctionSpec kTouchDelegateFunctions[];
 extern const StaticRow kListenerCreateFunctions[];
 
+// Shader natives: cc.GLProgram.prototype (retain and release with them),
+// cc.GLProgramState.prototype, cc.GLProgram's statics and
+// cc.glEnableVertexAttribs.
+extern const JSFunctionSpec kGLProgramFunctions[];
+extern const JSFunctionSpec kGLProgramStateFunctions[];
+extern const StaticRow kGLProgramStatics[];
+extern const JSFunctionSpec kGLFunctions[];
+
 void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global);

@@ -1,0 +1,121 @@
+// cc.GLProgram, cc.ShaderCache and cc.GLProgramState: shader programs, their
+// cache and the uniform and attribute values drawn with them.
+#include "cocos2d.h"
+#include "jsb_cocos2dx_auto.h"
+#include "renderer/GLProgram.h"
+#include "renderer/GLProgramCache.h"
+#include "renderer/GLProgramState.h"
+#include "renderer/Texture2D.h"
+
+using namespace cocos2d;
+
+namespace {
+
+struct GLProgramTable : jsb::Table<GLProgram, "js_cocos2dx_GLProgram"> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(getFragmentShaderLog),
+        JSB_METHOD_AS("addAttribute", bindAttribLocation),
+        JSB_METHOD(getUniformLocationForName),
+        JSB_METHOD(use),
+        JSB_METHOD(getVertexShaderLog),
+        JSB_METHOD(getUniform),
+        JSB_OVERLOADS_AS("initWithString", initWithByteArrays, bool(const GLchar*, const GLchar*),
+                         bool(const GLchar*, const GLchar*, const std::string&)),
+        JSB_METHOD(setUniformLocationWith1f),
+        JSB_OVERLOADS_AS("init", initWithFilenames, bool(const std::string&, const std::string&),
+                         bool(const std::string&, const std::string&, const std::string&)),
+        JSB_METHOD(setUniformLocationWith3f),
+        JSB_OVERLOADS(setUniformsForBuiltins, void(), void(const Mat4&)),
+        JSB_METHOD(setUniformLocationWith3i),
+        JSB_METHOD(setUniformLocationWith4f),
+        JSB_METHOD(updateUniforms),
+        JSB_METHOD(getUniformLocation),
+        JSB_METHOD(link),
+        JSB_METHOD(reset),
+        JSB_METHOD(getAttribLocation),
+        JSB_METHOD(getVertexAttrib),  // the record has no script form: null
+        JSB_METHOD(setUniformLocationWith2f),
+        JSB_METHOD(setUniformLocationWith4i),
+        JSB_METHOD_AS("setUniformLocationI32", setUniformLocationWith1i),
+        JSB_METHOD(setUniformLocationWith2i),
+        JS_FS_END,
+    };
+    static constexpr JSFunctionSpec statics[] = {
+        JSB_STATIC_OVERLOADS(createWithByteArrays, GLProgram*(const GLchar*, const GLchar*),
+                             GLProgram*(const GLchar*, const GLchar*, const std::string&)),
+        JSB_STATIC_OVERLOADS(createWithFilenames, GLProgram*(const std::string&, const std::string&),
+                             GLProgram*(const std::string&, const std::string&, const std::string&)),
+        JS_FS_END,
+    };
+};
+
+struct GLProgramCacheTable : jsb::Table<GLProgramCache, "js_cocos2dx_GLProgramCache"> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD_AS("loadDefaultShaders", loadDefaultGLPrograms),
+        JSB_METHOD(reloadDefaultGLProgramsRelativeToLights),
+        JSB_METHOD_AS("addProgram", addGLProgram),
+        JSB_METHOD_AS("reloadDefaultShaders", reloadDefaultGLPrograms),
+        JSB_METHOD_AS("getProgram", getGLProgram),
+        JS_FS_END,
+    };
+    static constexpr JSFunctionSpec statics[] = {
+        JSB_STATIC(destroyInstance),
+        JSB_STATIC(getInstance),
+        JS_FS_END,
+    };
+};
+
+void applyAttributes(GLProgramState* state, std::optional<bool> applyAttribFlags) {
+    state->applyAttributes(applyAttribFlags.value_or(true));
+}
+
+using UniformCallback = const UniformValue::Callback&;
+
+// The uniform setters take a location before a name: a number or a numeric
+// string is a location, any other string a name. Textures take names first.
+struct GLProgramStateTable : jsb::Table<GLProgramState, "js_cocos2dx_GLProgramState"> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_OVERLOADS(setUniformCallback, void(GLint, UniformCallback), void(const std::string&, UniformCallback)),
+        JSB_METHOD(getVertexAttribsFlags),
+        JSB_METHOD(applyAutoBinding),
+        JSB_OVERLOADS(setUniformVec2, void(GLint, const Vec2&), void(const std::string&, const Vec2&)),
+        JSB_OVERLOADS(setUniformVec3, void(GLint, const Vec3&), void(const std::string&, const Vec3&)),
+        JSB_METHOD(setVertexAttribCallback),
+        JSB_METHOD(apply),
+        JSB_METHOD(getNodeBinding),
+        JSB_METHOD(applyGLProgram),
+        JSB_METHOD(setNodeBinding),
+        JSB_OVERLOADS(setUniformInt, void(GLint, int), void(const std::string&, int)),
+        JSB_METHOD(setParameterAutoBinding),
+        JSB_OVERLOADS(setUniformVec2v, void(GLint, ssize_t, const Vec2*), void(const std::string&, ssize_t, const Vec2*)),
+        JSB_METHOD(getUniformCount),
+        JSB_METHOD(applyAttributes, &applyAttributes),
+        JSB_METHOD(clone),
+        JSB_METHOD(setGLProgram),
+        // Scripts have no form for the float array: no call matches.
+        JSB_OVERLOADS(setUniformFloatv, void(GLint, ssize_t, const float*),
+                      void(const std::string&, ssize_t, const float*)),
+        JSB_METHOD(getGLProgram),
+        JSB_OVERLOADS(setUniformTexture, void(const std::string&, GLuint), void(const std::string&, Texture2D*),
+                      void(GLint, Texture2D*), void(GLint, GLuint)),
+        JSB_METHOD(applyUniforms),
+        JSB_OVERLOADS(setUniformFloat, void(GLint, float), void(const std::string&, float)),
+        JSB_OVERLOADS(setUniformMat4, void(GLint, const Mat4&), void(const std::string&, const Mat4&)),
+        JSB_OVERLOADS(setUniformVec3v, void(GLint, ssize_t, const Vec3*), void(const std::string&, ssize_t, const Vec3*)),
+        JSB_METHOD(getVertexAttribCount),
+        JS_FS_END,
+    };
+    static constexpr JSFunctionSpec statics[] = {
+        JSB_STATIC(create),
+        JSB_STATIC(getOrCreateWithGLProgramName),
+        JSB_STATIC(getOrCreateWithGLProgram),
+        JSB_STATIC(getOrCreateWithShaders),
+        JS_FS_END,
+    };
+};
+
+}  // namespace
+
+const jsb::ClassTables js_cocos2dx_GLProgram_tables = jsb::tablesOf<GLProgramTable>();
+const jsb::ClassTables js_cocos2dx_GLProgramCache_tables = jsb::tablesOf<GLProgramCacheTable>();
+const jsb::ClassTables js_cocos2dx_GLProgramState_tables = jsb::tablesOf<GLProgramStateTable>();
