@@ -1,0 +1,122 @@
+// A program state's uniform setter, setUniformFloat(location, v), called from
+// a script loop against an empty native of the same arity on the same
+// object; and a program's own setter, setUniformLocationWith1f, which makes
+// the GL call itself, against the same empty native. Needs a window with a GL
+// context: run under xvfb-run where there is no display.
+#include <js/CompilationAndEvaluation.h>
+#include <js/SourceText.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "ScriptingCore.h"
+#include "base/Director.h"
+#include "bench_util.h"
+#include "cocos2d_specifics.h"
+#include "jsb_cocos2dx_auto.h"
+#include "platform/GLViewImpl.h"
+#include "renderer/GLProgram.h"
+#include "renderer/GLProgramState.h"
+#include "type_registry.h"
+
+using namespace cocos2d;
+
+namespace {
+
+const char* const kVertex = "attribute vec4 a_position;\nuniform float u_scale;\n"
+                            "void main() { gl_Position = a_position * u_scale; }\n";
+const char* const kFragment = "void main() { gl_FragColor = vec4(1.0); }\n";
+
+bool emptyNative(JSContext*, unsigned argc, JS::Value* vp) {
+    JS::CallArgsFromVp(argc, vp).rval().setUndefined();
+    return true;
+}
+
+double timeScript(JSContext* cx, const char* source) {
+    JS::CompileOptions options(cx);
+    options.setFileAndLine("bench", 1);
+    double best = 1e300;
+    for (int round = 0; round < 5; ++round) {
+        JS::SourceText<mozilla::Utf8Unit> text;
+        if (!text.init(cx, source, std::strlen(source), JS::SourceOwnership::Borrowed)) std::abort();
+        JS::RootedValue result(cx);
+        auto start = std::chrono::steady_clock::now();
+        if (!JS::Evaluate(cx, options, text, &result)) {
+            reportPendingException(cx);
+            std::abort();
+        }
+        auto end = std::chrono::steady_clock::now();
+        best = std::min(best, std::chrono::duration<double, std::nano>(end - start).count());
+    }
+    return best;
+}
+
+// An empty native of `nargs` on the prototype of a bound class.
+void defineEmpty(JSContext* cx, const std::type_info& type, const char* name, unsigned nargs) {
+    JS::RootedObject proto(cx, JSTypeRegistry::find(type)->prototype);
+    JS_DefineFunction(cx, proto, name, emptyNative, nargs, 0);
+}
+
+}  // namespace
+
+int main() {
+    GLViewImpl* view = GLViewImpl::createWithRect("shader_bench", Rect(0, 0, 64, 64));
+    if (!view->isOpenGLReady()) {
+        std::printf("no display: the shader benchmark needs a GL context (try xvfb-run)\n");
+        return 0;
+    }
+    Director::getInstance()->setOpenGLView(view);
+
+    ScriptingCore* host = ScriptingCore::getInstance();
+    registrationCallbacks.clear();
+    // What the framework script gives the classes' extend snippets.
+    host->addRegistrationCallback([](JSContext* cx, JS::HandleObject global) {
+        evaluateScriptSnippet(cx, global, "var cc = {Class: {extend: function () {}}};");
+    });
+    host->addRegistrationCallback(js_cocos2dx_registerAll);
+    host->addRegistrationCallback(js_cocos2dx_manual_registerAll);
+    host->startRuntime();
+    JSContext* cx = host->mainContext();
+    JS::RootedObject global(cx, host->mainGlobal());
+    JSAutoRealm realm(cx, global);
+
+    GLProgram* program = GLProgram::createWithByteArrays(kVertex, kFragment);
+    if (!program) std::abort();
+    GLProgramState* state = GLProgramState::getOrCreateWithGLProgram(program);
+    defineEmpty(cx, typeid(GLProgramState), "empty2", 2);
+    defineEmpty(cx, typeid(GLProgram), "empty2", 2);
+    JS::RootedValue value(cx, native_to_jsval(cx, state));
+    JS_SetProperty(cx, global, "state", value);
+    value = native_to_jsval(cx, program);
+    JS_SetProperty(cx, global, "program", value);
+    value = JS::Int32Value(program->getUniformLocation("u_scale"));
+    JS_SetProperty(cx, global, "loc", value);
+    if (!value.isInt32() || value.toInt32() < 0) std::abort();
+
+    const long n = 5'000'000;
+    timeScript(cx, "var N = 5000000;");
+    std::printf("Uniform setters (%ld calls from a script loop)\n", n);
+    struct Row {
+        const char* name;
+        const char* bound;
+        const char* empty;
+    } rows[] = {
+        {"state.setUniformFloat(loc, v)", "for (var i = 0; i < N; i++) state.setUniformFloat(loc, i * 0.5);",
+         "for (var i = 0; i < N; i++) state.empty2(loc, i * 0.5);"},
+        {"program.setUniformLocationWith1f(loc, v) + GL",
+         "for (var i = 0; i < N; i++) program.setUniformLocationWith1f(loc, i * 0.5);",
+         "for (var i = 0; i < N; i++) program.empty2(loc, i * 0.5);"},
+    };
+    for (const Row& row : rows) {
+        double empty = timeScript(cx, row.empty) / n;
+        double bound = timeScript(cx, row.bound) / n;
+        char label[128];
+        std::snprintf(label, sizeof label, "empty native, %s", row.name);
+        bench::reportValue(label, empty, "ns", "baseline");
+        std::snprintf(label, sizeof label, "bound, %s", row.name);
+        bench::report(label, bound, "ns", empty, "at most 3x");
+    }
+    delete host;
+    return 0;
+}
