@@ -63,6 +63,28 @@ inline const float kFloats[] = {0.5f, 1.5f, 2.5f,  3.5f,  4.5f,  5.5f,  6.5f,  7
                                 8.5f, 9.5f, 10.5f, 11.5f, 12.5f, 13.5f, 14.5f, 15.5f};
 inline std::vector<float> firstFloats(int n) { return std::vector<float>(kFloats, kFloats + n); }
 
+// The floats (or ints, as floats) of `components` per element of a uniform,
+// read from GL element by element.
+inline std::vector<float> readUniform(GLuint program, const std::string& name, int components, int elements,
+                                      bool integers) {
+    std::vector<float> values;
+    for (int e = 0; e < elements; ++e) {
+        std::string element = elements > 1 ? name + "[" + std::to_string(e) + "]" : name;
+        GLint location = glGetUniformLocation(program, element.c_str());
+        EXPECT_GE(location, 0) << element;
+        if (integers) {
+            GLint buffer[16] = {};
+            glGetUniformiv(program, location, buffer);
+            values.insert(values.end(), buffer, buffer + components);
+        } else {
+            GLfloat buffer[16] = {};
+            glGetUniformfv(program, location, buffer);
+            values.insert(values.end(), buffer, buffer + components);
+        }
+    }
+    return values;
+}
+
 class ProgramGL : public ::testing::Test {
 protected:
     static constexpr int kWindowSize = 64;
@@ -91,28 +113,6 @@ protected:
         cocos2d::GLProgram* p = cocos2d::GLProgram::createWithByteArrays(vertex, fragment);
         EXPECT_NE(p, nullptr) << "does not compile or link";
         return p;
-    }
-
-    // The floats (or ints, as floats) of `components` per element of a
-    // uniform, read from GL element by element.
-    static std::vector<float> readUniform(GLuint program, const std::string& name, int components, int elements,
-                                          bool integers) {
-        std::vector<float> values;
-        for (int e = 0; e < elements; ++e) {
-            std::string element = elements > 1 ? name + "[" + std::to_string(e) + "]" : name;
-            GLint location = glGetUniformLocation(program, element.c_str());
-            EXPECT_GE(location, 0) << element;
-            if (integers) {
-                GLint buffer[16] = {};
-                glGetUniformiv(program, location, buffer);
-                values.insert(values.end(), buffer, buffer + components);
-            } else {
-                GLfloat buffer[16] = {};
-                glGetUniformfv(program, location, buffer);
-                values.insert(values.end(), buffer, buffer + components);
-            }
-        }
-        return values;
     }
 
     // The colour at the window's centre after a draw.
