@@ -87,6 +87,36 @@ test("a program compiles, links and reports GL's own locations", function () {
     assertEq(cc.GLProgram.createWithByteArrays(TINY_VERTEX, "not glsl"), null);
 });
 
+test("functions, their lengths and attributes", function () {
+    // [holder, name, length, writable, enumerable]; none is configurable.
+    var rows = [
+        [cc.GLProgram, "create", 1, false, false],
+        [cc.GLProgram, "createWithString", 1, false, false],
+        [cc, "glEnableVertexAttribs", 1, false, false],
+        [cc.GLProgram.prototype, "setUniformLocationF32", 1, true, true],
+        [cc.GLProgram.prototype, "getProgram", 1, true, true],
+        [cc.GLProgram.prototype, "setUniformLocationWithMatrixfvUnion", 4, true, true],
+        [cc.GLProgram.prototype, "retain", 0, true, true],
+        [cc.GLProgramState.prototype, "setVertexAttribPointer", 6, true, true],
+        [cc.GLProgramState.prototype, "setUniformVec4", 2, true, true],
+        [cc.GLProgram.prototype, "initWithString", 2, true, true],
+        [cc.GLProgram.prototype, "setUniformsForBuiltins", 0, true, true],
+        [cc.GLProgram.prototype, "ctor", 0, true, true],
+        [cc.GLProgram, "createWithFilenames", 2, true, true],
+        [cc.ShaderCache, "getInstance", 0, true, true],
+        [cc.GLProgramState.prototype, "applyAttributes", 0, true, true],
+        [cc.GLProgramState.prototype, "setUniformVec2v", 3, true, true],
+        [cc.GLProgramState.prototype, "setUniformTexture", 2, true, true],
+        [cc.GLProgramState, "getOrCreateWithShaders", 3, true, true],
+    ];
+    rows.forEach(function (r) {
+        var d = Object.getOwnPropertyDescriptor(r[0], r[1]);
+        assert(d, r[1] + " is defined");
+        assertEq([typeof d.value, d.value.length, d.writable, d.enumerable, d.configurable].join(),
+                 ["function", r[2], r[3], r[4], false].join(), r[1]);
+    });
+});
+
 test("uniform setters take a location before a name", function () {
     var two = linked(TINY_VERTEX, TWO_VEC4);
     var twoState = cc.GLProgramState.create(two);
