@@ -3,16 +3,13 @@
 // object; and a program's own setter, setUniformLocationWith1f, which makes
 // the GL call itself, against the same empty native. Needs a window with a GL
 // context: run under xvfb-run where there is no display.
-#include <js/CompilationAndEvaluation.h>
-#include <js/SourceText.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
 #include "ScriptingCore.h"
 #include "base/Director.h"
 #include "bench_util.h"
+#include "bench_script.h"
 #include "cocos2d_specifics.h"
 #include "jsb_cocos2dx_auto.h"
 #include "platform/GLViewImpl.h"
@@ -31,25 +28,6 @@ const char* const kFragment = "void main() { gl_FragColor = vec4(1.0); }\n";
 bool emptyNative(JSContext*, unsigned argc, JS::Value* vp) {
     JS::CallArgsFromVp(argc, vp).rval().setUndefined();
     return true;
-}
-
-double timeScript(JSContext* cx, const char* source) {
-    JS::CompileOptions options(cx);
-    options.setFileAndLine("bench", 1);
-    double best = 1e300;
-    for (int round = 0; round < 5; ++round) {
-        JS::SourceText<mozilla::Utf8Unit> text;
-        if (!text.init(cx, source, std::strlen(source), JS::SourceOwnership::Borrowed)) std::abort();
-        JS::RootedValue result(cx);
-        auto start = std::chrono::steady_clock::now();
-        if (!JS::Evaluate(cx, options, text, &result)) {
-            reportPendingException(cx);
-            std::abort();
-        }
-        auto end = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double, std::nano>(end - start).count());
-    }
-    return best;
 }
 
 // An empty native of `nargs` on the prototype of a bound class.
@@ -95,7 +73,7 @@ int main() {
     if (!value.isInt32() || value.toInt32() < 0) std::abort();
 
     const long n = 5'000'000;
-    timeScript(cx, "var N = 5000000;");
+    bench::scriptNs(cx, "var N = 5000000;");
     std::printf("Uniform setters (%ld calls from a script loop)\n", n);
     struct Row {
         const char* name;
@@ -109,8 +87,8 @@ int main() {
          "for (var i = 0; i < N; i++) program.empty2(loc, i * 0.5);"},
     };
     for (const Row& row : rows) {
-        double empty = timeScript(cx, row.empty) / n;
-        double bound = timeScript(cx, row.bound) / n;
+        double empty = bench::scriptNs(cx, row.empty) / n;
+        double bound = bench::scriptNs(cx, row.bound) / n;
         char label[128];
         std::snprintf(label, sizeof label, "empty native, %s", row.name);
         bench::reportValue(label, empty, "ns", "baseline");

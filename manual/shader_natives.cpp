@@ -56,13 +56,21 @@ bool makeProgram(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// The program of `this`; null, with the bare failure reported, when it has
+// none.
+GLProgram* programOf(JSContext* cx, const JS::CallArgs& args, const char* native) {
+    GLProgram* program = computedThisNative<GLProgram>(cx, args);
+    if (!program) jsb::invalidThis(cx, native, "");
+    return program;
+}
+
 // setUniformLocationF32: a location and one to four floats (ToNumber: NaN
 // goes to GL as it is); any other count sets nothing.
 bool js_cocos2dx_CCGLProgram_setUniformLocationWith4f(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* native = "js_cocos2dx_CCGLProgram_setUniformLocationWith4f";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    GLProgram* program = computedThisNative<GLProgram>(cx, args);
-    if (!program) return jsb::invalidThis(cx, native, "");
+    GLProgram* program = programOf(cx, args, native);
+    if (!program) return false;
     args.rval().setUndefined();
     if (argc < 2 || argc > 5) return true;
     int32_t location = 0;
@@ -89,8 +97,8 @@ bool js_cocos2dx_CCGLProgram_setUniformLocationWith4f(JSContext* cx, unsigned ar
 bool js_cocos2dx_CCGLProgram_setUniformLocationWithMatrixfvUnion(JSContext* cx, unsigned argc, JS::Value* vp) {
     const char* native = "js_cocos2dx_CCGLProgram_setUniformLocationWithMatrixfvUnion";
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    GLProgram* program = computedThisNative<GLProgram>(cx, args);
-    if (!program) return jsb::invalidThis(cx, native, "");
+    GLProgram* program = programOf(cx, args, native);
+    if (!program) return false;
     if (argc != 4) return jsb::wrongCount(cx, "", argc, 4);
     int32_t location = 0, dimension = 0;
     uint32_t count = 0;
