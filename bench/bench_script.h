@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 
 #include "ScriptingCore.h"
+#include "bench_util.h"
 
 namespace bench {
 
@@ -33,6 +35,26 @@ inline double scriptNs(JSContext* cx, const char* source) {
         best = std::min(best, std::chrono::duration<double, std::nano>(end - start).count());
     }
     return best;
+}
+
+// A bound call and the same call to an empty native of the same arity, each
+// a script loop of `iterations` calls: both reported per call, the bound one
+// as a ratio to the empty one.
+struct AgainstEmpty {
+    const char* name;
+    const char* bound;
+    const char* empty;
+};
+
+inline void reportAgainstEmpty(JSContext* cx, const AgainstEmpty& row, long iterations, const char* bound,
+                               const char* goal) {
+    double emptyNs = scriptNs(cx, row.empty) / iterations;
+    double boundNs = scriptNs(cx, row.bound) / iterations;
+    char label[128];
+    std::snprintf(label, sizeof label, "empty native, %s", row.name);
+    reportValue(label, emptyNs, "ns", "baseline");
+    std::snprintf(label, sizeof label, "%s, %s", bound, row.name);
+    report(label, boundNs, "ns", emptyNs, goal);
 }
 
 }  // namespace bench

@@ -72,11 +72,7 @@ int main() {
     bench::scriptNs(cx, setup);
 
     std::printf("Generated class pattern (%ld calls from a script loop)\n", n);
-    struct Row {
-        const char* name;
-        const char* bound;
-        const char* empty;
-    } rows[] = {
+    const bench::AgainstEmpty rows[] = {
         {"c.getValue() (0 arguments)", "for (var i = 0; i < N; i++) c.getValue();",
          "for (var i = 0; i < N; i++) c.empty0();"},
         {"c.setValue(i) (1 argument)", "for (var i = 0; i < N; i++) c.setValue(i);",
@@ -86,15 +82,7 @@ int main() {
         {"s.setValue(i) on a script subclass instance", "for (var i = 0; i < N; i++) s.setValue(i);",
          "for (var i = 0; i < N; i++) s.empty1(i);"},
     };
-    for (const Row& row : rows) {
-        double empty = bench::scriptNs(cx, row.empty) / n;
-        double bound = bench::scriptNs(cx, row.bound) / n;
-        char label[128];
-        std::snprintf(label, sizeof label, "empty native, %s", row.name);
-        bench::reportValue(label, empty, "ns", "baseline");
-        std::snprintf(label, sizeof label, "bound method, %s", row.name);
-        bench::report(label, bound, "ns", empty, "at most 2x");
-    }
+    for (const bench::AgainstEmpty& row : rows) bench::reportAgainstEmpty(cx, row, n, "bound method", "at most 2x");
 
     // One inherited method on sixteen objects of 1, 4 or 16 classes in
     // rotation. Called through the one function value, so that the script

@@ -75,26 +75,14 @@ int main() {
     const long n = 5'000'000;
     bench::scriptNs(cx, "var N = 5000000;");
     std::printf("Uniform setters (%ld calls from a script loop)\n", n);
-    struct Row {
-        const char* name;
-        const char* bound;
-        const char* empty;
-    } rows[] = {
+    const bench::AgainstEmpty rows[] = {
         {"state.setUniformFloat(loc, v)", "for (var i = 0; i < N; i++) state.setUniformFloat(loc, i * 0.5);",
          "for (var i = 0; i < N; i++) state.empty2(loc, i * 0.5);"},
         {"program.setUniformLocationWith1f(loc, v) + GL",
          "for (var i = 0; i < N; i++) program.setUniformLocationWith1f(loc, i * 0.5);",
          "for (var i = 0; i < N; i++) program.empty2(loc, i * 0.5);"},
     };
-    for (const Row& row : rows) {
-        double empty = bench::scriptNs(cx, row.empty) / n;
-        double bound = bench::scriptNs(cx, row.bound) / n;
-        char label[128];
-        std::snprintf(label, sizeof label, "empty native, %s", row.name);
-        bench::reportValue(label, empty, "ns", "baseline");
-        std::snprintf(label, sizeof label, "bound, %s", row.name);
-        bench::report(label, bound, "ns", empty, "at most 3x");
-    }
+    for (const bench::AgainstEmpty& row : rows) bench::reportAgainstEmpty(cx, row, n, "bound", "at most 3x");
     delete host;
     return 0;
 }
