@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ScriptingCore.h"
+#include "action_natives.h"
 #include "cocos2d.h"
 #include "file_natives.h"
 #include "type_registry.h"
@@ -168,11 +169,21 @@ void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global) {
     defineOnPrototype(cx, typeid(FileUtils), kFileUtilsSearchFunctions, kPermanentAttrs);
     defineOnPrototype(cx, typeid(FileUtils), kFileUtilsDataFunctions);
     defineStaticRows(cx, cc, kListenerCreateFunctions, kStaticAttrs);
+    defineStaticRows(cx, cc, kCurveActionStatics, kStaticAttrs);
+    defineOnPrototype(cx, typeid(BezierBy), kBezierByFunctions);
+    defineOnPrototype(cx, typeid(BezierTo), kBezierToFunctions);
+    defineOnPrototype(cx, typeid(CardinalSplineTo), kCardinalSplineToFunctions);
+    defineOnPrototype(cx, typeid(CatmullRomBy), kCatmullRomByFunctions);
+    defineOnPrototype(cx, typeid(CatmullRomTo), kCatmullRomToFunctions);
     defineOnPrototype(cx, typeid(Action), kRetainRelease);
     defineOnPrototype(cx, typeid(Animation), kRetainRelease);
     defineOnPrototype(cx, typeid(SpriteFrame), kRetainRelease);
+    defineOnPrototype(cx, typeid(ActionInterval), kActionIntervalFunctions);
+    defineStaticRows(cx, cc, kSequenceSpawnStatics, kStaticAttrs);
     defineOnPrototype(cx, typeid(Scene), kSceneInitFunctions);
     defineStaticRows(cx, cc, kLayerMultiplexStatics, kStaticAttrs);
+    defineStaticRows(cx, cc, kCallFuncStatics, kStaticAttrs);
+    defineOnPrototype(cx, typeid(CallFuncN), kCallFuncFunctions);
     defineStaticRows(cx, cc, kGLProgramStatics, kStaticAttrs);
     defineRows(cx, cc, kGLFunctions, kStaticAttrs);
     defineRows(cx, cc, kTouchDelegateFunctions, kStaticAttrs);
