@@ -1,6 +1,7 @@
-// The sample game: a block slides to and fro over a gradient, moved by a
-// scheduled update; it turns round at the edges, at any key or click, and
-// every second and a half by itself. Escape ends the game; so do six seconds
+// The sample game: a block slides to and fro over a gradient. Each leg is a
+// sequence: a move to the far edge, then a script callback that turns the
+// block round for the next leg. It also turns round at any key or click, and
+// every four seconds by itself. Escape ends the game; so do six seconds
 // without a key or a click.
 var BLOCK = 60;
 var ESCAPE = 6;  // the engine's key code
@@ -17,12 +18,12 @@ var Stage = cc.Layer.extend({
         this.mover.setPosition(0, size.height / 2);
         this.mover.addChild(cc.LayerColor.create({r: 240, g: 180, b: 40, a: 255}, BLOCK, BLOCK));
         this.addChild(this.mover);
-        this.speed = 300;  // points per second
+        this.speed = 300;  // points per second; negative: leftwards
     },
     onEnter: function () {
         this._super();
-        this.scheduleUpdate();
-        this.schedule(this.turn, 1.5);
+        this.go();
+        this.schedule(this.turn, 4);
         this.scheduleOnce(this.finish, 6);
         this.listenToInput();
         cc.log("Quillomar sample: scene entered");
@@ -50,22 +51,33 @@ var Stage = cc.Layer.extend({
         this.scheduleOnce(this.finish, 6);
     },
     finish: function () {
-        cc.log("Quillomar sample: the block went " + this.turns + " ways, ending");
+        cc.log("Quillomar sample: the block went " + this.turns + " ways and reached an edge " + this.edges +
+               " times, ending");
         cc.director.end();
     },
-    update: function (dt) {
-        var limit = this.getContentSize().width - BLOCK;
-        var x = this.mover.getPositionX() + this.speed * dt;
-        if (x < 0 || x > limit) {
-            this.turn();
-            x = Math.max(0, Math.min(limit, x));
-        }
-        this.mover.setPositionX(x);
+    // Runs the leg to the edge the block is heading for: a straight move at
+    // the block's speed (a curve whose control points lie on the line), then
+    // the call that turns it round there.
+    go: function () {
+        var from = this.mover.getPosition();
+        var to = this.speed > 0 ? this.getContentSize().width - BLOCK : 0;
+        var step = (to - from.x) / 3;
+        var path = [{x: from.x + step, y: from.y}, {x: from.x + 2 * step, y: from.y}, {x: to, y: from.y}];
+        this.mover.runAction(cc.Sequence.create(
+            cc.BezierTo.create(Math.abs(to - from.x) / Math.abs(this.speed), path),
+            cc.CallFunc.create(this.reachedEdge, this)));
+    },
+    edges: 0,
+    reachedEdge: function (block) {
+        if (block === this.mover) this.edges++;
+        this.turn();
     },
     turns: 1,
     turn: function () {
+        this.mover.stopAllActions();
         this.speed = -this.speed;
         this.turns++;
+        this.go();
     }
 });
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the bundled sample game to its own end: it must enter its scene, end
-# itself with status 0, and open a real window when a display is there.
+# Runs the bundled sample game to its own end: it must enter its scene, move
+# its block to an edge, end itself with status 0, and open a real window when
+# a display is there.
 set -u
 binary=$1
 sample=$2
@@ -13,6 +14,8 @@ status=$?
 printf '%s\n' "$output"
 [ "$status" -eq 0 ] || { echo "FAIL: exit status $status"; exit 1; }
 grep -q "Quillomar sample: scene entered" <<<"$output" || { echo "FAIL: the scene was not entered"; exit 1; }
+# The block's moves end in a script callback at the edge.
+grep -q "reached an edge [1-9][0-9]* times" <<<"$output" || { echo "FAIL: the block never reached an edge"; exit 1; }
 if [ -n "${DISPLAY:-}" ] && grep -q "running headless" <<<"$output"; then
   echo "FAIL: a display is there but no window was opened"
   exit 1
