@@ -1,13 +1,22 @@
 // The action manager: one frame of 10 000 running interval actions stepped
 // by the manager, against the same actions' step called directly in a loop.
+// And `repeat` from a script: the action's JS object re-paired with a new
+// Repeat of it, against get-or-create of a new action's JS object.
+#include <js/CallAndConstruct.h>
+
+#include <filesystem>
 #include <vector>
 
 #include "2d/Node.h"
+#include "ScriptingCore.h"
 #include "actions/ActionInterval.h"
 #include "actions/ActionManager.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
 #include "bench_util.h"
+#include "cocos2d_specifics.h"
+#include "jsb_cocos2dx_auto.h"
+#include "object_bridge.h"
 
 using namespace cocos2d;
 
@@ -16,6 +25,84 @@ namespace {
 // A curve long enough never to end while it is measured.
 ActionInterval* longMove() {
     return BezierBy::create(1e9f, ccBezierConfig{Vec2(100, 100), Vec2(0, 100), Vec2(100, 0)});
+}
+
+// Releases the actions of the last round and lets the pool and the
+// collector take what they held.
+void dropAll(JSContext* cx, std::vector<ActionInterval*>& actions) {
+    for (ActionInterval* action : actions) action->release();
+    actions.clear();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    JS_GC(cx);
+}
+
+void repeatFromScripts() {
+    // The core classes and their hand-written natives, with the sample's
+    // class system for their `extend`.
+    std::filesystem::current_path(QUILLOMAR_SAMPLE_DIR);
+    ScriptingCore* host = ScriptingCore::getInstance();
+    host->addRegistrationCallback(js_cocos2dx_registerAll);
+    host->addRegistrationCallback(js_cocos2dx_manual_registerAll);
+    host->startRuntime();
+    // As the game has it: freed actions unbind their JS objects, so each
+    // round's new actions are new to the bridge too.
+    ScriptEngineManager::getInstance()->setScriptEngine(host);
+    JSContext* cx = host->mainContext();
+    JSAutoRealm realm(cx, host->mainGlobal());
+    JS::RootedValue repeat(cx);
+    {
+        JS::RootedObject global(cx, host->mainGlobal());
+        JS::RootedValue value(cx);
+        JS::RootedObject object(cx);
+        if (!JS_GetProperty(cx, global, "cc", &value) || !value.isObject()) std::abort();
+        object = &value.toObject();
+        if (!JS_GetProperty(cx, object, "ActionInterval", &value) || !value.isObject()) std::abort();
+        object = &value.toObject();
+        if (!JS_GetProperty(cx, object, "prototype", &value) || !value.isObject()) std::abort();
+        object = &value.toObject();
+        if (!JS_GetProperty(cx, object, "repeat", &repeat)) std::abort();
+    }
+
+    // 10 k actions a round, as a busy frame might wrap them; each round
+    // starts from new actions.
+    constexpr long kActions = 10'000;
+    constexpr int kRounds = 30;
+    std::vector<ActionInterval*> actions;
+    auto makeActions = [&] {
+        dropAll(cx, actions);
+        for (long i = 0; i < kActions; ++i) {
+            ActionInterval* action = longMove();
+            action->retain();
+            actions.push_back(action);
+        }
+    };
+    double getOrCreate = bench::nsPerOp(
+        kActions, [&](long n) { for (long i = 0; i < n; ++i) bench::keep(native_to_proxy(cx, actions[i])); },
+        kRounds, makeActions);
+
+    JS::RootedValueVector objects(cx);
+    JS::RootedValueArray<1> times(cx);
+    times[0].setInt32(2);
+    JS::RootedValue result(cx);
+    double repaired = bench::nsPerOp(
+        kActions,
+        [&](long n) {
+            for (long i = 0; i < n; ++i)
+                if (!JS::Call(cx, objects[i], repeat, times, &result)) std::abort();
+        },
+        kRounds,
+        [&] {
+            objects.clear();
+            makeActions();
+            for (ActionInterval* action : actions)
+                if (!objects.append(native_to_jsval(cx, action))) std::abort();
+        });
+    bench::reportValue("get-or-create of a new action's JS object", getOrCreate, "ns", "baseline");
+    bench::report("a.repeat(2) from C++: Repeat made, a re-paired", repaired, "ns", getOrCreate, "at most 2x");
+
+    objects.clear();
+    dropAll(cx, actions);
+    ScriptEngineManager::getInstance()->removeScriptEngine();
 }
 
 }  // namespace
@@ -68,5 +155,7 @@ int main() {
     for (Node* node : direct) node->release();
     PoolManager::getInstance()->getCurrentPool()->clear();
     manager->release();
+
+    repeatFromScripts();
     return 0;
 }
