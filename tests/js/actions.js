@@ -159,6 +159,10 @@ test("a refused wrap leaves the pairing as it was", function () {
         [function (a) { a.repeat(0.9); }, "js_cocos2dx_ActionInterval_repeat : Repeat times must be greater than 0"],
         [function (a) { a.repeat(NaN); }, "js_cocos2dx_ActionInterval_repeat : Repeat times must be greater than 0"],
         [function (a) { a.repeat(-3); }, "js_cocos2dx_ActionInterval_repeat : Repeat times must be greater than 0"],
+        // Counts past the int32 range do not wrap round to a small one.
+        [function (a) { a.repeat(Math.pow(2, 32) + 1); },
+         "js_cocos2dx_ActionInterval_repeat : Repeat times must be greater than 0"],
+        [function (a) { a.repeat(Infinity); }, "js_cocos2dx_ActionInterval_repeat : Repeat times must be greater than 0"],
         [function (a) { a.repeat(); }, "js_cocos2dx_ActionInterval_repeat : wrong number of arguments: 0, was expecting 1"],
         [function (a) { a._speed(-1); }, "js_cocos2dx_ActionInterval_speed : Speed must not be negative"],
         [function (a) { a._speed(1, 2); }, "js_cocos2dx_ActionInterval_speed : wrong number of arguments: 2, was expecting 1"],
