@@ -86,20 +86,7 @@ TEST_F(ActionNativesTest, FailuresAreLoggedOrRaisedAtOnce) {
         {"cc.CallFunc.prototype.initWithFunction.call({}, function () {})", "Invalid Native Object",
          "js_cocos2dx_CallFunc_initWithFunction"},
     };
-    for (const Row& row : rows) {
-        testing::internal::CaptureStdout();
-        std::string result = eval(row.call);
-        std::string logged = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(result, std::string("<exception: Error: ") + row.message + ">") << row.call;
-        if (row.logName) {
-            EXPECT_NE(logged.find(std::string("Function: ") + row.logName + "\n" + row.message + "\n"),
-                      std::string::npos)
-                << row.call << "\n"
-                << logged;
-        } else {
-            EXPECT_EQ(logged, "") << row.call;
-        }
-    }
+    for (const Row& row : rows) expectFailure(row.call, row.message, row.logName);
 }
 
 // After a wrapping operation the JS object stands for the wrapper, whose
@@ -203,10 +190,15 @@ TEST_F(ActionNativesTest, EaseTags) {
         ASSERT_NE(ease, nullptr);
         EXPECT_EQ(typeid(*ease), row.type);
         EXPECT_EQ(ease->getInnerAction(), inner);
-        if (auto* rated = dynamic_cast<EaseRateAction*>(ease)) EXPECT_FLOAT_EQ(rated->getRate(), row.parameter);
-        if (auto* elastic = dynamic_cast<EaseElastic*>(ease)) EXPECT_FLOAT_EQ(elastic->getPeriod(), row.parameter);
-        if (typeid(*ease) == typeid(EaseBezierAction))
+        if (auto* rated = dynamic_cast<EaseRateAction*>(ease)) {
+            EXPECT_FLOAT_EQ(rated->getRate(), row.parameter);
+        }
+        if (auto* elastic = dynamic_cast<EaseElastic*>(ease)) {
+            EXPECT_FLOAT_EQ(elastic->getPeriod(), row.parameter);
+        }
+        if (typeid(*ease) == typeid(EaseBezierAction)) {
             EXPECT_FLOAT_EQ(ease->easeTime(0.25f), 0.15625f) << "the curve of 0, 0, 1, 1";
+        }
     }
 
     // Descriptors compose in order, each around what the ones before made.

@@ -61,6 +61,21 @@ void HostTest::launch() {
 
 void HostTest::frame() { cocos2d::Director::getInstance()->mainLoop(); }
 
+void HostTest::expectFailure(const std::string& call, const std::string& message, const char* logName) {
+    testing::internal::CaptureStdout();
+    std::string result = eval(call);
+    std::string logged = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result, "<exception: Error: " + message + ">") << call;
+    if (logName) {
+        EXPECT_NE(logged.find("jsb: ERROR: File "), std::string::npos) << call;
+        EXPECT_NE(logged.find(std::string("Function: ") + logName + "\n" + message + "\n"), std::string::npos)
+            << call << "\n"
+            << logged;
+    } else {
+        EXPECT_EQ(logged, "") << call;
+    }
+}
+
 std::string HostTest::eval(const std::string& source) {
     JSContext* context = cx();
     JS::RootedObject global(context, host()->mainGlobal());

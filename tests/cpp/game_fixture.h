@@ -48,6 +48,9 @@ protected:
     // Evaluates `source` in the main global into `result`; false when it throws
     // (the exception is cleared).
     bool evalValue(const std::string& source, JS::MutableHandleValue result);
+    // Evaluates `call`, which must raise `message`: after the two log lines
+    // naming the native `logName`, or, with a null `logName`, logging nothing.
+    void expectFailure(const std::string& call, const std::string& message, const char* logName);
 
     GameFolder game;
     std::unique_ptr<AppDelegate> app;

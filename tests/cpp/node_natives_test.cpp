@@ -48,21 +48,7 @@ TEST_F(NodeNativesTest, FailuresAreLoggedOrRaisedAtOnce) {
         {"n.addChild(5)", "js_cocos2dx_Node_addChild : wrong number of arguments", nullptr},
     };
     eval("var n = new cc.Node();");
-    for (const Row& row : rows) {
-        testing::internal::CaptureStdout();
-        std::string result = eval(row.call);
-        std::string logged = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(result, std::string("<exception: Error: ") + row.message + ">") << row.call;
-        if (row.logName) {
-            EXPECT_NE(logged.find(std::string("jsb: ERROR: File ")), std::string::npos) << row.call;
-            EXPECT_NE(logged.find(std::string("Function: ") + row.logName + "\n" + row.message + "\n"),
-                      std::string::npos)
-                << row.call << "\n"
-                << logged;
-        } else {
-            EXPECT_EQ(logged, "") << row.call;
-        }
-    }
+    for (const Row& row : rows) expectFailure(row.call, row.message, row.logName);
 }
 
 // A node's life-cycle callback keeps its function and `this` rooted exactly as
