@@ -4,7 +4,39 @@
 
 namespace cocos2d {
 
-// A node that clips its children to a stencil.
-class ClippingNode : public Node {};
+// A node that clips its children to a stencil node: they show where the
+// stencil's pixels are more opaque than the alpha threshold (an alpha
+// threshold of 1 takes every pixel the stencil draws), or, inverted, where
+// they are not. The stencil is retained and drawn, not listed among the
+// children; it may be neither the node itself nor one of its ancestors,
+// which would hold it for ever.
+class ClippingNode : public Node {
+public:
+    static ClippingNode* create();
+    static ClippingNode* create(Node* stencil);
+
+    ClippingNode() = default;
+    ~ClippingNode() override;
+
+    // No stencil, an alpha threshold of 1, not inverted. False, with
+    // nothing changed, for a stencil that is refused.
+    bool init() override;
+    virtual bool init(Node* stencil);
+
+    Node* getStencil() const { return _stencil; }
+    // Null takes the stencil away.
+    virtual void setStencil(Node* stencil);
+    // Whether there are children to clip.
+    virtual bool hasContent() const { return !_children.empty(); }
+    GLfloat getAlphaThreshold() const { return _alphaThreshold; }
+    void setAlphaThreshold(GLfloat alphaThreshold) { _alphaThreshold = alphaThreshold; }
+    bool isInverted() const { return _inverted; }
+    void setInverted(bool inverted) { _inverted = inverted; }
+
+private:
+    Node* _stencil = nullptr;
+    GLfloat _alphaThreshold = 1.0f;
+    bool _inverted = false;
+};
 
 } // namespace cocos2d

@@ -39,7 +39,7 @@ enum NodeEventCode {
 // Offers a life-cycle event to the script engine. True when a script's
 // override took it; the engine's own work then comes through that override's
 // super call, which arrives with the inside-script-call flag set.
-bool scriptTookNodeEvent(Node* node, int code) {
+bool offerNodeEvent(Node* node, int code) {
     ScriptEngineProtocol* engine = ScriptEngineManager::currentEngine();
     if (!engine) return false;
     if (engine->isInsideScriptCall()) {
@@ -56,15 +56,21 @@ bool scriptTookNodeEvent(Node* node, int code) {
 // every node.
 int s_globalOrderOfArrival = 1;
 
-int nextOrderOfArrival() {
-    if (s_globalOrderOfArrival == INT_MAX) s_globalOrderOfArrival = 1;
-    return s_globalOrderOfArrival++;
-}
-
 // Names longer than this never match a pattern.
 constexpr std::size_t kMaxMatchedNameLength = 1024;
 
 } // namespace
+
+bool Node::scriptTookNodeEvent(Node* node, int code) {
+    if (offerNodeEvent(node, code)) return true;
+    ++node->_lifeCycleRuns;
+    return false;
+}
+
+int Node::nextOrderOfArrival() {
+    if (s_globalOrderOfArrival == INT_MAX) s_globalOrderOfArrival = 1;
+    return s_globalOrderOfArrival++;
+}
 
 // A name pattern compiled once per enumeration, one expression per step,
 // matched by RE2: in time linear in the name, with a bounded stack, and
@@ -351,7 +357,8 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
     addChildHelper(child, localZOrder, INVALID_TAG, name, false);
 }
 
-void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag) {
+void Node::adoptChild(Node* child, int localZOrder, int tag, const std::string& name, bool setTag,
+                      Vector<Node*>& list, bool& listDirty) {
     // A node has one parent and the tree no cycles. A node without
     // references is being destroyed: the hooks its destructor runs may reach
     // it, but it may neither be held again nor take children it would drop.
@@ -362,11 +369,11 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
     const bool mayBeAncestor = !child->_children.empty() || !child->_backReferences.empty();
     if (child->_parent || child == this || (mayBeAncestor && child->isAncestorOf(this))) return;
     child->retain();
-    _reorderChildDirty = true;
+    listDirty = true;
     child->_setLocalZOrder(localZOrder);
     // Listed and pointing at its parent together, before anything below can
     // reach the tree.
-    _children.pushBack(child);
+    list.pushBack(child);
     child->assignParent(this, true);
     if (setTag)
         child->setTag(tag);
@@ -469,7 +476,7 @@ void Node::setParent(Node* parent) {
     if (parent == _parent) return;
     // Changing the pointer alone would leave the node among the old parent's
     // children: a tree walk could then meet it twice, or loop.
-    if (_parent && _parent->_children.contains(this)) return;
+    if (_parent && _parent->listsChild(this)) return;
     if (parent && isAncestorOf(parent)) return;
     // The new parent does not hold this node: were it to, the node's parent
     // would be that parent already.

@@ -76,6 +76,8 @@ public:
     virtual Node* getParent() { return _parent; }
     virtual const Node* getParent() const { return _parent; }
     virtual Scene* getScene() const;
+    // Whether this node is `node` or one of its ancestors.
+    bool isAncestorOf(const Node* node) const;
     virtual void removeFromParent();
     virtual void removeFromParentAndCleanup(bool cleanup);
     virtual void removeChild(Node* child, bool cleanup = true);
@@ -328,12 +330,21 @@ public:
     PhysicsBody* getPhysicsBody() const { return _physicsBody; }
 
 protected:
+    // Whether this node may retain `node`: neither is being destroyed (a
+    // dying node's hooks may still reach scripts, which must not hold it
+    // again) and `node` is neither this node nor an ancestor, which would
+    // hold it for ever.
+    bool mayHold(const Node* node) const {
+        return getReferenceCount() > 0 && node->getReferenceCount() > 0 && !node->isAncestorOf(this);
+    }
     // Applies a colour or opacity change to what the node draws.
     virtual void updateColor() {}
     void updateCascadeOpacity();
-    void disableCascadeOpacity();
+    virtual void disableCascadeOpacity();
     void updateCascadeColor();
-    void disableCascadeColor();
+    virtual void disableCascadeColor();
+    // Whether `child` is among the children this node lists.
+    virtual bool listsChild(Node* child) const { return _children.contains(child); }
     // Local z-order without moving the node among its siblings.
     void _setLocalZOrder(int z) { _localZOrder = z; }
     void markTransformDirty();
@@ -394,22 +405,36 @@ protected:
     std::function<void()> _onExitCallback;
     std::function<void()> _onEnterTransitionDidFinishCallback;
     std::function<void()> _onExitTransitionDidStartCallback;
+    // Counts the life-cycle calls whose engine work ran here rather than
+    // being taken by a script's override, so that a subclass extending a
+    // hook can tell whether the base hook did its part.
+    unsigned int _lifeCycleRuns = 0;
 
 private:
     friend class Action;
     friend class Component;
     friend class GLProgramState;
+    friend class ProtectedNode;
 
     class PathPattern;
     class TreeWalk;
 
-    void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag);
+    void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag) {
+        adoptChild(child, localZOrder, tag, name, setTag, _children, _reorderChildDirty);
+    }
+    // Makes `child` a child listed in `list`, whose reorder flag is
+    // `listDirty`, unless it would break the tree.
+    void adoptChild(Node* child, int localZOrder, int tag, const std::string& name, bool setTag, Vector<Node*>& list,
+                    bool& listDirty);
     // Sets the parent pointer, unchecked; `listed` says whether the parent
     // holds this node among its children.
     void assignParent(Node* parent, bool listed);
     // Takes `child` out of the tree, exiting and cleaning it up as asked.
     void detachChild(Node* child, bool doCleanup);
-    bool isAncestorOf(const Node* node) const;
+    // Offers a life-cycle event to the script engine: true when a script's
+    // override took it, false (counted) when the engine's work follows.
+    static bool scriptTookNodeEvent(Node* node, int code);
+    static int nextOrderOfArrival();
     void updateRotationQuat();
     void updateRotation3D();
     void applyNormalizedPosition() const;

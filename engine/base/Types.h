@@ -155,6 +155,16 @@ struct V3F_C4B_T2F_Quad {
     V3F_C4B_T2F br;
 };
 
+// The four corners of a quad in space.
+struct Quad3 {
+    Vec3 bl;
+    Vec3 br;
+    Vec3 tl;
+    Vec3 tr;
+
+    bool operator==(const Quad3&) const = default;
+};
+
 // The GL blend factors of a source and a destination.
 struct BlendFunc {
     GLenum src = 0;

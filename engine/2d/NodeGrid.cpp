@@ -1,0 +1,38 @@
+#include "2d/NodeGrid.h"
+
+#include "2d/Grid.h"
+
+namespace cocos2d {
+
+NodeGrid* NodeGrid::create() {
+    return createAutoreleased<NodeGrid>([](NodeGrid* node) { return node->init(); });
+}
+
+NodeGrid* NodeGrid::create(const Rect& rect) {
+    return createAutoreleased<NodeGrid>([&](NodeGrid* node) {
+        node->setGridRect(rect);
+        return node->init();
+    });
+}
+
+NodeGrid::~NodeGrid() {
+    safeRelease(_gridTarget);
+    safeRelease(_nodeGrid);
+}
+
+void NodeGrid::setGrid(GridBase* grid) {
+    // A node being destroyed would never let it go.
+    if (grid == _nodeGrid || (grid && getReferenceCount() == 0)) return;
+    if (grid) grid->retain();
+    safeRelease(_nodeGrid);
+    _nodeGrid = grid;
+}
+
+void NodeGrid::setTarget(Node* target) {
+    if (target == _gridTarget || (target && !mayHold(target))) return;
+    if (target) target->retain();
+    safeRelease(_gridTarget);
+    _gridTarget = target;
+}
+
+} // namespace cocos2d
