@@ -39,7 +39,7 @@ enum NodeEventCode {
 // Offers a life-cycle event to the script engine. True when a script's
 // override took it; the engine's own work then comes through that override's
 // super call, which arrives with the inside-script-call flag set.
-bool offerNodeEvent(Node* node, int code) {
+bool scriptTookNodeEvent(Node* node, int code) {
     ScriptEngineProtocol* engine = ScriptEngineManager::currentEngine();
     if (!engine) return false;
     if (engine->isInsideScriptCall()) {
@@ -61,10 +61,9 @@ constexpr std::size_t kMaxMatchedNameLength = 1024;
 
 } // namespace
 
-bool Node::scriptTookNodeEvent(Node* node, int code) {
-    if (offerNodeEvent(node, code)) return true;
-    ++node->_lifeCycleRuns;
-    return false;
+bool Node::drawsBefore(const Node* a, const Node* b) {
+    return a->_localZOrder < b->_localZOrder ||
+           (a->_localZOrder == b->_localZOrder && a->_orderOfArrival < b->_orderOfArrival);
 }
 
 int Node::nextOrderOfArrival() {
@@ -231,7 +230,7 @@ public:
                 director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, step.transform);
             }
             node->sortAllChildren();
-            step.children = node->_children;
+            step.children = node->walkedChildren();
             levels.push_back(Level{std::move(step)});
         };
         stepInto(root, transform);
@@ -363,11 +362,10 @@ void Node::adoptChild(Node* child, int localZOrder, int tag, const std::string& 
     // references is being destroyed: the hooks its destructor runs may reach
     // it, but it may neither be held again nor take children it would drop.
     if (!child || getReferenceCount() == 0 || child->getReferenceCount() == 0) return;
-    // A node that no other node points at as its parent (no children, no
-    // back references) is an ancestor of itself alone: adding such a leaf
-    // costs nothing however deep the parent is.
-    const bool mayBeAncestor = !child->_children.empty() || !child->_backReferences.empty();
-    if (child->_parent || child == this || (mayBeAncestor && child->isAncestorOf(this))) return;
+    // A node that no other node points at as its parent is an ancestor of
+    // itself alone: adding such a leaf costs nothing however deep the
+    // parent is.
+    if (child->_parent || child == this || (child->isSomeNodesParent() && child->isAncestorOf(this))) return;
     child->retain();
     listDirty = true;
     child->_setLocalZOrder(localZOrder);
@@ -568,10 +566,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
 
 void Node::sortAllChildren() {
     if (!_reorderChildDirty) return;
-    std::stable_sort(_children.begin(), _children.end(), [](const Node* a, const Node* b) {
-        return a->_localZOrder < b->_localZOrder ||
-               (a->_localZOrder == b->_localZOrder && a->_orderOfArrival < b->_orderOfArrival);
-    });
+    std::stable_sort(_children.begin(), _children.end(), &Node::drawsBefore);
     _reorderChildDirty = false;
 }
 
@@ -880,7 +875,7 @@ void Node::updateTransform() {
         return TreeWalk::run(this, TreeWalk::kTransform, [](Node* n, const TreeWalk::Step* parent) {
             parent ? n->updateTransform() : n->Node::updateTransform();
         });
-    step->children = _children;
+    step->children = walkedChildren();
     step->descend = true;
 }
 
@@ -935,7 +930,7 @@ void Node::updateDisplayedOpacity(GLubyte parentOpacity) {
     updateColor();
     if (!_cascadeOpacityEnabled) return;
     step->opacity = _displayedOpacity;
-    step->children = _children;
+    step->children = walkedChildren();
     step->descend = true;
 }
 
@@ -956,7 +951,7 @@ void Node::updateCascadeOpacity() {
 
 void Node::disableCascadeOpacity() {
     _displayedOpacity = _realOpacity;
-    for (std::ptrdiff_t i = 0; i < _children.size(); ++i) _children.at(i)->updateDisplayedOpacity(255);
+    eachWalkedChild([&](Node* child) { child->updateDisplayedOpacity(255); });
 }
 
 void Node::setColor(const Color3B& color) {
@@ -976,7 +971,7 @@ void Node::updateDisplayedColor(const Color3B& parentColor) {
     updateColor();
     if (!_cascadeColorEnabled) return;
     step->color = _displayedColor;
-    step->children = _children;
+    step->children = walkedChildren();
     step->descend = true;
 }
 
@@ -997,7 +992,7 @@ void Node::updateCascadeColor() {
 
 void Node::disableCascadeColor() {
     _displayedColor = _realColor;
-    for (std::ptrdiff_t i = 0; i < _children.size(); ++i) _children.at(i)->updateDisplayedColor(Color3B::WHITE);
+    eachWalkedChild([&](Node* child) { child->updateDisplayedColor(Color3B::WHITE); });
 }
 
 void Node::setCameraMask(unsigned short mask, bool applyChildren) {
@@ -1008,7 +1003,7 @@ void Node::setCameraMask(unsigned short mask, bool applyChildren) {
         });
     _cameraMask = mask;
     if (!applyChildren) return;
-    step->children = _children;
+    step->children = walkedChildren();
     step->descend = true;
 }
 
@@ -1071,7 +1066,7 @@ void Node::onEnter() {
     if (scriptTookNodeEvent(this, kNodeOnEnter)) return;
     // The children at the start: those added from the calls below are
     // entered as they are added.
-    step->children = _children;
+    step->children = walkedChildren();
     step->descend = true;
     _isTransitionFinished = false;
     _running = true;
@@ -1091,7 +1086,7 @@ void Node::onEnterTransitionDidFinish() {
         callback();
     }
     _isTransitionFinished = true;
-    step->children = _children;
+    step->children = walkedChildren();
     step->descend = true;
 }
 
@@ -1102,7 +1097,7 @@ void Node::onExitTransitionDidStart() {
         std::function<void()> callback = _onExitTransitionDidStartCallback;
         callback();
     }
-    step->children = _children;
+    step->children = walkedChildren();
     step->descend = true;
 }
 
@@ -1116,7 +1111,7 @@ void Node::onExit() {
     if (_componentContainer && !_componentContainer->isEmpty()) _componentContainer->onExit();
     pause();
     _running = false;
-    step->children = _children;
+    step->children = walkedChildren();
     step->descend = true;
 }
 
@@ -1125,7 +1120,7 @@ void Node::cleanup() {
     if (scriptTookNodeEvent(this, kNodeOnCleanup)) return;
     stopAllActions();
     unscheduleAllCallbacks();
-    step->children = _children;
+    step->children = walkedChildren();
     step->descend = true;
 }
 

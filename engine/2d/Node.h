@@ -76,8 +76,6 @@ public:
     virtual Node* getParent() { return _parent; }
     virtual const Node* getParent() const { return _parent; }
     virtual Scene* getScene() const;
-    // Whether this node is `node` or one of its ancestors.
-    bool isAncestorOf(const Node* node) const;
     virtual void removeFromParent();
     virtual void removeFromParentAndCleanup(bool cleanup);
     virtual void removeChild(Node* child, bool cleanup = true);
@@ -340,11 +338,18 @@ protected:
     // Applies a colour or opacity change to what the node draws.
     virtual void updateColor() {}
     void updateCascadeOpacity();
-    virtual void disableCascadeOpacity();
+    void disableCascadeOpacity();
     void updateCascadeColor();
-    virtual void disableCascadeColor();
+    void disableCascadeColor();
     // Whether `child` is among the children this node lists.
     virtual bool listsChild(Node* child) const { return _children.contains(child); }
+    // The children that the walks down the tree reach (the life-cycle calls,
+    // the cascades, the camera mask, updateTransform and drawing): those
+    // listed, and any a subclass keeps apart, in drawing order once sorted.
+    virtual Vector<Node*> walkedChildren() const { return _children; }
+    // Whether some node points at this one as its parent: a child, or a node
+    // given it with setParent.
+    virtual bool isSomeNodesParent() const { return !_children.empty() || !_backReferences.empty(); }
     // Local z-order without moving the node among its siblings.
     void _setLocalZOrder(int z) { _localZOrder = z; }
     void markTransformDirty();
@@ -405,10 +410,6 @@ protected:
     std::function<void()> _onExitCallback;
     std::function<void()> _onEnterTransitionDidFinishCallback;
     std::function<void()> _onExitTransitionDidStartCallback;
-    // Counts the life-cycle calls whose engine work ran here rather than
-    // being taken by a script's override, so that a subclass extending a
-    // hook can tell whether the base hook did its part.
-    unsigned int _lifeCycleRuns = 0;
 
 private:
     friend class Action;
@@ -431,10 +432,18 @@ private:
     void assignParent(Node* parent, bool listed);
     // Takes `child` out of the tree, exiting and cleaning it up as asked.
     void detachChild(Node* child, bool doCleanup);
-    // Offers a life-cycle event to the script engine: true when a script's
-    // override took it, false (counted) when the engine's work follows.
-    static bool scriptTookNodeEvent(Node* node, int code);
+    // The drawing order of siblings: local z-order, then arrival.
+    static bool drawsBefore(const Node* a, const Node* b);
     static int nextOrderOfArrival();
+    bool isAncestorOf(const Node* node) const;
+    // Calls `each` on the walked children as they are now, each only while
+    // it is still a child here: the calls may change the tree.
+    template <class Each>
+    void eachWalkedChild(Each each) {
+        Vector<Node*> children = walkedChildren();
+        for (Node* child : children)
+            if (child->_parent == this) each(child);
+    }
     void updateRotationQuat();
     void updateRotation3D();
     void applyNormalizedPosition() const;

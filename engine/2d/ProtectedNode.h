@@ -37,40 +37,28 @@ public:
     // Orders the protected children by local z-order, then arrival.
     void sortAllProtectedChildren();
 
-    // Stop cascading to the protected children too.
-    void disableCascadeColor() override;
-    void disableCascadeOpacity() override;
+    // The cascade switches: the displayed colour or opacity of the node and
+    // of all its children, protected ones included, stop taking the
+    // parent's.
+    using Node::disableCascadeColor;
+    using Node::disableCascadeOpacity;
 
     void removeChild(Node* child, bool cleanup = true) override;
     void reorderChild(Node* child, int localZOrder) override;
-    void updateDisplayedOpacity(GLubyte parentOpacity) override;
-    void updateDisplayedColor(const Color3B& parentColor) override;
-    void setCameraMask(unsigned short mask, bool applyChildren = true) override;
-    void onEnter() override;
-    void onEnterTransitionDidFinish() override;
-    void onExitTransitionDidStart() override;
-    void onExit() override;
-    void cleanup() override;
-    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
-    using Node::visit;
+    // Both lists.
+    void sortAllChildren() override;
 
 protected:
     bool listsChild(Node* child) const override;
+    // Both lists merged in drawing order.
+    Vector<Node*> walkedChildren() const override;
+    bool isSomeNodesParent() const override;
 
 private:
     bool dying() const { return getReferenceCount() == 0; }
-    // Runs `base`, the base class's hook, then `each` on every protected
-    // child, once: only when the base hook's work ran (a script's override
-    // may have taken the event) and not in a script's super call already.
-    template <class Base, class Each>
-    void extendHook(Base base, Each each);
-    template <class Each>
-    void eachProtectedChild(Each each);
 
     Vector<Node*> _protectedChildren;
     bool _reorderProtectedChildDirty = false;
-    // Counts the hook calls that reached the protected children.
-    unsigned int _protectedWalks = 0;
 };
 
 } // namespace cocos2d

@@ -308,6 +308,37 @@ TEST_F(ContainerNodesTest, FreeingTheNodeLetsGoOfItsProtectedChildren) {
     child->release();
 }
 
+// The walks go down protected children on the heap too: a chain of any
+// depth is entered, drawn, cascaded to, exited and freed in a bounded stack.
+TEST_F(ContainerNodesTest, ChainsOfProtectedChildrenAreWalkedWithoutRecursing) {
+    constexpr int kDepth = 100000;
+    // Built from the leaf up: each new parent has no ancestors to check.
+    std::vector<Node*> chain{Node::create()};
+    for (int i = 1; i < kDepth; ++i) {
+        ProtectedNode* node = ProtectedNode::create();
+        node->addProtectedChild(chain.back());
+        chain.push_back(node);
+    }
+    Node *leaf = chain.front(), *top = chain.back();
+    leaf->retain();
+    top->retain();
+    // From the top down, so that each switch cascades one level only.
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->setCascadeOpacityEnabled(true);
+
+    top->onEnter();
+    EXPECT_TRUE(leaf->isRunning());
+    top->setOpacity(100);
+    EXPECT_EQ(leaf->getDisplayedOpacity(), 100);
+    top->visit();
+    top->onExit();
+    top->cleanup();
+    EXPECT_FALSE(leaf->isRunning());
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    top->release();
+    EXPECT_EQ(leaf->getParent(), nullptr) << "the whole chain is freed";
+    leaf->release();
+}
+
 // ParallaxNode.
 
 TEST_F(ContainerNodesTest, ParallaxChildrenFollowByTheirRatioPlusOffset) {
