@@ -23,10 +23,8 @@ bool ClippingNode::init(Node* stencil) {
 }
 
 void ClippingNode::setStencil(Node* stencil) {
-    if (stencil == _stencil || (stencil && !mayHold(stencil))) return;
-    if (stencil) stencil->retain();
-    safeRelease(_stencil);
-    _stencil = stencil;
+    if (stencil && !mayHold(stencil)) return;
+    retainAssign(_stencil, stencil);
 }
 
 } // namespace cocos2d

@@ -38,9 +38,7 @@ bool GridBase::initWithSize(const Size& gridSize, Texture2D* texture, bool flipp
     Size cells;
     if (!takesSize(gridSize, &cells)) return false;
     _gridSize = cells;
-    if (texture) texture->retain();
-    safeRelease(_texture);
-    _texture = texture;
+    retainAssign(_texture, texture);
     _isTextureFlipped = flipped;
     _active = false;
     _reuseGrid = 0;

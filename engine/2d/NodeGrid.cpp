@@ -22,17 +22,13 @@ NodeGrid::~NodeGrid() {
 
 void NodeGrid::setGrid(GridBase* grid) {
     // A node being destroyed would never let it go.
-    if (grid == _nodeGrid || (grid && getReferenceCount() == 0)) return;
-    if (grid) grid->retain();
-    safeRelease(_nodeGrid);
-    _nodeGrid = grid;
+    if (grid && getReferenceCount() == 0) return;
+    retainAssign(_nodeGrid, grid);
 }
 
 void NodeGrid::setTarget(Node* target) {
-    if (target == _gridTarget || (target && !mayHold(target))) return;
-    if (target) target->retain();
-    safeRelease(_gridTarget);
-    _gridTarget = target;
+    if (target && !mayHold(target)) return;
+    retainAssign(_gridTarget, target);
 }
 
 } // namespace cocos2d

@@ -31,6 +31,16 @@ inline void safeRelease(T*& p) {
     }
 }
 
+// Points a retaining pointer at `value` (null allowed): the new object is
+// retained before the old one is released, so the same object stays alive.
+template <typename T>
+inline void retainAssign(T*& slot, T* value) {
+    if (value) value->retain();
+    T* old = slot;
+    slot = value;
+    if (old) old->release();
+}
+
 // A new autoreleased T that `init` accepted, or null.
 template <class T, class Init>
 T* createAutoreleased(Init init) {

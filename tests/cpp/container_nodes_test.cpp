@@ -167,6 +167,9 @@ TEST_F(ContainerNodesTest, ProtectedChildrenLiveWithTheNode) {
     auto* early = new JournalNode("early", &journal);
     node->addProtectedChild(early);
     early->release();
+    auto* plain = new JournalNode("plain", &journal);
+    node->addChild(plain);
+    plain->release();
 
     node->onEnter();
     node->onEnterTransitionDidFinish();
@@ -179,10 +182,14 @@ TEST_F(ContainerNodesTest, ProtectedChildrenLiveWithTheNode) {
     node->onExit();
     node->cleanup();
     EXPECT_FALSE(early->isRunning());
-    EXPECT_EQ(journal, (std::vector<std::string>{"early.onEnter", "early.onEnterTransitionDidFinish", "late.onEnter",
+    EXPECT_FALSE(plain->isRunning());
+    EXPECT_EQ(journal, (std::vector<std::string>{"early.onEnter", "plain.onEnter", "early.onEnterTransitionDidFinish",
+                                                 "plain.onEnterTransitionDidFinish", "late.onEnter",
                                                  "late.onEnterTransitionDidFinish", "early.onExitTransitionDidStart",
-                                                 "late.onExitTransitionDidStart", "early.onExit", "late.onExit",
-                                                 "early.cleanup", "late.cleanup"}));
+                                                 "plain.onExitTransitionDidStart", "late.onExitTransitionDidStart",
+                                                 "early.onExit", "plain.onExit", "late.onExit", "early.cleanup",
+                                                 "plain.cleanup", "late.cleanup"}))
+        << "both lists, in arrival order";
 }
 
 // A script's override of a life-cycle hook decides whether the engine's work

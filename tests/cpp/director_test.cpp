@@ -19,6 +19,7 @@
 #include "base/Touch.h"
 #include "game_fixture.h"
 #include "image_files.h"
+#include "node_fakes.h"
 #include "platform/GLViewImpl.h"
 #include "renderer/TextureCache.h"
 
@@ -65,22 +66,6 @@ private:
 
     std::string _label;
     std::vector<std::string>* _journal;
-};
-
-// Records the events of the engine's script interface.
-class RecordingScriptEngine : public ScriptEngineProtocol {
-public:
-    void unbindNativeObject(void*) override {}
-    int runSourceText(const char*) override { return 0; }
-    int runScriptAtPath(const char*) override { return 0; }
-    int callGlobalFunctionByName(const char*) override { return 0; }
-    bool reportAssert(const char*, const char*) override { return false; }
-    bool passConfigToScript(int, const std::string&) override { return false; }
-    int dispatchScriptEvent(EngineScriptEvent* event) override {
-        types.push_back(event->type);
-        return 0;
-    }
-    std::vector<int> types;
 };
 
 class DirectorTest : public ::testing::Test {
@@ -209,20 +194,19 @@ TEST_F(DirectorTest, SceneRequestsThatCannotBeMetAreRefused) {
 }
 
 TEST_F(DirectorTest, RestartExitsTheRunningSceneThenTellsTheScriptEngine) {
-    auto* engine = new RecordingScriptEngine();
-    ScriptEngineManager::getInstance()->setScriptEngine(engine);
+    node_fakes::FakeScriptEngine* engine = node_fakes::installFakeEngine();
     JournalScene* a = scene("A");
     director->runWithScene(a);
     frame();
     director->restart();
     EXPECT_EQ(director->getRunningScene(), a) << "at the next frame";
-    engine->types.clear();
+    engine->events.clear();
     frame();
     EXPECT_EQ(director->getRunningScene(), nullptr);
     EXPECT_EQ(journal.at(0), "A.onExit");
     EXPECT_EQ(journal.at(1), "A.cleanup");
-    ASSERT_FALSE(engine->types.empty());
-    EXPECT_EQ(engine->types.back(), kRestartGame);
+    ASSERT_FALSE(engine->events.empty());
+    EXPECT_EQ(engine->events.back().type, kRestartGame);
     EXPECT_NE(Director::getInstanceIfAlive(), nullptr);
 }
 
