@@ -110,6 +110,7 @@
 #include "renderer/RenderState.h"
 #include "renderer/Technique.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TextureAtlas.h"
 #include "renderer/TextureCache.h"
 
 #define USING_NS_CC using namespace cocos2d

@@ -352,7 +352,8 @@ protected:
     virtual bool isSomeNodesParent() const { return !_children.empty() || !_backReferences.empty(); }
     // Local z-order without moving the node among its siblings.
     void _setLocalZOrder(int z) { _localZOrder = z; }
-    void markTransformDirty();
+    // Called whenever a property the transform is made of changes.
+    virtual void markTransformDirty();
 
     mutable Vec2 _position;
     float _positionZ = 0.0f;

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "2d/Scene.h"
+#include "2d/SpriteFrameCache.h"
 #include "2d/Transition.h"
 #include "actions/ActionManager.h"
 #include "base/AutoreleasePool.h"
@@ -492,7 +493,11 @@ void Director::setDefaultValues() {
 
 // The other caches it would empty (sprite frames, fonts, file paths) hold
 // nothing in this engine yet.
-void Director::purgeCachedData() { _textureCache->removeUnusedTextures(); }
+void Director::purgeCachedData() {
+    // Frames first: the textures only unused frames hold go with them.
+    SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+    _textureCache->removeUnusedTextures();
+}
 
 // Services.
 
@@ -545,6 +550,7 @@ void Director::reset() {
     _scheduler->removeAllFunctionsToBePerformedInCocosThread();
     _eventDispatcher->removeAllEventListeners();
     _scheduler->setTimeScale(1.0f);
+    SpriteFrameCache::destroyInstance();
 }
 
 void Director::purgeDirector() {

@@ -153,6 +153,8 @@ struct V3F_C4B_T2F_Quad {
     V3F_C4B_T2F bl;
     V3F_C4B_T2F tr;
     V3F_C4B_T2F br;
+
+    bool operator==(const V3F_C4B_T2F_Quad&) const = default;
 };
 
 // The four corners of a quad in space.

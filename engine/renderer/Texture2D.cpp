@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "base/Console.h"
+#include "base/ContentScale.h"
 #include "base/Director.h"
 #include "platform/Image.h"
 #include "platform/TextRenderer.h"
@@ -451,9 +452,7 @@ unsigned int Texture2D::getBitsPerPixelForFormat(PixelFormat format) const {
 }
 
 Size Texture2D::getContentSize() const {
-    Director* director = Director::getInstanceIfAlive();
-    float scale = director ? director->getContentScaleFactor() : 1.0f;
-    if (!(scale > 0.0f)) scale = 1.0f;
+    float scale = contentScaleFactor();
     return Size(_contentSize.width / scale, _contentSize.height / scale);
 }
 

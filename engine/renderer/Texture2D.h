@@ -187,4 +187,11 @@ private:
     GLProgram* _glProgram = nullptr;
 };
 
+// The blend function a texture's alpha asks for: premultiplied when the
+// texture's is, straight otherwise (and for no texture).
+inline BlendFunc blendFuncFor(const Texture2D* texture) {
+    return texture && texture->hasPremultipliedAlpha() ? BlendFunc::ALPHA_PREMULTIPLIED
+                                                       : BlendFunc::ALPHA_NON_PREMULTIPLIED;
+}
+
 } // namespace cocos2d

@@ -1,0 +1,434 @@
+#include "2d/Sprite.h"
+
+#include <utility>
+#include <vector>
+
+#include "2d/SpriteBatchNode.h"
+#include "2d/SpriteFrame.h"
+#include "2d/SpriteFrameCache.h"
+#include "base/Console.h"
+#include "base/ContentScale.h"
+#include "base/Director.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureAtlas.h"
+#include "renderer/TextureCache.h"
+
+namespace cocos2d {
+
+namespace {
+
+Texture2D* textureOfFile(const std::string& filename) {
+    return Director::getInstance()->getTextureCache()->addImage(filename);
+}
+
+Rect wholeTexture(const Texture2D* texture) { return texture ? Rect(Vec2::ZERO, texture->getContentSize()) : Rect(); }
+
+} // namespace
+
+Sprite* Sprite::create() {
+    return createWith<Sprite>([](Sprite* s) { return s->init(); });
+}
+
+Sprite* Sprite::create(const std::string& filename) {
+    return createWith<Sprite>([&](Sprite* s) { return s->initWithFile(filename); });
+}
+
+Sprite* Sprite::create(const std::string& filename, const Rect& rect) {
+    return createWith<Sprite>([&](Sprite* s) { return s->initWithFile(filename, rect); });
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture) {
+    return createWith<Sprite>([&](Sprite* s) { return s->initWithTexture(texture); });
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    return createWith<Sprite>([&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* spriteFrame) {
+    return createWith<Sprite>([&](Sprite* s) { return s->initWithSpriteFrame(spriteFrame); });
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& spriteFrameName) {
+    return createWith<Sprite>([&](Sprite* s) { return s->initWithSpriteFrameName(spriteFrameName); });
+}
+
+Sprite::Sprite() {
+    _anchorPoint = Vec2(0.5f, 0.5f);
+    updateColor();
+}
+
+Sprite::~Sprite() {
+    if (_batchNode) _batchNode->_batchedSprites.erase(this);
+    safeRelease(_textureAtlas);
+    safeRelease(_spriteFrame);
+    safeRelease(_texture);
+}
+
+bool Sprite::init() { return initWithTexture(nullptr, Rect::ZERO, false); }
+
+bool Sprite::initWithTexture(Texture2D* texture) { return initWithTexture(texture, wholeTexture(texture), false); }
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) { return initWithTexture(texture, rect, false); }
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    if (refusedByBatch(texture) || !Node::init()) return false;
+    _flippedX = _flippedY = false;
+    _offsetPosition = _unflippedOffsetPositionFromCenter = Vec2::ZERO;
+    _opacityModifyRGB = true;
+    _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
+    safeRelease(_spriteFrame);
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    if (texture != _texture) {
+        if (texture) texture->retain();
+        safeRelease(_texture);
+        _texture = texture;
+    }
+    updateBlendFunc();
+    setTextureRect(rect, rotated, rect.size);
+    updateColor();
+    return true;
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* spriteFrame) {
+    if (!spriteFrame) return false;
+    if (!initWithTexture(spriteFrame->getTexture(), spriteFrame->getRect(), spriteFrame->isRotated())) return false;
+    setSpriteFrame(spriteFrame);
+    return true;
+}
+
+bool Sprite::initWithSpriteFrameName(const std::string& spriteFrameName) {
+    return initWithSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(spriteFrameName));
+}
+
+bool Sprite::initWithFile(const std::string& filename) {
+    Texture2D* texture = textureOfFile(filename);
+    return texture && initWithTexture(texture, wholeTexture(texture), false);
+}
+
+bool Sprite::initWithFile(const std::string& filename, const Rect& rect) {
+    Texture2D* texture = textureOfFile(filename);
+    return texture && initWithTexture(texture, rect, false);
+}
+
+std::string Sprite::getDescription() const {
+    return "<Sprite | Tag = " + std::to_string(_tag) +
+           ", TextureID = " + std::to_string(_texture ? _texture->getName() : 0) + ">";
+}
+
+// Textures.
+
+bool Sprite::refusedByBatch(Texture2D* texture) const {
+    if (!_batchNode || texture == _batchNode->getTexture()) return false;
+    log("cocos2d: Sprite: a sprite in a batch node keeps the batch node's texture");
+    return true;
+}
+
+void Sprite::setTexture(Texture2D* texture) {
+    if (texture == _texture || refusedByBatch(texture)) return;
+    if (texture) texture->retain();
+    safeRelease(_texture);
+    _texture = texture;
+    updateBlendFunc();
+    setTextureCoords(_rect);
+}
+
+void Sprite::setTexture(const std::string& filename) {
+    Texture2D* texture = textureOfFile(filename);
+    if (refusedByBatch(texture)) return;
+    setTexture(texture);
+    setTextureRect(wholeTexture(texture));
+}
+
+void Sprite::updateBlendFunc() {
+    // Inside a batch node the batch node's blend function is the one drawn.
+    if (_batchNode) return;
+    _blendFunc = blendFuncFor(_texture);
+    setOpacityModifyRGB(_blendFunc == BlendFunc::ALPHA_PREMULTIPLIED);
+}
+
+// Rectangles.
+
+void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
+
+void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
+    _rectRotated = rotated;
+    setContentSize(untrimmedSize);
+    _rect = rect;
+    setTextureCoords(rect);
+    updateOffsetPosition();
+    updateVertices();
+}
+
+void Sprite::setVertexRect(const Rect& rect) {
+    _rect = rect;
+    updateVertices();
+}
+
+void Sprite::updateOffsetPosition() {
+    Vec2 offset = _unflippedOffsetPositionFromCenter;
+    if (_flippedX) offset.x = -offset.x;
+    if (_flippedY) offset.y = -offset.y;
+    _offsetPosition.x = offset.x + (_contentSize.width - _rect.size.width) / 2;
+    _offsetPosition.y = offset.y + (_contentSize.height - _rect.size.height) / 2;
+}
+
+// Texture coordinates run from the texture's top-left corner, as its rows
+// do. A rotated rectangle lies turned clockwise: its left edge along the
+// top of the stored region.
+void Sprite::setTextureCoords(const Rect& rect) {
+    float wide = _texture ? static_cast<float>(_texture->getPixelsWide()) : 0.0f;
+    float high = _texture ? static_cast<float>(_texture->getPixelsHigh()) : 0.0f;
+    if (!(wide > 0 && high > 0)) {
+        _quad.bl.texCoords = _quad.br.texCoords = _quad.tl.texCoords = _quad.tr.texCoords = Tex2F();
+        writeQuad();
+        return;
+    }
+    float scale = contentScaleFactor();
+    float x = rect.origin.x * scale, y = rect.origin.y * scale;
+    float w = rect.size.width * scale, h = rect.size.height * scale;
+    if (_rectRotated) {
+        float left = x / wide, right = (x + h) / wide, top = y / high, bottom = (y + w) / high;
+        if (_flippedX) std::swap(top, bottom);
+        if (_flippedY) std::swap(left, right);
+        _quad.bl.texCoords = Tex2F(left, top);
+        _quad.br.texCoords = Tex2F(left, bottom);
+        _quad.tl.texCoords = Tex2F(right, top);
+        _quad.tr.texCoords = Tex2F(right, bottom);
+    } else {
+        float left = x / wide, right = (x + w) / wide, top = y / high, bottom = (y + h) / high;
+        if (_flippedX) std::swap(left, right);
+        if (_flippedY) std::swap(top, bottom);
+        _quad.bl.texCoords = Tex2F(left, bottom);
+        _quad.br.texCoords = Tex2F(right, bottom);
+        _quad.tl.texCoords = Tex2F(left, top);
+        _quad.tr.texCoords = Tex2F(right, top);
+    }
+    writeQuad();
+}
+
+void Sprite::updateVertices() {
+    if (_batchNode) {
+        setDirty(true);
+        return;
+    }
+    float x1 = _offsetPosition.x, y1 = _offsetPosition.y;
+    float x2 = x1 + _rect.size.width, y2 = y1 + _rect.size.height;
+    _quad.bl.vertices = Vec3(x1, y1, 0);
+    _quad.br.vertices = Vec3(x2, y1, 0);
+    _quad.tl.vertices = Vec3(x1, y2, 0);
+    _quad.tr.vertices = Vec3(x2, y2, 0);
+}
+
+void Sprite::writeQuad() {
+    if (_batchNode && _textureAtlas) _textureAtlas->updateQuad(_quad, _atlasIndex);
+}
+
+// Frames.
+
+void Sprite::setSpriteFrame(SpriteFrame* spriteFrame) {
+    if (!spriteFrame) return;
+    Texture2D* texture = spriteFrame->getTexture();
+    if (refusedByBatch(texture)) return;
+    if (spriteFrame != _spriteFrame) {
+        spriteFrame->retain();
+        safeRelease(_spriteFrame);
+        _spriteFrame = spriteFrame;
+    }
+    _unflippedOffsetPositionFromCenter = spriteFrame->getOffset();
+    setTexture(texture);
+    setTextureRect(spriteFrame->getRect(), spriteFrame->isRotated(), spriteFrame->getOriginalSize());
+}
+
+void Sprite::setSpriteFrame(const std::string& spriteFrameName) {
+    if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(spriteFrameName))
+        setSpriteFrame(frame);
+}
+
+bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
+    return frame && frame->getRect().equals(_rect) && frame->getTexture() == _texture &&
+           frame->getOffset().equals(_unflippedOffsetPositionFromCenter);
+}
+
+void Sprite::setDisplayFrameWithAnimationName(const std::string& animationName, ssize_t frameIndex) {
+    (void)frameIndex;
+    log("cocos2d: Sprite: there is no animation named %s", animationName.c_str());
+}
+
+// Flips.
+
+void Sprite::setFlippedX(bool flippedX) {
+    if (_flippedX == flippedX) return;
+    _flippedX = flippedX;
+    setTextureRect(_rect, _rectRotated, _contentSize);
+}
+
+void Sprite::setFlippedY(bool flippedY) {
+    if (_flippedY == flippedY) return;
+    _flippedY = flippedY;
+    setTextureRect(_rect, _rectRotated, _contentSize);
+}
+
+// Colour.
+
+void Sprite::setOpacityModifyRGB(bool modify) {
+    if (_opacityModifyRGB == modify) return;
+    _opacityModifyRGB = modify;
+    updateColor();
+}
+
+void Sprite::updateColor() {
+    Color4B color(_displayedColor, _displayedOpacity);
+    if (_opacityModifyRGB) {
+        color.r = static_cast<GLubyte>(color.r * _displayedOpacity / 255);
+        color.g = static_cast<GLubyte>(color.g * _displayedOpacity / 255);
+        color.b = static_cast<GLubyte>(color.b * _displayedOpacity / 255);
+    }
+    _quad.bl.colors = _quad.br.colors = _quad.tl.colors = _quad.tr.colors = color;
+    writeQuad();
+}
+
+// Batch node.
+
+void Sprite::setBatchNode(SpriteBatchNode* spriteBatchNode) {
+    if (spriteBatchNode != _batchNode) {
+        if (_batchNode) _batchNode->_batchedSprites.erase(this);
+        if (spriteBatchNode) spriteBatchNode->_batchedSprites.insert(this);
+        _batchNode = spriteBatchNode;
+    }
+    if (_batchNode) {
+        _transformToBatch = Mat4::IDENTITY;
+        setTextureAtlas(_batchNode->getTextureAtlas());
+        return;
+    }
+    _atlasIndex = INDEX_NOT_INITIALIZED;
+    setTextureAtlas(nullptr);
+    _recursiveDirty = false;
+    _dirty = false;
+    updateVertices();
+}
+
+void Sprite::setAtlasIndex(ssize_t atlasIndex) {
+    bool inAtlas = _textureAtlas && atlasIndex >= 0 && atlasIndex < _textureAtlas->getTotalQuads();
+    if (atlasIndex == INDEX_NOT_INITIALIZED || inAtlas) _atlasIndex = atlasIndex;
+}
+
+void Sprite::setTextureAtlas(TextureAtlas* textureAtlas) {
+    if (textureAtlas == _textureAtlas) return;
+    if (textureAtlas) textureAtlas->retain();
+    safeRelease(_textureAtlas);
+    _textureAtlas = textureAtlas;
+}
+
+void Sprite::setDirtyRecursively(bool value) {
+    // Iterative: a deep chain of sprites must not exhaust the stack.
+    std::vector<Sprite*> pending{this};
+    while (!pending.empty()) {
+        Sprite* sprite = pending.back();
+        pending.pop_back();
+        sprite->_recursiveDirty = value;
+        sprite->setDirty(value);
+        for (Node* child : sprite->_children)
+            if (auto* childSprite = dynamic_cast<Sprite*>(child)) pending.push_back(childSprite);
+        value = true;
+    }
+}
+
+void Sprite::markTransformDirty() {
+    Node::markTransformDirty();
+    if (_batchNode && !_recursiveDirty) setDirtyRecursively(true);
+}
+
+void Sprite::setVisible(bool visible) {
+    if (visible == _visible) return;
+    Node::setVisible(visible);
+    if (_batchNode) setDirtyRecursively(true);
+}
+
+void Sprite::updateTransform() {
+    if (_batchNode && _dirty) {
+        auto* parentSprite = dynamic_cast<Sprite*>(_parent);
+        bool underBatch = !_parent || _parent == _batchNode || !parentSprite;
+        _shouldBeHidden = !_visible || (!underBatch && parentSprite->_shouldBeHidden);
+        if (_shouldBeHidden) {
+            _quad.bl.vertices = _quad.br.vertices = _quad.tl.vertices = _quad.tr.vertices = Vec3();
+        } else {
+            _transformToBatch =
+                underBatch ? getNodeToParentTransform() : parentSprite->_transformToBatch * getNodeToParentTransform();
+            float x1 = _offsetPosition.x, y1 = _offsetPosition.y;
+            float x2 = x1 + _rect.size.width, y2 = y1 + _rect.size.height;
+            auto corner = [this](float x, float y) {
+                Vec3 point(x, y, 0);
+                _transformToBatch.transformPoint(&point);
+                return point;
+            };
+            _quad.bl.vertices = corner(x1, y1);
+            _quad.br.vertices = corner(x2, y1);
+            _quad.tl.vertices = corner(x1, y2);
+            _quad.tr.vertices = corner(x2, y2);
+        }
+        writeQuad();
+        _recursiveDirty = false;
+        setDirty(false);
+    }
+    Node::updateTransform();
+}
+
+// Children: inside a batch node they join its atlas.
+
+bool Sprite::acceptsChild(Node* child) const {
+    if (!_batchNode || !child) return true;
+    auto* sprite = dynamic_cast<Sprite*>(child);
+    if (!sprite) {
+        log("cocos2d: Sprite: a sprite in a batch node takes only sprites as children");
+        return false;
+    }
+    if (sprite->getTexture() != _batchNode->getTexture()) {
+        log("cocos2d: Sprite: a sprite in a batch node takes only children of its texture");
+        return false;
+    }
+    return true;
+}
+
+void Sprite::addChild(Node* child, int localZOrder, int tag) {
+    if (!acceptsChild(child)) return;
+    Node::addChild(child, localZOrder, tag);
+    if (_batchNode && child && child->getParent() == this) {
+        _batchNode->appendChild(static_cast<Sprite*>(child));
+        _batchNode->reorderBatch(true);
+    }
+}
+
+void Sprite::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (!acceptsChild(child)) return;
+    Node::addChild(child, localZOrder, name);
+    if (_batchNode && child && child->getParent() == this) {
+        _batchNode->appendChild(static_cast<Sprite*>(child));
+        _batchNode->reorderBatch(true);
+    }
+}
+
+void Sprite::removeChild(Node* child, bool cleanup) {
+    if (!child || !_children.contains(child)) return;
+    if (_batchNode)
+        if (auto* sprite = dynamic_cast<Sprite*>(child)) _batchNode->removeSpriteFromAtlas(sprite);
+    Node::removeChild(child, cleanup);
+}
+
+void Sprite::removeAllChildrenWithCleanup(bool cleanup) {
+    if (_batchNode) {
+        Vector<Node*> children(_children);
+        for (Node* child : children)
+            if (auto* sprite = dynamic_cast<Sprite*>(child)) _batchNode->removeSpriteFromAtlas(sprite);
+    }
+    Node::removeAllChildrenWithCleanup(cleanup);
+}
+
+void Sprite::reorderChild(Node* child, int localZOrder) {
+    if (!child || !_children.contains(child)) return;
+    // setLocalZOrder has set the child's z-order before it comes here.
+    if (_batchNode) _batchNode->reorderBatch(true);
+    Node::reorderChild(child, localZOrder);
+}
+
+} // namespace cocos2d
