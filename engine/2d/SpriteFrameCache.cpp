@@ -159,7 +159,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         log("cocos2d: SpriteFrameCache: can not find %s", plist.c_str());
         return;
     }
-    if (_loadedSheets.count(path)) return;
+    if (isLoaded(path)) return;
     ValueMap sheet = FileUtils::getInstance()->getValueMapFromFile(path);
     if (!framesOf(sheet)) {
         log("cocos2d: SpriteFrameCache: %s holds no frames", plist.c_str());
@@ -175,7 +175,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         log("cocos2d: SpriteFrameCache: can not find %s", plist.c_str());
         return;
     }
-    if (_loadedSheets.count(path)) return;
+    if (isLoaded(path)) return;
     if (Texture2D* texture = loadTexture(textureFileName))
         addSpriteFramesWithDictionary(FileUtils::getInstance()->getValueMapFromFile(path), texture, path);
 }
@@ -190,7 +190,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
         log("cocos2d: SpriteFrameCache: no texture for %s", plist.c_str());
         return;
     }
-    if (_loadedSheets.count(path)) return;
+    if (isLoaded(path)) return;
     addSpriteFramesWithDictionary(FileUtils::getInstance()->getValueMapFromFile(path), texture, path);
 }
 
@@ -215,6 +215,11 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dictionary,
         return;
     }
     _spriteFrames.reserve(_spriteFrames.size() + frames->size());
+    bool* loaded = nullptr;
+    if (!sheet.empty()) {
+        loaded = &_sheets[sheet];
+        _sheetOfFrame.reserve(_sheetOfFrame.size() + frames->size());
+    }
     for (const auto& [name, value] : *frames) {
         if (_spriteFrames.at(name)) continue;
         FrameData data;
@@ -227,9 +232,9 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dictionary,
         _spriteFrames.insert(name, frame);
         frame->release();
         for (const std::string& alias : data.aliases) _aliases[alias] = name;
-        if (!sheet.empty()) _sheetOfFrame[name] = sheet;
+        if (loaded) _sheetOfFrame[name] = loaded;
     }
-    if (!sheet.empty()) _loadedSheets.insert(sheet);
+    if (loaded) *loaded = true;
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
@@ -241,7 +246,7 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
 
 bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {
     std::string path = FileUtils::getInstance()->fullPathForFilename(plist);
-    return !path.empty() && _loadedSheets.count(path) > 0;
+    return !path.empty() && isLoaded(path);
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
@@ -258,7 +263,7 @@ void SpriteFrameCache::removeSpriteFrames() {
     _spriteFrames.clear();
     _aliases.clear();
     _sheetOfFrame.clear();
-    _loadedSheets.clear();
+    _sheets.clear();
 }
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {
@@ -284,7 +289,8 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     std::string path = FileUtils::getInstance()->fullPathForFilename(plist);
     if (path.empty()) return;
     removeSpriteFramesFromDictionary(FileUtils::getInstance()->getValueMapFromFile(path));
-    _loadedSheets.erase(path);
+    auto loaded = _sheets.find(path);
+    if (loaded != _sheets.end()) loaded->second = false;
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFileContent(const std::string& plistContent) {
@@ -315,10 +321,15 @@ void SpriteFrameCache::forget(const std::string& name) {
     forgetSheetOf(name);
 }
 
+bool SpriteFrameCache::isLoaded(const std::string& path) const {
+    auto sheet = _sheets.find(path);
+    return sheet != _sheets.end() && sheet->second;
+}
+
 void SpriteFrameCache::forgetSheetOf(const std::string& name) {
     auto sheet = _sheetOfFrame.find(name);
     if (sheet == _sheetOfFrame.end()) return;
-    _loadedSheets.erase(sheet->second);
+    *sheet->second = false;
     _sheetOfFrame.erase(sheet);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "2d/SpriteFrame.h"
 #include "base/Map.h"
@@ -87,16 +87,18 @@ private:
     void removeSpriteFramesFromDictionary(const ValueMap& dictionary);
     // Removes the frame under `name` with its aliases.
     void forget(const std::string& name);
+    bool isLoaded(const std::string& path) const;
     // The frame's sheet no longer counts as loaded.
     void forgetSheetOf(const std::string& name);
 
     Map<std::string, SpriteFrame*> _spriteFrames;
     // Alias -> frame name.
     std::unordered_map<std::string, std::string> _aliases;
-    // Frame name -> full path of the sheet it came from.
-    std::unordered_map<std::string, std::string> _sheetOfFrame;
-    // Full paths of the sheets loaded whole.
-    std::unordered_set<std::string> _loadedSheets;
+    // Full path of each sheet read -> whether it is loaded whole (no frame
+    // of it removed or replaced since).
+    std::map<std::string, bool> _sheets;
+    // Frame name -> the loaded flag of the sheet it came from.
+    std::unordered_map<std::string, bool*> _sheetOfFrame;
 };
 
 } // namespace cocos2d

@@ -203,9 +203,10 @@ bool Value::asBool() const {
 }
 
 std::string Value::asString() const {
+    // Strings, the common case, without building a stream.
+    if (_type == Type::STRING) return *_field.strVal;
     std::ostringstream text;
     switch (_type) {
-        case Type::STRING: return *_field.strVal;
         case Type::BYTE: text << static_cast<int>(_field.byteVal); break;
         case Type::INTEGER: text << _field.intVal; break;
         case Type::UNSIGNED: text << _field.unsignedVal; break;
