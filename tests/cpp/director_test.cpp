@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "2d/Scene.h"
+#include "2d/SpriteFrame.h"
+#include "2d/SpriteFrameCache.h"
 #include "actions/ActionManager.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
@@ -228,6 +230,25 @@ TEST_F(DirectorTest, RestartDropsTheImageLoadsOfItsTextureCache) {
     }
     EXPECT_EQ(answered, 1);
     EXPECT_EQ(dropped, 0);
+}
+
+TEST_F(DirectorTest, PurgeAndRestartLetTheSpriteFramesGo) {
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    SpriteFrame* held = SpriteFrame::createWithTexture(nullptr, Rect(0, 0, 1, 1));
+    held->retain();
+    cache->addSpriteFrame(held, "held");
+    cache->addSpriteFrame(SpriteFrame::createWithTexture(nullptr, Rect(0, 0, 1, 1)), "unused");
+    frame();
+    director->purgeCachedData();
+    EXPECT_EQ(cache->getSpriteFrameByName("unused"), nullptr);
+    EXPECT_EQ(cache->getSpriteFrameByName("held"), held);
+
+    // The next game starts with no frames of the last one.
+    director->restart();
+    frame();
+    EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameByName("held"), nullptr);
+    EXPECT_EQ(held->getReferenceCount(), 1u);
+    held->release();
 }
 
 TEST_F(DirectorTest, PausedDirectorDrawsButDoesNotTick) {
