@@ -1,6 +1,5 @@
 #include "2d/Sprite.h"
 
-#include <utility>
 #include <vector>
 
 #include "2d/SpriteBatchNode.h"
@@ -174,8 +173,8 @@ void Sprite::updateOffsetPosition() {
 }
 
 // Texture coordinates run from the texture's top-left corner, as its rows
-// do. A rotated rectangle lies turned clockwise: its left edge along the
-// top of the stored region.
+// do. A rotated rectangle lies turned clockwise: the sprite's left edge
+// along the top of the stored region, its bottom edge along the left.
 void Sprite::setTextureCoords(const Rect& rect) {
     float wide = _texture ? static_cast<float>(_texture->getPixelsWide()) : 0.0f;
     float high = _texture ? static_cast<float>(_texture->getPixelsHigh()) : 0.0f;
@@ -187,23 +186,18 @@ void Sprite::setTextureCoords(const Rect& rect) {
     float scale = contentScaleFactor();
     float x = rect.origin.x * scale, y = rect.origin.y * scale;
     float w = rect.size.width * scale, h = rect.size.height * scale;
-    if (_rectRotated) {
-        float left = x / wide, right = (x + h) / wide, top = y / high, bottom = (y + w) / high;
-        if (_flippedX) std::swap(top, bottom);
-        if (_flippedY) std::swap(left, right);
-        _quad.bl.texCoords = Tex2F(left, top);
-        _quad.br.texCoords = Tex2F(left, bottom);
-        _quad.tl.texCoords = Tex2F(right, top);
-        _quad.tr.texCoords = Tex2F(right, bottom);
-    } else {
-        float left = x / wide, right = (x + w) / wide, top = y / high, bottom = (y + h) / high;
-        if (_flippedX) std::swap(left, right);
-        if (_flippedY) std::swap(top, bottom);
-        _quad.bl.texCoords = Tex2F(left, bottom);
-        _quad.br.texCoords = Tex2F(right, bottom);
-        _quad.tl.texCoords = Tex2F(left, top);
-        _quad.tr.texCoords = Tex2F(right, top);
-    }
+    // `across` runs from the sprite's left to its right, `up` from its bottom
+    // to its top.
+    auto corner = [&](float across, float up) {
+        if (_flippedX) across = 1 - across;
+        if (_flippedY) up = 1 - up;
+        if (_rectRotated) return Tex2F((x + up * h) / wide, (y + across * w) / high);
+        return Tex2F((x + across * w) / wide, (y + (1 - up) * h) / high);
+    };
+    _quad.bl.texCoords = corner(0, 0);
+    _quad.br.texCoords = corner(1, 0);
+    _quad.tl.texCoords = corner(0, 1);
+    _quad.tr.texCoords = corner(1, 1);
     writeQuad();
 }
 
@@ -376,22 +370,8 @@ void Sprite::updateTransform() {
 
 // Children: inside a batch node they join its atlas.
 
-bool Sprite::acceptsChild(Node* child) const {
-    if (!_batchNode || !child) return true;
-    auto* sprite = dynamic_cast<Sprite*>(child);
-    if (!sprite) {
-        log("cocos2d: Sprite: a sprite in a batch node takes only sprites as children");
-        return false;
-    }
-    if (sprite->getTexture() != _batchNode->getTexture()) {
-        log("cocos2d: Sprite: a sprite in a batch node takes only children of its texture");
-        return false;
-    }
-    return true;
-}
-
 void Sprite::addChild(Node* child, int localZOrder, int tag) {
-    if (!acceptsChild(child)) return;
+    if (_batchNode && !_batchNode->acceptsChild(child)) return;
     Node::addChild(child, localZOrder, tag);
     if (_batchNode && child && child->getParent() == this) {
         _batchNode->appendChild(static_cast<Sprite*>(child));
@@ -400,7 +380,7 @@ void Sprite::addChild(Node* child, int localZOrder, int tag) {
 }
 
 void Sprite::addChild(Node* child, int localZOrder, const std::string& name) {
-    if (!acceptsChild(child)) return;
+    if (_batchNode && !_batchNode->acceptsChild(child)) return;
     Node::addChild(child, localZOrder, name);
     if (_batchNode && child && child->getParent() == this) {
         _batchNode->appendChild(static_cast<Sprite*>(child));

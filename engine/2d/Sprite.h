@@ -146,8 +146,6 @@ private:
 
     // A sprite refused inside a batch node, logged.
     bool refusedByBatch(Texture2D* texture) const;
-    // Whether `child` may join this sprite's batch node (logged when not).
-    bool acceptsChild(Node* child) const;
     void updateBlendFunc();
     void setTextureCoords(const Rect& rect);
     // The corner from the offset, flips and sizes.
