@@ -8,7 +8,7 @@
 namespace cocos2d {
 
 AtlasNode* AtlasNode::create(const std::string& tile, int tileWidth, int tileHeight, int itemsToRender) {
-    return createWith<AtlasNode>(
+    return createAutoreleased<AtlasNode>(
         [&](AtlasNode* node) { return node->initWithTileFile(tile, tileWidth, tileHeight, itemsToRender); });
 }
 

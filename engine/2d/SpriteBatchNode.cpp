@@ -75,11 +75,13 @@ std::vector<Sprite*> spriteSubtree(Sprite* root) {
 } // namespace
 
 SpriteBatchNode* SpriteBatchNode::create(const std::string& fileImage, ssize_t capacity) {
-    return createWith<SpriteBatchNode>([&](SpriteBatchNode* b) { return b->initWithFile(fileImage, capacity); });
+    return createAutoreleased<SpriteBatchNode>(
+        [&](SpriteBatchNode* b) { return b->initWithFile(fileImage, capacity); });
 }
 
 SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture, ssize_t capacity) {
-    return createWith<SpriteBatchNode>([&](SpriteBatchNode* b) { return b->initWithTexture(texture, capacity); });
+    return createAutoreleased<SpriteBatchNode>(
+        [&](SpriteBatchNode* b) { return b->initWithTexture(texture, capacity); });
 }
 
 SpriteBatchNode::SpriteBatchNode() = default;

@@ -16,22 +16,22 @@ Rect scaled(const Rect& rect, float factor) {
 } // namespace
 
 SpriteFrame* SpriteFrame::create(const std::string& filename, const Rect& rect) {
-    return createWith<SpriteFrame>([&](SpriteFrame* f) { return f->initWithTextureFilename(filename, rect); });
+    return createAutoreleased<SpriteFrame>([&](SpriteFrame* f) { return f->initWithTextureFilename(filename, rect); });
 }
 
 SpriteFrame* SpriteFrame::create(const std::string& filename, const Rect& rect, bool rotated, const Vec2& offset,
                                  const Size& originalSize) {
-    return createWith<SpriteFrame>(
+    return createAutoreleased<SpriteFrame>(
         [&](SpriteFrame* f) { return f->initWithTextureFilename(filename, rect, rotated, offset, originalSize); });
 }
 
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect) {
-    return createWith<SpriteFrame>([&](SpriteFrame* f) { return f->initWithTexture(texture, rect); });
+    return createAutoreleased<SpriteFrame>([&](SpriteFrame* f) { return f->initWithTexture(texture, rect); });
 }
 
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
                                             const Size& originalSize) {
-    return createWith<SpriteFrame>(
+    return createAutoreleased<SpriteFrame>(
         [&](SpriteFrame* f) { return f->initWithTexture(texture, rect, rotated, offset, originalSize); });
 }
 

@@ -22,19 +22,6 @@ private:
     unsigned int _referenceCount = 1;
 };
 
-// A new autoreleased T, or null when `initialise` fails on it (it is then
-// released).
-template <class T, class F>
-T* createWith(F initialise) {
-    auto* object = new T();
-    if (!initialise(object)) {
-        object->release();
-        return nullptr;
-    }
-    object->autorelease();
-    return static_cast<T*>(object);
-}
-
 // Releases and nulls a pointer; tolerates null.
 template <typename T>
 inline void safeRelease(T*& p) {

@@ -9,11 +9,12 @@
 namespace cocos2d {
 
 TextureAtlas* TextureAtlas::create(const std::string& file, ssize_t capacity) {
-    return createWith<TextureAtlas>([&](TextureAtlas* atlas) { return atlas->initWithFile(file, capacity); });
+    return createAutoreleased<TextureAtlas>([&](TextureAtlas* atlas) { return atlas->initWithFile(file, capacity); });
 }
 
 TextureAtlas* TextureAtlas::createWithTexture(Texture2D* texture, ssize_t capacity) {
-    return createWith<TextureAtlas>([&](TextureAtlas* atlas) { return atlas->initWithTexture(texture, capacity); });
+    return createAutoreleased<TextureAtlas>(
+        [&](TextureAtlas* atlas) { return atlas->initWithTexture(texture, capacity); });
 }
 
 TextureAtlas::~TextureAtlas() { safeRelease(_texture); }
