@@ -50,9 +50,7 @@ void AtlasNode::setTexture(Texture2D* texture) {
 
 void AtlasNode::setTextureAtlas(TextureAtlas* textureAtlas) {
     if (textureAtlas == _textureAtlas) return;
-    if (textureAtlas) textureAtlas->retain();
-    safeRelease(_textureAtlas);
-    _textureAtlas = textureAtlas;
+    retainAssign(_textureAtlas, textureAtlas);
     // Only quads the atlas has can be drawn.
     if (_quadsToDraw > (_textureAtlas ? _textureAtlas->getCapacity() : 0)) _quadsToDraw = 0;
 }

@@ -78,11 +78,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
     _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
     safeRelease(_spriteFrame);
     setAnchorPoint(Vec2(0.5f, 0.5f));
-    if (texture != _texture) {
-        if (texture) texture->retain();
-        safeRelease(_texture);
-        _texture = texture;
-    }
+    retainAssign(_texture, texture);
     updateBlendFunc();
     setTextureRect(rect, rotated, rect.size);
     updateColor();
@@ -125,9 +121,7 @@ bool Sprite::refusedByBatch(Texture2D* texture) const {
 
 void Sprite::setTexture(Texture2D* texture) {
     if (texture == _texture || refusedByBatch(texture)) return;
-    if (texture) texture->retain();
-    safeRelease(_texture);
-    _texture = texture;
+    retainAssign(_texture, texture);
     updateBlendFunc();
     setTextureCoords(_rect);
 }
@@ -224,11 +218,7 @@ void Sprite::setSpriteFrame(SpriteFrame* spriteFrame) {
     if (!spriteFrame) return;
     Texture2D* texture = spriteFrame->getTexture();
     if (refusedByBatch(texture)) return;
-    if (spriteFrame != _spriteFrame) {
-        spriteFrame->retain();
-        safeRelease(_spriteFrame);
-        _spriteFrame = spriteFrame;
-    }
+    retainAssign(_spriteFrame, spriteFrame);
     _unflippedOffsetPositionFromCenter = spriteFrame->getOffset();
     setTexture(texture);
     setTextureRect(spriteFrame->getRect(), spriteFrame->isRotated(), spriteFrame->getOriginalSize());
@@ -307,12 +297,7 @@ void Sprite::setAtlasIndex(ssize_t atlasIndex) {
     if (atlasIndex == INDEX_NOT_INITIALIZED || inAtlas) _atlasIndex = atlasIndex;
 }
 
-void Sprite::setTextureAtlas(TextureAtlas* textureAtlas) {
-    if (textureAtlas == _textureAtlas) return;
-    if (textureAtlas) textureAtlas->retain();
-    safeRelease(_textureAtlas);
-    _textureAtlas = textureAtlas;
-}
+void Sprite::setTextureAtlas(TextureAtlas* textureAtlas) { retainAssign(_textureAtlas, textureAtlas); }
 
 void Sprite::setDirtyRecursively(bool value) {
     // Iterative: a deep chain of sprites must not exhaust the stack.

@@ -120,9 +120,7 @@ std::string SpriteBatchNode::getDescription() const { return "<SpriteBatchNode |
 
 void SpriteBatchNode::setTextureAtlas(TextureAtlas* textureAtlas) {
     if (textureAtlas == _textureAtlas) return;
-    if (textureAtlas) textureAtlas->retain();
-    safeRelease(_textureAtlas);
-    _textureAtlas = textureAtlas;
+    retainAssign(_textureAtlas, textureAtlas);
     for (Sprite* sprite : _batchedSprites) sprite->setTextureAtlas(_textureAtlas);
 }
 

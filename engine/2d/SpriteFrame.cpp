@@ -123,11 +123,6 @@ Texture2D* SpriteFrame::getTexture() {
     return _texture;
 }
 
-void SpriteFrame::setTexture(Texture2D* texture) {
-    if (texture == _texture) return;
-    if (texture) texture->retain();
-    safeRelease(_texture);
-    _texture = texture;
-}
+void SpriteFrame::setTexture(Texture2D* texture) { retainAssign(_texture, texture); }
 
 } // namespace cocos2d

@@ -37,12 +37,7 @@ std::string TextureAtlas::getDescription() const {
     return "<TextureAtlas | totalQuads = " + std::to_string(_totalQuads) + ">";
 }
 
-void TextureAtlas::setTexture(Texture2D* texture) {
-    if (texture == _texture) return;
-    if (texture) texture->retain();
-    safeRelease(_texture);
-    _texture = texture;
-}
+void TextureAtlas::setTexture(Texture2D* texture) { retainAssign(_texture, texture); }
 
 bool TextureAtlas::updateQuad(const V3F_C4B_T2F_Quad& quad, ssize_t index) {
     if (!inUse(index)) return false;
