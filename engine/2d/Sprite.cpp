@@ -279,6 +279,9 @@ void Sprite::setBatchNode(SpriteBatchNode* spriteBatchNode) {
         if (_batchNode) _batchNode->_batchedSprites.erase(this);
         if (spriteBatchNode) spriteBatchNode->_batchedSprites.insert(this);
         _batchNode = spriteBatchNode;
+        // An index into the last batch node's atlas would overwrite another
+        // sprite's quad in this one.
+        _atlasIndex = INDEX_NOT_INITIALIZED;
     }
     if (_batchNode) {
         _transformToBatch = Mat4::IDENTITY;

@@ -105,7 +105,8 @@ public:
     const BlendFunc& getBlendFunc() const { return _blendFunc; }
 
     // The batch node the sprite is drawn by; null for none. Setting it does
-    // not add the sprite to the batch node (see SpriteBatchNode).
+    // not add the sprite to the batch node (see SpriteBatchNode); another
+    // batch node leaves the sprite without an atlas index.
     virtual SpriteBatchNode* getBatchNode() const { return _batchNode; }
     virtual void setBatchNode(SpriteBatchNode* spriteBatchNode);
     ssize_t getAtlasIndex() const { return _atlasIndex; }

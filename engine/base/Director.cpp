@@ -491,8 +491,8 @@ void Director::setDefaultValues() {
     _projection = Projection::DEFAULT;
 }
 
-// The other caches it would empty (sprite frames, fonts, file paths) hold
-// nothing in this engine yet.
+// The other caches it would empty (fonts, file paths) hold nothing in this
+// engine yet.
 void Director::purgeCachedData() {
     // Frames first: the textures only unused frames hold go with them.
     SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();

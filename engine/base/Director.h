@@ -140,7 +140,7 @@ public:
     float getFrameRate() const { return _frameRate; }
     // How long the last frame's work took.
     float getSecondsPerFrame() const { return _secondsPerFrame; }
-    // Lets go of the cached textures nothing else holds.
+    // Lets go of the cached sprite frames and textures nothing else holds.
     void purgeCachedData();
 
     // The services; the setters refuse null, since the engine relies on them.

@@ -341,6 +341,20 @@ TEST_F(BatchTest, SpritesAndBatchNodesOutliveEachOther) {
     loose->release();
     t.add("c", 0);
     EXPECT_EQ(t.atlas(), "c@0");
+
+    // A sprite pointed at another batch node by hand takes no index there,
+    // so it overwrites no quad of that node's own sprites.
+    SpriteBatchNode* other = t.make(4);
+    Sprite* own = Sprite::createWithTexture(t.texture, Rect(9, 0, 1, 8));
+    other->addChild(own);
+    other->visit();
+    Sprite* c = t.sprite("c");
+    c->setBatchNode(other);
+    EXPECT_EQ(c->getAtlasIndex(), Sprite::INDEX_NOT_INITIALIZED);
+    c->setPosition(Vec2(7, 7));
+    t.batch->visit();
+    EXPECT_EQ(other->getTextureAtlas()->getQuads()[0], own->getQuad());
+    other->release();
 }
 
 // A null atlas, texture or batch node is "none": later operations keep the
