@@ -385,9 +385,10 @@ void Sprite::removeChild(Node* child, bool cleanup) {
 
 void Sprite::removeAllChildrenWithCleanup(bool cleanup) {
     if (_batchNode) {
-        Vector<Node*> children(_children);
-        for (Node* child : children)
-            if (auto* sprite = dynamic_cast<Sprite*>(child)) _batchNode->removeSpriteFromAtlas(sprite);
+        std::vector<Sprite*> sprites;
+        for (Node* child : _children)
+            if (auto* sprite = dynamic_cast<Sprite*>(child)) sprites.push_back(sprite);
+        _batchNode->removeSpritesFromAtlas(sprites);
     }
     Node::removeAllChildrenWithCleanup(cleanup);
 }

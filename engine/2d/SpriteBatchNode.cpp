@@ -180,21 +180,34 @@ void SpriteBatchNode::appendChild(Sprite* sprite) {
 }
 
 void SpriteBatchNode::removeSpriteFromAtlas(Sprite* sprite) {
-    if (!sprite) return;
+    if (sprite) removeSpritesFromAtlas({sprite});
+}
+
+void SpriteBatchNode::removeSpritesFromAtlas(const std::vector<Sprite*>& sprites) {
     // Held here: the descendants may hold the last references.
-    Vector<Sprite*> subtree;
-    for (Sprite* next : spriteSubtree(sprite)) subtree.pushBack(next);
-    for (Sprite* next : subtree) {
-        auto listed = _descendants.find(next);
-        if (listed != _descendants.end()) _descendants.erase(listed);
-        if (next->_batchNode != this) continue;
-        ssize_t index = next->_atlasIndex;
-        bool removed = _textureAtlas ? _textureAtlas->removeQuadAtIndex(index) : index >= 0;
-        if (removed)
-            for (Sprite* other : _batchedSprites)
-                if (other != next && other->_atlasIndex > index) --other->_atlasIndex;
-        next->setBatchNode(nullptr);
-    }
+    Vector<Sprite*> leaving;
+    std::unordered_set<Sprite*> seen;
+    for (Sprite* sprite : sprites)
+        for (Sprite* next : spriteSubtree(sprite))
+            if (seen.insert(next).second) leaving.pushBack(next);
+
+    // Each place given up once: later places move down by the places given
+    // up before them.
+    std::vector<ssize_t> places;
+    for (Sprite* next : leaving)
+        if (next->_batchNode == this && inAtlas(next->_atlasIndex, false)) places.push_back(next->_atlasIndex);
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    if (_textureAtlas) _textureAtlas->removeQuadsAtIndexes(places);
+
+    auto stays = std::stable_partition(_descendants.begin(), _descendants.end(),
+                                       [&](Sprite* s) { return !seen.count(s); });
+    _descendants.erase(stays, _descendants.end());
+    for (Sprite* next : leaving)
+        if (next->_batchNode == this) next->setBatchNode(nullptr);
+    if (places.empty()) return;
+    for (Sprite* other : _batchedSprites)
+        other->_atlasIndex -= std::lower_bound(places.begin(), places.end(), other->_atlasIndex) - places.begin();
 }
 
 void SpriteBatchNode::insertQuadFromSprite(Sprite* sprite, ssize_t index) {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "2d/Node.h"
 #include "base/Types.h"
@@ -120,6 +121,9 @@ private:
     // Room for one more quad; false (logged) when the atlas cannot grow.
     bool reserveQuad();
     bool inAtlas(ssize_t index, bool orEnd) const;
+    // removeSpriteFromAtlas for several sprites at once, moving each quad
+    // that stays once.
+    void removeSpritesFromAtlas(const std::vector<Sprite*>& sprites);
     void updateBlendFunc();
 
     TextureAtlas* _textureAtlas = nullptr;

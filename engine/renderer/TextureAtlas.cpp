@@ -68,6 +68,27 @@ bool TextureAtlas::removeQuadsAtIndex(ssize_t index, ssize_t amount) {
     return true;
 }
 
+ssize_t TextureAtlas::removeQuadsAtIndexes(std::vector<ssize_t> indexes) {
+    std::erase_if(indexes, [this](ssize_t index) { return !inUse(index); });
+    if (indexes.empty()) return 0;
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    ssize_t kept = indexes.front();
+    auto next = indexes.begin();
+    for (ssize_t read = kept; read < _totalQuads; ++read) {
+        if (next != indexes.end() && *next == read) {
+            ++next;
+            continue;
+        }
+        _quads[static_cast<std::size_t>(kept++)] = _quads[static_cast<std::size_t>(read)];
+    }
+    std::fill(_quads.begin() + kept, _quads.begin() + _totalQuads, V3F_C4B_T2F_Quad{});
+    ssize_t removed = _totalQuads - kept;
+    _totalQuads = kept;
+    _dirty = true;
+    return removed;
+}
+
 void TextureAtlas::removeAllQuads() {
     std::fill(_quads.begin(), _quads.begin() + _totalQuads, V3F_C4B_T2F_Quad{});
     _totalQuads = 0;

@@ -58,6 +58,9 @@ public:
     bool insertQuad(const V3F_C4B_T2F_Quad& quad, ssize_t index);
     bool removeQuadAtIndex(ssize_t index);
     bool removeQuadsAtIndex(ssize_t index, ssize_t amount);
+    // The quads at these indexes, in one pass; indexes out of use and
+    // repeats are skipped. Returns how many went.
+    ssize_t removeQuadsAtIndexes(std::vector<ssize_t> indexes);
     void removeAllQuads();
     // A capacity below the quads in use drops the quads past it. False
     // (nothing changes) below 0 or above kMaxCapacity.

@@ -91,6 +91,7 @@ protected:
 //   a:0      add a at z-order 0 to the batch node; n:-1@p adds it to sprite p
 //   a^5      reorder a to z-order 5 through its parent; a=5 sets its z-order
 //   -a       remove a from its parent;  #1  the batch node's child at index 1
+//   %a       remove all of a's children
 //   ~a       removeSpriteFromAtlas;  &a  appendChild;  *  remove all children
 //   !a:1     addSpriteWithoutQuad at 1;  >a:1  insertQuadFromSprite at 1
 //   .        visit (sort the atlas)
@@ -105,6 +106,8 @@ void run(BatchScene& t, const std::string& ops) {
             t.atlas();
         } else if (op == '*') {
             t.batch->removeAllChildrenWithCleanup(true);
+        } else if (op == '%') {
+            t.sprite(rest)->removeAllChildrenWithCleanup(true);
         } else if (op == '#') {
             t.batch->removeChildAtIndex(std::stoi(rest), true);
         } else if (op == '-') {
@@ -149,6 +152,8 @@ TEST(SpriteBatchNodeTest, OperationsLeaveTheAtlasInDrawingOrder) {
         {"reordering a parent moves its sprites", "p:0 n:-1@p r:1 . p^2", "r@0 n@1 p@2"},
         {"removal closes the gap", "a:0 b:1 c:2 . -b", "a@0 c@1"},
         {"a removed sprite takes its sprites along", "p:0 n:-1@p q:1@p r:1 . -p", "r@0"},
+        {"the sprites after a removed subtree move down", "a:0 p:1 n:-1@p q:2@p m:1@q r:3 . -p", "a@0 r@1"},
+        {"a sprite's children leave together", "a:0 p:1 n:-1@p q:2@p m:1@q r:3 . %p", "a@0 p@1 r@2"},
         {"a sprite removed from its parent sprite", "p:0 n:-1@p q:1@p . -n", "p@0 q@1"},
         {"removal before a sort", "a:1 b:0 -a", "b@0"},
         {"removeChildAtIndex takes the child at that index", "a:0 b:1 c:2 . #1", "a@0 c@1"},
@@ -446,6 +451,13 @@ TEST(TextureAtlasTest, IndexesAndCountsOutsideTheQuadsChangeNothing) {
     EXPECT_FALSE(atlas->resizeCapacity(-1));
     EXPECT_FALSE(atlas->resizeCapacity(TextureAtlas::kMaxCapacity + 1));
     EXPECT_EQ(xs(), "123");
+    EXPECT_EQ(atlas->removeQuadsAtIndexes({5, -1, 3}), 0);
+    EXPECT_EQ(xs(), "123");
+    EXPECT_EQ(atlas->removeQuadsAtIndexes({2, 0, 2, 7}), 2) << "a repeat and an index out of use are skipped";
+    EXPECT_EQ(xs(), "2");
+    EXPECT_EQ(atlas->getQuads()[1], V3F_C4B_T2F_Quad{}) << "a freed place is cleared";
+    EXPECT_TRUE(atlas->insertQuad(quad(1), 0));
+    EXPECT_TRUE(atlas->insertQuad(quad(3), 2));
     EXPECT_TRUE(atlas->removeQuadsAtIndex(0, 2));
     EXPECT_EQ(xs(), "3");
     EXPECT_TRUE(atlas->resizeCapacity(0));
