@@ -322,6 +322,36 @@ TEST_F(BatchTest, QuadsFollowTheSpritesInTheBatchNodesSpace) {
     EXPECT_EQ(t.batch->getTextureAtlas()->getQuads()[0].tl.colors, Color4B(255, 255, 255, 0));
 }
 
+// A chain of sprites as deep as scripts can make one is added, placed,
+// queried, moved and taken out again within a bounded native stack.
+TEST_F(BatchTest, ADeepChainOfSprites) {
+    const int depth = 100000;
+    std::vector<Sprite*> chain;
+    Node* parent = t.batch;
+    for (int i = 0; i < depth; ++i) {
+        Sprite* s = Sprite::createWithTexture(t.texture, Rect(0, 0, 1, 1));
+        // Every third sprite is drawn before its parent.
+        parent->addChild(s, i % 3 == 1 ? -1 : 1);
+        chain.push_back(s);
+        parent = s;
+    }
+    t.add("last", 1);
+    t.batch->visit();
+    ASSERT_EQ(t.batch->getDescendants().size(), depth + 1);
+    EXPECT_EQ(t.batch->lowestAtlasIndexInChild(chain[0]), 0);
+    EXPECT_EQ(t.batch->highestAtlasIndexInChild(chain[0]), depth - 1);
+    EXPECT_EQ(t.batch->rebuildIndexInOrder(chain[0], 0), depth);
+    chain[0]->setPosition(Vec2(3, 3));
+    t.batch->visit();
+    EXPECT_FALSE(chain.back()->isDirty());
+    EXPECT_EQ(chain.back()->getQuad().bl.vertices.x, 3 - 0.5f * depth);
+
+    chain[0]->removeAllChildrenWithCleanup(true);
+    EXPECT_EQ(t.sprite("last")->getAtlasIndex(), 1);
+    t.batch->removeChild(chain[0]);
+    EXPECT_EQ(t.atlas(), "last@0");
+}
+
 TEST_F(BatchTest, SpritesAndBatchNodesOutliveEachOther) {
     // A sprite outliving its batch node no longer points at it.
     t.add("a", 0);
