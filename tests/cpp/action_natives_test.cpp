@@ -243,10 +243,13 @@ TEST_F(ActionNativesTest, ACallFuncsRootsGoWithTheLastCopyOfItsClosure) {
 // A closure that outlives its runtime calls nothing.
 TEST_F(ActionNativesTest, AClosureAfterItsRuntimeCallsNothing) {
     eval("var called = false; var f = function () { called = true; };");
-    JS::RootedValue function(cx());
-    ASSERT_TRUE(evalValue("f", &function));
-    std::function<void(Node*)> callback =
-        scriptCallFuncCallback(function, JS::UndefinedHandleValue, JS::UndefinedHandleValue);
+    std::function<void(Node*)> callback;
+    {
+        // Unrooted before the runtime goes: a root outliving it writes to freed memory.
+        JS::RootedValue function(cx());
+        ASSERT_TRUE(evalValue("f", &function));
+        callback = scriptCallFuncCallback(function, JS::UndefinedHandleValue, JS::UndefinedHandleValue);
+    }
     callback(nullptr);
     EXPECT_EQ(eval("called"), "true");
     realm.reset();
