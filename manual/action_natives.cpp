@@ -92,6 +92,7 @@ bool js_BezierActions_initWithDuration(JSContext* cx, unsigned argc, JS::Value* 
     ccBezierConfig config;
     if (!jsb::readNumber(cx, args[0], &duration) || !readBezier(cx, args[1], &config))
         return jsb::argumentError(cx, native, named);
+    if (!jsb::stillThis(args, action)) return jsb::invalidThis(cx, native, named);
     args.rval().setBoolean(action->initWithDuration(static_cast<float>(duration), config));
     return true;
 }
@@ -148,6 +149,7 @@ bool splineInit(JSContext* cx, unsigned argc, JS::Value* vp, const char* native,
     if (argc != expected) return jsb::wrongCount(cx, named, argc, expected);
     SplineArguments in;
     if (!in.read(cx, args, WithTension)) return jsb::argumentError(cx, native, named);
+    if (!jsb::stillThis(args, action)) return jsb::invalidThis(cx, native, named);
     bool ok;
     if constexpr (WithTension)
         ok = action->initWithDuration(static_cast<float>(in.duration), in.points.array(),
@@ -199,6 +201,7 @@ bool js_cocos2dx_ActionInterval_repeat(JSContext* cx, unsigned argc, JS::Value* 
     if (argc != 1) return jsb::wrongCount(cx, name, argc, 1);
     double times;
     if (!jsb::readNumber(cx, args[0], &times)) return false;
+    if (!jsb::stillThis(args, action)) return jsb::invalidThis(cx, name, name);
     // NaN, and counts past the int32 range, truncate to the lowest int32.
     int32_t count = jsb::truncateToInt32(times);
     if (count < 1) return jsbRaise(cx, "%s : Repeat times must be greater than 0", name);
@@ -222,6 +225,7 @@ bool js_cocos2dx_ActionInterval_speed(JSContext* cx, unsigned argc, JS::Value* v
     if (argc != 1) return jsb::wrongCount(cx, name, argc, 1);
     double speed;
     if (!jsb::readNumber(cx, args[0], &speed)) return false;
+    if (!jsb::stillThis(args, action)) return jsb::invalidThis(cx, name, name);
     if (speed < 0) return jsbRaise(cx, "%s : Speed must not be negative", name);
     return standFor(cx, args, Speed::create(action, static_cast<float>(speed)), name);
 }
@@ -324,7 +328,10 @@ bool js_cocos2dx_ActionInterval_easing(JSContext* cx, unsigned argc, JS::Value* 
     ActionInterval* current = action;
     for (unsigned i = 0; i < argc; ++i) {
         EaseDescriptor ease;
-        if (!ease.read(cx, args[i])) continue;
+        bool read = ease.read(cx, args[i]);
+        // Reading a descriptor runs its getters, which may free the action.
+        if (!jsb::stillThis(args, action)) return jsb::invalidThis(cx, name, name);
+        if (!read) continue;
         if (needsRate(ease.tag) && !ease.param)
             return jsbRaise(cx, "%s : Invalid action: At least one action was expecting parameter", name);
         float parameter = ease.param.value_or(isElastic(ease.tag) ? kDefaultElasticPeriod : 0.0f);

@@ -293,6 +293,14 @@ private:
 
 // --- the natives ------------------------------------------------------------------
 
+// Whether `this` still stands for `self` once the arguments are read: reading
+// them can run script (a getter, `valueOf`) that frees the native or pairs the
+// object anew, and the call must not reach a native that is gone.
+template <class C>
+bool stillThis(const JS::CallArgs& args, C* self) {
+    return thisNative<C>(args) == self;
+}
+
 // Which argument counts a method takes, and what it says about another.
 enum class Count {
     // From its required parameters to all of them; another count fails with
@@ -325,6 +333,7 @@ bool method(JSContext* cx, unsigned argc, JS::Value* vp) {
     }
     typename P::Storage storage{};
     if (!convertOrReport<P>(cx, args, storage, N.text, M.text)) return false;
+    if (!stillThis(args, self)) return invalidThis(cx, N.text, M.text);
     KeepAlive keep(self);
     args.rval().set(invoke<F, P>(cx, storage, self));
     return true;
@@ -342,10 +351,19 @@ bool staticFunction(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// Why an overloaded native stops trying its signatures.
+enum class Stop {
+    No,
+    // An argument was refused for good, or a conversion threw.
+    Fatal,
+    // `this` lost its native while the arguments were read.
+    ThisGone,
+};
+
 // One signature of an overloaded native. Returns whether it was taken; sets
-// `fatal` when the call must end (the error is reported).
+// `stop` when the call must end.
 template <auto F, class C>
-bool tryOverload(JSContext* cx, const JS::CallArgs& args, C* self, bool& fatal) {
+bool tryOverload(JSContext* cx, const JS::CallArgs& args, C* self, Stop& stop) {
     constexpr bool isStatic = std::is_void_v<C>;
     using S = std::conditional_t<isStatic, StaticSignature<decltype(F)>, MemberSignature<decltype(F)>>;
     using P = typename S::Args;
@@ -354,7 +372,7 @@ bool tryOverload(JSContext* cx, const JS::CallArgs& args, C* self, bool& fatal) 
     Call call{cx, args.thisv()};
     Conv c = convertArguments<P>(call, args, storage, true);
     if (c == Conv::InvalidObject || JS_IsExceptionPending(cx)) {
-        fatal = true;
+        stop = Stop::Fatal;
         return false;
     }
     if (c == Conv::Failed) return false;
@@ -362,6 +380,10 @@ bool tryOverload(JSContext* cx, const JS::CallArgs& args, C* self, bool& fatal) 
         args.rval().set(invoke<F, P>(cx, storage));
     } else {
         static_assert(std::is_base_of_v<std::remove_cv_t<typename S::Self>, C>, "the member is one of the class's own");
+        if (!stillThis(args, self)) {
+            stop = Stop::ThisGone;
+            return false;
+        }
         KeepAlive keep(self);
         args.rval().set(invoke<F, P>(cx, storage, self));
     }
@@ -380,10 +402,11 @@ bool overloadedExpecting(JSContext* cx, unsigned argc, JS::Value* vp) {
         self = thisNative<C>(args);
         if (!self) return invalidThis(cx, N.text, N.text);
     }
-    bool fatal = false;
-    bool taken = ((!fatal && tryOverload<Fs>(cx, args, self, fatal)) || ...);
+    Stop stop = Stop::No;
+    bool taken = ((stop == Stop::No && tryOverload<Fs>(cx, args, self, stop)) || ...);
     if (taken) return true;
-    if (fatal) return JS_IsExceptionPending(cx) ? false : invalidObjectArgument(cx, N.text);
+    if (stop == Stop::ThisGone) return invalidThis(cx, N.text, N.text);
+    if (stop == Stop::Fatal) return JS_IsExceptionPending(cx) ? false : invalidObjectArgument(cx, N.text);
     if constexpr (Expected >= 0)
         return wrongCount(cx, N.text, argc, Expected);
     else

@@ -82,6 +82,7 @@ bool js_cocos2dx_CCGLProgram_setUniformLocationWith4f(JSContext* cx, unsigned ar
         f[i - 1] = static_cast<float>(d);
     }
     if (!ok || JS_IsExceptionPending(cx)) return jsb::argumentError(cx, native, "");
+    if (!jsb::stillThis(args, program)) return jsb::invalidThis(cx, native, "");
     switch (argc) {
         case 2: program->setUniformLocationWith1f(location, f[0]); break;
         case 3: program->setUniformLocationWith2f(location, f[0], f[1]); break;
@@ -110,6 +111,7 @@ bool js_cocos2dx_CCGLProgram_setUniformLocationWithMatrixfvUnion(JSContext* cx, 
     const bool square = dimension >= 2 && dimension <= 4;
     if (ok && square && uint64_t(count) * uint64_t(dimension * dimension) > numbers.size()) ok = false;
     if (!ok) return jsb::argumentError(cx, native, "");
+    if (!jsb::stillThis(args, program)) return jsb::invalidThis(cx, native, "");
     args.rval().setUndefined();
     switch (square ? dimension : 0) {
         case 2: program->setUniformLocationWithMatrix2fv(location, numbers.data(), count); break;

@@ -6,12 +6,20 @@
 
 namespace cocos2d {
 
+void AutoreleasePool::addObject(Ref* object) {
+    _objects.push_back(object);
+    ++object->_pooled;
+}
+
 void AutoreleasePool::clear() {
     // Releasing may destroy objects whose destructors autorelease others:
     // those land in the fresh vector and wait for the next clear.
     std::vector<Ref*> releasing;
     releasing.swap(_objects);
-    for (Ref* object : releasing) object->release();
+    for (Ref* object : releasing) {
+        --object->_pooled;
+        object->release();
+    }
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

@@ -10,7 +10,7 @@ class Ref;
 // cleared, which the director does at the end of every frame.
 class AutoreleasePool {
 public:
-    void addObject(Ref* object) { _objects.push_back(object); }
+    void addObject(Ref* object);
     void clear();
     bool contains(const Ref* object) const;
     std::size_t size() const { return _objects.size(); }

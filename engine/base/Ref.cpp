@@ -20,6 +20,10 @@ void Ref::release() {
         log("Ref::release: object %p has no reference left", static_cast<void*>(this));
         return;
     }
+    if (_referenceCount <= _pooled) {
+        log("Ref::release: object %p is held only by an autorelease pool", static_cast<void*>(this));
+        return;
+    }
     if (--_referenceCount == 0) delete this;
 }
 

@@ -19,7 +19,12 @@ protected:
     Ref& operator=(const Ref&) = delete;
 
 private:
+    friend class AutoreleasePool;
     unsigned int _referenceCount = 1;
+    // How many of the references autorelease pools hold. A release that would
+    // take one of those (a script releasing what it never retained) is
+    // refused: the pool would release the object again after it was freed.
+    unsigned int _pooled = 0;
 };
 
 // Releases and nulls a pointer; tolerates null.

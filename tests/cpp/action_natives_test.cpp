@@ -217,6 +217,54 @@ TEST_F(ActionNativesTest, EaseTags) {
 // A cc.CallFunc's holder (and with it the roots of its function, `this` and
 // data) lives exactly as long as a copy of its closure: the action's, a
 // clone's; a replaced closure lets go of its own at once.
+// A script may free the object a native works on while its arguments are
+// read (a valueOf or getter releasing the last reference): the native then
+// fails as on any object without a native, and never reaches the freed one.
+TEST_F(ActionNativesTest, AnObjectFreedWhileItsArgumentsAreReadIsNotCalled) {
+    struct Row {
+        const char* make;
+        const char* call;
+        const char* message;
+        const char* logName;
+    };
+    const Row rows[] = {
+        {"line(1, 1)", "a.repeat({valueOf: function () { a.release(); return 2; }})",
+         "js_cocos2dx_ActionInterval_repeat : Invalid Native Object", "js_cocos2dx_ActionInterval_repeat"},
+        {"line(1, 1)", "a._speed({valueOf: function () { a.release(); return 2; }})",
+         "js_cocos2dx_ActionInterval_speed : Invalid Native Object", "js_cocos2dx_ActionInterval_speed"},
+        {"line(1, 1)", "a.easing({get tag() { a.release(); return 1; }, param: 2})",
+         "js_cocos2dx_ActionInterval_easing : Invalid Native Object", "js_cocos2dx_ActionInterval_easing"},
+        {"line(1, 1)", "a.initWithDuration({valueOf: function () { a.release(); return 1; }}, [{}, {}, {}])",
+         "js_cocos2dx_Bezier_initWithDuration : Invalid Native Object", "js_BezierActions_initWithDuration"},
+        {"cc.CatmullRomBy.create(1, [{x: 0, y: 0}])",
+         "a.initWithDuration({valueOf: function () { a.release(); return 1; }}, [{x: 1, y: 1}])",
+         "js_cocos2dx_CatmullRom_initWithDuration : Invalid Native Object", "js_CatmullRomActions_initWithDuration"},
+        {"new cc.Node()", "a.setTag({valueOf: function () { a.release(); return 1; }})",
+         "js_cocos2dx_Node_setTag : Invalid Native Object", "js_cocos2dx_Node_setTag"},
+        {"new cc.Node()", "a.setScale({valueOf: function () { a.release(); return 1; }})",
+         "js_cocos2dx_Node_setScale : Invalid Native Object", "js_cocos2dx_Node_setScale"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.call);
+        eval(std::string("var a = ") + row.make + "; a.retain();");
+        frame();  // the autorelease pool lets go: the script's retain is the last reference
+        expectFailure(row.call, row.message, row.logName);
+        EXPECT_EQ(eval("a.retain()"), "<exception: Error: js_cocos2dx_retain : Invalid Native Object>") << "the object has no native left";
+    }
+}
+
+// A wrap pairs the object with a new, autoreleased action and keeps none of
+// the script's retains: releasing it in the same frame would take the pool's
+// reference, and is refused with a log line instead of freeing it under the pool.
+TEST_F(ActionNativesTest, ReleasingAWrapperTheScriptNeverRetainedIsRefused) {
+    testing::internal::CaptureStdout();
+    eval("var a = line(1, 1); a.retain(); a.repeat(2); a.release();");
+    std::string logged = testing::internal::GetCapturedStdout();
+    EXPECT_NE(logged.find("is held only by an autorelease pool"), std::string::npos) << logged;
+    frame();
+    frame();
+}
+
 TEST_F(ActionNativesTest, ACallFuncsRootsGoWithTheLastCopyOfItsClosure) {
     const std::size_t before = ScriptHolder::liveCount();
     eval("var calls = 0; var callback = cc.CallFunc.create(function () { calls++; }, {}, {});");

@@ -363,4 +363,20 @@ test("setDelegate: the installed instance stays; null drops it and its object", 
     assertEq(fresh.getStringFromFile("5"), "five");
 });
 
+test("an instance dropped while a call's arguments are read is not called", function () {
+    // The argument drops the instance when the call converts it.
+    function dropping(value) {
+        return { valueOf: function () { cc.FileUtils.setDelegate(null); return value; } };
+    }
+    var rows = [
+        ["getValueMapFromData", function (f) { return f.getValueMapFromData("<plist/>", dropping(8)); },
+         "js_cocos2dx_FileUtils_getValueMapFromData : Invalid Native Object"],
+    ];
+    rows.forEach(function (row) {
+        var f = cc.FileUtils.getInstance();
+        assertThrows(function () { row[1](f); }, row[2], row[0]);
+        assert(cc.FileUtils.getInstance() !== f, row[0] + ": the instance was dropped");
+    });
+});
+
 done();
