@@ -164,7 +164,7 @@ void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global) {
     defineOnPrototype(cx, typeid(Scheduler), kRetainRelease);
     defineOnPrototype(cx, typeid(Scheduler), kSchedulerFunctions);
     defineOnPrototype(cx, typeid(ActionManager), kRetainRelease);
-    defineOnPrototype(cx, typeid(Texture2D), kRetainRelease);
+    defineOnPrototype(cx, typeid(Texture2D), kTexture2DFunctions);
     defineOnPrototype(cx, typeid(Layer), kLayerInitFunctions);
     defineOnPrototype(cx, typeid(FileUtils), kFileUtilsSearchFunctions, kPermanentAttrs);
     defineOnPrototype(cx, typeid(FileUtils), kFileUtilsDataFunctions);

@@ -82,4 +82,7 @@ extern const JSFunctionSpec kGLProgramStateFunctions[];
 extern const StaticRow kGLProgramStatics[];
 extern const JSFunctionSpec kGLFunctions[];
 
+// cc.Texture2D.prototype: retain, release and setTexParameters.
+extern const JSFunctionSpec kTexture2DFunctions[];
+
 void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global);
