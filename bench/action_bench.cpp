@@ -13,9 +13,8 @@
 #include "actions/ActionManager.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
+#include "bench_script.h"
 #include "bench_util.h"
-#include "cocos2d_specifics.h"
-#include "jsb_cocos2dx_auto.h"
 #include "object_bridge.h"
 
 using namespace cocos2d;
@@ -40,14 +39,10 @@ void repeatFromScripts() {
     // The core classes and their hand-written natives, with the sample's
     // class system for their `extend`.
     std::filesystem::current_path(QUILLOMAR_SAMPLE_DIR);
-    ScriptingCore* host = ScriptingCore::getInstance();
-    host->addRegistrationCallback(js_cocos2dx_registerAll);
-    host->addRegistrationCallback(js_cocos2dx_manual_registerAll);
-    host->startRuntime();
     // As the game has it: freed actions unbind their JS objects, so each
     // round's new actions are new to the bridge too.
-    ScriptEngineManager::getInstance()->setScriptEngine(host);
-    JSContext* cx = host->mainContext();
+    JSContext* cx = bench::startCoreScripts();
+    ScriptingCore* host = ScriptingCore::getInstance();
     JSAutoRealm realm(cx, host->mainGlobal());
     JS::RootedValue repeat(cx);
     {
@@ -102,7 +97,7 @@ void repeatFromScripts() {
 
     objects.clear();
     dropAll(cx, actions);
-    ScriptEngineManager::getInstance()->removeScriptEngine();
+    bench::stopCoreScripts();
 }
 
 }  // namespace

@@ -12,9 +12,26 @@
 #include <cstring>
 
 #include "ScriptingCore.h"
+#include "base/ScriptSupport.h"
 #include "bench_util.h"
+#include "cocos2d_specifics.h"
+#include "jsb_cocos2dx_auto.h"
 
 namespace bench {
+
+// Starts the host's runtime with the core classes and their hand-written
+// natives, as the engine's script engine (as in the game: freed engine
+// objects unbind their JS objects). Undone by stopCoreScripts.
+inline JSContext* startCoreScripts() {
+    ScriptingCore* host = ScriptingCore::getInstance();
+    host->addRegistrationCallback(js_cocos2dx_registerAll);
+    host->addRegistrationCallback(js_cocos2dx_manual_registerAll);
+    host->startRuntime();
+    cocos2d::ScriptEngineManager::getInstance()->setScriptEngine(host);
+    return host->mainContext();
+}
+
+inline void stopCoreScripts() { cocos2d::ScriptEngineManager::getInstance()->removeScriptEngine(); }
 
 // Nanoseconds of one run of `source` in the current global, best of five; a
 // script that throws reports its error and ends the benchmark.

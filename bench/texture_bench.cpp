@@ -1,7 +1,9 @@
 // Textures: the texture cache's addImage of a 1024 x 1024 PNG against
 // decoding the same file with libpng alone, and the main thread's frame time
 // while 20 images load asynchronously against an idle frame of the same
-// scene. Headless: no GL upload in either figure.
+// scene; each first from C++, then from a script (cc.TextureCache's addImage,
+// and addImageAsync with script callbacks, which get the textures' JS
+// objects). Headless: no GL upload in any figure.
 #include <png.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -12,9 +14,11 @@
 #include <thread>
 #include <vector>
 
+#include "ScriptingCore.h"
 #include "2d/Node.h"
 #include "2d/Scene.h"
 #include "base/Director.h"
+#include "bench_script.h"
 #include "bench_util.h"
 #include "platform/Image.h"
 #include "renderer/Texture2D.h"
@@ -91,6 +95,62 @@ void pacedFrame(FrameTimes& times) {
     std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
 }
 
+// The average frame, best of five rounds of `frames` idle frames.
+double idleFrame(int frames) {
+    double best = 1e300;
+    for (int round = 0; round < 5; ++round) {
+        FrameTimes idle;
+        for (int i = 0; i < frames; ++i) pacedFrame(idle);
+        best = std::min(best, idle.averageMicros());
+    }
+    return best;
+}
+
+// A script's number value.
+double scriptNumber(JSContext* cx, const char* source) {
+    JS::CompileOptions options(cx);
+    options.setFileAndLine("bench", 1);
+    JS::SourceText<mozilla::Utf8Unit> text;
+    JS::RootedValue result(cx);
+    if (!text.init(cx, source, std::strlen(source), JS::SourceOwnership::Borrowed) ||
+        !JS::Evaluate(cx, options, text, &result) || !result.isNumber()) {
+        reportPendingException(cx);
+        std::abort();
+    }
+    return result.toNumber();
+}
+
+// The same two figures with a script asking: cc.TextureCache's addImage
+// against libpng, and frames while a script's 20 loads call back.
+void fromScripts(const std::string& big, const std::vector<std::string>& small, double libpng) {
+    JSContext* cx = bench::startCoreScripts();
+    JSAutoRealm realm(cx, ScriptingCore::getInstance()->mainGlobal());
+
+    std::string setUp = "var cache = cc.Director.getInstance().getTextureCache(); var BIG = '" + big +
+                        "'; var SMALL = [";
+    for (const std::string& path : small) setUp += "'" + path + "',";
+    setUp += "]; var answered = 0;";
+    bench::scriptNs(cx, setUp.c_str());
+    double addImage = bench::scriptNs(cx, "for (var i = 0; i < 4; i++) { cache.addImage(BIG); cache.removeAllTextures(); }") / 4;
+    bench::report("cc.TextureCache addImage of it, from a script", addImage / 1e6, "ms", libpng / 1e6, "at most 1.3x");
+
+    double idle = idleFrame(30);
+    double loadingBest = 1e300;
+    for (int round = 0; round < 5; ++round) {
+        FrameTimes loading;
+        scriptNumber(cx, "answered = 0; SMALL.forEach(function (p) {"
+                         " cache.addImageAsync(p, function (t) { if (t && t.getPixelsWide() > 0) answered++; }); });"
+                         " answered");
+        while (scriptNumber(cx, "answered") < static_cast<double>(small.size())) pacedFrame(loading);
+        loadingBest = std::min(loadingBest, loading.averageMicros());
+        scriptNumber(cx, "cache.removeAllTextures(); 0");
+    }
+    bench::reportValue("frame of a 2000-node scene, idle (the script runtime up)", idle, "us", "baseline");
+    bench::report("the same frame while a script's 20 images load asynchronously", loadingBest, "us", idle,
+                  "at most 1.5x");
+    bench::stopCoreScripts();
+}
+
 }  // namespace
 
 int main() {
@@ -151,6 +211,8 @@ int main() {
     bench::report("the same frame while 20 images load asynchronously", loadingBest, "us", idleBest,
                   "at most 1.5x");
     bench::reportValue("its slowest frame while loading", worstLoading, "us", "information");
+
+    fromScripts(big, small, libpng);
 
     cache->release();
     for (const std::string& path : small) std::remove(path.c_str());

@@ -241,6 +241,8 @@ test("initWithString: two to six arguments; undefined text fails at every count"
         [["Hello", FONT, 20, box, 2, 2], true, 120],
         [["", FONT, 20], false, 0],
         [["Hello", FONT, 0], false, 0],
+        [["Hello", FONT, 1e6], false, 0],
+        [["Hello", FONT, 20, {width: 1e9, height: 1e9}], false, 0],
         [[12, FONT, "20"], true, 0],
     ];
     rows.forEach(function (r, i) {
