@@ -24,6 +24,11 @@ namespace bench {
 // objects unbind their JS objects). Undone by stopCoreScripts.
 inline JSContext* startCoreScripts() {
     ScriptingCore* host = ScriptingCore::getInstance();
+    registrationCallbacks.clear();
+    // What the framework script gives the classes' extend snippets.
+    host->addRegistrationCallback([](JSContext* cx, JS::HandleObject global) {
+        evaluateScriptSnippet(cx, global, "var cc = {Class: {extend: function () {}}};");
+    });
     host->addRegistrationCallback(js_cocos2dx_registerAll);
     host->addRegistrationCallback(js_cocos2dx_manual_registerAll);
     host->startRuntime();

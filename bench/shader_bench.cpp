@@ -46,17 +46,8 @@ int main() {
     }
     Director::getInstance()->setOpenGLView(view);
 
-    ScriptingCore* host = ScriptingCore::getInstance();
-    registrationCallbacks.clear();
-    // What the framework script gives the classes' extend snippets.
-    host->addRegistrationCallback([](JSContext* cx, JS::HandleObject global) {
-        evaluateScriptSnippet(cx, global, "var cc = {Class: {extend: function () {}}};");
-    });
-    host->addRegistrationCallback(js_cocos2dx_registerAll);
-    host->addRegistrationCallback(js_cocos2dx_manual_registerAll);
-    host->startRuntime();
-    JSContext* cx = host->mainContext();
-    JS::RootedObject global(cx, host->mainGlobal());
+    JSContext* cx = bench::startCoreScripts();
+    JS::RootedObject global(cx, ScriptingCore::getInstance()->mainGlobal());
     JSAutoRealm realm(cx, global);
 
     GLProgram* program = GLProgram::createWithByteArrays(kVertex, kFragment);
@@ -83,6 +74,7 @@ int main() {
          "for (var i = 0; i < N; i++) program.empty2(loc, i * 0.5);"},
     };
     for (const bench::AgainstEmpty& row : rows) bench::reportAgainstEmpty(cx, row, n, "bound", "at most 3x");
-    delete host;
+    bench::stopCoreScripts();
+    delete ScriptingCore::getInstance();
     return 0;
 }
