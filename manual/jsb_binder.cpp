@@ -14,16 +14,18 @@ static std::string messageOf(const char* named, const char* text) {
     return *named ? std::string(named) + " : " + text : std::string(text);
 }
 
-bool invalidThis(JSContext* cx, const char* native, const char* named) {
-    return JSB_ERROR(cx, kSourceFile, native, "%s", messageOf(named, "Invalid Native Object").c_str());
+static const char* sourceFile(const char* file) { return file ? file : kSourceFile; }
+
+bool invalidThis(JSContext* cx, const char* native, const char* named, const char* file) {
+    return JSB_ERROR(cx, sourceFile(file), native, "%s", messageOf(named, "Invalid Native Object").c_str());
 }
 
-bool invalidObjectArgument(JSContext* cx, const char* native) {
-    return JSB_ERROR(cx, kSourceFile, native, "Invalid Native Object");
+bool invalidObjectArgument(JSContext* cx, const char* native, const char* file) {
+    return JSB_ERROR(cx, sourceFile(file), native, "Invalid Native Object");
 }
 
-bool argumentError(JSContext* cx, const char* native, const char* named) {
-    return JSB_ERROR(cx, kSourceFile, native, "%s", messageOf(named, "Error processing arguments").c_str());
+bool argumentError(JSContext* cx, const char* native, const char* named, const char* file) {
+    return JSB_ERROR(cx, sourceFile(file), native, "%s", messageOf(named, "Error processing arguments").c_str());
 }
 
 bool wrongCount(JSContext* cx, const char* named, unsigned received, unsigned expected) {

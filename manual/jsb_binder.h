@@ -62,24 +62,30 @@
 
 namespace jsb {
 
-// A native's name as a template argument.
+// A native's name as a template argument, and the source file its first log
+// line names (null: the binder's own). A module with a file name of its own
+// gives it to its tables' prefix: Table<C, Name{"js_cocos2dx_x_C", kFile}>,
+// with kFile a char array of static storage.
 template <std::size_t N>
 struct Name {
     char text[N];
+    const char* file = nullptr;
     constexpr Name(const char (&s)[N]) { std::copy_n(s, N, text); }
+    constexpr Name(const char (&s)[N], const char* sourceFile) : file(sourceFile) { std::copy_n(s, N, text); }
     constexpr Name() : text{} {}
 };
 
 // The message name of a native that raises the bare texts.
 inline constexpr Name<1> kBareMessages{""};
 
-// "prefix_member".
+// "prefix_member", in the prefix's source file.
 template <std::size_t A, std::size_t B>
 constexpr Name<A + B> joined(const Name<A>& prefix, const Name<B>& member) {
     Name<A + B> out;
     std::copy_n(prefix.text, A - 1, out.text);
     out.text[A - 1] = '_';
     std::copy_n(member.text, B, out.text + A);
+    out.file = prefix.file;
     return out;
 }
 
@@ -89,11 +95,12 @@ constexpr Name<A + B> joined(const Name<A>& prefix, const Name<B>& member) {
 // starts with. They differ only for a few hand-written natives; an empty
 // `named` gives the bare texts ("Invalid Native Object", "Error processing
 // arguments", "wrong number of arguments: 0, was expecting 1") that others
-// raise.
+// raise. `file` is the source file the first log line names (null: the
+// binder's).
 
-bool invalidThis(JSContext* cx, const char* native, const char* named);
-bool invalidObjectArgument(JSContext* cx, const char* native);
-bool argumentError(JSContext* cx, const char* native, const char* named);
+bool invalidThis(JSContext* cx, const char* native, const char* named, const char* file = nullptr);
+bool invalidObjectArgument(JSContext* cx, const char* native, const char* file = nullptr);
+bool argumentError(JSContext* cx, const char* native, const char* named, const char* file = nullptr);
 // "... : wrong number of arguments: %d, was expecting %d"
 bool wrongCount(JSContext* cx, const char* named, unsigned received, unsigned expected);
 // "... : wrong number of arguments: %d, was expecting %d or %d"
@@ -223,11 +230,11 @@ Conv convertArguments(Call& call, const JS::CallArgs& args, typename P::Storage&
 // native's argument error (or the bare invalid-object one) and returns false.
 template <class P>
 bool convertOrReport(JSContext* cx, const JS::CallArgs& args, typename P::Storage& storage, const char* native,
-                     const char* named) {
+                     const char* named, const char* file = nullptr) {
     Call call{cx, args.thisv()};
     switch (convertArguments<P>(call, args, storage, false)) {
-        case Conv::InvalidObject: return invalidObjectArgument(cx, native);
-        case Conv::Failed: return argumentError(cx, native, named);
+        case Conv::InvalidObject: return invalidObjectArgument(cx, native, file);
+        case Conv::Failed: return argumentError(cx, native, named, file);
         case Conv::Ok: break;
     }
     return true;
@@ -322,7 +329,7 @@ bool method(JSContext* cx, unsigned argc, JS::Value* vp) {
     static_assert(K != Count::Ignored || P::arity == 0, "only a method without parameters ignores its arguments");
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     C* self = thisNative<C>(args);
-    if (!self) return invalidThis(cx, N.text, M.text);
+    if (!self) return invalidThis(cx, N.text, M.text, N.file);
     if constexpr (K != Count::Ignored) {
         if (argc < P::required || argc > P::arity) {
             if constexpr (K == Count::RequiredOrAll)
@@ -332,8 +339,8 @@ bool method(JSContext* cx, unsigned argc, JS::Value* vp) {
         }
     }
     typename P::Storage storage{};
-    if (!convertOrReport<P>(cx, args, storage, N.text, M.text)) return false;
-    if (!stillThis(args, self)) return invalidThis(cx, N.text, M.text);
+    if (!convertOrReport<P>(cx, args, storage, N.text, M.text, N.file)) return false;
+    if (!stillThis(args, self)) return invalidThis(cx, N.text, M.text, N.file);
     KeepAlive keep(self);
     args.rval().set(invoke<F, P>(cx, storage, self));
     return true;
@@ -346,7 +353,7 @@ bool staticFunction(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc < P::required || argc > P::arity) return wrongCount(cx, N.text);
     typename P::Storage storage{};
-    if (!convertOrReport<P>(cx, args, storage, N.text, N.text)) return false;
+    if (!convertOrReport<P>(cx, args, storage, N.text, N.text, N.file)) return false;
     args.rval().set(invoke<F, P>(cx, storage));
     return true;
 }
@@ -400,13 +407,13 @@ bool overloadedExpecting(JSContext* cx, unsigned argc, JS::Value* vp) {
     C* self = nullptr;
     if constexpr (!std::is_void_v<C>) {
         self = thisNative<C>(args);
-        if (!self) return invalidThis(cx, N.text, N.text);
+        if (!self) return invalidThis(cx, N.text, N.text, N.file);
     }
     Stop stop = Stop::No;
     bool taken = ((stop == Stop::No && tryOverload<Fs>(cx, args, self, stop)) || ...);
     if (taken) return true;
-    if (stop == Stop::ThisGone) return invalidThis(cx, N.text, N.text);
-    if (stop == Stop::Fatal) return JS_IsExceptionPending(cx) ? false : invalidObjectArgument(cx, N.text);
+    if (stop == Stop::ThisGone) return invalidThis(cx, N.text, N.text, N.file);
+    if (stop == Stop::Fatal) return JS_IsExceptionPending(cx) ? false : invalidObjectArgument(cx, N.text, N.file);
     if constexpr (Expected >= 0)
         return wrongCount(cx, N.text, argc, Expected);
     else
@@ -434,7 +441,7 @@ template <Name N, class C, class... CtorArgs>
 C* makeNative(JSContext* cx, const JS::CallArgs& args) {
     using P = Params<CtorArgs...>;
     typename P::Storage storage{};
-    if (!convertOrReport<P>(cx, args, storage, N.text, N.text)) return nullptr;
+    if (!convertOrReport<P>(cx, args, storage, N.text, N.text, N.file)) return nullptr;
     C* native = std::apply([](auto&... s) { return new (std::nothrow) C(Arg<std::remove_cvref_t<CtorArgs>>::pass(s)...); }, storage);
     if (!native) JS_ReportOutOfMemory(cx);
     return native;
@@ -461,7 +468,7 @@ template <Name N, class C, class... CtorArgs>
 bool ctor(JSContext* cx, unsigned argc, JS::Value* vp) {
     static_assert(std::is_base_of_v<cocos2d::Ref, C>, "ctor makes reference-counted objects");
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!args.thisv().isObject()) return invalidThis(cx, N.text, N.text);
+    if (!args.thisv().isObject()) return invalidThis(cx, N.text, N.text, N.file);
     C* native = makeNative<N, C, CtorArgs...>(cx, args);
     if (!native) return false;
     native->autorelease();

@@ -5,6 +5,8 @@
 
 #include <jsapi.h>
 
+#include <type_traits>
+
 #include "proxy_tables.h"
 #include "type_registry.h"
 
@@ -12,11 +14,21 @@
 // running any constructor. Null when it cannot be made.
 JSObject* newObjectOfType(JSContext* cx, const JSTypeRecord* type);
 
+namespace jsb {
+// Classes whose JS objects own the natives scripts make with `new`, while
+// every native the engine hands out stays the engine's (a record the engine
+// keeps and deletes itself, unbinding it first). Declared by specialising
+// for the class, where its bindings are.
+template <class T>
+struct EngineOwnsReturned : std::false_type {};
+}  // namespace jsb
+
 // The pairing of `native`, made on first use with a JS object of the most
 // specific class registered for it. Null when no class is registered for it.
 // The native object is not retained. A class whose JS objects own their
 // natives is paired weakly, as `new` pairs it: collecting the object deletes
-// the native. `native` must not be null.
+// the native; unless the engine owns what it returns (EngineOwnsReturned):
+// then the pairing is strong and nothing is deleted. `native` must not be null.
 template <typename T>
 JSProxyRecord* native_to_proxy(JSContext* cx, T* native) {
     void* address = const_cast<void*>(static_cast<const void*>(native));
@@ -25,7 +37,8 @@ JSProxyRecord* native_to_proxy(JSContext* cx, T* native) {
     if (!type) return nullptr;
     JSObject* obj = newObjectOfType(cx, type);
     if (!obj) return nullptr;
-    return newProxy(address, obj, type, type->deleteNative ? PairingStrength::Weak : PairingStrength::Strong);
+    const bool owned = type->deleteNative && !jsb::EngineOwnsReturned<std::remove_cv_t<T>>::value;
+    return newProxy(address, obj, type, owned ? PairingStrength::Weak : PairingStrength::Strong);
 }
 
 // The JS object of `native` as a value; JS null when it has none.

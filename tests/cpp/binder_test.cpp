@@ -398,6 +398,34 @@ TEST_F(BinderTest, ReadWithAndReplacedRows) {
              [this](const std::string& s) { return eval(s); });
 }
 
+constexpr char kModuleFile[] = "jsb_test_module_auto";
+
+// A module whose prefix names its own source file has its natives' log
+// lines name that file; the binder's own natives name the binder's.
+TEST_F(BinderTest, AModulePrefixNamesItsSourceFile) {
+    using ModuleTable = jsb::Table<Widget, jsb::Name{"js_test_module_Widget", kModuleFile}>;
+    JS::RootedObject global(cx(), host()->mainGlobal());
+    JS_DefineFunction(cx(), global, "moduleGetValue", ModuleTable::native<"getValue", &Widget::getValue>, 0, 0);
+    JS_DefineFunction(cx(), global, "moduleSetValue", ModuleTable::native<"setValue", &Widget::setValue>, 1, 0);
+    const Case cases[] = {
+        {"moduleGetValue.call({})", "<exception: Error: js_test_module_Widget_getValue : Invalid Native Object>"},
+        {"moduleSetValue.call(w, NaN)", "<exception: Error: js_test_module_Widget_setValue : Error processing arguments>"},
+        {"moduleSetValue.call(w, 7); w.getValue()", "7"},
+    };
+    testing::internal::CaptureStdout();
+    for (const Case& c : cases) EXPECT_EQ(eval(c.script), c.expected) << c.script;
+    eval("w.setValue(NaN)");
+    std::string logged = testing::internal::GetCapturedStdout();
+    const std::regex header(R"(jsb: ERROR: File ([^:]+): Line: [1-9][0-9]*, Function: (\S+))");
+    std::vector<std::string> files;
+    for (std::sregex_iterator it(logged.begin(), logged.end(), header), end; it != end; ++it)
+        files.push_back((*it)[1].str() + " " + (*it)[2].str());
+    EXPECT_EQ(files, (std::vector<std::string>{"jsb_test_module_auto js_test_module_Widget_getValue",
+                                               "jsb_test_module_auto js_test_module_Widget_setValue",
+                                               "manual/jsb_binder js_test_Widget_setValue"}))
+        << logged;
+}
+
 TEST_F(BinderTest, ObjectRule) {
     runCases(this,
              {
