@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "audio/AudioEngine.h"
 #include "audio/SimpleAudioEngine.h"
 #include "cocos2d_specifics.h"
 #include "jsb_cocos2dx_3d_auto.h"
@@ -63,7 +64,13 @@ const std::array<RegistrationCallback, 26>& moduleRegistrationCallbacks() {
     return callbacks;
 }
 
-AppDelegate::~AppDelegate() { ScriptEngineManager::destroyInstance(); }
+AppDelegate::~AppDelegate() {
+    // Sounds stop and the audio device closes while the scripts that hold
+    // their objects are still there to be told.
+    experimental::AudioEngine::end();
+    CocosDenshion::SimpleAudioEngine::end();
+    ScriptEngineManager::destroyInstance();
+}
 
 void AppDelegate::setupGLContextAttributes() {
     GLContextAttrs attrs = {8, 8, 8, 8, 24, 8};

@@ -57,6 +57,7 @@
 #include "actions/ActionProgressTimer.h"
 #include "actions/ActionTiledGrid.h"
 #include "actions/ActionTween.h"
+#include "audio/AudioEngine.h"
 #include "audio/SimpleAudioEngine.h"
 #include "base/AsyncTaskPool.h"
 #include "base/AutoreleasePool.h"

@@ -9,6 +9,7 @@ packages=(
     libglfw3-dev libglew-dev libgl1-mesa-dev libgl1-mesa-dri
     libexpat1-dev libre2-dev
     libpng-dev libjpeg-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+    libopenal-dev libsndfile1-dev
     libgtest-dev
     xvfb xauth
 )

@@ -31,7 +31,8 @@ extra=${test_file%.js}.files
 # A data home of its own: what the test writes (local storage, files under
 # the writable path) stays in its game folder, never in the user's.
 mkdir -p "$game/.data-home"
-(cd "$game" && XDG_DATA_HOME="$game/.data-home" exec "$bin" >"$out" 2>"$err") &
+# Sound goes to OpenAL Soft's null output unless the caller picks a driver.
+(cd "$game" && XDG_DATA_HOME="$game/.data-home" ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null} exec "$bin" >"$out" 2>"$err") &
 pid=$!
 
 closing='^[0-9]+ passed, [0-9]+ failed$'
