@@ -58,8 +58,7 @@ struct AudioEngineTable : jsb::Table<AudioEngine, jsb::Name{"js_cocos2dx_audioen
 bool abstract_class_constructor_cocos2dx_audioengine(JSContext* cx, unsigned, JS::Value*) { return jsbEndScript(cx); }
 
 bool js_cocos2dx_audioengine_nativeObjGetter(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgsFromVp(argc, vp).rval().setBoolean(true);
-    return true;
+    return jsb::js_cocos2dx_nativeObjGetter(cx, argc, vp);
 }
 
 const JSPropertySpec kAudioEngineProperties[] = {
@@ -72,13 +71,20 @@ const JSPropertySpec kAudioEngineProperties[] = {
 constexpr JSNative js_cocos2dx_audioengine_AudioProfile_constructor =
     jsb::constructor<jsb::Name{"js_cocos2dx_audioengine_AudioProfile_constructor", kSourceFile}, AudioProfile>;
 
+// The profile behind `this`; null, with the failure reported, when none.
+AudioProfile* thisProfile(JSContext* cx, const JS::CallArgs& args, const char* native) {
+    AudioProfile* profile = jsb::thisNative<AudioProfile>(args);
+    if (!profile) JSB_ERROR(cx, kSourceFile, native, "%s : Invalid Native Object", native);
+    return profile;
+}
+
 // A field of the profile behind `this`, read and written through the field
 // type's one conversion.
 template <jsb::Name N, auto Field>
 bool getField(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    AudioProfile* profile = jsb::thisNative<AudioProfile>(args);
-    if (!profile) return JSB_ERROR(cx, kSourceFile, N.text, "%s : Invalid Native Object", N.text);
+    AudioProfile* profile = thisProfile(cx, args, N.text);
+    if (!profile) return false;
     using T = std::remove_cvref_t<decltype(profile->*Field)>;
     args.rval().set(jsb::Result<T>::to(cx, profile->*Field));
     return true;
@@ -87,8 +93,8 @@ bool getField(JSContext* cx, unsigned argc, JS::Value* vp) {
 template <jsb::Name N, auto Field>
 bool setField(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    AudioProfile* profile = jsb::thisNative<AudioProfile>(args);
-    if (!profile) return JSB_ERROR(cx, kSourceFile, N.text, "%s : Invalid Native Object", N.text);
+    AudioProfile* profile = thisProfile(cx, args, N.text);
+    if (!profile) return false;
     using T = std::remove_cvref_t<decltype(profile->*Field)>;
     typename jsb::Arg<T>::Storage value{};
     jsb::Call call{cx, args.thisv()};
