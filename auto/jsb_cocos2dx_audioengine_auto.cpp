@@ -55,7 +55,9 @@ struct AudioEngineTable : jsb::Table<AudioEngine, jsb::Name{"js_cocos2dx_audioen
 
 // The module's own `new` for a class scripts may not make, and its own
 // `__nativeObj` getter.
-bool abstract_class_constructor_cocos2dx_audioengine(JSContext* cx, unsigned, JS::Value*) { return jsbEndScript(cx); }
+bool abstract_class_constructor_cocos2dx_audioengine(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return refuseConstruction(cx, argc, vp, "abstract_class_constructor_cocos2dx_audioengine");
+}
 
 bool js_cocos2dx_audioengine_nativeObjGetter(JSContext* cx, unsigned argc, JS::Value* vp) {
     return jsb::js_cocos2dx_nativeObjGetter(cx, argc, vp);

@@ -35,12 +35,16 @@ bool initializingOnlyConstruct(JSContext* cx, unsigned argc, JS::Value* vp, cons
 }
 
 bool abstract_class_constructor_cocos2dx(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return refuseConstruction(cx, argc, vp, "abstract_class_constructor_cocos2dx");
+}
+
+bool refuseConstruction(JSContext* cx, unsigned argc, JS::Value* vp, const char* native) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedValue callee(cx, args.calleev());
     JSFunction* constructor = JS_ValueToFunction(cx, callee);
     JS::RootedString id(cx, constructor ? JS_GetFunctionId(constructor) : nullptr);
     JS::UniqueChars name = id ? JS_EncodeStringToUTF8(cx, id) : nullptr;
     JS_ClearPendingException(cx);  // a name that cannot be had is left out
-    return jsbEndScript(cx, "abstract_class_constructor_cocos2dx", "%s cannot be made with new",
+    return jsbEndScript(cx, native, "%s cannot be made with new",
                         name ? name.get() : "this class");
 }

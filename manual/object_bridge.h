@@ -62,6 +62,9 @@ bool initializing_only_constructor(JSContext* cx, unsigned argc, JS::Value* vp) 
 // Constructor of classes scripts may not make at all: ends the calling script
 // without a catchable error.
 bool abstract_class_constructor_cocos2dx(JSContext* cx, unsigned argc, JS::Value* vp);
+// The same for a module's own copy of that constructor, named `native` in
+// the line that says the script was ended.
+bool refuseConstruction(JSContext* cx, unsigned argc, JS::Value* vp, const char* native);
 
 // Deleter of a class whose JS object owns its native object.
 template <typename T>

@@ -103,7 +103,11 @@ TEST_F(AudioModuleTest, EndingTheEngineUnbindsTheProfilesItDeletes) {
 }
 
 TEST_F(AudioModuleTest, TheEngineConstructorFailsUncatchablyTheProfileOneMakesAnObject) {
+    testing::internal::CaptureStderr();
     EXPECT_EQ(eval("var caught = false; try { new jsb.AudioEngine(); } catch (e) { caught = true; }"), "<uncatchable>");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "abstract_class_constructor_cocos2dx_audioengine: the script was ended: AudioEngine cannot be made with "
+              "new\n");
     EXPECT_EQ(eval("caught"), "false");
     EXPECT_EQ(eval("var q = new jsb.AudioProfile(); [q instanceof jsb.AudioProfile, q.name, q.maxInstances, q.minDelay]"
                    ".join()"),
@@ -123,7 +127,7 @@ TEST_F(AudioModuleTest, AFinishCallbackHeldAcrossARestartCallsNothing) {
     ASSERT_TRUE(app->launch());
     realm.emplace(cx(), host()->mainGlobal());
     const std::size_t held = JSFunctionWrapper::liveCount();
-    for (int i = 0; i < 50 && AudioEngine::getPlayingAudioCount() > 0; ++i) {
+    for (int i = 0; i < 500 && AudioEngine::getPlayingAudioCount() > 0; ++i) {
         frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

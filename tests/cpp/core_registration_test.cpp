@@ -12,14 +12,16 @@ using namespace cocos2d;
 namespace {
 
 TEST_F(HostTest, RestartRegistersTheCoreClassesAfresh) {
+    // The core classes and the audio-engine module's two.
+    const std::size_t registered = 266 + 2;
     launch();
-    EXPECT_EQ(JSTypeRegistry::size(), 266u);
+    EXPECT_EQ(JSTypeRegistry::size(), registered);
     eval("var oldNode = cc.Node;");
     host()->shutdownRuntime();
     EXPECT_EQ(JSTypeRegistry::size(), 0u);
     host()->initRegistration();
     ASSERT_TRUE(app->launch());
-    EXPECT_EQ(JSTypeRegistry::size(), 266u);
+    EXPECT_EQ(JSTypeRegistry::size(), registered);
     EXPECT_EQ(eval("typeof oldNode + ',' + (new cc.Node() instanceof cc.Node)"), "undefined,true");
 }
 

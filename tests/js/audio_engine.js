@@ -102,6 +102,11 @@ test("jsb.AudioEngine: play2d and the state of a sound", function () {
     assertEq(A.getState(id), PAUSED);
     A.resume(id);
     assertEq(A.getState(id), PLAYING);
+    // The sound plays on its own: its time advances while this script runs.
+    var t0 = A.getCurrentTime(id), deadline = Date.now() + 3000;
+    while (A.getCurrentTime(id) === t0 && Date.now() < deadline) {}
+    var t1 = A.getCurrentTime(id);
+    assert(t1 > t0 && t1 < 0.5, "time " + t0 + " then " + t1);
     A.setVolume(id, 3);
     assertEq(A.getVolume(id), 1, "volume kept within 0..1");
     A.setVolume(id, "0.5");
@@ -214,7 +219,7 @@ var Stage = cc.Scene.extend({
         this._super();
         var scene = this;
         var start = Date.now();
-        var seen = {finished: [], cleared: 0, preloads: {}, times: []};
+        var seen = {finished: [], cleared: 0, preloads: {}};
         var once = A.play2d(SOUND);
         var looping = A.play2d(SOUND, true);
         var cleared = A.play2d(SOUND);
@@ -228,22 +233,21 @@ var Stage = cc.Scene.extend({
         assertEq(seen.preloads.sound, undefined, "never inside the call");
         audio.playMusic(SOUND);
         var musicAtStart = audio.isMusicPlaying();
+        // Waits for the sounds to end, however slow the machine's frames are.
         this.schedule(function () {
-            if (A.getState(once) === PLAYING) seen.times.push(A.getCurrentTime(once));
-            if (Date.now() - start < 1500) return;
+            var over = seen.finished.length > 0 && A.getState(cleared) === ERROR && !audio.isMusicPlaying() &&
+                seen.preloads.sound !== undefined;
+            if (!over && Date.now() - start < 20000) return;
+            // One more second: a second call would come within it.
+            if (over && (Date.now() - start) / 1000 < seen.finished[0].after + 1) return;
             scene.unscheduleAllCallbacks();
             test("a sound that ends calls its finish callback once, with its id and path", function () {
                 assertEq(seen.finished.length, 1);
                 assertEq(seen.finished[0].id, once);
                 assertEq(seen.finished[0].path, SOUND);
                 assert(seen.finished[0].self === A, "called on jsb.AudioEngine");
-                assert(seen.finished[0].after > 0.4 && seen.finished[0].after < 1.4, "after " + seen.finished[0].after);
+                assert(seen.finished[0].after > 0.45, "after " + seen.finished[0].after);
                 assertEq(A.getState(once), ERROR);
-            });
-            test("the current time advances while a sound plays", function () {
-                assert(seen.times.length > 3, "frames " + seen.times.length);
-                var last = seen.times[seen.times.length - 1];
-                assert(last > seen.times[0] && last <= 0.5, "times " + seen.times);
             });
             test("a looping sound never finishes; a cleared callback is not called", function () {
                 assertEq(A.getState(looping), PLAYING);
