@@ -45,14 +45,17 @@ std::filesystem::path scratch(const std::string& name) {
     return dir / name;
 }
 
-// A mono 16-bit WAV of a 441 Hz sine at half of full scale.
-std::string writeTone(double seconds, int rate = 22050) {
-    std::string path = scratch("tone.wav").string();
+// A mono 441 Hz sine at half of full scale, 16-bit WAV unless told otherwise;
+// empty when libsndfile cannot write that format.
+std::string writeTone(double seconds, int rate = 22050, int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+                      const std::string& name = "tone.wav") {
+    std::string path = scratch(name).string();
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    info.format = format;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!file) return {};
     std::vector<float> samples(static_cast<size_t>(seconds * rate));
     for (size_t i = 0; i < samples.size(); ++i) samples[i] = 0.5f * std::sin(2 * M_PI * kToneHz * i / rate);
     sf_writef_float(file, samples.data(), static_cast<sf_count_t>(samples.size()));
@@ -211,6 +214,36 @@ TEST(AudioOutput, WithoutADeviceSoundsKeepRealTimeOnANullOutput) {
     AudioEngine::end();
     ASSERT_TRUE(AudioEngine::lazyInit());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), said) << "one line each time the output opens";
+    AudioEngine::end();
+}
+
+TEST(AudioOutput, EveryFormatDecodesToItsLength) {
+    if (!pickDriver("null", "/dev/null")) GTEST_SKIP() << "OpenAL Soft already started in this process";
+    struct Row {
+        const char* file;
+        int format;
+    };
+    const Row rows[] = {
+        {"tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+        {"tone.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+        {"tone.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+        {"tone.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III},
+    };
+    ASSERT_TRUE(AudioEngine::lazyInit());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        const std::string path = writeTone(0.5, 22050, row.format, row.file);
+        ASSERT_FALSE(path.empty()) << "libsndfile writes " << row.file;
+        auto clip = audio::Output::acquire()->clip(path);
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->rate(), 22050);
+        // Lossy coders may pad the last block.
+        EXPECT_NEAR(static_cast<double>(clip->frames()), 11025.0, 22050 * 0.06);
+        const int id = AudioEngine::play2d(path);
+        ASSERT_NE(id, AudioEngine::INVALID_AUDIO_ID);
+        EXPECT_NEAR(AudioEngine::getDuration(id), 0.5f, 0.06f);
+        AudioEngine::stop(id);
+    }
     AudioEngine::end();
 }
 
