@@ -50,7 +50,7 @@ bool GLViewImpl::initWithRect(const std::string& viewName, const Rect& rect, flo
         _window = glfwCreateWindow(width, height, viewName.c_str(), nullptr, nullptr);
     }
     if (!_window) {
-        log("GLViewImpl: no display available, running headless");
+        log("GLViewImpl: no display available, running headless: nothing is drawn");
         return false;
     }
     glfwMakeContextCurrent(_window);
