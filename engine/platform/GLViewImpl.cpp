@@ -19,6 +19,8 @@
 namespace cocos2d {
 
 static bool s_glfwReady = false;
+// The offscreen views alive: the last one to go lets EGL's display go too.
+static int s_offscreenViews = 0;
 
 static void onGlfwError(int code, const char* description) {
     // Failing to reach a display is expected on headless machines and is
@@ -102,17 +104,25 @@ bool GLViewImpl::initOffscreen(int width, int height) {
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) return false;
     EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr) || !eglBindAPI(EGL_OPENGL_API))
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) return false;
+    ++s_offscreenViews;
+    _eglDisplay = display;
+    if (!eglBindAPI(EGL_OPENGL_API)) {
+        endOffscreen();
         return false;
+    }
     const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
     EGLConfig config = nullptr;
     EGLint configs = 0;
     if (!eglChooseConfig(display, configAttributes, &config, 1, &configs) || configs < 1) config = nullptr;
     EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
-    if (context == EGL_NO_CONTEXT) return false;
+    if (context == EGL_NO_CONTEXT) {
+        endOffscreen();
+        return false;
+    }
+    _eglContext = context;
     if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) || !loadGL()) {
-        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        eglDestroyContext(display, context);
+        endOffscreen();
         return false;
     }
     // The window's framebuffer, as the attributes ask for it.
@@ -127,8 +137,6 @@ bool GLViewImpl::initOffscreen(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colorBuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depthStencilBuffer);
-    _eglDisplay = display;
-    _eglContext = context;
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         endOffscreen();
         return false;
@@ -140,20 +148,30 @@ bool GLViewImpl::initOffscreen(int width, int height) {
 }
 
 void GLViewImpl::endOffscreen() {
-    if (!_eglContext) return;
+    if (!_eglDisplay) return;
     auto display = static_cast<EGLDisplay>(_eglDisplay);
-    auto context = static_cast<EGLContext>(_eglContext);
-    // Another view's context may be the current one by now.
-    if (eglGetCurrentContext() == context) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteFramebuffers(1, &_framebuffer);
-        glDeleteRenderbuffers(1, &_colorBuffer);
-        glDeleteRenderbuffers(1, &_depthStencilBuffer);
-        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (_eglContext) {
+        auto context = static_cast<EGLContext>(_eglContext);
+        // Another view's context may be the current one by now.
+        if (eglGetCurrentContext() == context) {
+            if (_framebuffer) {
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                glDeleteFramebuffers(1, &_framebuffer);
+                glDeleteRenderbuffers(1, &_colorBuffer);
+                glDeleteRenderbuffers(1, &_depthStencilBuffer);
+            }
+            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        }
+        eglDestroyContext(display, context);
     }
-    eglDestroyContext(display, context);
     _eglContext = nullptr;
+    _eglDisplay = nullptr;
+    _framebuffer = _colorBuffer = _depthStencilBuffer = 0;
     _offscreen = false;
+    if (--s_offscreenViews == 0) {
+        eglTerminate(display);
+        eglReleaseThread();
+    }
 }
 
 GLViewImpl::~GLViewImpl() {
