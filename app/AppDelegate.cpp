@@ -1,5 +1,8 @@
 #include "AppDelegate.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "audio/AudioEngine.h"
 #include "audio/SimpleAudioEngine.h"
 #include "cocos2d_specifics.h"
@@ -82,6 +85,13 @@ bool AppDelegate::launch() {
     if (!director->getOpenGLView())
         director->setOpenGLView(GLViewImpl::createWithRect("Quillomar", Rect(0, 0, 960, 540), 1.0f));
     director->setAnimationInterval(1.0f / 60);
+    // QUILLOMAR_SCREENSHOT=file.png saves a frame a second into the game
+    // (scripts/screenshot.sh takes the README's picture so).
+    if (const char* shot = std::getenv("QUILLOMAR_SCREENSHOT"); shot && *shot) {
+        std::string path = shot;
+        director->getScheduler()->schedule([path](float) { Director::getInstance()->saveNextFrame(path); }, this, 0,
+                                           0, 1.0f, false, "screenshot");
+    }
 
     ScriptingCore* host = ScriptingCore::getInstance();
     for (RegistrationCallback callback : moduleRegistrationCallbacks()) host->addRegistrationCallback(callback);

@@ -2,21 +2,35 @@
 # Runs the bundled sample game to its own end: it must enter its scene, move
 # its block to an edge, end itself with status 0, and open a real window when
 # a display is there.
+#   run_sample_test.sh binary sample [offscreen]
+# With "offscreen" it runs without a display: it must then draw offscreen
+# (Mesa's surfaceless EGL) and save a frame read back from there.
 set -u
 binary=$1
 sample=$2
+mode=${3:-}
 cd "$sample" || exit 1
 # A data home of its own, left behind with nothing in the user's.
 data_home=$(mktemp -d)
 trap 'rm -rf "$data_home"' EXIT
-output=$(XDG_DATA_HOME="$data_home" timeout 60 "$binary" 2>&1)
+frame="$data_home/frame.png"
+if [ "$mode" = offscreen ]; then
+  output=$(env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME="$data_home" QUILLOMAR_SCREENSHOT="$frame" \
+           timeout 60 "$binary" 2>&1)
+else
+  output=$(XDG_DATA_HOME="$data_home" timeout 60 "$binary" 2>&1)
+fi
 status=$?
 printf '%s\n' "$output"
 [ "$status" -eq 0 ] || { echo "FAIL: exit status $status"; exit 1; }
 grep -q "Quillomar sample: scene entered" <<<"$output" || { echo "FAIL: the scene was not entered"; exit 1; }
 # The block's moves end in a script callback at the edge.
 grep -q "reached an edge [1-9][0-9]* times" <<<"$output" || { echo "FAIL: the block never reached an edge"; exit 1; }
-if [ -n "${DISPLAY:-}" ] && grep -q "running headless" <<<"$output"; then
+if [ "$mode" = offscreen ]; then
+  grep -q "drawing offscreen" <<<"$output" || { echo "FAIL: no offscreen context"; exit 1; }
+  grep -q "saved the frame to $frame" <<<"$output" || { echo "FAIL: no frame saved"; exit 1; }
+  [ -s "$frame" ] || { echo "FAIL: the frame's file is empty"; exit 1; }
+elif [ -n "${DISPLAY:-}" ] && grep -q "running headless" <<<"$output"; then
   echo "FAIL: a display is there but no window was opened"
   exit 1
 fi

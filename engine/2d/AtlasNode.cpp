@@ -1,6 +1,9 @@
 #include "2d/AtlasNode.h"
 
+#include <algorithm>
+
 #include "base/Director.h"
+#include "renderer/GLProgram.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
 #include "renderer/TextureCache.h"
@@ -58,6 +61,20 @@ void AtlasNode::setTextureAtlas(TextureAtlas* textureAtlas) {
 void AtlasNode::setQuadsToDraw(ssize_t quadsToDraw) {
     if (quadsToDraw >= 0 && quadsToDraw <= (_textureAtlas ? _textureAtlas->getCapacity() : 0))
         _quadsToDraw = quadsToDraw;
+}
+
+void AtlasNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    if (!drawsInto(renderer) || !_textureAtlas) return;
+    std::size_t count = static_cast<std::size_t>(std::min(_quadsToDraw, _textureAtlas->getCapacity()));
+    Color4B tint(_displayedColor, _displayedOpacity);
+    if (_opacityModifyRGB) {
+        tint.r = static_cast<GLubyte>(tint.r * _displayedOpacity / 255);
+        tint.g = static_cast<GLubyte>(tint.g * _displayedOpacity / 255);
+        tint.b = static_cast<GLubyte>(tint.b * _displayedOpacity / 255);
+    }
+    renderer->addQuads(_globalZOrder,
+                       drawMaterial(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR, getTexture(), _blendFunc),
+                       _textureAtlas->getQuads(), count, transform, &tint);
 }
 
 void AtlasNode::calculateMaxItems() {

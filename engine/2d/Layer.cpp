@@ -1,6 +1,10 @@
 #include "2d/Layer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/Director.h"
+#include "renderer/GLProgram.h"
 
 namespace cocos2d {
 
@@ -77,7 +81,54 @@ void LayerColor::changeHeight(float height) { setContentSize(Size(_contentSize.w
 
 void LayerColor::changeWidthAndHeight(float width, float height) { setContentSize(Size(width, height)); }
 
+void LayerColor::cornerColors(Color4B corners[4]) const {
+    corners[0] = corners[1] = corners[2] = corners[3] = Color4B(_displayedColor, _displayedOpacity);
+}
+
+void LayerColor::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    if (!drawsInto(renderer)) return;
+    Color4B corners[4];
+    cornerColors(corners);
+    const float w = _contentSize.width, h = _contentSize.height;
+    V3F_C4B_T2F_Quad quad;
+    quad.bl = {Vec3(0, 0, 0), corners[0], Tex2F()};
+    quad.br = {Vec3(w, 0, 0), corners[1], Tex2F()};
+    quad.tl = {Vec3(0, h, 0), corners[2], Tex2F()};
+    quad.tr = {Vec3(w, h, 0), corners[3], Tex2F()};
+    renderer->addQuads(_globalZOrder, drawMaterial(GLProgram::SHADER_NAME_POSITION_COLOR, nullptr, _blendFunc), &quad, 1,
+                       transform);
+}
+
 // LayerGradient.
+
+void LayerGradient::cornerColors(Color4B corners[4]) const {
+    const float length = _alongVector.length();
+    if (!(length > 0) || !std::isfinite(length)) {
+        LayerColor::cornerColors(corners);
+        return;
+    }
+    // The corners sit at (+-1, +-1); each takes the start colour by how far
+    // against the unit vector it lies. Compressed, the vector stretches so
+    // that the farthest corners lie exactly at the two ends.
+    const float c = std::sqrt(2.0f);
+    Vec2 u(_alongVector.x / length, _alongVector.y / length);
+    if (_compressedInterpolation) {
+        const float stretch = c / (std::fabs(u.x) + std::fabs(u.y));
+        u = Vec2(u.x * stretch, u.y * stretch);
+    }
+    const float opacity = _displayedOpacity / 255.0f;
+    const float start[4] = {_displayedColor.r / 255.0f, _displayedColor.g / 255.0f, _displayedColor.b / 255.0f,
+                            _startOpacity * opacity / 255.0f};
+    const float end[4] = {_endColor.r / 255.0f, _endColor.g / 255.0f, _endColor.b / 255.0f,
+                          _endOpacity * opacity / 255.0f};
+    const Vec2 at[4] = {Vec2(-1, -1), Vec2(1, -1), Vec2(-1, 1), Vec2(1, 1)};
+    for (int i = 0; i < 4; ++i) {
+        float t = (c - (u.x * at[i].x + u.y * at[i].y)) / (2.0f * c);
+        t = std::clamp(t, 0.0f, 1.0f);
+        auto mix = [&](int k) { return static_cast<GLubyte>(std::lround((end[k] + (start[k] - end[k]) * t) * 255.0f)); };
+        corners[i] = Color4B(mix(0), mix(1), mix(2), mix(3));
+    }
+}
 
 LayerGradient* LayerGradient::create() {
     return createAutoreleased<LayerGradient>([](LayerGradient* layer) { return layer->init(); });

@@ -49,7 +49,15 @@ public:
     const BlendFunc& getBlendFunc() const { return _blendFunc; }
     void setBlendFunc(const BlendFunc& blendFunc) { _blendFunc = blendFunc; }
 
+    // Fills the content size.
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+    using Node::draw;
+
 protected:
+    // The colours of the corners: bottom-left, bottom-right, top-left,
+    // top-right.
+    virtual void cornerColors(Color4B corners[4]) const;
+
     BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
 };
 
@@ -82,6 +90,10 @@ public:
     void setCompressedInterpolation(bool compress);
 
 protected:
+    // Shaded along the vector from the start (where it points from) to the
+    // end; compressed, a diagonal's corners reach the two colours.
+    void cornerColors(Color4B corners[4]) const override;
+
     Color3B _endColor = Color3B::BLACK;
     GLubyte _startOpacity = 255;
     GLubyte _endOpacity = 255;

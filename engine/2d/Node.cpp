@@ -22,6 +22,7 @@
 #include "physics/PhysicsBody.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
+#include "renderer/GLProgramCache.h"
 
 namespace cocos2d {
 
@@ -805,6 +806,7 @@ const Mat4& Node::getNodeToParentTransform() const {
     }
     if (_combinedDirty) {
         _transform = _additionalTransform ? _baseTransform * *_additionalTransform : _baseTransform;
+        ++_transformVersion;
         _combinedDirty = false;
         _inverseDirty = true;
     }
@@ -1023,25 +1025,55 @@ void Node::setGLProgramState(GLProgramState* state) {
 
 // Drawing.
 
+static Renderer* directorsRenderer() {
+    Director* director = Director::getInstanceIfAlive();
+    return director ? director->getRenderer() : nullptr;
+}
+
+RenderMaterial Node::drawMaterial(const char* defaultProgram, Texture2D* texture, const BlendFunc& blend) const {
+    RenderMaterial material;
+    if (_glProgramState) {
+        material.state = _glProgramState;
+        material.program = _glProgramState->getGLProgram();
+    } else {
+        material.program = _glProgram ? _glProgram : GLProgramCache::getInstance()->getGLProgram(defaultProgram);
+    }
+    material.texture = texture;
+    material.blend = blend;
+    return material;
+}
+
 void Node::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     (void)renderer;
     (void)transform;
     (void)flags;
 }
 
-void Node::draw() { draw(nullptr, getNodeToWorldTransform(), 1); }
+void Node::draw() { draw(directorsRenderer(), getNodeToWorldTransform(), 1); }
 
 void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     TreeWalk::Step* step = TreeWalk::stepOf(this, TreeWalk::kVisit);
     if (!step) return TreeWalk::visit(this, renderer, parentTransform, parentFlags);
     if (!_visible) return;
-    step->transform = parentTransform * getNodeToParentTransform();
+    step->transform = modelViewTransform(parentTransform);
     step->descend = true;
+}
+
+const Mat4& Node::modelViewTransform(const Mat4& parentTransform) {
+    const Mat4& local = getNodeToParentTransform();
+    // Multiplied again only when the node or its parent's transform moved.
+    if (_modelViewVersion != _transformVersion || !(parentTransform == _modelViewParent)) {
+        _modelView = parentTransform * local;
+        _modelViewParent = parentTransform;
+        _modelViewVersion = _transformVersion;
+    }
+    return _modelView;
 }
 
 void Node::visit() {
     Director* director = Director::getInstanceIfAlive();
-    visit(nullptr, director ? director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW) : Mat4::IDENTITY, 1);
+    visit(directorsRenderer(),
+          director ? director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW) : Mat4::IDENTITY, 1);
 }
 
 void Node::setUserObject(Ref* userObject) {

@@ -11,6 +11,7 @@
 #include "base/Types.h"
 #include "base/Vector.h"
 #include "math/Geometry.h"
+#include "renderer/Renderer.h"
 
 namespace cocos2d {
 
@@ -25,6 +26,7 @@ class PhysicsBody;
 class Renderer;
 class Scene;
 class Scheduler;
+class Texture2D;
 class Touch;
 
 // The scene graph's element: a node with children, a place in its parent's
@@ -354,6 +356,15 @@ protected:
     void _setLocalZOrder(int z) { _localZOrder = z; }
     // Called whenever a property the transform is made of changes.
     virtual void markTransformDirty();
+    // The parent's model-view times the node's own transform, kept until
+    // either changes.
+    const Mat4& modelViewTransform(const Mat4& parentTransform);
+    // Whether drawing queued into `renderer` will be drawn (a script may
+    // pass none).
+    static bool drawsInto(const Renderer* renderer) { return renderer && renderer->isActive(); }
+    // What the node draws with: its program state's program, else its own
+    // program, else the shared default program `defaultProgram`.
+    RenderMaterial drawMaterial(const char* defaultProgram, Texture2D* texture, const BlendFunc& blend) const;
 
     mutable Vec2 _position;
     float _positionZ = 0.0f;
@@ -463,6 +474,12 @@ private:
     mutable bool _transformDirty = true;
     mutable bool _combinedDirty = true;
     mutable bool _inverseDirty = true;
+    // Counts the changes of _transform, so that the model-view made from it
+    // is made again only when it moved.
+    mutable uint64_t _transformVersion = 0;
+    Mat4 _modelView;
+    Mat4 _modelViewParent;
+    uint64_t _modelViewVersion = ~uint64_t{0};
     std::unique_ptr<Mat4> _additionalTransform;
     std::vector<Node**> _backReferences;
 };

@@ -8,6 +8,7 @@
 #include "base/Console.h"
 #include "base/ContentScale.h"
 #include "base/Director.h"
+#include "renderer/GLProgram.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
 #include "renderer/TextureCache.h"
@@ -354,6 +355,13 @@ void Sprite::updateTransform() {
         setDirty(false);
     }
     Node::updateTransform();
+}
+
+void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    if (_batchNode || !drawsInto(renderer)) return;
+    const char* program =
+        _texture ? GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR : GLProgram::SHADER_NAME_POSITION_COLOR;
+    renderer->addQuads(_globalZOrder, drawMaterial(program, _texture, _blendFunc), &_quad, 1, transform);
 }
 
 // Children: inside a batch node they join its atlas.

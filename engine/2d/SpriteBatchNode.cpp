@@ -7,6 +7,7 @@
 #include "2d/Sprite.h"
 #include "base/Console.h"
 #include "base/Director.h"
+#include "renderer/GLProgram.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
 #include "renderer/TextureCache.h"
@@ -379,7 +380,14 @@ void SpriteBatchNode::visit(Renderer* renderer, const Mat4& parentTransform, uin
     if (!_visible) return;
     sortAllChildren();
     Node::updateTransform();
-    draw(renderer, parentTransform * getNodeToParentTransform(), parentFlags);
+    draw(renderer, modelViewTransform(parentTransform), parentFlags);
+}
+
+void SpriteBatchNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    if (!drawsInto(renderer) || !_textureAtlas || _textureAtlas->getTotalQuads() == 0) return;
+    renderer->addQuads(_globalZOrder,
+                       drawMaterial(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR, _textureAtlas->getTexture(), _blendFunc),
+                       _textureAtlas->getQuads(), static_cast<std::size_t>(_textureAtlas->getTotalQuads()), transform);
 }
 
 } // namespace cocos2d

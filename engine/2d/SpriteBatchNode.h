@@ -112,6 +112,9 @@ public:
     // are drawn with the batch node, never on their own.
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
     using Node::visit;
+    // All the quads of the atlas in one command.
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+    using Node::draw;
 
 private:
     friend class Sprite;

@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "2d/Scene.h"
@@ -9,13 +10,16 @@
 #include "2d/Transition.h"
 #include "actions/ActionManager.h"
 #include "base/AutoreleasePool.h"
+#include "base/Console.h"
 #include "base/EventDispatcher.h"
 #include "base/Scheduler.h"
 #include "base/ScriptSupport.h"
 #include "platform/Application.h"
 #include "platform/GLView.h"
+#include "platform/Image.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLProgramState.h"
+#include "renderer/Renderer.h"
 #include "renderer/TextureCache.h"
 
 namespace cocos2d {
@@ -31,12 +35,15 @@ Director* Director::getInstanceIfAlive() { return s_director; }
 
 Director::Director()
     : _scheduler(new Scheduler()), _actionManager(new ActionManager()), _eventDispatcher(new EventDispatcher()),
-      _textureCache(new TextureCache()) {
+      _textureCache(new TextureCache()), _renderer(new Renderer()) {
     _scheduler->scheduleUpdate(_actionManager, Scheduler::PRIORITY_SYSTEM, false);
     init();
 }
 
 Director::~Director() {
+    // While the view's context, which holds its buffers, is still there.
+    delete _renderer;
+    _renderer = nullptr;
     safeRelease(_notificationNode);
     safeRelease(_runningScene);
     _nextScene = nullptr;
@@ -159,6 +166,35 @@ void Director::measureFrame(double frameStart) {
     }
 }
 
+void Director::saveFrame() {
+    std::string path;
+    path.swap(_framePath);
+    if (!glReady()) {
+        log("Director: no GL context, so no frame is saved to %s", path.c_str());
+        return;
+    }
+    const float zoom = _openGLView->getFrameZoomFactor();
+    const int wide = static_cast<int>(_openGLView->getFrameSize().width * zoom);
+    const int high = static_cast<int>(_openGLView->getFrameSize().height * zoom);
+    if (wide <= 0 || high <= 0) return;
+    const auto rowBytes = static_cast<std::size_t>(wide) * 4;
+    std::vector<unsigned char> pixels(rowBytes * static_cast<std::size_t>(high));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, wide, high, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL's rows run bottom-up, an image's top-down.
+    std::vector<unsigned char> flipped(pixels.size());
+    for (int y = 0; y < high; ++y)
+        std::copy_n(pixels.data() + static_cast<std::size_t>(high - 1 - y) * rowBytes, rowBytes,
+                    flipped.data() + static_cast<std::size_t>(y) * rowBytes);
+    Image image;
+    bool saved = image.initWithRawData(flipped.data(), static_cast<ssize_t>(flipped.size()), wide, high, 8) &&
+                 image.saveToFile(path, true);
+    if (saved)
+        log("Director: saved the frame to %s", path.c_str());
+    else
+        log("Director: could not save the frame to %s", path.c_str());
+}
+
 bool Director::glReady() const { return _openGLView && _openGLView->isOpenGLReady(); }
 
 void Director::drawScene() {
@@ -182,15 +218,17 @@ void Director::drawFrame() {
     if (Scene* scene = _runningScene) {
         scene->retain();
         scene->stepPhysicsAndNavigation(_deltaTime);
-        scene->render(nullptr);
+        scene->render(_renderer);
         scene->release();
     }
     if (Node* node = _notificationNode) {
         node->retain();
-        node->visit(nullptr, Mat4::IDENTITY, 0);
+        node->visit(_renderer, Mat4::IDENTITY, 0);
         node->release();
     }
+    _renderer->render();
     popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    if (!_framePath.empty()) saveFrame();
     if (glReady()) _openGLView->swapBuffers();
     ++_totalFrames;
     measureFrame(frameStart);
@@ -491,6 +529,8 @@ void Director::setDefaultValues() {
     _projection = Projection::DEFAULT;
 }
 
+unsigned int Director::getDrawnBatches() const { return _renderer->getDrawnBatches(); }
+
 // The other caches it would empty (fonts, file paths) hold nothing in this
 // engine yet.
 void Director::purgeCachedData() {
@@ -541,6 +581,8 @@ void Director::reset() {
     _nextScene = nullptr;
     _scenesStack.clear();
     safeRelease(_notificationNode);
+    // Drawing queued outside a frame refers to the nodes just let go.
+    _renderer->clear();
     // Actions outside the scene stop too; the manager stays scheduled.
     _actionManager->removeAllActions();
     _scheduler->unscheduleAll();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "base/Ref.h"
@@ -12,6 +13,7 @@ class ActionManager;
 class EventDispatcher;
 class GLView;
 class Node;
+class Renderer;
 class Scene;
 class Scheduler;
 class TextureCache;
@@ -151,6 +153,13 @@ public:
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
     void setEventDispatcher(EventDispatcher* dispatcher);
     TextureCache* getTextureCache() const { return _textureCache; }
+    // What the frame draws with; nodes queue their drawing into it.
+    Renderer* getRenderer() const { return _renderer; }
+    // The draw calls of the last frame drawn.
+    unsigned int getDrawnBatches() const;
+    // Saves the next frame drawn, as the window shows it, to a PNG file;
+    // logs where it went, or that no frame could be read back.
+    void saveNextFrame(const std::string& path) { _framePath = path; }
 
     void setClearColor(const Color4F& color) { _clearColor = color; }
     const Color4F& getClearColor() const { return _clearColor; }
@@ -170,6 +179,7 @@ private:
     void drawFrame();
     void calculateDeltaTime();
     void measureFrame(double frameStart);
+    void saveFrame();
     std::vector<Mat4>* stackOf(MATRIX_STACK_TYPE type);
     bool isWindowProjection() const;
     bool glReady() const;
@@ -179,6 +189,7 @@ private:
     ActionManager* _actionManager = nullptr;
     EventDispatcher* _eventDispatcher = nullptr;
     TextureCache* _textureCache = nullptr;
+    Renderer* _renderer = nullptr;
 
     Vector<Scene*> _scenesStack;
     Scene* _runningScene = nullptr;
@@ -215,6 +226,7 @@ private:
     float _frameRate = 0.0f;
     float _secondsPerFrame = 0.0f;
     Color4F _clearColor{0, 0, 0, 1};
+    std::string _framePath;
 };
 
 } // namespace cocos2d

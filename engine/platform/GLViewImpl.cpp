@@ -1,7 +1,12 @@
 #include "platform/GLViewImpl.h"
 
 #include <GL/glew.h>
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
 #include <GLFW/glfw3.h>
+
+#include <cstdlib>
+#include <string>
 
 #include "base/Console.h"
 #include "base/Director.h"
@@ -14,6 +19,8 @@
 namespace cocos2d {
 
 static bool s_glfwReady = false;
+// The offscreen views alive: the last one to go lets EGL's display go too.
+static int s_offscreenViews = 0;
 
 static void onGlfwError(int code, const char* description) {
     // Failing to reach a display is expected on headless machines and is
@@ -50,16 +57,18 @@ bool GLViewImpl::initWithRect(const std::string& viewName, const Rect& rect, flo
         _window = glfwCreateWindow(width, height, viewName.c_str(), nullptr, nullptr);
     }
     if (!_window) {
-        log("GLViewImpl: no display available, running headless");
+        const char* offscreen = std::getenv("QUILLOMAR_OFFSCREEN");
+        bool allowed = !offscreen || std::string(offscreen) != "0";
+        if (allowed && initOffscreen(static_cast<int>(rect.size.width * frameZoomFactor),
+                                     static_cast<int>(rect.size.height * frameZoomFactor))) {
+            log("GLViewImpl: no display available, drawing offscreen");
+            return true;
+        }
+        log("GLViewImpl: no display available, running headless: nothing is drawn");
         return false;
     }
     glfwMakeContextCurrent(_window);
-    glewExperimental = GL_TRUE;
-    GLenum glewStatus = glewInit();
-    // GLEW built for GLX reports "no GLX display" under some setups although
-    // the context works; only a real failure leaves the entry points unset.
-    if (glewStatus != GLEW_OK && !glGenBuffers) {
-        log("GLViewImpl: GLEW failed: %s", reinterpret_cast<const char*>(glewGetErrorString(glewStatus)));
+    if (!loadGL()) {
         glfwDestroyWindow(_window);
         _window = nullptr;
         return false;
@@ -76,8 +85,98 @@ bool GLViewImpl::initWithRect(const std::string& viewName, const Rect& rect, flo
     return true;
 }
 
+bool GLViewImpl::loadGL() {
+    glewExperimental = GL_TRUE;
+    GLenum glewStatus = glewInit();
+    // GLEW built for GLX reports "no GLX display" under some setups (and
+    // always under EGL) although the context works; only a real failure
+    // leaves the entry points unset.
+    if (glewStatus != GLEW_OK && !glGenBuffers) {
+        log("GLViewImpl: GLEW failed: %s", reinterpret_cast<const char*>(glewGetErrorString(glewStatus)));
+        return false;
+    }
+    return true;
+}
+
+bool GLViewImpl::initOffscreen(int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!getPlatformDisplay) return false;
+    EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) return false;
+    ++s_offscreenViews;
+    _eglDisplay = display;
+    if (!eglBindAPI(EGL_OPENGL_API)) {
+        endOffscreen();
+        return false;
+    }
+    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint configs = 0;
+    if (!eglChooseConfig(display, configAttributes, &config, 1, &configs) || configs < 1) config = nullptr;
+    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
+    if (context == EGL_NO_CONTEXT) {
+        endOffscreen();
+        return false;
+    }
+    _eglContext = context;
+    if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) || !loadGL()) {
+        endOffscreen();
+        return false;
+    }
+    // The window's framebuffer, as the attributes ask for it.
+    glGenRenderbuffers(1, &_colorBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, _colorBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &_depthStencilBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, _depthStencilBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colorBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depthStencilBuffer);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        endOffscreen();
+        return false;
+    }
+    glViewport(0, 0, width, height);
+    _offscreen = true;
+    _glContext = GL::contextCreated();
+    return true;
+}
+
+void GLViewImpl::endOffscreen() {
+    if (!_eglDisplay) return;
+    auto display = static_cast<EGLDisplay>(_eglDisplay);
+    if (_eglContext) {
+        auto context = static_cast<EGLContext>(_eglContext);
+        // Another view's context may be the current one by now.
+        if (eglGetCurrentContext() == context) {
+            if (_framebuffer) {
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                glDeleteFramebuffers(1, &_framebuffer);
+                glDeleteRenderbuffers(1, &_colorBuffer);
+                glDeleteRenderbuffers(1, &_depthStencilBuffer);
+            }
+            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        }
+        eglDestroyContext(display, context);
+    }
+    _eglContext = nullptr;
+    _eglDisplay = nullptr;
+    _framebuffer = _colorBuffer = _depthStencilBuffer = 0;
+    _offscreen = false;
+    if (--s_offscreenViews == 0) {
+        eglTerminate(display);
+        eglReleaseThread();
+    }
+}
+
 GLViewImpl::~GLViewImpl() {
     GL::contextDestroyed(_glContext);
+    endOffscreen();
     if (_window) glfwDestroyWindow(_window);
     for (Touch*& touch : _touches) safeRelease(touch);
 }

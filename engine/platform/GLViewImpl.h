@@ -15,20 +15,25 @@ namespace cocos2d {
 
 class Touch;
 
-// A GLFW window with a GL context, or, when no display can be opened, a
-// headless view that keeps the same state and draws nothing.
+// A GLFW window with a GL context. When no display can be opened, an
+// offscreen context through Mesa's surfaceless EGL platform, drawing into a
+// framebuffer object of the frame's size that stands in for the window's
+// (QUILLOMAR_OFFSCREEN=0 forbids it); where neither can be had, a headless
+// view that keeps the same state and draws nothing.
 class GLViewImpl : public GLView {
 public:
     static GLViewImpl* createWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor = 1.0f);
     ~GLViewImpl() override;
 
     void end() override;
-    bool isOpenGLReady() override { return _window != nullptr; }
+    bool isOpenGLReady() override { return _window != nullptr || _offscreen; }
     void swapBuffers() override;
     bool windowShouldClose() override;
     void pollEvents() override;
 
+    // No window: offscreen or without GL.
     bool isHeadless() const { return _window == nullptr; }
+    bool isOffscreen() const { return _offscreen; }
     GLFWwindow* getWindow() const { return _window; }
 
     // Input, delivered to the director's event dispatcher. The window's
@@ -59,6 +64,12 @@ public:
 private:
     GLViewImpl() = default;
     bool initWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor);
+    // The surfaceless context and its framebuffer; false (nothing kept)
+    // where EGL cannot give one.
+    bool initOffscreen(int width, int height);
+    void endOffscreen();
+    // GL's entry points for the current context; false when they are missing.
+    static bool loadGL();
     static void onIconify(GLFWwindow* window, int iconified);
     static void onFocus(GLFWwindow* window, int focused);
     static void onMouseButton(GLFWwindow* window, int button, int action, int mods);
@@ -74,6 +85,12 @@ private:
     void mouseTouch(EventTouch::EventCode code);
 
     GLFWwindow* _window = nullptr;
+    bool _offscreen = false;
+    void* _eglDisplay = nullptr;
+    void* _eglContext = nullptr;
+    unsigned int _framebuffer = 0;
+    unsigned int _colorBuffer = 0;
+    unsigned int _depthStencilBuffer = 0;
     // The id the engine's GL state knows the window's context by.
     unsigned int _glContext = 0;
     bool _shouldClose = false;

@@ -456,11 +456,15 @@ void GLProgram::setUniformsForBuiltins() {
 }
 
 void GLProgram::setUniformsForBuiltins(const Mat4& modelView) {
+    Director* director = Director::getInstanceIfAlive();
+    setUniformsForBuiltins(director ? director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION) : Mat4::IDENTITY,
+                           modelView);
+}
+
+void GLProgram::setUniformsForBuiltins(const Mat4& projection, const Mat4& modelView) {
     if (!isUsable()) return;
     GL::useProgram(_program);
     Director* director = Director::getInstanceIfAlive();
-    const Mat4& projection =
-        director ? director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION) : Mat4::IDENTITY;
     const GLint* at = _builtInUniforms;
     if (at[UNIFORM_P_MATRIX] >= 0) glUniformMatrix4fv(at[UNIFORM_P_MATRIX], 1, GL_FALSE, projection.m);
     if (at[UNIFORM_MV_MATRIX] >= 0) glUniformMatrix4fv(at[UNIFORM_MV_MATRIX], 1, GL_FALSE, modelView.m);

@@ -169,6 +169,10 @@ public:
     // the game started and four random numbers.
     void setUniformsForBuiltins();
     void setUniformsForBuiltins(const Mat4& modelView);
+    // With the projection given rather than the director's.
+    void setUniformsForBuiltins(const Mat4& projection, const Mat4& modelView);
+    // Linked on the current GL context.
+    bool isUsable() const;
 
     // The driver's logs of the last compile and link ("" when it had none).
     std::string getVertexShaderLog() const { return _vertexShaderLog; }
@@ -183,7 +187,6 @@ public:
 
 private:
     // The program, linked, in the current context.
-    bool isUsable() const;
     // Makes the program current for setting the uniform at `location`;
     // false when there is nothing to set.
     bool prepareUniform(GLint location);

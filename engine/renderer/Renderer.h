@@ -1,9 +1,185 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "base/Types.h"
+#include "math/Mat4.h"
+
 namespace cocos2d {
 
-// What nodes draw with. Nothing is drawn through it yet: drawing hooks receive
-// it and pass it on, and a null renderer is as good as any.
-class Renderer {};
+class GLProgram;
+class GLProgramState;
+class Texture2D;
+
+// What a batch of triangles is drawn with. Commands of equal materials that
+// follow each other in drawing order are drawn in one call.
+struct RenderMaterial {
+    GLProgram* program = nullptr;
+    // Applied (uniforms, callbacks) before the batch; null for none.
+    GLProgramState* state = nullptr;
+    // Bound to unit 0; null for none.
+    Texture2D* texture = nullptr;
+    BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED;
+
+    bool operator==(const RenderMaterial&) const = default;
+};
+
+// Work queued to run at its place in the drawing order: GL calls of its own
+// (the renderer's vertex buffer and attributes are set up again after it).
+// The owner keeps it alive until the frame is drawn; the callback is set
+// once, not per frame.
+class CustomCommand {
+public:
+    CustomCommand() = default;
+    explicit CustomCommand(std::function<void()> func) : _func(std::move(func)) {}
+    void setFunc(std::function<void()> func) { _func = std::move(func); }
+    void execute() const {
+        if (_func) _func();
+    }
+
+private:
+    std::function<void()> _func;
+};
+
+// Collects a frame's drawing as commands, then draws them: sorted by global
+// z-order (stable, so equal orders keep the order they were queued in),
+// batched by material, from one vertex buffer and one index buffer per frame.
+//
+// Vertices are transformed to the scene's space as they are queued and the
+// projection is applied in the shaders, so that quads of any nodes batch
+// together. Commands are grouped into queues: the frame's own, and one per
+// render target, which is drawn where its begin stands in its parent queue.
+//
+// Without a GL context nothing is queued (isActive is false). What cannot be
+// drawn (a non-finite transform or vertex, an unusable program or texture,
+// more vertices than a frame holds, render targets nested too deep) is left
+// out, with one log line per cause for the renderer's life.
+class Renderer {
+public:
+    // The vertices one frame holds; beyond them commands are left out.
+    static constexpr std::size_t kMaxVerticesPerFrame = 1u << 20;
+    // Render targets nested inside each other at most.
+    static constexpr int kMaxTargetDepth = 16;
+
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Whether queued work will be drawn: a GL context is current.
+    bool isActive() const;
+
+    // Quads (tl, bl, tr, br each) transformed by `modelView`, their colours
+    // multiplied by `tint` when given.
+    void addQuads(float globalZ, const RenderMaterial& material, const V3F_C4B_T2F_Quad* quads, std::size_t count,
+                  const Mat4& modelView, const Color4B* tint = nullptr);
+    // Triangles given by indices into `vertices`; indices out of range leave
+    // the command out.
+    void addTriangles(float globalZ, const RenderMaterial& material, const V3F_C4B_T2F* vertices,
+                      std::size_t vertexCount, const uint32_t* indices, std::size_t indexCount, const Mat4& modelView);
+    void addCustom(float globalZ, const CustomCommand* command);
+
+    // What is queued between these goes to the framebuffer object
+    // `framebuffer` (width x height pixels), drawn with `projection` after
+    // clearing it to `clearColor` when `clear` is set. Each begin needs its
+    // end; an end without a begin is ignored.
+    void beginRenderTarget(float globalZ, GLuint framebuffer, int width, int height, const Mat4& projection,
+                           bool clear, const Color4F& clearColor);
+    void endRenderTarget();
+    // An orthographic projection of a target of this size, origin bottom-left.
+    static Mat4 targetProjection(int width, int height);
+
+    // Stencil bits for nested clipping: each level takes the next bit. -1
+    // (logged once) when no bits are left; pop only what a push gave.
+    int pushStencilLayer();
+    void popStencilLayer();
+    int getStencilDepth() const { return _stencilDepth; }
+
+    // Draws the queued commands with the projection on the director's stack
+    // and empties the queues. Without a context it only empties them.
+    void render();
+    // Drops what is queued without drawing it.
+    void clear();
+
+    // Of the last render: draw calls, and vertices drawn (six a quad).
+    unsigned int getDrawnBatches() const { return _drawnBatches; }
+    std::size_t getDrawnVertices() const { return _drawnVertices; }
+
+private:
+    enum class Kind : uint8_t { kTriangles, kCustom, kTarget };
+    struct Command {
+        float globalZ;
+        Kind kind;
+        // Triangles: the material and the index range in _indices (indices
+        // already into the frame's vertices). Target: the queue it opens.
+        RenderMaterial material;
+        uint32_t first = 0;
+        uint32_t count = 0;
+        const CustomCommand* custom = nullptr;
+    };
+    struct Target {
+        GLuint framebuffer;
+        int width;
+        int height;
+        Mat4 projection;
+        bool clear;
+        Color4F clearColor;
+    };
+    struct Queue {
+        std::vector<Command> commands;
+        // Set for a render target's queue.
+        int target = -1;
+    };
+    // Steps of the drawing, in order, made from the sorted queues.
+    struct Op {
+        enum Type : uint8_t { kDraw, kCustom, kBeginTarget, kEndTarget } type;
+        uint32_t first = 0;
+        uint32_t count = 0;
+        RenderMaterial material;
+        const CustomCommand* custom = nullptr;
+        int target = -1;
+    };
+    enum Cause {
+        kNonFinite,
+        kTooManyVertices,
+        kBadIndex,
+        kUnusableProgram,
+        kUnusableTexture,
+        kTargetTooDeep,
+        kStencilFull,
+        kCauseCount,
+    };
+
+    void logOnce(Cause cause, const char* message);
+    Queue& currentQueue() { return _queues[_openQueues.back()]; }
+    // Keeps the vertices appended since `mark` unless `check`, the sum of
+    // their coordinates, is not finite.
+    bool keepVertices(std::size_t mark, float check);
+    void appendTriangles(float globalZ, const RenderMaterial& material, std::size_t firstIndex);
+    void buildOps(int queue);
+    bool prepareMaterial(const RenderMaterial& material);
+    void setUpBuffers();
+    void execute(const Mat4& frameProjection);
+
+    std::vector<V3F_C4B_T2F> _vertices;
+    std::vector<uint32_t> _indices;
+    std::vector<uint32_t> _sortedIndices;
+    std::vector<Queue> _queues;
+    std::vector<Target> _targets;
+    std::vector<int> _openQueues;
+    std::vector<Op> _ops;
+    std::vector<std::size_t> _order;
+    std::vector<GLProgramState*> _heldStates;
+    GLuint _vertexBuffer = 0;
+    GLuint _indexBuffer = 0;
+    unsigned int _bufferContext = 0;
+    int _stencilDepth = 0;
+    unsigned int _drawnBatches = 0;
+    std::size_t _drawnVertices = 0;
+    bool _logged[kCauseCount] = {};
+};
 
 } // namespace cocos2d

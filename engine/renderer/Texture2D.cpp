@@ -451,6 +451,10 @@ unsigned int Texture2D::getBitsPerPixelForFormat(PixelFormat format) const {
     return found != map.end() ? static_cast<unsigned int>(found->second.bpp) : 0;
 }
 
+bool Texture2D::isDrawable() const {
+    return _name != 0 && _pixelsWide > 0 && _pixelsHigh > 0 && _glContext != 0 && _glContext == GL::contextId();
+}
+
 Size Texture2D::getContentSize() const {
     float scale = contentScaleFactor();
     return Size(_contentSize.width / scale, _contentSize.height / scale);

@@ -143,6 +143,9 @@ public:
     int getPixelsWide() const { return _pixelsWide; }
     int getPixelsHigh() const { return _pixelsHigh; }
     GLuint getName() const { return _name; }
+    // Whether the texture can be drawn now: uploaded, of some size, under
+    // the current GL context.
+    bool isDrawable() const;
     GLfloat getMaxS() const { return _maxS; }
     void setMaxS(GLfloat maxS) { _maxS = maxS; }
     GLfloat getMaxT() const { return _maxT; }

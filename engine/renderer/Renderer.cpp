@@ -1,0 +1,391 @@
+#include "renderer/Renderer.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "base/Console.h"
+#include "base/Director.h"
+#include "renderer/GLProgram.h"
+#include "renderer/GLProgramState.h"
+#include "renderer/GLStateCache.h"
+#include "renderer/Texture2D.h"
+
+namespace cocos2d {
+
+namespace {
+
+// A vertex moved by an affine model-view; the sum of its coordinates is
+// added to `check`, which ends non-finite when any coordinate was.
+inline void place(V3F_C4B_T2F& out, const V3F_C4B_T2F& in, const float* m, float& check) {
+    const float x = in.vertices.x, y = in.vertices.y, z = in.vertices.z;
+    out.vertices.x = m[0] * x + m[4] * y + m[8] * z + m[12];
+    out.vertices.y = m[1] * x + m[5] * y + m[9] * z + m[13];
+    out.vertices.z = m[2] * x + m[6] * y + m[10] * z + m[14];
+    check += out.vertices.x + out.vertices.y + out.vertices.z;
+    out.colors = in.colors;
+    out.texCoords = in.texCoords;
+}
+
+inline GLubyte scaled(GLubyte a, GLubyte b) { return static_cast<GLubyte>((a * b + 127) / 255); }
+
+inline void tintColor(Color4B& color, const Color4B& tint) {
+    color.r = scaled(color.r, tint.r);
+    color.g = scaled(color.g, tint.g);
+    color.b = scaled(color.b, tint.b);
+    color.a = scaled(color.a, tint.a);
+}
+
+} // namespace
+
+Renderer::Renderer() {
+    _queues.resize(1);
+    _openQueues.push_back(0);
+}
+
+Renderer::~Renderer() {
+    clear();
+    // Buffers of a context that is gone went with it.
+    if (_bufferContext && _bufferContext == GL::contextId()) {
+        glDeleteBuffers(1, &_vertexBuffer);
+        glDeleteBuffers(1, &_indexBuffer);
+    }
+}
+
+bool Renderer::isActive() const { return GL::contextId() != 0; }
+
+void Renderer::logOnce(Cause cause, const char* message) {
+    if (_logged[cause]) return;
+    _logged[cause] = true;
+    log("Renderer: %s", message);
+}
+
+void Renderer::addQuads(float globalZ, const RenderMaterial& material, const V3F_C4B_T2F_Quad* quads,
+                        std::size_t count, const Mat4& modelView, const Color4B* tint) {
+    if (!quads || count == 0 || !isActive()) return;
+    if (count > (kMaxVerticesPerFrame - _vertices.size()) / 4) {
+        logOnce(kTooManyVertices, "a frame holds at most 1048576 vertices: the rest is not drawn");
+        return;
+    }
+    const std::size_t mark = _vertices.size();
+    _vertices.resize(mark + count * 4);
+    V3F_C4B_T2F* out = _vertices.data() + mark;
+    const float* m = modelView.m;
+    float check = 0.0f;
+    for (std::size_t q = 0; q < count; ++q, out += 4) {
+        const V3F_C4B_T2F_Quad& quad = quads[q];
+        place(out[0], quad.tl, m, check);
+        place(out[1], quad.bl, m, check);
+        place(out[2], quad.tr, m, check);
+        place(out[3], quad.br, m, check);
+        if (tint)
+            for (int i = 0; i < 4; ++i) tintColor(out[i].colors, *tint);
+    }
+    if (!keepVertices(mark, check)) return;
+    const std::size_t firstIndex = _indices.size();
+    _indices.resize(firstIndex + count * 6);
+    uint32_t* index = _indices.data() + firstIndex;
+    for (std::size_t q = 0; q < count; ++q, index += 6) {
+        // tl bl tr, then br tr bl.
+        const auto base = static_cast<uint32_t>(mark + q * 4);
+        index[0] = base;
+        index[1] = base + 1;
+        index[2] = base + 2;
+        index[3] = base + 3;
+        index[4] = base + 2;
+        index[5] = base + 1;
+    }
+    appendTriangles(globalZ, material, firstIndex);
+}
+
+bool Renderer::keepVertices(std::size_t mark, float check) {
+    if (std::isfinite(check)) return true;
+    _vertices.resize(mark);
+    logOnce(kNonFinite, "a node with a non-finite position, scale, size or transform is not drawn");
+    return false;
+}
+
+void Renderer::addTriangles(float globalZ, const RenderMaterial& material, const V3F_C4B_T2F* vertices,
+                            std::size_t vertexCount, const uint32_t* indices, std::size_t indexCount,
+                            const Mat4& modelView) {
+    if (!vertices || !indices || vertexCount == 0 || indexCount < 3 || !isActive()) return;
+    if (vertexCount > kMaxVerticesPerFrame - _vertices.size()) {
+        logOnce(kTooManyVertices, "a frame holds at most 1048576 vertices: the rest is not drawn");
+        return;
+    }
+    indexCount -= indexCount % 3;
+    for (std::size_t i = 0; i < indexCount; ++i)
+        if (indices[i] >= vertexCount) {
+            logOnce(kBadIndex, "triangles with an index past their vertices are not drawn");
+            return;
+        }
+    const std::size_t mark = _vertices.size();
+    _vertices.resize(mark + vertexCount);
+    float check = 0.0f;
+    for (std::size_t i = 0; i < vertexCount; ++i) place(_vertices[mark + i], vertices[i], modelView.m, check);
+    if (!keepVertices(mark, check)) return;
+    const std::size_t firstIndex = _indices.size();
+    _indices.resize(firstIndex + indexCount);
+    for (std::size_t i = 0; i < indexCount; ++i) _indices[firstIndex + i] = static_cast<uint32_t>(mark + indices[i]);
+    appendTriangles(globalZ, material, firstIndex);
+}
+
+void Renderer::appendTriangles(float globalZ, const RenderMaterial& material, std::size_t firstIndex) {
+    if (!std::isfinite(globalZ)) {
+        logOnce(kNonFinite, "a node with a non-finite position, scale, size or transform is not drawn");
+        globalZ = 0.0f;
+    }
+    const auto first = static_cast<uint32_t>(firstIndex);
+    const auto count = static_cast<uint32_t>(_indices.size() - firstIndex);
+    std::vector<Command>& commands = currentQueue().commands;
+    // Runs of one material at one z-order stay one command, so that sorting
+    // a frame of many sprites costs little.
+    if (!commands.empty()) {
+        Command& last = commands.back();
+        if (last.kind == Kind::kTriangles && last.globalZ == globalZ && last.material == material &&
+            last.first + last.count == first) {
+            last.count += count;
+            return;
+        }
+    }
+    if (material.state) {
+        material.state->retain();
+        _heldStates.push_back(material.state);
+    }
+    commands.push_back(Command{globalZ, Kind::kTriangles, material, first, count, nullptr});
+}
+
+void Renderer::addCustom(float globalZ, const CustomCommand* command) {
+    if (!command || !isActive()) return;
+    if (!std::isfinite(globalZ)) globalZ = 0.0f;
+    currentQueue().commands.push_back(Command{globalZ, Kind::kCustom, RenderMaterial{}, 0, 0, command});
+}
+
+Mat4 Renderer::targetProjection(int width, int height) {
+    Mat4 projection;
+    Mat4::createOrthographicOffCenter(0, static_cast<float>(width), 0, static_cast<float>(height), -1024, 1024,
+                                      &projection);
+    return projection;
+}
+
+void Renderer::beginRenderTarget(float globalZ, GLuint framebuffer, int width, int height, const Mat4& projection,
+                                 bool clear, const Color4F& clearColor) {
+    if (!std::isfinite(globalZ)) globalZ = 0.0f;
+    const auto queue = static_cast<uint32_t>(_queues.size());
+    _queues.emplace_back();
+    // One too deep, or of no size, collects its commands but is never drawn.
+    bool drawn = width > 0 && height > 0;
+    if (static_cast<int>(_openQueues.size()) > kMaxTargetDepth) {
+        logOnce(kTargetTooDeep, "render targets nested more than 16 deep are not drawn");
+        drawn = false;
+    }
+    if (drawn) {
+        _queues.back().target = static_cast<int>(_targets.size());
+        _targets.push_back(Target{framebuffer, width, height, projection, clear, clearColor});
+        currentQueue().commands.push_back(Command{globalZ, Kind::kTarget, RenderMaterial{}, queue, 0, nullptr});
+    }
+    _openQueues.push_back(static_cast<int>(queue));
+}
+
+void Renderer::endRenderTarget() {
+    if (_openQueues.size() > 1) _openQueues.pop_back();
+}
+
+int Renderer::pushStencilLayer() {
+    GLint bits = 0;
+    if (isActive()) glGetIntegerv(GL_STENCIL_BITS, &bits);
+    if (_stencilDepth >= bits) {
+        logOnce(kStencilFull, "clipping nested deeper than the stencil buffer's bits is not clipped further");
+        return -1;
+    }
+    return _stencilDepth++;
+}
+
+void Renderer::popStencilLayer() {
+    if (_stencilDepth > 0) --_stencilDepth;
+}
+
+void Renderer::clear() {
+    _queues.resize(1);
+    _queues[0].commands.clear();
+    _openQueues.assign(1, 0);
+    _targets.clear();
+    _vertices.clear();
+    _indices.clear();
+    std::vector<GLProgramState*> held;
+    held.swap(_heldStates);
+    for (GLProgramState* state : held) state->release();
+}
+
+void Renderer::buildOps(int queueIndex) {
+    std::vector<Command>& commands = _queues[static_cast<std::size_t>(queueIndex)].commands;
+    auto byZ = [](const Command& a, const Command& b) { return a.globalZ < b.globalZ; };
+    if (!std::is_sorted(commands.begin(), commands.end(), byZ))
+        std::stable_sort(commands.begin(), commands.end(), byZ);
+    for (const Command& command : commands) {
+        switch (command.kind) {
+        case Kind::kTriangles: {
+            const auto start = static_cast<uint32_t>(_sortedIndices.size());
+            _sortedIndices.insert(_sortedIndices.end(), _indices.begin() + command.first,
+                                  _indices.begin() + command.first + command.count);
+            if (!_ops.empty()) {
+                Op& last = _ops.back();
+                if (last.type == Op::kDraw && last.material == command.material && last.first + last.count == start) {
+                    last.count += command.count;
+                    break;
+                }
+            }
+            _ops.push_back(Op{Op::kDraw, start, command.count, command.material, nullptr, -1});
+            break;
+        }
+        case Kind::kCustom:
+            _ops.push_back(Op{Op::kCustom, 0, 0, RenderMaterial{}, command.custom, -1});
+            break;
+        case Kind::kTarget: {
+            const int queue = static_cast<int>(command.first);
+            const int target = _queues[command.first].target;
+            _ops.push_back(Op{Op::kBeginTarget, 0, 0, RenderMaterial{}, nullptr, target});
+            buildOps(queue);
+            _ops.push_back(Op{Op::kEndTarget, 0, 0, RenderMaterial{}, nullptr, target});
+            break;
+        }
+        }
+    }
+}
+
+void Renderer::setUpBuffers() {
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(V3F_C4B_T2F));
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, vertices)));
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, colors)));
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, texCoords)));
+    GL::enableVertexAttribs(VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
+}
+
+bool Renderer::prepareMaterial(const RenderMaterial& material) {
+    if (!material.program || !material.program->isUsable()) {
+        logOnce(kUnusableProgram, "a node whose shader program is missing or not linked is not drawn");
+        return false;
+    }
+    if (material.texture && !material.texture->isDrawable()) {
+        logOnce(kUnusableTexture, "a node whose texture is empty or not uploaded is not drawn");
+        return false;
+    }
+    return true;
+}
+
+void Renderer::render() {
+    static bool rendering = false;
+    _drawnBatches = 0;
+    _drawnVertices = 0;
+    // A callback of a program state or custom command that renders again
+    // would draw a frame inside this one.
+    if (rendering) return;
+    if (!isActive()) {
+        clear();
+        return;
+    }
+    rendering = true;
+    Director* director = Director::getInstanceIfAlive();
+    Mat4 projection = director ? director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION) : Mat4::IDENTITY;
+    _ops.clear();
+    _sortedIndices.clear();
+    buildOps(0);
+    if (!_ops.empty()) execute(projection);
+    _ops.clear();
+    clear();
+    rendering = false;
+}
+
+void Renderer::execute(const Mat4& frameProjection) {
+    if (_bufferContext != GL::contextId()) {
+        glGenBuffers(1, &_vertexBuffer);
+        glGenBuffers(1, &_indexBuffer);
+        _bufferContext = GL::contextId();
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(V3F_C4B_T2F)), _vertices.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_sortedIndices.size() * sizeof(uint32_t)),
+                 _sortedIndices.data(), GL_STREAM_DRAW);
+    setUpBuffers();
+    glEnable(GL_BLEND);
+
+    struct Saved {
+        GLint framebuffer;
+        GLint viewport[4];
+        GLfloat clearColor[4];
+        Mat4 projection;
+    };
+    std::vector<Saved> saved;
+    Mat4 projection = frameProjection;
+    const RenderMaterial* current = nullptr;
+    for (const Op& op : _ops) {
+        switch (op.type) {
+        case Op::kDraw: {
+            if (!current || !(*current == op.material)) {
+                current = nullptr;
+                if (!prepareMaterial(op.material)) continue;
+                GLProgram* program = op.material.program;
+                program->use();
+                program->setUniformsForBuiltins(projection, Mat4::IDENTITY);
+                if (op.material.state) op.material.state->applyUniforms();
+                GL::bindTexture2DN(0, op.material.texture ? op.material.texture->getName() : 0);
+                glBlendFunc(op.material.blend.src, op.material.blend.dst);
+                current = &op.material;
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(op.count), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<std::size_t>(op.first) * sizeof(uint32_t)));
+            ++_drawnBatches;
+            _drawnVertices += op.count;
+            break;
+        }
+        case Op::kCustom:
+            op.custom->execute();
+            // It may have changed any of it.
+            setUpBuffers();
+            glEnable(GL_BLEND);
+            current = nullptr;
+            break;
+        case Op::kBeginTarget: {
+            const Target& target = _targets[static_cast<std::size_t>(op.target)];
+            Saved state;
+            glGetIntegerv(GL_FRAMEBUFFER_BINDING, &state.framebuffer);
+            glGetIntegerv(GL_VIEWPORT, state.viewport);
+            glGetFloatv(GL_COLOR_CLEAR_VALUE, state.clearColor);
+            state.projection = projection;
+            saved.push_back(state);
+            glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+            glViewport(0, 0, target.width, target.height);
+            if (target.clear) {
+                glClearColor(target.clearColor.r, target.clearColor.g, target.clearColor.b, target.clearColor.a);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            }
+            projection = target.projection;
+            current = nullptr;
+            break;
+        }
+        case Op::kEndTarget: {
+            const Saved& state = saved.back();
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(state.framebuffer));
+            glViewport(state.viewport[0], state.viewport[1], state.viewport[2], state.viewport[3]);
+            glClearColor(state.clearColor[0], state.clearColor[1], state.clearColor[2], state.clearColor[3]);
+            projection = state.projection;
+            saved.pop_back();
+            current = nullptr;
+            break;
+        }
+        }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+} // namespace cocos2d
