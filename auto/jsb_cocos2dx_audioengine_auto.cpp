@@ -73,10 +73,14 @@ const JSPropertySpec kAudioEngineProperties[] = {
 constexpr JSNative js_cocos2dx_audioengine_AudioProfile_constructor =
     jsb::constructor<jsb::Name{"js_cocos2dx_audioengine_AudioProfile_constructor", kSourceFile}, AudioProfile>;
 
+bool invalidProfile(JSContext* cx, const char* native) {
+    return JSB_ERROR(cx, kSourceFile, native, "%s : Invalid Native Object", native);
+}
+
 // The profile behind `this`; null, with the failure reported, when none.
 AudioProfile* thisProfile(JSContext* cx, const JS::CallArgs& args, const char* native) {
     AudioProfile* profile = jsb::thisNative<AudioProfile>(args);
-    if (!profile) JSB_ERROR(cx, kSourceFile, native, "%s : Invalid Native Object", native);
+    if (!profile) invalidProfile(cx, native);
     return profile;
 }
 
@@ -102,6 +106,9 @@ bool setField(JSContext* cx, unsigned argc, JS::Value* vp) {
     jsb::Call call{cx, args.thisv()};
     if (jsb::Arg<T>::from(call, args.get(0), value) != jsb::Conv::Ok || JS_IsExceptionPending(cx))
         return JSB_ERROR(cx, kSourceFile, N.text, "%s : Error processing new value", N.text);
+    // The conversion may have run a script that ended the engine, and with it
+    // the profile.
+    if (!jsb::stillThis(args, profile)) return invalidProfile(cx, N.text);
     profile->*Field = jsb::Arg<T>::pass(value);
     args.rval().setUndefined();
     return true;

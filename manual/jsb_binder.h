@@ -196,7 +196,9 @@ constexpr auto sig(Sig* function) {
 // Converts the arguments in order. An object without a native object ends the
 // conversion at once; so does a pending exception (nothing may call into the
 // script engine with one pending). Otherwise a failed argument stops the
-// conversion only when `stopAtFailure` (the overloaded form).
+// conversion only when `stopAtFailure` (the overloaded form). An object
+// argument whose native a later conversion freed, or whose object it paired
+// anew, is then one without a native object.
 template <class P, std::size_t... I>
 Conv convertArguments(Call& call, const JS::CallArgs& args, typename P::Storage& storage, bool stopAtFailure,
                       std::index_sequence<I...>) {
@@ -218,6 +220,9 @@ Conv convertArguments(Call& call, const JS::CallArgs& args, typename P::Storage&
     (one(std::integral_constant<std::size_t, I>{}), ...);
     (void)one;  // unused for a function without parameters
     if (status == Conv::Ok && JS_IsExceptionPending(call.cx)) status = Conv::Failed;
+    if (status == Conv::Ok &&
+        !(argumentUnchanged<std::tuple_element_t<I, typename P::Types>>(args.get(I), std::get<I>(storage)) && ...))
+        status = Conv::InvalidObject;
     return status;
 }
 

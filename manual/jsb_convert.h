@@ -56,16 +56,31 @@ T* nativeAs(const JSProxyRecord* record) {
     return type && record->native ? type->cast<T>(record->native) : nullptr;
 }
 
+// The native object paired with `obj`, if it is a `T`.
+template <class T>
+T* pairedNative(JSObject* obj) {
+    JSProxyRecord* record = obj ? findProxyByJSObject(obj) : nullptr;
+    return record ? nativeAs<std::remove_cv_t<T>>(record) : nullptr;
+}
+
 // The native object behind `this`, if it is a `T`.
 template <class T>
 T* thisNative(const JS::CallArgs& args) {
-    if (!args.thisv().isObject()) return nullptr;
-    JSProxyRecord* record = findProxyByJSObject(&args.thisv().toObject());
-    return record ? nativeAs<T>(record) : nullptr;
+    return args.thisv().isObject() ? pairedNative<T>(&args.thisv().toObject()) : nullptr;
+}
+
+// Whether `obj` still stands for `native`. Reading a call's arguments can run
+// script (a getter, `valueOf`) that frees a native taken earlier in the call,
+// or pairs its object anew; the call must then not reach the native.
+template <class T>
+bool stillPaired(JSObject* obj, const T* native) {
+    return pairedNative<T>(obj) == native;
 }
 
 // Engine object parameters: null passes a null pointer; an object must be
 // paired with a native of the parameter's class; anything else does not fit.
+// Once every argument is read, the object must still stand for the native
+// (`unchanged`): a later argument's conversion may have freed it.
 template <class T>
 struct Arg<T*, std::enable_if_t<std::is_class_v<T>>> {
     using Storage = T*;
@@ -80,8 +95,19 @@ struct Arg<T*, std::enable_if_t<std::is_class_v<T>>> {
         out = nativeAs<std::remove_cv_t<T>>(record);
         return out ? Conv::Ok : Conv::Failed;
     }
+    static bool unchanged(JS::HandleValue v, const Storage& s) { return !s || stillPaired(&v.toObject(), s); }
     static T* pass(Storage& s) { return s; }
 };
+
+// Whether a converted argument still holds what it held when it was read:
+// true for every type that holds no native object by a bare pointer.
+template <class A>
+bool argumentUnchanged(JS::HandleValue v, const typename Arg<A>::Storage& s) {
+    if constexpr (requires { Arg<A>::unchanged(v, s); })
+        return Arg<A>::unchanged(v, s);
+    else
+        return true;
+}
 
 template <class T>
 struct Result<T*, std::enable_if_t<std::is_class_v<T>>> {
@@ -187,6 +213,7 @@ struct Arg<std::optional<T>> {
         out.emplace();
         return Arg<T>::from(call, v, *out);
     }
+    static bool unchanged(JS::HandleValue v, const Storage& s) { return !s || argumentUnchanged<T>(v, *s); }
     static std::optional<T> pass(Storage& s) {
         if (!s) return std::nullopt;
         return std::optional<T>(Arg<T>::pass(*s));

@@ -47,6 +47,7 @@ bool setOneValueOrTwoNumbers(JSContext* cx, unsigned argc, JS::Value* vp) {
         return jsbRaise(cx, "wrong number of arguments: %u, was expecting %u", argc, 1u);
     }
     if (!ok) return JSB_ERROR(cx, kSourceFile, N.text, "Error processing arguments");
+    if (!jsb::stillThis(args, node)) return jsbRaise(cx, "Invalid Native Object");
     (node->*Setter)(value);
     args.rval().setUndefined();
     return true;
@@ -67,21 +68,20 @@ bool js_cocos2dx_Node_setAdditionalTransform(JSContext* cx, unsigned argc, JS::V
     Node* node = jsb::thisNative<Node>(args);
     if (!node) return jsb::invalidThis(cx, native, native);
     args.rval().setUndefined();
-    if (argc == 1) {
-        Mat4 matrix;
-        if (jsval_to_Mat4(cx, args[0], &matrix)) {
-            node->setAdditionalTransform(&matrix);
-            return true;
-        }
-        if (JS_IsExceptionPending(cx)) return false;
-        AffineTransform affine;
-        if (jsval_to_AffineTransform(cx, args[0], &affine)) {
-            node->setAdditionalTransform(affine);
-            return true;
-        }
-        if (JS_IsExceptionPending(cx)) return false;
-    }
-    return jsb::wrongCount(cx, native);
+    if (argc != 1) return jsb::wrongCount(cx, native);
+    Mat4 matrix;
+    AffineTransform affine;
+    const bool isMatrix = jsval_to_Mat4(cx, args[0], &matrix);
+    if (!isMatrix && JS_IsExceptionPending(cx)) return false;
+    const bool isAffine = !isMatrix && jsval_to_AffineTransform(cx, args[0], &affine);
+    if (!isMatrix && !isAffine) return JS_IsExceptionPending(cx) ? false : jsb::wrongCount(cx, native);
+    // Reading either form runs the script's getters, which may free the node.
+    if (!jsb::stillThis(args, node)) return jsb::invalidThis(cx, native, native);
+    if (isMatrix)
+        node->setAdditionalTransform(&matrix);
+    else
+        node->setAdditionalTransform(affine);
+    return true;
 }
 
 // Any number of layers; arguments that are not layers are left out.

@@ -51,9 +51,19 @@ bool countError(JSContext* cx, const Rule& rule, unsigned argc) {
                     argc < rule.min ? rule.min : rule.max);
 }
 
+// The failure of a native whose `this` has no native object, or lost it while
+// the arguments were read (a valueOf or getter that freed it).
+bool invalidNative(JSContext* cx, const Rule& rule, std::source_location at = std::source_location::current()) {
+    const int line = static_cast<int>(at.line());
+    if (rule.prefix) return jsbError(cx, kSourceFile, line, rule.native, "%s : Invalid Native Object", rule.prefix);
+    return jsbError(cx, kSourceFile, line, rule.native, "Invalid Native Object");
+}
+
 // The one prologue of the scheduling natives: the count and the native object
 // of `this` (a T), checked in the rule's order; then `body(args, thisObj,
-// native)` with the result preset to undefined.
+// native)` with the result preset to undefined. A body that reads arguments
+// checks with jsb::stillPaired that `this` still stands for the native
+// before it uses the native.
 template <class T, class Body>
 bool scheduling(JSContext* cx, unsigned argc, JS::Value* vp, const Rule& rule, Body body,
                 std::source_location at = std::source_location::current()) {
@@ -62,12 +72,7 @@ bool scheduling(JSContext* cx, unsigned argc, JS::Value* vp, const Rule& rule, B
     if (rule.countFirst && !countOk) return countError(cx, rule, argc);
     JS::RootedObject thisObj(cx);
     T* native = computedThisNative<T>(cx, args, &thisObj);
-    if (!native) {
-        const int line = static_cast<int>(at.line());
-        if (rule.prefix)
-            return jsbError(cx, kSourceFile, line, rule.native, "%s : Invalid Native Object", rule.prefix);
-        return jsbError(cx, kSourceFile, line, rule.native, "Invalid Native Object");
-    }
+    if (!native) return invalidNative(cx, rule, at);
     if (!countOk) return countError(cx, rule, argc);
     args.rval().setUndefined();
     return body(args, thisObj, native);
@@ -115,24 +120,22 @@ std::vector<JSScheduleWrapper*> wrappersOf(JSObject* target) {
                     : std::vector<JSScheduleWrapper*>();
 }
 
-// The object's "update" property; false when looking it up failed.
+// The object's "update" property; false, with nothing left pending, when
+// looking it up failed (the schedule is then left out, without a failure).
 bool updateFunctionOf(JSContext* cx, JS::HandleObject obj, JS::MutableHandleValue update) {
     bool found = false;
-    if (!JS_HasProperty(cx, obj, "update", &found)) return false;
     update.setUndefined();
-    return !found || JS_GetProperty(cx, obj, "update", update);
+    if (JS_HasProperty(cx, obj, "update", &found) && (!found || JS_GetProperty(cx, obj, "update", update)))
+        return true;
+    JS_ClearPendingException(cx);
+    return false;
 }
 
-// The per-frame schedule of `target`'s "update" on `scheduler` with
-// `priority`: its wrapper, found again or made, keeps that priority. Nothing
-// when the look-up of "update" fails.
-void scheduleUpdateOf(JSContext* cx, JS::HandleObject target, Ref* nativeTarget, Scheduler* scheduler, int priority,
-                      bool paused, bool keepTargetAlive) {
-    JS::RootedValue update(cx);
-    if (!updateFunctionOf(cx, target, &update)) {
-        JS_ClearPendingException(cx);
-        return;
-    }
+// The per-frame schedule of `update`, `target`'s "update" function, on
+// `scheduler` with `priority`: its wrapper, found again or made, keeps that
+// priority.
+void scheduleUpdateOf(JS::HandleObject target, JS::HandleValue update, Ref* nativeTarget, Scheduler* scheduler,
+                      int priority, bool paused, bool keepTargetAlive) {
     JSScheduleWrapper* wrapper = reuseOrCreate(target, update, nativeTarget);
     wrapper->setUpdateSchedule(true);
     if (keepTargetAlive && !findProxyByJSObject(target)) wrapper->setJSTarget(target);
@@ -149,6 +152,7 @@ bool js_CCNode_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
         if ((argc >= 2 && !toNumber(cx, args[1], &interval)) || (argc >= 3 && !toNumber(cx, args[2], &repeat)) ||
             (argc >= 4 && !toNumber(cx, args[3], &delay)))
             return argumentError(cx, rule.native);
+        if (!jsb::stillPaired(thisObj.get(), node)) return invalidNative(cx, rule);
         JSScheduleWrapper* wrapper = reuseOrCreate(thisObj, args[0], node);
         const bool paused = !node->isRunning();
         if (argc <= 2)
@@ -165,6 +169,7 @@ bool js_CCNode_scheduleOnce(JSContext* cx, unsigned argc, JS::Value* vp) {
     return scheduling<Node>(cx, argc, vp, rule, [&](JS::CallArgs& args, JS::HandleObject thisObj, Node* node) {
         double delay = 0;
         if (argc >= 2 && !toNumber(cx, args[1], &delay)) return argumentError(cx, rule.native);
+        if (!jsb::stillPaired(thisObj.get(), node)) return invalidNative(cx, rule);
         reuseOrCreate(thisObj, args[0], node)
             ->scheduleTimer(node->getScheduler(), 0.0f, 0, static_cast<float>(delay), !node->isRunning());
         return true;
@@ -183,7 +188,10 @@ bool js_CCNode_unschedule(JSContext* cx, unsigned argc, JS::Value* vp) {
 bool js_cocos2dx_CCNode_scheduleUpdate(JSContext* cx, unsigned argc, JS::Value* vp) {
     static const Rule rule{"js_cocos2dx_CCNode_scheduleUpdate", 0, 0, true};
     return scheduling<Node>(cx, argc, vp, rule, [&](JS::CallArgs&, JS::HandleObject thisObj, Node* node) {
-        scheduleUpdateOf(cx, thisObj, node, node->getScheduler(), 0, !node->isRunning(), false);
+        JS::RootedValue update(cx);
+        if (!updateFunctionOf(cx, thisObj, &update)) return true;
+        if (!jsb::stillPaired(thisObj.get(), node)) return invalidNative(cx, rule);
+        scheduleUpdateOf(thisObj, update, node, node->getScheduler(), 0, !node->isRunning(), false);
         return true;
     });
 }
@@ -193,7 +201,10 @@ bool js_cocos2dx_CCNode_scheduleUpdateWithPriority(JSContext* cx, unsigned argc,
     return scheduling<Node>(cx, argc, vp, rule, [&](JS::CallArgs& args, JS::HandleObject thisObj, Node* node) {
         int32_t priority = 0;
         if (!jsval_to_int32(cx, args[0], &priority)) return argumentError(cx, rule.native);
-        scheduleUpdateOf(cx, thisObj, node, node->getScheduler(), priority, !node->isRunning(), false);
+        JS::RootedValue update(cx);
+        if (!updateFunctionOf(cx, thisObj, &update)) return true;
+        if (!jsb::stillPaired(thisObj.get(), node)) return invalidNative(cx, rule);
+        scheduleUpdateOf(thisObj, update, node, node->getScheduler(), priority, !node->isRunning(), false);
         return true;
     });
 }
@@ -244,7 +255,7 @@ bool js_cocos2dx_CCNode_resume(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 bool js_CCScheduler_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     static const Rule rule{"js_CCScheduler_schedule", 2, kAnyCount, true};
-    return scheduling<Scheduler>(cx, argc, vp, rule, [&](JS::CallArgs& args, JS::HandleObject, Scheduler* scheduler) {
+    return scheduling<Scheduler>(cx, argc, vp, rule, [&](JS::CallArgs& args, JS::HandleObject thisObj, Scheduler* scheduler) {
         JS::RootedValue function(cx), target(cx);
         bool ok = true;
         if (JS_TypeOfValue(cx, args[0]) == JSTYPE_FUNCTION) {
@@ -263,6 +274,7 @@ bool js_CCScheduler_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
              (argc < 5 || toNumber(cx, args[4], &delay)) && (argc < 7 || jsval_to_std_string(cx, args[6], &key)) &&
              target.isObject();
         if (!ok) return argumentError(cx, rule.native);
+        if (!jsb::stillPaired(thisObj.get(), scheduler)) return invalidNative(cx, rule);
         JS::RootedObject targetObj(cx, &target.toObject());
         void* engineTarget = JSScheduleWrapper::keyedTargetFor(cx, targetObj);
         if (!engineTarget) return false;
@@ -284,12 +296,13 @@ bool js_CCScheduler_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 bool js_CCScheduler_scheduleCallbackForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
     static const Rule rule{"js_CCScheduler_scheduleCallbackForTarget", 2, kAnyCount, true};
-    return scheduling<Scheduler>(cx, argc, vp, rule, [&](JS::CallArgs& args, JS::HandleObject, Scheduler* scheduler) {
+    return scheduling<Scheduler>(cx, argc, vp, rule, [&](JS::CallArgs& args, JS::HandleObject thisObj, Scheduler* scheduler) {
         double interval = 0, repeat = kDefaultRepeat, delay = 0;
         bool paused = argc >= 6 && JS::ToBoolean(args[5]);
         if (!args[0].isObject() || (argc >= 3 && !toNumber(cx, args[2], &interval)) ||
             (argc >= 4 && !toNumber(cx, args[3], &repeat)) || (argc >= 5 && !toNumber(cx, args[4], &delay)))
             return argumentError(cx, rule.native);
+        if (!jsb::stillPaired(thisObj.get(), scheduler)) return invalidNative(cx, rule);
         JS::RootedObject target(cx, &args[0].toObject());
         JSScheduleWrapper* wrapper = reuseOrCreate(target, args[1], nullptr);
         if (!findProxyByJSObject(target)) wrapper->setJSTarget(target);  // keeps a plain target alive
@@ -301,13 +314,16 @@ bool js_CCScheduler_scheduleCallbackForTarget(JSContext* cx, unsigned argc, JS::
 
 bool js_CCScheduler_scheduleUpdateForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
     static const Rule rule{"js_CCScheduler_scheduleUpdateForTarget", 1, kAnyCount, true};
-    return scheduling<Scheduler>(cx, argc, vp, rule, [&](JS::CallArgs& args, JS::HandleObject, Scheduler* scheduler) {
+    return scheduling<Scheduler>(cx, argc, vp, rule, [&](JS::CallArgs& args, JS::HandleObject thisObj, Scheduler* scheduler) {
         if (!args[0].isObject()) return argumentError(cx, rule.native);
         JS::RootedObject target(cx, &args[0].toObject());
         int32_t priority = 0;
         if (argc >= 2 && !jsval_to_int32(cx, args[1], &priority)) return argumentError(cx, rule.native);
         bool paused = argc >= 3 && JS::ToBoolean(args[2]);
-        scheduleUpdateOf(cx, target, nullptr, scheduler, priority, paused, true);
+        JS::RootedValue update(cx);
+        if (!updateFunctionOf(cx, target, &update)) return true;
+        if (!jsb::stillPaired(thisObj.get(), scheduler)) return invalidNative(cx, rule);
+        scheduleUpdateOf(target, update, nullptr, scheduler, priority, paused, true);
         return true;
     });
 }
@@ -406,9 +422,10 @@ bool js_cocos2dx_CCScheduler_unscheduleAll(JSContext* cx, unsigned argc, JS::Val
 
 bool js_cocos2dx_CCScheduler_unscheduleAllCallbacksWithMinPriority(JSContext* cx, unsigned argc, JS::Value* vp) {
     static const Rule rule{"js_cocos2dx_CCScheduler_unscheduleAllCallbacksWithMinPriority", 1, 1, false};
-    return scheduling<Scheduler>(cx, argc, vp, rule, [&](JS::CallArgs& args, JS::HandleObject, Scheduler* scheduler) {
+    return scheduling<Scheduler>(cx, argc, vp, rule, [&](JS::CallArgs& args, JS::HandleObject thisObj, Scheduler* scheduler) {
         int32_t minPriority = 0;
         if (!jsval_to_int32(cx, args[0], &minPriority)) return argumentError(cx, rule.native);
+        if (!jsb::stillPaired(thisObj.get(), scheduler)) return invalidNative(cx, rule);
         scheduler->unscheduleAllWithMinPriority(minPriority);
         JSScheduleWrapper::removeAllWrappersWithMinPriority(minPriority, scheduler);
         return true;

@@ -663,6 +663,21 @@ TEST_F(BinderTest, CtorOnAPairedObjectReplacesItsNative) {
     EXPECT_EQ(eval("s.getValue()"), "0");
 }
 
+// An object argument whose object a later argument's conversion pairs anew
+// ends the call as one without a native object would: the engine is never
+// handed the native the object no longer stands for.
+TEST_F(BinderTest, AnObjectArgumentPairedAnewByALaterOneEndsTheCall) {
+    eval("var s = new (t.Widget.extend({}))(); var again = { valueOf: function () { s.ctor(); return 2; } };");
+    testing::internal::CaptureStdout();
+    runCases(this,
+             {
+                 {"t.Widget.mix(s, again)", "<exception: Error: Invalid Native Object>"},
+                 {"t.Widget.mix(s, 2)", "widget 2"},
+             },
+             [this](const std::string& s) { return eval(s); });
+    testing::internal::GetCapturedStdout();
+}
+
 TEST_F(BinderTest, UnboundObjectFailsAfterEngineFreesIt) {
     eval("var temp = t.Widget.create();");
     frame();  // the autorelease pool frees it: the engine unbinds it

@@ -212,6 +212,16 @@ test("cc.AudioEngine.end: the old object reaches no engine", function () {
     assert(audio !== old && audio.isMusicPlaying() === false, "a new engine, a new object");
 });
 
+test("an engine profile ended while its new value is read is not written", function () {
+    var P = "js_cocos2dx_audioengine_AudioProfile_set_";
+    var ending = {valueOf: function () { A.end(); return 3; }};
+    ["maxInstances", "minDelay"].forEach(function (field) {
+        var d = A.getDefaultProfile();
+        assertThrows(function () { d[field] = ending; }, P + field + " : Invalid Native Object", field);
+        assert(A.getDefaultProfile() !== d, field + ": a new engine, a new profile");
+    });
+});
+
 // --- sounds over time ---
 
 var Stage = cc.Scene.extend({
