@@ -348,7 +348,8 @@ bool method(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (!stillThis(args, self)) return invalidThis(cx, N.text, M.text, N.file);
     KeepAlive keep(self);
     args.rval().set(invoke<F, P>(cx, storage, self));
-    return true;
+    // A member that raised a script error (too deep a call) fails with it.
+    return !JS_IsExceptionPending(cx);
 }
 
 // A static function (on the constructor) with one signature.

@@ -1,6 +1,10 @@
 // Hand-written natives of the node classes.
 #include "node_natives.h"
 
+#include <js/friend/StackLimits.h>
+
+#include <cstdint>
+
 #include "ScriptingCore.h"
 #include "cocos2d.h"
 #include "jsb_binder.h"
@@ -11,7 +15,21 @@ using namespace cocos2d;
 
 void markInsideScriptCall() { ScriptingCore::getInstance()->setInsideScriptCall(true); }
 
+bool roomForLifeCycleCall() {
+    // Far more than the engine's frames between this call and the next
+    // script override take, sanitized builds included.
+    constexpr std::size_t kReserve = 64 * 1024;
+    JSContext* cx = ScriptingCore::getInstance()->mainContext();
+    char here;
+    // The stack grows down.
+    auto* past = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(&here) - kReserve);
+    if (js::AutoCheckRecursionLimit(cx).checkWithStackPointerDontReport(cx, past)) return true;
+    js::ReportOverRecursed(cx);
+    return false;
+}
+
 void cleanupFromScript(Node* node) {
+    if (!roomForLifeCycleCall()) return;
     lifeCycleFromScript<&Node::cleanup>(node);
     // Called by a script, the engine's cleanup skips the event that cancels
     // the node's script schedules; they go here (a second time when this is

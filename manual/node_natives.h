@@ -12,9 +12,17 @@
 // as it sends the event that the call about to be made causes.
 void markInsideScriptCall();
 
+// Whether the stack has room for a life-cycle hook called from a script: its
+// walk reaches the children's script overrides from inside this call, one
+// nested call per level. Else "too much recursion" is pending, raised in the
+// calling script before any work is done rather than inside the next
+// override, where the script could not catch it.
+bool roomForLifeCycleCall();
+
 // A node life-cycle hook called from a script (usually through _super).
 template <void (cocos2d::Node::*Hook)()>
 void lifeCycleFromScript(cocos2d::Node* node) {
+    if (!roomForLifeCycleCall()) return;
     markInsideScriptCall();
     (node->*Hook)();
 }

@@ -145,8 +145,7 @@ void scheduleUpdateOf(JS::HandleObject target, JS::HandleValue update, Ref* nati
 // --- on cc.Node --------------------------------------------------------------
 
 bool js_CCNode_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
-    // More than four arguments would enter a wrapper and schedule nothing.
-    static const Rule rule{"js_CCNode_schedule", 1, 4, true};
+    static const Rule rule{"js_CCNode_schedule", 1, kAnyCount, true};
     return scheduling<Node>(cx, argc, vp, rule, [&](JS::CallArgs& args, JS::HandleObject thisObj, Node* node) {
         double interval = 0, repeat = 0, delay = 0;
         if ((argc >= 2 && !toNumber(cx, args[1], &interval)) || (argc >= 3 && !toNumber(cx, args[2], &repeat)) ||
@@ -155,6 +154,8 @@ bool js_CCNode_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
         if (!jsb::stillPaired(thisObj.get(), node)) return invalidNative(cx, rule);
         JSScheduleWrapper* wrapper = reuseOrCreate(thisObj, args[0], node);
         const bool paused = !node->isRunning();
+        // Past four arguments the wrapper is entered but nothing is scheduled.
+        if (argc > 4) return true;
         if (argc <= 2)
             wrapper->scheduleTimer(node->getScheduler(), static_cast<float>(interval), paused);
         else
@@ -177,6 +178,11 @@ bool js_CCNode_scheduleOnce(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 bool js_CCNode_unschedule(JSContext* cx, unsigned argc, JS::Value* vp) {
+    // Any other count does nothing, whatever `this` is.
+    if (argc != 1) {
+        JS::CallArgsFromVp(argc, vp).rval().setUndefined();
+        return true;
+    }
     static const Rule rule{"js_CCNode_unschedule", 1, 1, true};
     return scheduling<Node>(cx, argc, vp, rule, [&](JS::CallArgs& args, JS::HandleObject thisObj, Node* node) {
         JSScheduleWrapper* w = JSScheduleWrapper::findWrapper(thisObj, args[0]);

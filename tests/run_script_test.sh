@@ -46,8 +46,10 @@ all_expected() {
         grep -qF -- "$text" "$err" || return 1
     done <<< "$expected"
 }
-# $QUILLOMAR_SLOWDOWN stretches the wait for slow (sanitized) builds.
-deadline=$((SECONDS + 60 * ${QUILLOMAR_SLOWDOWN:-1}))
+# $QUILLOMAR_SLOWDOWN stretches the wait for slow (sanitized) builds. The
+# wait ends a little before ctest's own timeout (120 s per slowdown), so that
+# a test slowed by a busy machine still gets to say what it printed.
+deadline=$((SECONDS + 110 * ${QUILLOMAR_SLOWDOWN:-1}))
 while kill -0 "$pid" 2>/dev/null; do
     # A test without a closing line has started once it said what it must
     # (a slow build, such as a sanitized one, takes longer to get there);

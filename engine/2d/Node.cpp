@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,20 +38,31 @@ enum NodeEventCode {
     kNodeOnCleanup = 4,
 };
 
-// Offers a life-cycle event to the script engine. True when a script's
-// override took it; the engine's own work then comes through that override's
-// super call, which arrives with the inside-script-call flag set.
-bool scriptTookNodeEvent(Node* node, int code) {
+// Who does a life-cycle event's work at this call of Node's hook.
+enum class NodeEventRoute {
+    // Node's own hook, nothing else: its work is a step of the walk, and the
+    // walk goes on to the children when the hook returns.
+    Engine,
+    // A script override's super call: the children are done before it
+    // returns to the script, as the override's code after the call expects.
+    SuperCall,
+    // A script override took the event; its super call does the work.
+    Script,
+};
+
+// Offers a life-cycle event to the script engine. A script override's super
+// call arrives with the inside-script-call flag set.
+NodeEventRoute routeNodeEvent(Node* node, int code) {
     ScriptEngineProtocol* engine = ScriptEngineManager::currentEngine();
-    if (!engine) return false;
+    if (!engine) return NodeEventRoute::Engine;
     if (engine->isInsideScriptCall()) {
         engine->setInsideScriptCall(false);
-        return false;
+        return NodeEventRoute::SuperCall;
     }
     int eventCode = code;
     ScriptEventObjectData data{node, &eventCode};
     EngineScriptEvent event{kNodeEvent, &data};
-    return engine->dispatchScriptEvent(&event) != 0;
+    return engine->dispatchScriptEvent(&event) != 0 ? NodeEventRoute::Script : NodeEventRoute::Engine;
 }
 
 // Siblings are ordered by arrival within a z-order; the counter is shared by
@@ -166,39 +178,57 @@ public:
     // Walks the subtree of `root` depth first, each node before its
     // children: `call(node, parentStep)` calls the node's hook. For the root
     // (parentStep null) that is Node's own hook, which started the walk: an
-    // override that called it has done its part already. Only the children
-    // that are still the parent's when their turn comes are walked; a walk of
-    // kEnter skips running ones.
+    // override that called it has done its part already.
     template <class Call>
     static void run(Node* root, Kind kind, Call call) {
-        std::vector<Step> levels;
-        std::vector<std::ptrdiff_t> next;
-        auto stepInto = [&](Node* node, const Step* parent) {
-            Step step(node, kind);
+        Step step(root, kind);
+        step.hold();
+        current = &step;
+        call(root, nullptr);
+        current = step.outer;
+        if (step.descend) descend(step, call);
+        step.letGo();
+    }
+
+    // Walks what lies below `top`, whose own work is done: its children and
+    // theirs, each through `call(node, parentStep)`. Only the children that
+    // are still the parent's when their turn comes are walked; a walk of
+    // kEnter skips running ones.
+    template <class Call>
+    static void descend(Step& top, Call call) {
+        const Kind kind = top.kind;
+        top.descend = false;
+        struct Level {
+            Step* step;
+            std::ptrdiff_t next;
+        };
+        // A deque keeps the steps in place while it grows.
+        std::deque<Step> below;
+        std::vector<Level> levels{{&top, 0}};
+        while (!levels.empty()) {
+            Step* parent = levels.back().step;
+            Node* child = parent->children.at(levels.back().next++);
+            if (!child) {
+                if (parent != &top) {
+                    parent->letGo();
+                    below.pop_back();
+                }
+                levels.pop_back();
+                continue;
+            }
+            if (child->_parent != parent->node || (kind == kEnter && child->_running)) continue;
+            Step step(child, kind);
             step.hold();
             current = &step;
-            call(node, parent);
+            call(child, parent);
             current = step.outer;
             if (!step.descend) {
                 step.letGo();
-                return;
-            }
-            levels.push_back(std::move(step));
-            next.push_back(0);
-        };
-        stepInto(root, nullptr);
-        while (!levels.empty()) {
-            Step& level = levels.back();
-            Node* child = level.children.at(next.back()++);
-            if (!child) {
-                level.letGo();
-                levels.pop_back();
-                next.pop_back();
                 continue;
             }
-            if (child->_parent != level.node || (kind == kEnter && child->_running)) continue;
-            // The hook cannot move `levels`: it grows only after the call.
-            stepInto(child, &level);
+            step.descend = false;
+            below.push_back(std::move(step));
+            levels.push_back({&below.back(), 0});
         }
     }
 
@@ -1086,20 +1116,27 @@ void Node::setUserObject(Ref* userObject) {
 // Life cycle.
 
 // A life-cycle hook called outside a walk's step starts a walk of the
-// subtree with that hook.
-#define NODE_WALK_OR_STEP(hook, kind)                                                            \
+// subtree with that hook. Inside, the event goes to a script override if the
+// node has one; its super call comes back here.
+#define NODE_WALK_OR_STEP(hook, kind, code)                                                      \
+    auto call = [](Node* n, const TreeWalk::Step* parent) { parent ? n->hook() : n->Node::hook(); }; \
     TreeWalk::Step* step = TreeWalk::stepOf(this, TreeWalk::kind);                              \
-    if (!step)                                                                                   \
-        return TreeWalk::run(this, TreeWalk::kind,                                               \
-                             [](Node* n, const TreeWalk::Step* parent) { parent ? n->hook() : n->Node::hook(); })
+    if (!step) return TreeWalk::run(this, TreeWalk::kind, call);                                 \
+    const NodeEventRoute route = routeNodeEvent(this, code);                                     \
+    if (route == NodeEventRoute::Script) return
+
+// The node's own work is done: these children follow, at once when a
+// script's super call has to find them done.
+#define NODE_STEP_DONE(followers)                                           \
+    step->children = followers;                                             \
+    step->descend = true;                                                   \
+    if (route == NodeEventRoute::SuperCall) TreeWalk::descend(*step, call)
 
 void Node::onEnter() {
-    NODE_WALK_OR_STEP(onEnter, kEnter);
-    if (scriptTookNodeEvent(this, kNodeOnEnter)) return;
+    NODE_WALK_OR_STEP(onEnter, kEnter, kNodeOnEnter);
     // The children at the start: those added from the calls below are
     // entered as they are added.
-    step->children = walkedChildren();
-    step->descend = true;
+    Vector<Node*> children(walkedChildren());
     _isTransitionFinished = false;
     _running = true;
     if (_onEnterCallback) {
@@ -1108,34 +1145,30 @@ void Node::onEnter() {
     }
     if (_componentContainer && !_componentContainer->isEmpty()) _componentContainer->onEnter();
     resume();
+    NODE_STEP_DONE(children);
 }
 
 void Node::onEnterTransitionDidFinish() {
-    NODE_WALK_OR_STEP(onEnterTransitionDidFinish, kEnterTransitionDidFinish);
-    if (scriptTookNodeEvent(this, kNodeOnEnterTransitionDidFinish)) return;
+    NODE_WALK_OR_STEP(onEnterTransitionDidFinish, kEnterTransitionDidFinish, kNodeOnEnterTransitionDidFinish);
     if (_onEnterTransitionDidFinishCallback) {
         std::function<void()> callback = _onEnterTransitionDidFinishCallback;
         callback();
     }
     _isTransitionFinished = true;
-    step->children = walkedChildren();
-    step->descend = true;
+    NODE_STEP_DONE(walkedChildren());
 }
 
 void Node::onExitTransitionDidStart() {
-    NODE_WALK_OR_STEP(onExitTransitionDidStart, kExitTransitionDidStart);
-    if (scriptTookNodeEvent(this, kNodeOnExitTransitionDidStart)) return;
+    NODE_WALK_OR_STEP(onExitTransitionDidStart, kExitTransitionDidStart, kNodeOnExitTransitionDidStart);
     if (_onExitTransitionDidStartCallback) {
         std::function<void()> callback = _onExitTransitionDidStartCallback;
         callback();
     }
-    step->children = walkedChildren();
-    step->descend = true;
+    NODE_STEP_DONE(walkedChildren());
 }
 
 void Node::onExit() {
-    NODE_WALK_OR_STEP(onExit, kExit);
-    if (scriptTookNodeEvent(this, kNodeOnExit)) return;
+    NODE_WALK_OR_STEP(onExit, kExit, kNodeOnExit);
     if (_onExitCallback) {
         std::function<void()> callback = _onExitCallback;
         callback();
@@ -1143,19 +1176,17 @@ void Node::onExit() {
     if (_componentContainer && !_componentContainer->isEmpty()) _componentContainer->onExit();
     pause();
     _running = false;
-    step->children = walkedChildren();
-    step->descend = true;
+    NODE_STEP_DONE(walkedChildren());
 }
 
 void Node::cleanup() {
-    NODE_WALK_OR_STEP(cleanup, kCleanup);
-    if (scriptTookNodeEvent(this, kNodeOnCleanup)) return;
+    NODE_WALK_OR_STEP(cleanup, kCleanup, kNodeOnCleanup);
     stopAllActions();
     unscheduleAllCallbacks();
-    step->children = walkedChildren();
-    step->descend = true;
+    NODE_STEP_DONE(walkedChildren());
 }
 
+#undef NODE_STEP_DONE
 #undef NODE_WALK_OR_STEP
 
 // Services.

@@ -228,9 +228,10 @@ public:
     // the heap, so a tree of any depth is walked in a bounded native stack.
     // Each node's virtual hook is called as its step of the walk; Node's own
     // hook does the node's own work and lets the walk go on to the children
-    // once the hook returns. An override that calls the base hook has its own
-    // work done before the node's children are reached; one that does not
-    // call it stops the walk at that node, as it always did.
+    // once the hook returns. An override that does not call the base hook
+    // stops the walk at that node. A C++ override's code after its base call
+    // runs before the children are reached (after the whole subtree for the
+    // node the walk started at).
     virtual void draw(Renderer* renderer, const Mat4& transform, uint32_t flags);
     void draw();
     virtual void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
@@ -246,8 +247,11 @@ public:
 
     // Life cycle. Each first offers the event to the script engine: a
     // script's own override then runs and reaches the engine's work through
-    // its super call. A node is entered, exited or cleaned up before its
-    // children (see the walks above).
+    // its super call, which has done the node's children too when it returns.
+    // A node is entered, exited or cleaned up before its children (see the
+    // walks above); each script override on the way nests one native call
+    // inside the one above, so the JS engine's recursion limit bounds how
+    // deep such overrides are followed.
     bool isRunning() const { return _running; }
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish();

@@ -68,6 +68,29 @@ private:
     std::vector<Ref*> _refs;
 };
 
+// Calls `f` on `target` and, when `recursive`, on every node below it, each
+// before its children (those it has when its turn comes), from a stack on
+// the heap. The target is not held: a dying node removes its own listeners.
+template <class F>
+void forEachTarget(Node* target, bool recursive, F f) {
+    if (!target) return;
+    f(target);
+    if (!recursive) return;
+    Vector<Node*> pending;
+    auto pushChildren = [&pending](const Node* node) {
+        for (auto it = node->getChildren().rbegin(); it != node->getChildren().rend(); ++it) pending.pushBack(*it);
+    };
+    pushChildren(target);
+    while (!pending.empty()) {
+        Node* node = pending.back();
+        node->retain();
+        pending.popBack();
+        f(node);
+        pushChildren(node);
+        node->release();
+    }
+}
+
 } // namespace
 
 EventDispatcher::~EventDispatcher() {
@@ -223,17 +246,13 @@ void EventDispatcher::removeEventListenersForType(EventListener::Type listenerTy
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive) {
-    if (!target) return;
-    auto found = _nodeListeners.find(target);
-    if (found != _nodeListeners.end()) {
+    forEachTarget(target, recursive, [this](Node* node) {
+        auto found = _nodeListeners.find(node);
+        if (found == _nodeListeners.end()) return;
         std::vector<EventListener*> listeners = found->second;
         for (EventListener* listener : listeners) unregister(listener);
-    }
-    if (recursive) {
-        Vector<Node*> children(target->getChildren());
-        for (Node* child : children) removeEventListenersForTarget(child, true);
-    }
-    if (_inDispatch == 0) updateListeners();
+    });
+    if (target && _inDispatch == 0) updateListeners();
 }
 
 void EventDispatcher::removeCustomEventListeners(const std::string& customEventName) {
@@ -283,23 +302,17 @@ void EventDispatcher::updateListeners() {
 // Pausing, priorities, queries.
 
 void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive) {
-    if (!target) return;
-    auto found = _nodeListeners.find(target);
-    if (found != _nodeListeners.end())
-        for (EventListener* listener : found->second) listener->_paused = true;
-    if (!recursive) return;
-    Vector<Node*> children(target->getChildren());
-    for (Node* child : children) pauseEventListenersForTarget(child, true);
+    forEachTarget(target, recursive, [this](Node* node) { setPausedForTarget(node, true); });
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive) {
-    if (!target) return;
-    auto found = _nodeListeners.find(target);
-    if (found != _nodeListeners.end())
-        for (EventListener* listener : found->second) listener->_paused = false;
-    if (!recursive) return;
-    Vector<Node*> children(target->getChildren());
-    for (Node* child : children) resumeEventListenersForTarget(child, true);
+    forEachTarget(target, recursive, [this](Node* node) { setPausedForTarget(node, false); });
+}
+
+void EventDispatcher::setPausedForTarget(Node* node, bool paused) {
+    auto found = _nodeListeners.find(node);
+    if (found == _nodeListeners.end()) return;
+    for (EventListener* listener : found->second) listener->_paused = paused;
 }
 
 void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {
@@ -332,17 +345,40 @@ void EventDispatcher::computeNodeOrder(NodeOrder& order) const {
     // Drawing order: by global z-order, and within one by visiting order
     // (negative local z-orders before their parent).
     std::map<float, std::vector<const Node*>> byGlobalZ;
-    auto visit = [&byGlobalZ](auto&& self, Node* node) -> void {
-        node->sortAllChildren();
-        Vector<Node*> children(node->getChildren());
-        std::ptrdiff_t i = 0;
-        for (; i < children.size() && children.at(i)->getLocalZOrder() < 0; ++i) self(self, children.at(i));
+    auto place = [&byGlobalZ](const Node* node) {
         float z = node->getGlobalZOrder();
         byGlobalZ[std::isnan(z) ? 0.0f : z].push_back(node);
-        for (; i < children.size(); ++i) self(self, children.at(i));
     };
-    if (Node* scene = director->getRunningScene()) visit(visit, scene);
-    if (Node* notification = director->getNotificationNode()) visit(visit, notification);
+    // Nothing below reaches a script or changes the tree: the children are
+    // read in place, from a stack of levels rather than the native stack.
+    struct Level {
+        Node* node;
+        std::ptrdiff_t next;
+        bool placed;
+    };
+    std::vector<Level> levels;
+    auto visit = [&](Node* root) {
+        root->sortAllChildren();
+        levels.push_back({root, 0, false});
+        while (!levels.empty()) {
+            Level& level = levels.back();
+            Node* child = level.node->getChildren().at(level.next);
+            if (!level.placed && (!child || child->getLocalZOrder() >= 0)) {
+                level.placed = true;
+                place(level.node);
+                continue;
+            }
+            if (!child) {
+                levels.pop_back();
+                continue;
+            }
+            ++level.next;
+            child->sortAllChildren();
+            levels.push_back({child, 0, false});
+        }
+    };
+    if (Node* scene = director->getRunningScene()) visit(scene);
+    if (Node* notification = director->getNotificationNode()) visit(notification);
     int index = 0;
     for (const auto& [z, nodes] : byGlobalZ)
         for (const Node* node : nodes) order[node] = ++index;

@@ -89,6 +89,7 @@ private:
     // dispatch is running.
     void updateListeners();
     void forEachLiveListener(const std::function<void(EventListener*)>& visit) const;
+    void setPausedForTarget(Node* node, bool paused);
 
     void computeNodeOrder(NodeOrder& order) const;
     // The live listeners for an ID in calling order.

@@ -83,6 +83,10 @@ protected:
         runScene("scene");
         baseline = Director::getInstance()->getScheduler()->scheduleCount();
     }
+    void TearDown() override {
+        eval("other.release()");  // the retain above
+        ScriptSceneTest::TearDown();
+    }
     std::size_t schedules() {
         return Director::getInstance()->getScheduler()->scheduleCount() - baseline +
                nativeOf<Scheduler>("other")->scheduleCount();

@@ -165,9 +165,24 @@ TEST_F(SchedulingTest, Messages) {
     };
     const Case cases[] = {
         {"n.schedule()", "wrong number of arguments"},
-        {"n.schedule(function () {}, 0, 1, 0, 'extra')", "wrong number of arguments: 5, was expecting 4"},
-        {"n.unschedule()", "wrong number of arguments: 0, was expecting 1"},
-        {"n.unschedule(function () {}, 1)", "wrong number of arguments: 2, was expecting 1"},
+        {"n.scheduleOnce()", "wrong number of arguments"},
+        {"n.scheduleUpdateWithPriority(1, 2)", "wrong number of arguments: 2, was expecting 1"},
+        {"n.unscheduleUpdate(1)", "wrong number of arguments: 1, was expecting 0"},
+        {"n.unscheduleAllCallbacks(1)", "wrong number of arguments: 1, was expecting 0"},
+        {"cc.Node.prototype.resume.call({}, 1)", "js_cocos2dx_Node_resume : Invalid Native Object"},
+        {"cc.Node.prototype.unschedule.call({}, function () {})", "Invalid Native Object"},
+        {"cc.Node.prototype.scheduleUpdate.call({}, 1)", "wrong number of arguments: 1, was expecting 0"},
+        {"scheduler.scheduleCallbackForTarget(n)", "wrong number of arguments"},
+        {"scheduler.scheduleUpdateForTarget()", "wrong number of arguments"},
+        {"cc.Scheduler.prototype.unscheduleUpdate.call({})", "Invalid Native Object"},
+        {"scheduler.unscheduleCallbackForTarget(n, function () {}, 3)", "wrong number of arguments: 3, was expecting 2"},
+        {"cc.Scheduler.prototype.unschedule.call({}, 1)", "Invalid Native Object"},
+        {"scheduler.resumeTarget(n, 2)", "wrong number of arguments: 2, was expecting 1"},
+        {"scheduler.isTargetPaused()", "wrong number of arguments: 0, was expecting 1"},
+        {"scheduler.unscheduleAllForTarget()", "wrong number of arguments: 0, was expecting 1"},
+        {"cc.Scheduler.prototype.unscheduleAllForTarget.call({})", "Invalid Native Object"},
+        {"cc.Scheduler.prototype.unscheduleAllCallbacks.call({}, 1)", "Invalid Native Object"},
+        {"scheduler.unscheduleAllCallbacksWithMinPriority()", "wrong number of arguments: 0, was expecting 1"},
         {"n.scheduleUpdate(1)", "wrong number of arguments: 1, was expecting 0"},
         {"n.scheduleUpdateWithPriority()", "wrong number of arguments: 0, was expecting 1"},
         {"n.scheduleUpdateWithPriority({})", "Error processing arguments"},
@@ -189,6 +204,33 @@ TEST_F(SchedulingTest, Messages) {
         EXPECT_EQ(result, c.message) << c.call;
     }
     EXPECT_EQ(wrappersOf("n"), 0u) << "refused calls enter no wrapper";
+}
+
+// Counts that are not refused: a node's schedule past four arguments enters
+// its wrapper and schedules nothing; its unschedule with any count but one
+// does nothing, whatever `this` is.
+TEST_F(SchedulingTest, CountsThatDoNothingAndSucceed) {
+    makeNode("n", true);
+    eval("var ticks = 0; var f = function () { ticks++; };");
+    struct Case {
+        const char* call;
+        std::size_t wrappers;
+        const char* ticksAfterAFrame;
+    };
+    const Case cases[] = {
+        {"n.schedule(f, 0, 1, 0, 'extra')", 1, "0"},
+        {"n.schedule(f, 0)", 1, "1"},
+        {"n.unschedule()", 1, "2"},
+        {"n.unschedule(f, f)", 1, "3"},
+        {"cc.Node.prototype.unschedule.call({}, f, 1)", 1, "4"},
+        {"n.unschedule(f)", 0, "4"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(eval(std::string("try { String(") + c.call + ") } catch (e) { e.message }"), "undefined") << c.call;
+        EXPECT_EQ(wrappersOf("n"), c.wrappers) << c.call;
+        frame();
+        EXPECT_EQ(eval("ticks"), c.ticksAfterAFrame) << c.call;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // A chain of 100 000 nodes made by a script is entered, drawn, cascaded,
-// exited, cleaned up and dropped: the walks down the tree never run the host
-// out of native stack, a script override on every level included.
+// exited, cleaned up and dropped, and its listeners are ordered, paused,
+// resumed and removed: the walks down the tree never run the host out of
+// native stack. Script overrides sit at a few levels: each one's super call
+// nests the levels below it, so their number, not the depth, is bounded.
 var depth = 100000;
+var every = 20000;
+var overrides = depth / every;
 var journal = { entered: 0, exited: 0, cleaned: 0 };
 var Deep = cc.Node.extend({
     onEnter: function () { journal.entered++; this._super(); },
@@ -12,7 +16,7 @@ var Deep = cc.Node.extend({
 var top = new Deep();
 var last = top;
 for (var i = 1; i < depth; ++i) {
-    var child = i % 2 ? new cc.Node() : new Deep();
+    var child = i % every ? new cc.Node() : new Deep();
     child.setCascadeOpacityEnabled(true);
     child.setCascadeColorEnabled(true);
     last.addChild(child);
@@ -20,6 +24,17 @@ for (var i = 1; i < depth; ++i) {
 }
 top.setCascadeOpacityEnabled(true);
 top.setCascadeColorEnabled(true);
+
+var dispatcher = cc.director.getEventDispatcher();
+var heard = 0;
+dispatcher.addEventListenerWithSceneGraphPriority(
+    cc.EventListenerCustom.create("deep", function () { heard++; }), last);
+// Whether the deepest node's listener hears an event now.
+function hears() {
+    var before = heard;
+    dispatcher.dispatchEvent(new cc.EventCustom("deep"));
+    return heard > before;
+}
 
 var scene = new cc.Scene();
 scene.addChild(top);
@@ -29,7 +44,16 @@ var steps = [
     function () {
         test("every level is entered with the scene", function () {
             assert(last.isRunning(), "the deepest node runs");
-            assertEq(journal.entered, depth / 2);
+            assertEq(journal.entered, overrides);
+        });
+        test("the deepest node's listener is ordered, paused, resumed and removed from the top", function () {
+            assert(hears(), "heard while running");
+            dispatcher.pauseTarget(top, true);
+            assert(!hears(), "paused");
+            dispatcher.resumeTarget(top, true);
+            assert(hears(), "resumed");
+            dispatcher.removeListeners(top, true);
+            assert(!hears(), "removed");
         });
         top.setOpacity(128);
         top.setColor({r: 10, g: 20, b: 30});
@@ -51,8 +75,8 @@ var steps = [
         top.removeFromParent();
         test("every level is exited and cleaned up, and the chain let go", function () {
             assert(!last.isRunning(), "the deepest node stopped");
-            assertEq(journal.exited, depth / 2);
-            assertEq(journal.cleaned, depth / 2);
+            assertEq(journal.exited, overrides);
+            assertEq(journal.cleaned, overrides);
             assert(!__isObjectValid(top), "the top is gone");
             assertEq(last.getParent(), null);
         });
