@@ -51,6 +51,9 @@ void registerCoreClass(JSContext* cx, JS::HandleObject ns, const JSClass* jsClas
     JS::RootedValue protoValue(cx);
     if (!JS_GetProperty(cx, classObject, "prototype", &protoValue) || !protoValue.isObject()) return;
     JS::RootedObject proto(cx, &protoValue.toObject());
+    // A ctor row of the class's own table (a hand-written ctor) stands.
+    bool ownCtor = false;
+    if (!JS_HasOwnProperty(cx, proto, "ctor", &ownCtor) || ownCtor) return;
     JS_DefineFunction(cx, proto, "ctor", ctor, 0, jsb::kFunctionFlags);
 }
 

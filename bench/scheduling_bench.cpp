@@ -3,44 +3,20 @@
 // entered, all dropped at the end of the round and followed by full garbage
 // collections. Resident memory and frame time of the last round against the
 // first; then 40 000 scheduleOnce calls on one long-lived node.
-#include <js/CompilationAndEvaluation.h>
-#include <js/SourceText.h>
 #include <malloc.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
 #include <vector>
 
-#include "AppDelegate.h"
+#include "bench_game.h"
 #include "bench_util.h"
 #include "js_callback_holders.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-void eval(const char* source) {
-    ScriptingCore* host = ScriptingCore::getInstance();
-    JSContext* cx = host->mainContext();
-    JS::RootedObject global(cx, host->mainGlobal());
-    JSAutoRealm realm(cx, global);
-    JS::CompileOptions options(cx);
-    options.setFileAndLine("bench", 1);
-    JS::SourceText<mozilla::Utf8Unit> text;
-    JS::RootedValue ignored(cx);
-    if (!text.init(cx, source, std::strlen(source), JS::SourceOwnership::Borrowed) ||
-        !JS::Evaluate(cx, options, text, &ignored)) {
-        reportPendingException(cx);
-        std::abort();
-    }
-}
+void eval(const char* source) { bench::Game::eval(source); }
 
 void frame() { cocos2d::Director::getInstance()->mainLoop(); }
 
@@ -67,31 +43,11 @@ double settledMiB() {
     return bench::residentMiB();
 }
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 }  // namespace
 
 int main() {
     // Headless: the host keeps every state and draws nothing.
-    unsetenv("DISPLAY");
-    const fs::path sample = QUILLOMAR_SAMPLE_DIR;
-    std::string pattern = (fs::temp_directory_path() / "quillomar-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return 1;
-    const fs::path game = pattern;
-    fs::create_directories(game / "script");
-    for (const char* name : {"script/jsb_prepare.js", "script/jsb_boot.js"})
-        std::ofstream(game / name, std::ios::binary) << readFile(sample / name);
-    std::ofstream(game / "main.js") << "";
-    fs::current_path(game);
-
-    auto app = std::make_unique<AppDelegate>();
-    app->setupGLContextAttributes();
-    if (!app->launch()) return 1;
+    bench::Game game;
     eval("var scene = new cc.Scene(); cc.director.runWithScene(scene);"
          "var layer = new cc.Node(); scene.addChild(layer); var ticks = 0;"
          "function tick() { ticks++; }");
@@ -132,8 +88,5 @@ int main() {
     bench::reportValue("resident memory after 4 000 scheduleOnce on one node", onceFirst, "MiB", "baseline");
     bench::report("resident memory after 40 000", onceLast, "MiB", onceFirst, "at most 1.02x");
 
-    app.reset();
-    fs::current_path(fs::temp_directory_path());
-    fs::remove_all(game);
     return 0;
 }

@@ -353,8 +353,8 @@ void ScriptingCore::unbindNativeObject(void* native) {
     // object: nothing could stop it any more, and it would keep the JS object
     // alive. (Never while collecting: no JS object with schedules is collected.)
     if (_cx && !JS::RuntimeHeapIsBusy())
-        if (JSProxyRecord* record = findProxyByNative(native); record && record->obj)
-            JSScheduleWrapper::removeAllWrappersForJSObject(record->obj);
+        for (JSProxyRecord* record : {findProxyByNative(native), findSecondaryProxyByNative(native)})
+            if (record && record->obj) JSScheduleWrapper::removeAllWrappersForJSObject(record->obj);
     removeScriptObjectOfNative(_cx, native);
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "ComponentJS.h"
 #include "ScriptingCore.h"
 #include "action_natives.h"
 #include "cocos2d.h"
@@ -151,6 +152,7 @@ void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global) {
 
     defineStaticRows(cx, cc, kPlistParserStatics, kStaticAttrs);
     defineOnPrototype(cx, typeid(SAXParser), kPlistParserFunctions, kStaticAttrs);
+    defineOnPrototype(cx, typeid(NodeGrid), kNodeGridFunctions);
 
     defineOnPrototype(cx, typeid(Node), kNodeLifeCycle);
     defineOnPrototype(cx, typeid(Node), kSchedulingNodeFunctions);
@@ -185,6 +187,8 @@ void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global) {
     defineStaticRows(cx, cc, kCallFuncStatics, kStaticAttrs);
     defineOnPrototype(cx, typeid(CallFuncN), kCallFuncFunctions);
     defineStaticRows(cx, cc, kGLProgramStatics, kStaticAttrs);
+    defineOnPrototype(cx, typeid(ClippingNode), kClippingNodeFunctions);
+    defineOnPrototype(cx, typeid(ComponentJS), kComponentJSFunctions);
     defineRows(cx, cc, kGLFunctions, kStaticAttrs);
     defineRows(cx, cc, kTouchDelegateFunctions, kStaticAttrs);
 }

@@ -54,6 +54,17 @@ static bool callScriptCtor(JSContext* cx, const JS::CallArgs& args, JS::HandleOb
     return !JS_IsExceptionPending(cx);
 }
 
+// Pairs a new JS object with a new native. A native that its own constructor
+// paired already (a script component with its script object) keeps that
+// pairing as the one the engine finds; the new object reaches it through a
+// secondary one.
+static void pairNewObject(void* native, JSObject* obj, const JSTypeRecord* record, PairingStrength strength) {
+    if (findProxyByNative(native))
+        newSecondaryProxy(native, obj, record);
+    else
+        newProxy(native, obj, record, strength);
+}
+
 bool finishConstruction(JSContext* cx, const JS::CallArgs& args, void* native, const std::type_info& type,
                         void (*discard)(void*), const char* name) {
     // A native with no object to pair with goes now; a reference-counted one
@@ -72,7 +83,7 @@ bool finishConstruction(JSContext* cx, const JS::CallArgs& args, void* native, c
     // The JS object owns the native only where the class's registration says
     // so (its record has a deleter); every other pairing keeps its object.
     const bool owned = discard && record->deleteNative;
-    newProxy(native, obj, record, owned ? PairingStrength::Weak : PairingStrength::Strong);
+    pairNewObject(native, obj, record, owned ? PairingStrength::Weak : PairingStrength::Strong);
     args.rval().setObject(*obj);
     return callScriptCtor(cx, args, obj);
 }
@@ -90,7 +101,7 @@ bool finishCtor(JSContext* cx, const JS::CallArgs& args, void* native, const std
         removeProxy(old);
         if (owned && oldType && oldType->deleteNative) oldType->deleteNative(oldNative);
     }
-    newProxy(native, obj, record);
+    pairNewObject(native, obj, record, PairingStrength::Strong);
     if (!callScriptCtor(cx, args, obj)) return false;
     args.rval().setUndefined();
     return true;

@@ -442,12 +442,13 @@ bool finishCtor(JSContext* cx, const JS::CallArgs& args, void* native, const std
 // A new native object, made by the engine constructor taking CtorArgs with
 // the arguments read from the call (undefined where missing; extra ones
 // ignored). Null, with the failure reported, when an argument does not
-// convert or no memory is left.
-template <Name N, class C, class... CtorArgs>
+// convert or no memory is left. N names the native in log lines, M starts
+// its messages.
+template <Name N, Name M, class C, class... CtorArgs>
 C* makeNative(JSContext* cx, const JS::CallArgs& args) {
     using P = Params<CtorArgs...>;
     typename P::Storage storage{};
-    if (!convertOrReport<P>(cx, args, storage, N.text, N.text, N.file)) return nullptr;
+    if (!convertOrReport<P>(cx, args, storage, N.text, M.text, N.file)) return nullptr;
     C* native = std::apply([](auto&... s) { return new (std::nothrow) C(Arg<std::remove_cvref_t<CtorArgs>>::pass(s)...); }, storage);
     if (!native) JS_ReportOutOfMemory(cx);
     return native;
@@ -457,7 +458,7 @@ C* makeNative(JSContext* cx, const JS::CallArgs& args) {
 template <Name N, class C, class... CtorArgs>
 bool constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    C* native = makeNative<N, C, CtorArgs...>(cx, args);
+    C* native = makeNative<N, N, C, CtorArgs...>(cx, args);
     if (!native) return false;
     void (*discard)(void*) = nullptr;
     if constexpr (std::is_base_of_v<cocos2d::Ref, C>)
@@ -469,17 +470,21 @@ bool constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 // The script method "ctor": gives a script subclass's instance a new native
 // object of the class, made by its default constructor (or by the one taking
-// CtorArgs, read from the call, for the few classes without one).
-template <Name N, class C, class... CtorArgs>
-bool ctor(JSContext* cx, unsigned argc, JS::Value* vp) {
+// CtorArgs, read from the call, for the few classes without one). N names the
+// native in log lines, M starts its messages.
+template <Name N, Name M, class C, class... CtorArgs>
+bool ctorNamed(JSContext* cx, unsigned argc, JS::Value* vp) {
     static_assert(std::is_base_of_v<cocos2d::Ref, C>, "ctor makes reference-counted objects");
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (!args.thisv().isObject()) return invalidThis(cx, N.text, N.text, N.file);
-    C* native = makeNative<N, C, CtorArgs...>(cx, args);
+    if (!args.thisv().isObject()) return invalidThis(cx, N.text, M.text, N.file);
+    C* native = makeNative<N, M, C, CtorArgs...>(cx, args);
     if (!native) return false;
     native->autorelease();
     return finishCtor(cx, args, native, typeid(C), N.text);
 }
+
+template <Name N, class C, class... CtorArgs>
+constexpr JSNative ctor = ctorNamed<N, N, C, CtorArgs...>;
 
 // A parenthesised list of types as one template argument.
 template <class... T>

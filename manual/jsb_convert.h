@@ -116,6 +116,13 @@ struct Result<T*, std::enable_if_t<std::is_class_v<T>>> {
     }
 };
 
+// A script object the engine keeps (a script component's) goes back as
+// itself; null for none.
+template <>
+struct Result<JSObject*> {
+    static JS::Value to(JSContext*, JSObject* obj) { return obj ? JS::ObjectValue(*obj) : JS::NullValue(); }
+};
+
 // --- scalars -----------------------------------------------------------------
 
 template <>

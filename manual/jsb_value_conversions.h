@@ -2,6 +2,7 @@
 
 // The engine's value types as bound natives convert them.
 
+#include "2d/ParallaxNode.h"
 #include "base/Types.h"
 #include "base/Value.h"
 #include "js_manual_conversions.h"
@@ -65,5 +66,8 @@ JSB_POINT_ARRAY(cocos2d::Vec3, jsval_to_std_vector_Vec3)
 // What scripts have no form for.
 JSB_NO_CONVERSION(const float*)  // float arrays the engine reads
 JSB_NULL_RESULT(cocos2d::VertexAttrib*)
+using ParallaxArray = std::vector<cocos2d::ParallaxNode::PointObject>;  // a parallax node's children's ratios
+JSB_NO_CONVERSION(ParallaxArray)
+JSB_NULL_RESULT(ParallaxArray)
 
 }  // namespace jsb

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "ComponentJS.h"
 #include "ScriptingCore.h"
 #include "cocos2d.h"
 #include "jsb_binder.h"
@@ -112,6 +113,27 @@ bool js_cocos2dx_CCLayerMultiplex_create(JSContext* cx, unsigned argc, JS::Value
     return true;
 }
 
+// No argument: the plain init. One: a node to clip with, which must be an
+// object (null is refused) paired with a node.
+bool js_cocos2dx_ClippingNode_init(JSContext* cx, unsigned argc, JS::Value* vp) {
+    const char* native = "js_cocos2dx_ClippingNode_init";
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    ClippingNode* node = jsb::thisNative<ClippingNode>(args);
+    if (!node) return jsb::invalidThis(cx, native, native);
+    if (argc > 1) return jsb::wrongCount(cx, native, argc, 1);
+    Node* stencil = nullptr;
+    if (argc == 1) {
+        if (!args[0].isObject()) return jsb::argumentError(cx, native, native);
+        JSProxyRecord* record = findProxyByJSObject(&args[0].toObject());
+        if (!record || !record->native) return jsb::invalidObjectArgument(cx, native);
+        stencil = jsb::nativeAs<Node>(record);
+        if (!stencil) return jsb::argumentError(cx, native, native);
+    }
+    jsb::KeepAlive keep(node);
+    args.rval().setBoolean(stencil ? node->init(stencil) : node->init());
+    return true;
+}
+
 // The natives whose Parts name them apart from the class-and-member pattern:
 // the first name is the one in log lines, the last (where given) the one the
 // messages start with.
@@ -132,6 +154,10 @@ constexpr JSNative js_cocos2dx_CCNode_convertToWorldSpaceAR =
     jsb::method<"js_cocos2dx_CCNode_convertToWorldSpaceAR", Node, &toWorld<&Node::convertToWorldSpaceAR>,
                 jsb::Count::RequiredOrAll>;
 constexpr JSNative js_cocos2dx_CCLayer_init = jsb::method<"js_cocos2dx_CCLayer_init", Layer, &Layer::init>;
+constexpr JSNative js_cocos2dx_NodeGrid_setGrid =
+    jsb::method<"js_cocos2dx_NodeGrid_setGrid", NodeGrid, &NodeGrid::setGrid>;
+constexpr JSNative js_cocos2dx_ComponentJS_getScriptObject =
+    jsb::method<"js_cocos2dx_ComponentJS_getScriptObject", ComponentJS, &ComponentJS::getScriptObject>;
 constexpr JSNative js_cocos2dx_CCScene_init =
     jsb::method<"js_cocos2dx_CCScene_init", Scene, &Scene::init, jsb::Count::Signature, "js_cocos2dx_Scene_init">;
 
@@ -182,4 +208,19 @@ const JSFunctionSpec kSceneInitFunctions[] = {
 const StaticRow kLayerMultiplexStatics[] = {
     {"LayerMultiplex", JSB_NATIVE("create", js_cocos2dx_CCLayerMultiplex_create, 0)},
     {nullptr, JS_FS_END},
+};
+
+const JSFunctionSpec kNodeGridFunctions[] = {
+    JSB_NATIVE("setGrid", js_cocos2dx_NodeGrid_setGrid, 1),
+    JS_FS_END,
+};
+
+const JSFunctionSpec kClippingNodeFunctions[] = {
+    JSB_NATIVE("init", js_cocos2dx_ClippingNode_init, 0),
+    JS_FS_END,
+};
+
+const JSFunctionSpec kComponentJSFunctions[] = {
+    JSB_NATIVE("getScriptObject", js_cocos2dx_ComponentJS_getScriptObject, 0),
+    JS_FS_END,
 };

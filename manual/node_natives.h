@@ -1,8 +1,8 @@
 #pragma once
 
-// Hand-written natives of cc.Node, cc.Layer, cc.Scene and cc.LayerMultiplex
-// and the retain/release pair, in the groups the manual registration defines
-// them in.
+// Hand-written natives of cc.Node, cc.Layer, cc.Scene, cc.LayerMultiplex,
+// cc.NodeGrid, cc.ClippingNode and cc.ComponentJS and the retain/release
+// pair, in the groups the manual registration defines them in.
 
 #include "2d/Node.h"
 #include "base/Ref.h"
@@ -67,3 +67,8 @@ extern const JSFunctionSpec kLayerInitFunctions[];
 extern const JSFunctionSpec kSceneInitFunctions[];
 // cc.LayerMultiplex.create.
 extern const StaticRow kLayerMultiplexStatics[];
+// cc.NodeGrid.prototype.setGrid, cc.ClippingNode.prototype.init and
+// cc.ComponentJS.prototype.getScriptObject.
+extern const JSFunctionSpec kNodeGridFunctions[];
+extern const JSFunctionSpec kClippingNodeFunctions[];
+extern const JSFunctionSpec kComponentJSFunctions[];

@@ -145,27 +145,28 @@ public:
     }
 
     JSProxyRecord* add(void* native, JSObject* obj, const JSTypeRecord* type, PairingStrength strength) {
-        JSProxyRecord* r = _pool.make();
-        r->native = native;
-        r->obj = obj;
-        r->_typeAndFlags = reinterpret_cast<std::uintptr_t>(type);
+        JSProxyRecord* r = make(native, obj, type);
         r->setFlag(JSProxyRecord::kWeak, strength == PairingStrength::Weak);
         _byNative.insert(native, r);
-        if (isBoundClassObject(obj)) {
-            JS::SetReservedSlot(obj, kPairingSlot, JS::PrivateValue(r));
-        } else {
-            _byObject.insert(obj, r);
-            if (js::gc::IsInsideNursery(reinterpret_cast<js::gc::Cell*>(obj))) {
-                // The nursery moves it at the next minor GC without telling
-                // the tracer: re-filed then.
-                r->setFlag(JSProxyRecord::kYoung, true);
-                _young.push_back({r, obj});
-            }
-        }
+        linkObject(r, obj);
+        return r;
+    }
+
+    // Only beside a strong pairing: a weak one is swept without a chance to
+    // take its secondary along.
+    JSProxyRecord* addSecondary(void* native, JSObject* obj, const JSTypeRecord* type) {
+        JSProxyRecord* primary = _byNative.find(native);
+        if (!primary || primary->isWeak()) return nullptr;
+        if (JSProxyRecord* old = _secondaryByNative.find(native)) remove(old);
+        JSProxyRecord* r = make(native, obj, type);
+        r->setFlag(JSProxyRecord::kSecondary, true);
+        _secondaryByNative.insert(native, r);
+        linkObject(r, obj);
         return r;
     }
 
     JSProxyRecord* byNative(void* native) const { return _byNative.find(native); }
+    JSProxyRecord* secondaryByNative(void* native) const { return _secondaryByNative.find(native); }
 
     JSProxyRecord* byObject(JSObject* obj) const {
         if (isBoundClassObject(obj)) {
@@ -176,16 +177,23 @@ public:
     }
 
     void remove(JSProxyRecord* r) {
-        _byNative.erase(r->native);
+        if (r->isSecondary()) {
+            _secondaryByNative.erase(r->native);
+        } else {
+            _byNative.erase(r->native);
+            if (JSProxyRecord* secondary = _secondaryByNative.find(r->native)) remove(secondary);
+        }
         unlinkObject(r);
         _pool.recycle(r);
     }
 
     void removeAll() {
         std::vector<JSProxyRecord*> all;
-        all.reserve(_byNative.size());
+        all.reserve(size());
         _byNative.forEach([&](JSProxyRecord* r) { all.push_back(r); });
+        _secondaryByNative.forEach([&](JSProxyRecord* r) { all.push_back(r); });
         _byNative.clear();
+        _secondaryByNative.clear();
         for (JSProxyRecord* r : all) {
             unlinkObject(r);
             // The runtime is going away: owned natives go with their pairing
@@ -198,7 +206,7 @@ public:
         _pool.releaseAll();
     }
 
-    std::size_t size() const { return _byNative.size(); }
+    std::size_t size() const { return _byNative.size() + _secondaryByNative.size(); }
 
     // --- GC integration -----------------------------------------------
 
@@ -215,6 +223,30 @@ private:
         JSProxyRecord* record;
         JSObject* filedUnder;
     };
+
+    JSProxyRecord* make(void* native, JSObject* obj, const JSTypeRecord* type) {
+        JSProxyRecord* r = _pool.make();
+        r->native = native;
+        r->obj = obj;
+        r->_typeAndFlags = reinterpret_cast<std::uintptr_t>(type);
+        return r;
+    }
+
+    // Files the record under its JS object: the reserved slot, or the address
+    // table.
+    void linkObject(JSProxyRecord* r, JSObject* obj) {
+        if (isBoundClassObject(obj)) {
+            JS::SetReservedSlot(obj, kPairingSlot, JS::PrivateValue(r));
+        } else {
+            _byObject.insert(obj, r);
+            if (js::gc::IsInsideNursery(reinterpret_cast<js::gc::Cell*>(obj))) {
+                // The nursery moves it at the next minor GC without telling
+                // the tracer: re-filed then.
+                r->setFlag(JSProxyRecord::kYoung, true);
+                _young.push_back({r, obj});
+            }
+        }
+    }
 
     // Takes the record off its JS object: the reserved slot, or the address
     // table (and the list of records waiting to be re-filed).
@@ -237,12 +269,14 @@ private:
 
     void traceStrong(JSTracer* trc) {
         std::vector<Moved> moved;
-        _byNative.forEach([&](JSProxyRecord* r) {
+        auto traceOne = [&](JSProxyRecord* r) {
             if (r->isWeak()) return;
             JSObject* before = r->obj.unbarrieredGet();
             JS::TraceEdge(trc, &r->obj, "paired JS object");
             if (r->obj.unbarrieredGet() != before) moved.push_back({r, before});
-        });
+        };
+        _byNative.forEach(traceOne);
+        _secondaryByNative.forEach(traceOne);
         refile(moved);
         JSTypeRegistry::trace(trc);
     }
@@ -292,6 +326,7 @@ private:
     }
 
     RecordIndex _byNative;
+    RecordIndex _secondaryByNative;
     RecordIndex _byObject;
     std::vector<Moved> _young;
     RecordPool _pool;
@@ -304,9 +339,15 @@ JSProxyRecord* newProxy(void* native, JSObject* obj, const JSTypeRecord* type, P
     return ProxyTables::get().add(native, obj, type, strength);
 }
 
+JSProxyRecord* newSecondaryProxy(void* native, JSObject* obj, const JSTypeRecord* type) {
+    return ProxyTables::get().addSecondary(native, obj, type);
+}
+
 JSProxyRecord* findProxyByJSObject(JSObject* obj) { return obj ? ProxyTables::get().byObject(obj) : nullptr; }
 
 JSProxyRecord* findProxyByNative(void* native) { return ProxyTables::get().byNative(native); }
+
+JSProxyRecord* findSecondaryProxyByNative(void* native) { return ProxyTables::get().secondaryByNative(native); }
 
 void removeProxy(JSProxyRecord* record) {
     if (record) ProxyTables::get().remove(record);

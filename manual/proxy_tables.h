@@ -12,6 +12,11 @@ struct JSTypeRecord;
 // object is kept alive (a strong pairing), except where the JS object owns the
 // native object (a weak pairing): then collecting the JS object deletes the
 // native object and removes the pairing.
+//
+// A native may have one secondary pairing beside it: a second JS object that
+// reaches the native (found by findProxyByJSObject) while the engine's side
+// (findProxyByNative) keeps the first. It is strong, and it goes with the
+// native's pairing.
 class JSProxyRecord {
 public:
     void* native = nullptr;
@@ -21,10 +26,11 @@ public:
     // natives check `this` and object arguments against. May be null.
     const JSTypeRecord* type() const { return reinterpret_cast<const JSTypeRecord*>(_typeAndFlags & ~kFlagMask); }
     bool isWeak() const { return _typeAndFlags & kWeak; }
+    bool isSecondary() const { return _typeAndFlags & kSecondary; }
 
 private:
     friend class ProxyTables;
-    static constexpr std::uintptr_t kWeak = 1, kYoung = 2, kFlagMask = 7;
+    static constexpr std::uintptr_t kWeak = 1, kYoung = 2, kSecondary = 4, kFlagMask = 7;
     bool isYoung() const { return _typeAndFlags & kYoung; }
     void setFlag(std::uintptr_t flag, bool on) { _typeAndFlags = on ? (_typeAndFlags | flag) : (_typeAndFlags & ~flag); }
     std::uintptr_t _typeAndFlags = 0;
@@ -48,15 +54,24 @@ extern const JSClassOps kBoundClassOps;
 // allocated).
 JSProxyRecord* newProxy(void* native, JSObject* obj, const JSTypeRecord* type,
                         PairingStrength strength = PairingStrength::Strong);
+// Pairs `obj` (not paired yet) as the secondary JS object of `native`, which
+// must have a strong pairing (else null: nothing is paired); a secondary
+// pairing it had goes.
+JSProxyRecord* newSecondaryProxy(void* native, JSObject* obj, const JSTypeRecord* type);
+// Finds primary and secondary pairings alike.
 JSProxyRecord* findProxyByJSObject(JSObject* obj);
+// The native's pairing, never a secondary one.
 JSProxyRecord* findProxyByNative(void* native);
-// Removes a pairing (null does nothing). A weak pairing's native object is not
-// deleted: whoever removes it takes it over.
+JSProxyRecord* findSecondaryProxyByNative(void* native);
+// Removes a pairing (null does nothing), and with a native's pairing its
+// secondary one. A weak pairing's native object is not deleted: whoever
+// removes it takes it over.
 void removeProxy(JSProxyRecord* record);
-// Drops the pairing of `native`, if any: its JS object lives on unpaired.
+// Drops the pairings of `native`, if any: their JS objects live on unpaired.
 void removeScriptObjectOfNative(JSContext* cx, void* native);
 // Drops every pairing; the native objects of weak pairings are deleted.
 void removeAllProxies(JSContext* cx);
+// Pairings of both kinds.
 std::size_t proxyCount();
 
 // Keeps the tables current while `cx` lives: the pairings' JS objects are

@@ -1,0 +1,63 @@
+// cc.Component, cc.ComponentJS and cc.ComponentContainer: what a node carries
+// beside its children.
+#include "2d/Component.h"
+#include "2d/ComponentContainer.h"
+#include "2d/Node.h"
+#include "ComponentJS.h"
+#include "jsb_cocos2dx_auto.h"
+
+using namespace cocos2d;
+
+namespace {
+
+struct ComponentTable : jsb::Table<Component, "js_cocos2dx_Component"> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(setEnabled),
+        JSB_METHOD(setName),
+        JSB_METHOD(isEnabled),
+        JSB_METHOD(getOwner),
+        JSB_METHOD(init),
+        JSB_METHOD(setOwner),
+        JSB_METHOD(getName),
+        JS_FS_END,
+    };
+    static constexpr JSFunctionSpec statics[] = {
+        JSB_STATIC(create),
+        JS_FS_END,
+    };
+};
+
+// Its ctor reads the script path as `new` does, but its messages carry the
+// engine's older prefix.
+constexpr JSNative js_cocos2dx_ComponentJS_ctor =
+    jsb::ctorNamed<"js_cocos2dx_ComponentJS_ctor", "js_cocos2d_ComponentJS_ctor", ComponentJS, const std::string&>;
+
+struct ComponentJSTable : jsb::Table<ComponentJS, "js_cocos2dx_ComponentJS"> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_NATIVE("ctor", js_cocos2dx_ComponentJS_ctor, 0),
+        JS_FS_END,
+    };
+    static constexpr JSFunctionSpec statics[] = {
+        JSB_STATIC(create),
+        JS_FS_END,
+    };
+};
+
+// An object is a component, anything else a name.
+struct ComponentContainerTable : jsb::Table<ComponentContainer, "js_cocos2dx_ComponentContainer"> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(visit),
+        JSB_OVERLOADS(remove, bool(Component*), bool(const std::string&)),
+        JSB_METHOD(removeAll),
+        JSB_METHOD(add),
+        JSB_METHOD(isEmpty),
+        JSB_METHOD_AS("getComponent", get),
+        JS_FS_END,
+    };
+};
+
+}  // namespace
+
+const jsb::ClassTables js_cocos2dx_Component_tables = jsb::tablesOf<ComponentTable>();
+const jsb::ClassTables js_cocos2dx_ComponentJS_tables = jsb::tablesOf<ComponentJSTable>();
+const jsb::ClassTables js_cocos2dx_ComponentContainer_tables = jsb::tablesOf<ComponentContainerTable>();

@@ -1,0 +1,94 @@
+// cc.NodeGrid, cc.ProtectedNode, cc.ParallaxNode and cc.ClippingNode: nodes
+// that hold and treat other nodes.
+#include "2d/ClippingNode.h"
+#include "2d/Grid.h"
+#include "2d/NodeGrid.h"
+#include "2d/ParallaxNode.h"
+#include "2d/ProtectedNode.h"
+#include "jsb_cocos2dx_auto.h"
+
+using namespace cocos2d;
+
+namespace {
+
+struct NodeGridTable : jsb::Table<NodeGrid, "js_cocos2dx_NodeGrid"> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(setTarget),
+        JSB_OVERLOADS(getGrid, GridBase*()),
+        JSB_METHOD(getGridRect),
+        JS_FS_END,
+    };
+    static constexpr JSFunctionSpec statics[] = {
+        JSB_STATIC_OVERLOADS(create, NodeGrid*(), NodeGrid*(const Rect&)),
+        JS_FS_END,
+    };
+};
+
+// The engine's default: a removed child is cleaned up.
+void removeProtectedChild(ProtectedNode* node, Node* child, std::optional<bool> cleanup) {
+    node->removeProtectedChild(child, cleanup.value_or(true));
+}
+void removeProtectedChildByTag(ProtectedNode* node, int tag, std::optional<bool> cleanup) {
+    node->removeProtectedChildByTag(tag, cleanup.value_or(true));
+}
+
+struct ProtectedNodeTable : jsb::Table<ProtectedNode, "js_cocos2dx_ProtectedNode"> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_OVERLOADS(addProtectedChild, void(Node*), void(Node*, int), void(Node*, int, int)),
+        JSB_METHOD(disableCascadeColor),
+        JSB_METHOD(removeProtectedChildByTag, &removeProtectedChildByTag),
+        JSB_METHOD(reorderProtectedChild),
+        JSB_METHOD(removeAllProtectedChildrenWithCleanup),
+        JSB_METHOD(disableCascadeOpacity),
+        JSB_METHOD(sortAllProtectedChildren),
+        JSB_METHOD(getProtectedChildByTag),
+        JSB_METHOD(removeProtectedChild, &removeProtectedChild),
+        JSB_METHOD(removeAllProtectedChildren),
+        JS_FS_END,
+    };
+    static constexpr JSFunctionSpec statics[] = {
+        JSB_STATIC(create),
+        JS_FS_END,
+    };
+};
+
+// The parallax array has no script form: it reads as null, and no script
+// value sets it. addChild takes the four-argument form only.
+struct ParallaxNodeTable : jsb::Table<ParallaxNode, "js_cocos2dx_ParallaxNode"> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_OVERLOADS(getParallaxArray, const std::vector<ParallaxNode::PointObject>&() const),
+        JSB_METHOD(addChild, jsb::sig<void(Node*, int, const Vec2&, const Vec2&)>(&Class::addChild)),
+        JSB_METHOD(removeAllChildrenWithCleanup),
+        JSB_METHOD(setParallaxArray),
+        JS_FS_END,
+    };
+    static constexpr JSFunctionSpec statics[] = {
+        JSB_STATIC(create),
+        JS_FS_END,
+    };
+};
+
+// Its init is hand-written.
+struct ClippingNodeTable : jsb::Table<ClippingNode, "js_cocos2dx_ClippingNode"> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(hasContent),
+        JSB_METHOD(setInverted),
+        JSB_METHOD(setStencil),
+        JSB_METHOD(getAlphaThreshold),
+        JSB_METHOD(getStencil),
+        JSB_METHOD(setAlphaThreshold),
+        JSB_METHOD(isInverted),
+        JS_FS_END,
+    };
+    static constexpr JSFunctionSpec statics[] = {
+        JSB_STATIC_OVERLOADS(create, ClippingNode*(), ClippingNode*(Node*)),
+        JS_FS_END,
+    };
+};
+
+}  // namespace
+
+const jsb::ClassTables js_cocos2dx_NodeGrid_tables = jsb::tablesOf<NodeGridTable>();
+const jsb::ClassTables js_cocos2dx_ProtectedNode_tables = jsb::tablesOf<ProtectedNodeTable>();
+const jsb::ClassTables js_cocos2dx_ParallaxNode_tables = jsb::tablesOf<ParallaxNodeTable>();
+const jsb::ClassTables js_cocos2dx_ClippingNode_tables = jsb::tablesOf<ClippingNodeTable>();

@@ -1,0 +1,2 @@
+// Ends with no object.
+"no class here";
