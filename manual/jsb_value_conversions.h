@@ -12,6 +12,7 @@
 #include "math/Vec2.h"
 #include "math/Vec3.h"
 #include "math/Vec4.h"
+#include "platform/GLView.h"
 
 #include <map>
 #include <vector>
@@ -65,5 +66,8 @@ JSB_POINT_ARRAY(cocos2d::Vec3, jsval_to_std_vector_Vec3)
 // What scripts have no form for.
 JSB_NO_CONVERSION(const float*)  // float arrays the engine reads
 JSB_NULL_RESULT(cocos2d::VertexAttrib*)
+// The GL context attributes: set natively by the application delegate.
+JSB_NO_CONVERSION(cocos2d::GLContextAttrs)
+JSB_NULL_RESULT(cocos2d::GLContextAttrs)
 
 }  // namespace jsb
