@@ -52,17 +52,13 @@ void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy
 
 void GLView::updateDesignResolutionSize() {
     const Size& frame = _frameSize;
+    bool policy = _resolutionPolicy != ResolutionPolicy::UNKNOWN;
+    _designResolutionSize = policy ? _requestedDesignSize : frame;
+    _scaleX = _scaleY = 1.0f;
     // A view made with an empty frame has nothing to scale to.
-    bool emptyFrame = !(frame.width > 0 && frame.height > 0);
-    if (_resolutionPolicy == ResolutionPolicy::UNKNOWN || emptyFrame) {
-        bool asked = _resolutionPolicy != ResolutionPolicy::UNKNOWN;
-        _designResolutionSize = asked ? _requestedDesignSize : frame;
-        _scaleX = _scaleY = 1.0f;
-    } else {
-        const Size& asked = _requestedDesignSize;
-        _designResolutionSize = asked;
-        _scaleX = frame.width / asked.width;
-        _scaleY = frame.height / asked.height;
+    if (policy && frame.width > 0 && frame.height > 0) {
+        _scaleX = frame.width / _designResolutionSize.width;
+        _scaleY = frame.height / _designResolutionSize.height;
         switch (_resolutionPolicy) {
             case ResolutionPolicy::NO_BORDER: _scaleX = _scaleY = std::max(_scaleX, _scaleY); break;
             case ResolutionPolicy::SHOW_ALL: _scaleX = _scaleY = std::min(_scaleX, _scaleY); break;

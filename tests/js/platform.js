@@ -1,5 +1,6 @@
 // cc.Application, cc.Device, cc.Configuration and cc.GLView, in the window
 // of the virtual display (headless where there is none).
+// expect-stdout: settings.plist is no configuration file of format 1
 
 // The table of tests/cpp/platform_test.cpp: frame, design size and policy
 // (null: none set) give the scales, the design size in effect, the visible
@@ -145,10 +146,23 @@ test("configuration store", function () {
 
     assertEq(config.getAnimate3DQuality(), 1);
     assertEq(config.getMaxSupportDirLightInShader(), 1);
-    config.loadConfigFile("settings.plist");
+});
+
+test("a config file made here answers through getValue", function () {
+    var config = cc.Configuration.getInstance();
+    var fu = cc.FileUtils.getInstance();
+    var file = fu.getWritablePath() + "settings.plist";
+    assert(fu.writeToFile({metadata: {format: 1}, data: {"game.title": "Quill", "game.levels": [1, 2],
+                                                         "cocos2d.x.3d.animate_quality": 2}}, file));
+    config.loadConfigFile(file);
     assertEq(config.getValue("game.title"), "Quill");
     assertEq(JSON.stringify(config.getValue("game.levels")), "[1,2]");
     assertEq(config.getAnimate3DQuality(), 2);
+
+    // Another shape changes nothing.
+    assert(fu.writeToFile({data: {"game.title": "Other"}}, file));
+    config.loadConfigFile(file);
+    assertEq(config.getValue("game.title"), "Quill");
 });
 
 test("configuration of the view's GL context", function () {
