@@ -1,6 +1,9 @@
 // cc.Application, cc.Device, cc.Configuration and cc.GLView, in the window
 // of the virtual display (headless where there is none).
 // expect-stdout: settings.plist is no configuration file of format 1
+// expect-stderr: abstract_class_constructor_cocos2dx: the script was ended: Application cannot be made with new
+// expect-stderr: abstract_class_constructor_cocos2dx: the script was ended: Configuration cannot be made with new
+// expect-stderr: abstract_class_constructor_cocos2dx: the script was ended: GLView cannot be made with new
 
 // The table of tests/cpp/platform_test.cpp: frame, design size and policy
 // (null: none set) give the scales, the design size in effect, the visible
@@ -211,6 +214,7 @@ test("view", function () {
     assertEq(typeof view.isOpenGLReady(), "boolean");
     assertEq(cc.GLView.prototype.setFrameSize.length, 2);
     assertEq(cc.GLView.prototype.setDesignResolutionSize.length, 3);
+    assertEq(cc.Configuration.prototype.getValue.length, 1, "the default is optional");
 });
 
 // The last: the configuration is gone for the rest of the run.
@@ -225,4 +229,29 @@ test("a destroyed configuration's object fails, and getInstance makes another", 
     assertEq(fresh.getValue("mark"), null);
 });
 
-done();
+// The abstract classes' constructors end the calling script without an error
+// it could catch; each runs in a callback of its own so the next one runs.
+var ends = [
+    function () { new cc.Application(); },
+    function () { new cc.Configuration(); },
+    function () { new cc.GLView(); },
+];
+var caught = 0;
+var scene = new cc.Scene();
+cc.director.runWithScene(scene);
+scene.schedule(function () {
+    if (ends.length) {
+        try {
+            ends.shift()();
+        } finally {
+            caught++;  // a catchable error would come here; an end does not
+        }
+        return;
+    }
+    scene.unscheduleAllCallbacks();
+    test("new on the application, configuration and view ends the script uncatchably", function () {
+        assertEq(caught, 0);
+        assert(cc.Application.getInstance() instanceof cc.Application, "the application is still there");
+    });
+    done();
+});
