@@ -2,8 +2,10 @@
 // under each policy (headless) and the director's sizes that follow it, the
 // locale's language, opening addresses through `xdg-open`, the device and
 // the configuration store.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -245,8 +247,9 @@ TEST(ApplicationLanguage, ComesFromTheLocaleVariablesInTheirOrder) {
 
 // --- opening addresses -------------------------------------------------------------
 
-// A recording `xdg-open` first on PATH. Each run writes its argument count
-// and its first argument to opened.<pid> in the game folder.
+// A recording `xdg-open` first on PATH. Each run writes its argument count,
+// whether it holds the descriptor named by $HELD_FD, and its first argument
+// to opened.<pid> in the game folder.
 class OpenURLTest : public LaunchedHostTest {
 protected:
     void SetUp() override {
@@ -255,7 +258,8 @@ protected:
         game.write("bin/xdg-open",
                    "#!/bin/sh\n"
                    "out=\"$(dirname \"$0\")/../opened.$$\"\n"
-                   "{ printf '%s\\n' \"$#\"; printf '%s' \"$1\"; } > \"$out.part\"\n"
+                   "held=closed; [ -e \"/proc/$$/fd/$HELD_FD\" ] && held=open\n"
+                   "{ printf '%s\\n%s\\n' \"$#\" \"$held\"; printf '%s' \"$1\"; } > \"$out.part\"\n"
                    "mv \"$out.part\" \"$out\"\n");
         fs::permissions(game.path("bin/xdg-open"), fs::perms::owner_all);
         usePath(game.path("bin").string() + ":" + _savedPath);
@@ -311,12 +315,21 @@ TEST_F(OpenURLTest, WebAddressReachesTheOpenerAsOneArgumentUnchanged) {
     // Script strings end at a NUL; a native caller's may hold one.
     EXPECT_FALSE(app->openURL(std::string("https://host/\0x", 15))) << "a NUL inside";
 
+    // A descriptor the game holds open without close-on-exec stays with it
+    // (numbered high, clear of the ones the shell takes for itself).
+    int held[2];
+    ASSERT_EQ(pipe(held), 0);
+    int high = fcntl(held[1], F_DUPFD, 200);
+    ASSERT_GE(high, 200);
+    setenv("HELD_FD", std::to_string(high).c_str(), 1);
     const std::string url = "https://example.com/a b?q=1&r=$(touch made1);`touch made2`|true>made3 'x' \"y\" *";
     EXPECT_EQ(openFromScript(url), "true");
+    for (int fd : {held[0], held[1], high}) close(fd);
+    unsetenv("HELD_FD");
     ASSERT_TRUE(waitFor([&] { return !records().empty(); })) << "the opener did not run";
     auto found = records();
     ASSERT_EQ(found.size(), 1u) << "only the web address was opened";
-    EXPECT_EQ(found[0].second, "1\n" + url);
+    EXPECT_EQ(found[0].second, "1\nclosed\n" + url);
     for (const char* made : {"made1", "made2", "made3"}) EXPECT_FALSE(fs::exists(game.path(made))) << made;
     // The finished opener is reaped: no zombie stays behind.
     int pid = found[0].first;
