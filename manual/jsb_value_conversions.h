@@ -13,6 +13,7 @@
 #include "math/Vec2.h"
 #include "math/Vec3.h"
 #include "math/Vec4.h"
+#include "platform/GLView.h"
 
 #include <map>
 #include <vector>
@@ -69,5 +70,8 @@ JSB_NULL_RESULT(cocos2d::VertexAttrib*)
 using ParallaxArray = std::vector<cocos2d::ParallaxNode::PointObject>;  // a parallax node's children's ratios
 JSB_NO_CONVERSION(ParallaxArray)
 JSB_NULL_RESULT(ParallaxArray)
+// The GL context attributes: set natively by the application delegate.
+JSB_NO_CONVERSION(cocos2d::GLContextAttrs)
+JSB_NULL_RESULT(cocos2d::GLContextAttrs)
 
 }  // namespace jsb

@@ -11,6 +11,7 @@
 #include "actions/ActionManager.h"
 #include "base/AutoreleasePool.h"
 #include "base/Console.h"
+#include "base/Configuration.h"
 #include "base/EventDispatcher.h"
 #include "base/Scheduler.h"
 #include "base/ScriptSupport.h"
@@ -70,9 +71,16 @@ void Director::setOpenGLView(GLView* view) {
     safeRelease(_openGLView);
     _openGLView = view;
     if (!_openGLView) return;
-    _winSizeInPoints = _openGLView->getFrameSize();
+    _winSizeInPoints = _openGLView->getDesignResolutionSize();
+    Configuration::getInstance()->gatherGPUInfo();
     setGLDefaultValues();
     startAnimation();
+}
+
+void Director::viewResized() {
+    if (!_openGLView) return;
+    _winSizeInPoints = _openGLView->getDesignResolutionSize();
+    setGLDefaultValues();
 }
 
 void Director::setAnimationInterval(float interval) {
@@ -358,9 +366,9 @@ Size Director::getWinSizeInPixels() const {
     return Size(_winSizeInPoints.width * _contentScaleFactor, _winSizeInPoints.height * _contentScaleFactor);
 }
 
-Size Director::getVisibleSize() const { return _openGLView ? _winSizeInPoints : Size::ZERO; }
+Size Director::getVisibleSize() const { return _openGLView ? _openGLView->getVisibleSize() : Size::ZERO; }
 
-Vec2 Director::getVisibleOrigin() const { return Vec2::ZERO; }
+Vec2 Director::getVisibleOrigin() const { return _openGLView ? _openGLView->getVisibleOrigin() : Vec2::ZERO; }
 
 void Director::setContentScaleFactor(float scaleFactor) { _contentScaleFactor = scaleFactor; }
 
@@ -489,10 +497,7 @@ void Director::setProjection(Projection projection) {
 }
 
 void Director::setViewport() {
-    if (!glReady()) return;
-    const Size& frame = _openGLView->getFrameSize();
-    float zoom = _openGLView->getFrameZoomFactor();
-    glViewport(0, 0, static_cast<GLsizei>(frame.width * zoom), static_cast<GLsizei>(frame.height * zoom));
+    if (_openGLView) _openGLView->setViewPortInPoints(0, 0, _winSizeInPoints.width, _winSizeInPoints.height);
 }
 
 void Director::setAlphaBlending(bool on) {

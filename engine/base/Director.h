@@ -46,8 +46,12 @@ public:
     bool init();
 
     GLView* getOpenGLView() const { return _openGLView; }
-    // Takes the window size from the view and sets the GL defaults.
+    // Takes the window size from the view's design resolution and sets the
+    // GL defaults.
     void setOpenGLView(GLView* view);
+    // Called by the view when its design resolution or frame changes: the
+    // window size and projection follow.
+    void viewResized();
 
     float getAnimationInterval() const { return _animationInterval; }
     void setAnimationInterval(float interval);
@@ -94,8 +98,9 @@ public:
     Node* getNotificationNode() const { return _notificationNode; }
     void setNotificationNode(Node* node);
 
-    // Sizes in points (the view's) and in pixels (points times the content
-    // scale factor); the visible part of the window.
+    // Sizes in points (the view's design resolution) and in pixels (points
+    // times the content scale factor); the visible part of the design area,
+    // as the view gives it.
     const Size& getWinSize() const { return _winSizeInPoints; }
     Size getWinSizeInPixels() const;
     Size getVisibleSize() const;

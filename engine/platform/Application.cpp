@@ -1,6 +1,13 @@
 #include "platform/Application.h"
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -69,28 +76,94 @@ LanguageType Application::getCurrentLanguage() {
         {"de", LanguageType::GERMAN},  {"es", LanguageType::SPANISH},    {"nl", LanguageType::DUTCH},
         {"ru", LanguageType::RUSSIAN}, {"ko", LanguageType::KOREAN},     {"ja", LanguageType::JAPANESE},
         {"hu", LanguageType::HUNGARIAN}, {"pt", LanguageType::PORTUGUESE}, {"ar", LanguageType::ARABIC},
-        {"nb", LanguageType::NORWEGIAN}, {"pl", LanguageType::POLISH},   {"tr", LanguageType::TURKISH},
-        {"uk", LanguageType::UKRAINIAN}, {"ro", LanguageType::ROMANIAN}, {"bg", LanguageType::BULGARIAN},
+        {"nb", LanguageType::NORWEGIAN}, {"nn", LanguageType::NORWEGIAN}, {"no", LanguageType::NORWEGIAN},
+        {"pl", LanguageType::POLISH},  {"tr", LanguageType::TURKISH},    {"uk", LanguageType::UKRAINIAN},
+        {"ro", LanguageType::ROMANIAN}, {"bg", LanguageType::BULGARIAN},
     };
     for (const auto& row : table)
         if (std::strcmp(code, row.code) == 0) return row.type;
     return LanguageType::ENGLISH;
 }
 
+// The locale's language: the first of LC_ALL, LC_MESSAGES and LANG that is
+// set and not empty, as POSIX orders them, up to its territory, codeset or
+// modifier ("pt_BR.UTF-8" is "pt"). "C", "POSIX" and anything that is not
+// two or three letters read as English.
 const char* Application::getCurrentLanguageCode() {
-    static char code[3] = "en";
-    const char* lang = std::getenv("LANG");
-    if (lang && std::strlen(lang) >= 2 && lang[0] != 'C') {
-        code[0] = lang[0];
-        code[1] = lang[1];
+    static char code[4];
+    const char* locale = nullptr;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) {
+            locale = value;
+            break;
+        }
     }
+    std::size_t length = locale ? std::strcspn(locale, "_.@") : 0;
+    bool letters = length == 2 || length == 3;
+    for (std::size_t i = 0; letters && i < length; ++i)
+        letters = std::isalpha(static_cast<unsigned char>(locale[i])) != 0;
+    if (!letters) length = 0;
+    for (std::size_t i = 0; i < length; ++i) code[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(locale[i])));
+    code[length] = '\0';
+    if (length == 0) std::strcpy(code, "en");
     return code;
 }
 
+// Only web addresses are opened, by the desktop's opener, started directly
+// with the address as its one argument: no shell reads it, and an option or
+// a local file cannot be smuggled in.
+static bool isWebAddress(const std::string& url) {
+    std::size_t colon = url.find(':');
+    if (colon == std::string::npos || url.compare(colon, 3, "://") != 0) return false;
+    std::string scheme = url.substr(0, colon);
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (scheme != "http" && scheme != "https") return false;
+    // The opener is a script: control characters (NUL cuts an argument short)
+    // have no place in an address.
+    for (unsigned char c : url)
+        if (c < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
 bool Application::openURL(const std::string& url) {
-    (void)url;
-    log("Application::openURL: opening URLs is not supported on this platform");
-    return false;
+    if (!isWebAddress(url)) {
+        log("Application::openURL: only http and https addresses are opened");
+        return false;
+    }
+    posix_spawnattr_t attributes;
+    if (posix_spawnattr_init(&attributes) != 0) return false;
+    // The opener starts with the default signal mask, whatever the game blocks.
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    // The opener, and the browser it may start, get the standard streams
+    // only: none of the game's files, sockets or window connection.
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) {
+        posix_spawnattr_destroy(&attributes);
+        return false;
+    }
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    std::string program = "xdg-open";
+    char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    int failed = posix_spawnp(&pid, "xdg-open", &actions, &attributes, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (failed) {
+        log("Application::openURL: cannot start xdg-open: %s", std::strerror(failed));
+        return false;
+    }
+    // The opener may wait for the browser: it is reaped without holding up
+    // the game.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
 }
 
 } // namespace cocos2d

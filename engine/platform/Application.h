@@ -38,9 +38,18 @@ public:
 
     void setAnimationInterval(float interval) override;
     float getAnimationInterval() const { return _animationInterval; }
+    // The language of the process locale (LC_ALL, then LC_MESSAGES, then
+    // LANG); English for "C", "POSIX" and languages without a value here.
     LanguageType getCurrentLanguage() override;
+    // Its two- or three-letter code, in lower case ("en" by default).
     const char* getCurrentLanguageCode() override;
     Platform getTargetPlatform() override { return Platform::OS_LINUX; }
+    // Hands an http or https address to `xdg-open` on PATH, started directly
+    // (no shell) with the address as its one argument and only the standard
+    // streams open, and reaped when it ends. False, starting nothing, for
+    // other addresses, addresses holding control characters, or when no
+    // `xdg-open` can be started; true once it runs, whatever it then makes
+    // of the address.
     bool openURL(const std::string& url) override;
 
     // Asks a running loop to end after the current frame; safe from a signal

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <algorithm>
+#include <cmath>
 
 #include "base/Console.h"
 #include "base/Director.h"
@@ -28,6 +30,12 @@ static void onGlfwError(int code, const char* description) {
     if (code != GLFW_PLATFORM_ERROR && code != GLFW_API_UNAVAILABLE) log("GLFW error %d: %s", code, description);
 }
 
+// The window's size is the frame's times the zoom, within what a window
+// system takes.
+static int windowPixels(float frame, float zoom) {
+    return static_cast<int>(std::clamp(static_cast<double>(frame) * zoom, 1.0, 32767.0));
+}
+
 GLViewImpl* GLViewImpl::createWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor) {
     auto* view = new GLViewImpl();
     view->initWithRect(viewName, rect, frameZoomFactor);
@@ -37,8 +45,9 @@ GLViewImpl* GLViewImpl::createWithRect(const std::string& viewName, const Rect& 
 
 bool GLViewImpl::initWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor) {
     _viewName = viewName;
-    _frameZoomFactor = frameZoomFactor;
+    _frameZoomFactor = std::isfinite(frameZoomFactor) && frameZoomFactor > 0.0f ? frameZoomFactor : 1.0f;
     _frameSize = rect.size;
+    updateDesignResolutionSize();
 
     if (!s_glfwReady) {
         glfwSetErrorCallback(onGlfwError);
@@ -52,8 +61,8 @@ bool GLViewImpl::initWithRect(const std::string& viewName, const Rect& rect, flo
         glfwWindowHint(GLFW_ALPHA_BITS, attrs.alphaBits);
         glfwWindowHint(GLFW_DEPTH_BITS, attrs.depthBits);
         glfwWindowHint(GLFW_STENCIL_BITS, attrs.stencilBits);
-        int width = static_cast<int>(rect.size.width * frameZoomFactor);
-        int height = static_cast<int>(rect.size.height * frameZoomFactor);
+        int width = windowPixels(_frameSize.width, _frameZoomFactor);
+        int height = windowPixels(_frameSize.height, _frameZoomFactor);
         _window = glfwCreateWindow(width, height, viewName.c_str(), nullptr, nullptr);
     }
     if (!_window) {
@@ -190,12 +199,40 @@ void GLViewImpl::onIconify(GLFWwindow*, int iconified) {
         app->enterForeground();
 }
 
+void GLViewImpl::setFrameSize(float width, float height) {
+    GLView::setFrameSize(width, height);
+    if (_window) glfwSetWindowSize(_window, windowPixels(_frameSize.width, _frameZoomFactor),
+                                   windowPixels(_frameSize.height, _frameZoomFactor));
+}
+
+void GLViewImpl::setFrameZoomFactor(float zoomFactor) {
+    GLView::setFrameZoomFactor(zoomFactor);
+    if (_window) glfwSetWindowSize(_window, windowPixels(_frameSize.width, _frameZoomFactor),
+                                   windowPixels(_frameSize.height, _frameZoomFactor));
+}
+
+void GLViewImpl::setViewName(const std::string& name) {
+    GLView::setViewName(name);
+    if (_window) glfwSetWindowTitle(_window, name.c_str());
+}
+
+void GLViewImpl::setCursorVisible(bool visible) {
+    GLView::setCursorVisible(visible);
+    if (_window) glfwSetInputMode(_window, GLFW_CURSOR, visible ? GLFW_CURSOR_NORMAL : GLFW_CURSOR_HIDDEN);
+}
+
 // The window's input. GLFW gives positions in screen coordinates of a
-// window the frame size times the zoom factor.
+// window the frame size times the zoom factor; the design area lies in the
+// frame at the viewport, at the view's scale.
 
 static GLViewImpl* viewOf(GLFWwindow* window) { return static_cast<GLViewImpl*>(glfwGetWindowUserPointer(window)); }
 
-static float inView(double screen, float zoom) { return static_cast<float>(zoom > 0.0f ? screen / zoom : screen); }
+static Vec2 inPoints(const GLViewImpl* view, double x, double y) {
+    float zoom = view->getFrameZoomFactor();
+    const Rect& viewPort = view->getViewPortRect();
+    return Vec2(static_cast<float>((x / zoom - viewPort.origin.x) / view->getScaleX()),
+                static_cast<float>((y / zoom - viewPort.origin.y) / view->getScaleY()));
+}
 
 void GLViewImpl::onFocus(GLFWwindow* window, int focused) {
     if (!focused) viewOf(window)->handleFocusLost();
@@ -207,13 +244,13 @@ void GLViewImpl::onMouseButton(GLFWwindow* window, int button, int action, int) 
     // the window appeared under it.
     double x = 0, y = 0;
     glfwGetCursorPos(window, &x, &y);
-    view->_cursor.set(inView(x, view->_frameZoomFactor), inView(y, view->_frameZoomFactor));
+    view->_cursor = inPoints(view, x, y);
     if (action == GLFW_PRESS || action == GLFW_RELEASE) view->handleMouseButton(button, action == GLFW_PRESS);
 }
 
 void GLViewImpl::onCursorPos(GLFWwindow* window, double x, double y) {
-    GLViewImpl* view = viewOf(window);
-    view->handleMouseMove(inView(x, view->_frameZoomFactor), inView(y, view->_frameZoomFactor));
+    Vec2 point = inPoints(viewOf(window), x, y);
+    viewOf(window)->handleMouseMove(point.x, point.y);
 }
 
 void GLViewImpl::onScroll(GLFWwindow* window, double x, double y) {
@@ -489,7 +526,15 @@ void GLViewImpl::swapBuffers() {
 bool GLViewImpl::windowShouldClose() { return _shouldClose || (_window && glfwWindowShouldClose(_window)); }
 
 void GLViewImpl::pollEvents() {
-    if (_window) glfwPollEvents();
+    // GLFW must not poll from inside its own callbacks, which is where an
+    // input handler asking for events again would be.
+    if (!_window || _polling) return;
+    // A handler may let go of the view: it goes after the poll, not inside.
+    retain();
+    _polling = true;
+    glfwPollEvents();
+    _polling = false;
+    release();
 }
 
 } // namespace cocos2d

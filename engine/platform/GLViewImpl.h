@@ -36,10 +36,17 @@ public:
     bool isOffscreen() const { return _offscreen; }
     GLFWwindow* getWindow() const { return _window; }
 
+    // These also resize, retitle or change the window.
+    void setFrameSize(float width, float height) override;
+    void setFrameZoomFactor(float zoomFactor) override;
+    void setViewName(const std::string& name) override;
+    void setCursorVisible(bool visible) override;
+
     // Input, delivered to the director's event dispatcher. The window's
     // callbacks come through these; so can tests and headless runs, which
-    // get no input of their own. Positions are in the view's coordinates
-    // (origin top-left).
+    // get no input of their own. Positions are in points (origin top-left);
+    // the window's callbacks convert its screen coordinates through the
+    // zoom, the viewport and the scale.
 
     // Touches by the caller's ids. Each new touch takes a free slot, whose
     // index is its Touch id, until it ends or is cancelled; ids already down
@@ -94,6 +101,7 @@ private:
     // The id the engine's GL state knows the window's context by.
     unsigned int _glContext = 0;
     bool _shouldClose = false;
+    bool _polling = false;
 
     // Touches down, by slot; each slot holds a reference.
     Touch* _touches[EventTouch::MAX_TOUCHES] = {};

@@ -27,7 +27,8 @@ TEST_F(HostTest, RestartRegistersTheCoreClassesAfresh) {
 
 TEST_F(HostTest, AbstractClassesCannotBeMade) {
     launch();
-    for (const char* name : {"Director", "Action", "FileUtils", "AudioEngine", "PlistParser", "GLView"}) {
+    for (const char* name :
+         {"Director", "Action", "FileUtils", "AudioEngine", "PlistParser", "GLView", "Application", "Configuration"}) {
         std::string script = std::string("var caught = false; try { new cc.") + name + "(); } catch (e) { caught = true; }";
         EXPECT_EQ(eval(script), "<uncatchable>") << name;
         EXPECT_EQ(eval("caught"), "false") << name;
