@@ -410,7 +410,9 @@ void ScriptingCore::passDebuggerInput(const std::string& text) {
         argument.setString(string);
         if (JS_CallFunctionName(_cx, debugger, "processInput", JS::HandleValueArray(argument), &ignored)) return;
     }
-    reportPendingException(_cx);
+    // What the debugger script throws is its own business; the next input
+    // must not find it pending.
+    JS_ClearPendingException(_cx);
 }
 
 void ScriptingCore::disableRemoteDebugger() {

@@ -60,6 +60,7 @@ function processInput(text) {
     case 'exit': _bufferWrite('exit:' + _exitNestedEventLoop() + '\n'); break;
     case 'level': _bufferWrite('level:' + _getEventLoopNestLevel() + '\n'); break;
     case 'big': _bufferWrite(big(+words[1])); break;
+    case 'throw': throw new Error('from processInput');
     case 'eval': _bufferWrite(debuggee.executeInGlobal(words.slice(1).join(' ')).return + '\n'); break;
     case 'writes':
         _bufferWrite(5);
@@ -434,6 +435,22 @@ TEST_F(RemoteDebuggerTest, NativesAndTheDebuggee) {
         client.send("!eval inTheGame + 1");
         EXPECT_EQ(client.read(3), "42\n");
     });
+}
+
+TEST_F(RemoteDebuggerTest, WhatProcessInputThrowsIsDroppedSilently) {
+    enable();
+    testing::internal::CaptureStderr();
+    withClient([&](DebugClient& client) {
+        EXPECT_EQ(client.read(9), "connected");
+        client.send("!throw");
+        client.poll(100ms);
+        client.send("after");
+        EXPECT_EQ(client.read(5), "after");
+    });
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors.find("from processInput"), std::string::npos) << errors;
+    EXPECT_EQ(inputs(), (std::vector<std::string>{"connected", "!throw", "after"}));
+    EXPECT_EQ(eval("typeof cc"), "object") << "the game's global still runs";
 }
 
 TEST_F(RemoteDebuggerTest, ServerListensOnTheLoopbackAddressOnly) {
