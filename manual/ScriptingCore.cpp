@@ -75,6 +75,8 @@ const JSClass globalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalC
     std::exit(EXIT_FAILURE);
 }
 
+}  // namespace
+
 JSObject* newGlobalObject(JSContext* cx, bool withDebugger) {
     JS::RealmOptions options;
     if (withDebugger) options.creationOptions().setNewCompartmentAndZone().setInvisibleToDebugger(true);
@@ -87,6 +89,8 @@ JSObject* newGlobalObject(JSContext* cx, bool withDebugger) {
     JS_FireOnNewGlobalObject(cx, global);
     return global;
 }
+
+namespace {
 
 // Compiled scripts belong to the realm they were compiled in, so the cache
 // is keyed by realm as well as by path.
@@ -201,12 +205,15 @@ ScriptingCore::ScriptingCore() { initRegistration(); }
 
 ScriptingCore::~ScriptingCore() {
     shutdownRuntime();
+    unscheduleRunLoop();
     safeRelease(_runLoop);
     if (s_instance == this) s_instance = nullptr;
 }
 
 void ScriptingCore::initRegistration() {
     registrationCallbacks.push_back(registerDefaultNatives);
+    // Never freed while the scheduler still calls it.
+    unscheduleRunLoop();
     safeRelease(_runLoop);
     _runLoop = new SimpleRunLoop();
 }
@@ -223,6 +230,7 @@ void ScriptingCore::destroyContext() {
     shutdownCallbackHolders();
     jsb::setHost(nullptr, nullptr);
     _unhandledRejections.reset();
+    disableRemoteDebugger();
     _global.reset();
     _mainRealm = nullptr;
     clearScriptCache();
@@ -431,8 +439,6 @@ bool ScriptingCore::passConfigToScript(int type, const std::string& text) {
     JS::RootedValue global(_cx, JS::ObjectValue(*mainGlobal()));
     return callFunctionOnOwner(global, "__onParseConfig", 2, args.begin());
 }
-
-void SimpleRunLoop::update(float) {}
 
 // ---------------------------------------------------------------------------
 // Script loading

@@ -25,11 +25,17 @@ bool reportPendingException(JSContext* cx);
 // The ordered callbacks run at every runtime start.
 extern std::vector<RegistrationCallback> registrationCallbacks;
 
-// Per-frame pump of the remote debugger's input queue.
+// Per-frame pump of the remote debugger's input queue, scheduled while the
+// debugger is on.
 class SimpleRunLoop : public cocos2d::Ref {
 public:
     void update(float dt);
 };
+
+// A global object in a realm of its own. The debugger's (withDebugger) has
+// the `Debugger` object and a compartment and zone of its own, and is
+// invisible to debuggers itself.
+JSObject* newGlobalObject(JSContext* cx, bool withDebugger);
 
 // The script host: owns the JS context and the main global, loads and runs
 // scripts, and is the engine's script engine.
@@ -69,7 +75,7 @@ public:
     JSContext* mainContext() const { return _cx; }
     JSObject* mainGlobal() const { return _global ? _global->get() : nullptr; }
     JS::Realm* mainRealm() const { return _mainRealm; }
-    JSObject* debugGlobal() const { return nullptr; }
+    JSObject* debugGlobal() const { return _debugGlobal ? _debugGlobal->get() : nullptr; }
     bool hasRuntime() const { return _cx != nullptr && _global.has_value(); }
 
     // Calls into scripts. None of these reports what the script throws: the
@@ -142,11 +148,21 @@ public:
     void removeCachedScript(const char* path);
     bool evalString(const char* text, JS::HandleObject global = nullptr, JSContext* cx = nullptr);
 
+    // Remote debugger (remote_debugger.cpp). Makes the debug global, runs
+    // "script/jsb_debugger.js" in it and serves its text channel on
+    // 127.0.0.1:port; nothing when the debugger is on already. Nothing in the
+    // host calls it. A runtime shutdown turns the debugger off.
+    void enableRemoteDebugger(unsigned short port);
+    // Calls the debugger script's "processInput" with `text` (UTF-8).
+    void passDebuggerInput(const std::string& text);
+
 private:
     static inline ScriptingCore* s_instance = nullptr;
     static ScriptingCore* create();
     ScriptingCore();
     void destroyContext();
+    void disableRemoteDebugger();
+    void unscheduleRunLoop();
     bool executeCached(const char* path, JS::HandleObject global, JSContext* cx, JS::MutableHandleValue result,
                        const char* failureFormat);
 
@@ -158,6 +174,7 @@ private:
 
     JSContext* _cx = nullptr;
     std::optional<JS::PersistentRootedObject> _global;
+    std::optional<JS::PersistentRootedObject> _debugGlobal;
     std::optional<JS::PersistentRooted<JS::GCVector<JSObject*, 0, js::SystemAllocPolicy>>> _unhandledRejections;
     JS::Realm* _mainRealm = nullptr;
     SimpleRunLoop* _runLoop = nullptr;
@@ -204,6 +221,8 @@ void clearScriptCache();
 
 // Writes one line of script output to standard output, cut at 16 KiB.
 int scriptLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The `log` native: its argument's text through scriptLog.
+bool JSB_core_log(JSContext* cx, unsigned argc, JS::Value* vp);
 
 // The host's own default registration callback: `cc`, `__jsc__` and the
 // global natives.

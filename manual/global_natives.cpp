@@ -26,6 +26,8 @@ std::vector<std::unique_ptr<JS::PersistentRootedObject>>& scriptRoots() {
     return roots;
 }
 
+}  // namespace
+
 bool JSB_core_log(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     args.rval().setUndefined();
@@ -40,6 +42,8 @@ bool JSB_core_log(JSContext* cx, unsigned argc, JS::Value* vp) {
     scriptLog("%s", utf8.get());
     return true;
 }
+
+namespace {
 
 bool JSB_core_executeScript(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
