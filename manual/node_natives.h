@@ -1,7 +1,7 @@
 #pragma once
 
-// Hand-written natives of cc.Node, cc.Layer, cc.Scene and cc.LayerMultiplex
-// and the retain/release pair, in the groups the manual registration defines
+// Hand-written natives of cc.Node, cc.Layer, cc.Scene, cc.LayerMultiplex,
+// cc.Sprite and cc.SpriteBatchNode and the retain/release pair, in the groups the manual registration defines
 // them in.
 
 #include "2d/Node.h"
@@ -59,3 +59,8 @@ extern const JSFunctionSpec kLayerInitFunctions[];
 extern const JSFunctionSpec kSceneInitFunctions[];
 // cc.LayerMultiplex.create.
 extern const StaticRow kLayerMultiplexStatics[];
+// cc.Sprite.create, cc.Sprite.prototype.textureLoaded and
+// cc.SpriteBatchNode.prototype.getDescendants.
+extern const StaticRow kSpriteStatics[];
+extern const JSFunctionSpec kSpriteFunctions[];
+extern const JSFunctionSpec kSpriteBatchNodeFunctions[];
