@@ -410,6 +410,7 @@ test("batch nodes: atlas indexes and descendants", function () {
     batch.addChild(b, -1);
     batch.addChild(c, 2);
     assertEq(descendants(), "a,b,c", "in the order added");
+    forceGC();  // the sprites' objects move; their pairings follow
     assert(batch.getDescendants()[0] === a, "the sprites' own objects");
     batch.visit();
     assertEq(descendants(), "b,a,c", "in drawing order after a visit");
@@ -551,6 +552,7 @@ test("atlas nodes", function () {
 
 // Last: the cache the other tests use goes.
 test("the frame cache: one instance, and Invalid Native Object after destroyInstance", function () {
+    forceGC();
     assert(cc.SpriteFrameCache.getInstance() === cache, "the same object");
     assert(cc.SpriteFrameCache.getInstance() === cc.SpriteFrameCache.getInstance());
     cache.addSpriteFrames("sheet.plist");
