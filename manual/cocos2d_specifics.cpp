@@ -177,6 +177,9 @@ void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global) {
     defineOnPrototype(cx, typeid(CardinalSplineTo), kCardinalSplineToFunctions);
     defineOnPrototype(cx, typeid(CatmullRomBy), kCatmullRomByFunctions);
     defineOnPrototype(cx, typeid(CatmullRomTo), kCatmullRomToFunctions);
+    defineStaticRows(cx, cc, kSpriteStatics, kStaticAttrs);
+    defineOnPrototype(cx, typeid(Sprite), kSpriteFunctions);
+    defineOnPrototype(cx, typeid(SpriteBatchNode), kSpriteBatchNodeFunctions);
     defineOnPrototype(cx, typeid(Action), kRetainRelease);
     defineOnPrototype(cx, typeid(Animation), kRetainRelease);
     defineOnPrototype(cx, typeid(SpriteFrame), kRetainRelease);

@@ -134,6 +134,22 @@ bool js_cocos2dx_ClippingNode_init(JSContext* cx, unsigned argc, JS::Value* vp) 
     return true;
 }
 
+// cc.Sprite.create: no argument, a file name, or a file name and a
+// rectangle; a file that cannot be loaded gives null.
+constexpr JSNative js_cocos2dx_Sprite_create =
+    jsb::overloaded<"js_cocos2dx_Sprite_create", void, jsb::sig<Sprite*()>(&Sprite::create),
+                    jsb::sig<Sprite*(const std::string&)>(&Sprite::create),
+                    jsb::sig<Sprite*(const std::string&, const Rect&)>(&Sprite::create)>;
+
+// Arguments are ignored; a missing sprite is reported without log lines.
+bool js_cocos2dx_Sprite_textureLoaded(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Sprite* sprite = jsb::thisNative<Sprite>(args);
+    if (!sprite) return jsbRaise(cx, "Invalid Native Object");
+    args.rval().setBoolean(sprite->getTexture() != nullptr);
+    return true;
+}
+
 // The natives whose Parts name them apart from the class-and-member pattern:
 // the first name is the one in log lines, the last (where given) the one the
 // messages start with.
@@ -153,6 +169,8 @@ constexpr JSNative js_cocos2dx_CCNode_convertToWorldSpace =
 constexpr JSNative js_cocos2dx_CCNode_convertToWorldSpaceAR =
     jsb::method<"js_cocos2dx_CCNode_convertToWorldSpaceAR", Node, &toWorld<&Node::convertToWorldSpaceAR>,
                 jsb::Count::RequiredOrAll>;
+constexpr JSNative js_cocos2dx_SpriteBatchNode_getDescendants =
+    jsb::method<"js_cocos2dx_SpriteBatchNode_getDescendants", SpriteBatchNode, &SpriteBatchNode::getDescendants>;
 constexpr JSNative js_cocos2dx_CCLayer_init = jsb::method<"js_cocos2dx_CCLayer_init", Layer, &Layer::init>;
 constexpr JSNative js_cocos2dx_NodeGrid_setGrid =
     jsb::method<"js_cocos2dx_NodeGrid_setGrid", NodeGrid, &NodeGrid::setGrid>;
@@ -222,5 +240,20 @@ const JSFunctionSpec kClippingNodeFunctions[] = {
 
 const JSFunctionSpec kComponentJSFunctions[] = {
     JSB_NATIVE("getScriptObject", js_cocos2dx_ComponentJS_getScriptObject, 0),
+    JS_FS_END,
+};
+
+const StaticRow kSpriteStatics[] = {
+    {"Sprite", JSB_NATIVE("create", js_cocos2dx_Sprite_create, 0)},
+    {nullptr, JS_FS_END},
+};
+
+const JSFunctionSpec kSpriteFunctions[] = {
+    JSB_NATIVE("textureLoaded", js_cocos2dx_Sprite_textureLoaded, 0),
+    JS_FS_END,
+};
+
+const JSFunctionSpec kSpriteBatchNodeFunctions[] = {
+    JSB_NATIVE("getDescendants", js_cocos2dx_SpriteBatchNode_getDescendants, 0),
     JS_FS_END,
 };

@@ -1,8 +1,8 @@
 #pragma once
 
 // Hand-written natives of cc.Node, cc.Layer, cc.Scene, cc.LayerMultiplex,
-// cc.NodeGrid, cc.ClippingNode and cc.ComponentJS and the retain/release
-// pair, in the groups the manual registration defines them in.
+// cc.Sprite, cc.SpriteBatchNode, cc.NodeGrid, cc.ClippingNode and cc.ComponentJS and
+// the retain/release pair, in the groups the manual registration defines them in.
 
 #include "2d/Node.h"
 #include "base/Ref.h"
@@ -72,3 +72,8 @@ extern const StaticRow kLayerMultiplexStatics[];
 extern const JSFunctionSpec kNodeGridFunctions[];
 extern const JSFunctionSpec kClippingNodeFunctions[];
 extern const JSFunctionSpec kComponentJSFunctions[];
+// cc.Sprite.create, cc.Sprite.prototype.textureLoaded and
+// cc.SpriteBatchNode.prototype.getDescendants.
+extern const StaticRow kSpriteStatics[];
+extern const JSFunctionSpec kSpriteFunctions[];
+extern const JSFunctionSpec kSpriteBatchNodeFunctions[];

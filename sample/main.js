@@ -1,9 +1,11 @@
-// The sample game: a block slides to and fro over a gradient. Each leg is a
-// sequence: a move to the far edge, then a script callback that turns the
-// block round for the next leg. It also turns round at any key or click, and
+// The sample game: a block slides to and fro over a gradient. The block is a
+// sprite from a small sprite sheet (res/blocks.plist): one frame for each way
+// it goes. Each leg is a sequence: a move to the far edge, then a script
+// callback that turns the block round for the next leg. It also turns round at any key or click, and
 // every four seconds by itself. Escape ends the game; so do six seconds
 // without a key or a click.
 var BLOCK = 60;
+var FRAMES = ["block.png", "block-back.png"];  // rightwards, leftwards
 var ESCAPE = 6;  // the engine's key code
 
 var Stage = cc.Layer.extend({
@@ -16,8 +18,15 @@ var Stage = cc.Layer.extend({
         // A node carrying the block, so that moving one moves both.
         this.mover = new cc.Node();
         this.mover.setPosition(0, size.height / 2);
-        this.mover.addChild(cc.LayerColor.create({r: 240, g: 180, b: 40, a: 255}, BLOCK, BLOCK));
+        cc.SpriteFrameCache.getInstance().addSpriteFrames("res/blocks.plist");
+        this.block = new cc.Sprite();
+        this.block.initWithSpriteFrameName(FRAMES[0]);
+        this.block.setAnchorPoint(0, 0);
+        this.mover.addChild(this.block);
         this.addChild(this.mover);
+        var shown = this.block.getContentSize();
+        cc.log("Quillomar sample: the block is a " + shown.width + "x" + shown.height + " sprite from " +
+               (this.block.textureLoaded() ? "its sheet" : "nothing"));
         this.speed = 300;  // points per second; negative: leftwards
     },
     onEnter: function () {
@@ -76,6 +85,7 @@ var Stage = cc.Layer.extend({
     turn: function () {
         this.mover.stopAllActions();
         this.speed = -this.speed;
+        this.block.setSpriteFrame(FRAMES[this.speed > 0 ? 0 : 1]);
         this.turns++;
         this.go();
     }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs the bundled sample game to its own end: it must enter its scene, move
-# its block to an edge, end itself with status 0, and open a real window when
-# a display is there.
+# Runs the bundled sample game to its own end: it must enter its scene, make
+# its block a sprite of its sheet, move it to an edge, end itself with status
+# 0, and open a real window when a display is there.
 #   run_sample_test.sh binary sample [offscreen]
 # With "offscreen" it runs without a display: it must then draw offscreen
 # (Mesa's surfaceless EGL) and save a frame read back from there.
@@ -24,6 +24,7 @@ status=$?
 printf '%s\n' "$output"
 [ "$status" -eq 0 ] || { echo "FAIL: exit status $status"; exit 1; }
 grep -q "Quillomar sample: scene entered" <<<"$output" || { echo "FAIL: the scene was not entered"; exit 1; }
+grep -q "the block is a 60x60 sprite from its sheet" <<<"$output" || { echo "FAIL: the block is no sprite of its sheet"; exit 1; }
 # The block's moves end in a script callback at the edge.
 grep -q "reached an edge [1-9][0-9]* times" <<<"$output" || { echo "FAIL: the block never reached an edge"; exit 1; }
 if [ "$mode" = offscreen ]; then

@@ -1,0 +1,131 @@
+// Sprites from scripts: 10 000 cc.Sprite objects made from one sprite frame
+// against 10 000 cc.Node objects, in time and in memory. Both are made the
+// same way, `new` and one initialiser, and kept in a script array.
+#include <js/CompilationAndEvaluation.h>
+#include <js/SourceText.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "2d/SpriteFrame.h"
+#include "ScriptingCore.h"
+#include "base/AutoreleasePool.h"
+#include "base/ScriptSupport.h"
+#include "bench_util.h"
+#include "cocos2d_specifics.h"
+#include "jsb_cocos2dx_auto.h"
+#include "object_bridge.h"
+#include "renderer/Texture2D.h"
+
+using namespace cocos2d;
+
+namespace {
+
+constexpr long kObjects = 10'000;
+
+const char kNodes[] =
+    "var kept = [];"
+    "for (var i = 0; i < 10000; i++) { var n = new cc.Node(); n.init(); kept.push(n); }";
+const char kSprites[] =
+    "var kept = [];"
+    "for (var i = 0; i < 10000; i++) { var s = new cc.Sprite(); s.initWithSpriteFrame(frame); kept.push(s); }";
+
+void run(JSContext* cx, const char* source) {
+    JS::CompileOptions options(cx);
+    options.setFileAndLine("bench", 1);
+    JS::SourceText<mozilla::Utf8Unit> text;
+    JS::RootedValue result(cx);
+    if (!text.init(cx, source, std::strlen(source), JS::SourceOwnership::Borrowed) ||
+        !JS::Evaluate(cx, options, text, &result)) {
+        reportPendingException(cx);
+        std::abort();
+    }
+}
+
+// What the last round made goes: the script's array, the autorelease pool's
+// references (freed natives unbind their JS objects), then the collector.
+void dropAll(JSContext* cx) {
+    run(cx, "kept = null;");
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    JS_GC(cx);
+}
+
+// Bytes in use: the C++ heap and the script engine's GC heap.
+double bytesInUse(JSContext* cx) {
+    struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) + JS_GetGCParameter(cx, JSGC_BYTES);
+}
+
+// Bytes per object that one run of `source` keeps.
+double bytesPerObject(JSContext* cx, const char* source) {
+    dropAll(cx);
+    double before = bytesInUse(cx);
+    run(cx, source);
+    JS_GC(cx);
+    double after = bytesInUse(cx);
+    dropAll(cx);
+    return (after - before) / kObjects;
+}
+
+}  // namespace
+
+int main() {
+    // Freed rounds stay in the C++ heap: returned to the system, the next
+    // round's larger objects (sprites, which do not fit the holes nodes
+    // left) would pay the machine's page faults, not the bindings' work.
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    // The core classes and their hand-written natives, with the sample's
+    // class system; freed natives unbind their JS objects, as in the game.
+    std::filesystem::current_path(QUILLOMAR_SAMPLE_DIR);
+    ScriptingCore* host = ScriptingCore::getInstance();
+    host->addRegistrationCallback(js_cocos2dx_registerAll);
+    host->addRegistrationCallback(js_cocos2dx_manual_registerAll);
+    host->startRuntime();
+    ScriptEngineManager::getInstance()->setScriptEngine(host);
+    JSContext* cx = host->mainContext();
+    JSAutoRealm realm(cx, host->mainGlobal());
+
+    // One 64 x 64 texture made in memory and a frame of it, as a global.
+    std::vector<unsigned char> pixels(64 * 64 * 4, 200);
+    auto* texture = new Texture2D();
+    if (!texture->initWithData(pixels.data(), static_cast<ssize_t>(pixels.size()), Texture2D::PixelFormat::RGBA8888,
+                               64, 64, Size(64, 64)))
+        std::abort();
+    SpriteFrame* frame = SpriteFrame::createWithTexture(texture, Rect(0, 0, 32, 32));
+    frame->retain();
+    {
+        JS::RootedObject global(cx, host->mainGlobal());
+        JS::RootedValue value(cx, native_to_jsval(cx, frame));
+        if (!value.isObject() || !JS_SetProperty(cx, global, "frame", value)) std::abort();
+    }
+
+    std::printf("Sprites from scripts\n");
+    // Rounds of the two alternate, so that neither inherits a heap the other
+    // shaped: the best round of each counts.
+    constexpr int kRounds = 10;
+    double nodeNs = 1e300, spriteNs = 1e300;
+    for (int round = 0; round < kRounds; ++round) {
+        auto timed = [&](const char* source) {
+            return bench::nsPerOp(kObjects, [&](long) { run(cx, source); }, 1, [&] { dropAll(cx); });
+        };
+        nodeNs = std::min(nodeNs, timed(kNodes));
+        spriteNs = std::min(spriteNs, timed(kSprites));
+    }
+    bench::reportValue("10 000 new cc.Node + init, kept", nodeNs, "ns/obj", "baseline");
+    bench::report("10 000 new cc.Sprite + initWithSpriteFrame, kept", spriteNs, "ns/obj", nodeNs, "at most 2x");
+    double nodeBytes = bytesPerObject(cx, kNodes);
+    double spriteBytes = bytesPerObject(cx, kSprites);
+    bench::reportValue("memory of one cc.Node with its JS object", nodeBytes, "bytes", "baseline");
+    bench::report("memory of one cc.Sprite of a frame with its JS object", spriteBytes, "bytes", nodeBytes,
+                  "at most 2x");
+
+    dropAll(cx);
+    frame->release();
+    texture->release();
+    ScriptEngineManager::getInstance()->removeScriptEngine();
+    return 0;
+}
