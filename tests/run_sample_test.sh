@@ -15,8 +15,11 @@ data_home=$(mktemp -d)
 trap 'rm -rf "$data_home"' EXIT
 frame="$data_home/frame.png"
 if [ "$mode" = offscreen ]; then
+  # Mesa's EGL driver is unloaded at exit, leaving allocations the leak check
+  # cannot place in any module, so no suppression can name them; the windowed
+  # run (sample.runs) keeps the leak check on the host.
   output=$(env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME="$data_home" QUILLOMAR_SCREENSHOT="$frame" \
-           timeout 60 "$binary" 2>&1)
+           ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout 60 "$binary" 2>&1)
 else
   output=$(XDG_DATA_HOME="$data_home" timeout 60 "$binary" 2>&1)
 fi

@@ -257,12 +257,19 @@ TEST_F(ActionNativesTest, AnObjectFreedWhileItsArgumentsAreReadIsNotCalled) {
 // the script's retains: releasing it in the same frame would take the pool's
 // reference, and is refused with a log line instead of freeing it under the pool.
 TEST_F(ActionNativesTest, ReleasingAWrapperTheScriptNeverRetainedIsRefused) {
+    eval("var a = line(1, 1); a.retain();");
+    Ref* retained = nativeOf<Ref>("a");
+    ASSERT_NE(retained, nullptr);
     testing::internal::CaptureStdout();
-    eval("var a = line(1, 1); a.retain(); a.repeat(2); a.release();");
+    eval("a.repeat(2); a.release();");
     std::string logged = testing::internal::GetCapturedStdout();
     EXPECT_NE(logged.find("is held only by an autorelease pool"), std::string::npos) << logged;
     frame();
     frame();
+    // The script's retain went to the wrapped action, which its release never
+    // reached: once the pool let the repeat go, that retain is all it has.
+    EXPECT_EQ(retained->getReferenceCount(), 1u);
+    retained->release();
 }
 
 TEST_F(ActionNativesTest, ACallFuncsRootsGoWithTheLastCopyOfItsClosure) {
