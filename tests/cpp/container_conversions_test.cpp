@@ -241,8 +241,9 @@ TEST_P(ContainerConversionTest, CyclesDepthAndSize) {
     EXPECT_EQ(count, -1);
     EXPECT_FALSE(JS_IsExceptionPending(cx()));
     // Bounded work finishes in seconds; an unbounded walk would not finish at
-    // all. The margin is wide so a loaded machine does not fail it.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(90));
+    // all. The margin is wide so a loaded machine does not fail it, and wider
+    // still under the sanitizers.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(90 * QUILLOMAR_TEST_SLOWDOWN));
 }
 
 // A script error raised while data is read fails the conversion, stays
