@@ -38,21 +38,27 @@ inline JSContext* startCoreScripts() {
 
 inline void stopCoreScripts() { cocos2d::ScriptEngineManager::getInstance()->removeScriptEngine(); }
 
-// Nanoseconds of one run of `source` in the current global, best of five; a
+// Runs `source` in the current global and gives its completion value; a
 // script that throws reports its error and ends the benchmark.
-inline double scriptNs(JSContext* cx, const char* source) {
+inline JS::Value evalOrAbort(JSContext* cx, const char* source) {
     JS::CompileOptions options(cx);
     options.setFileAndLine("bench", 1);
+    JS::SourceText<mozilla::Utf8Unit> text;
+    JS::RootedValue result(cx);
+    if (!text.init(cx, source, std::strlen(source), JS::SourceOwnership::Borrowed) ||
+        !JS::Evaluate(cx, options, text, &result)) {
+        reportPendingException(cx);
+        std::abort();
+    }
+    return result;
+}
+
+// Nanoseconds of one run of `source` in the current global, best of five.
+inline double scriptNs(JSContext* cx, const char* source) {
     double best = 1e300;
     for (int round = 0; round < 5; ++round) {
-        JS::SourceText<mozilla::Utf8Unit> text;
-        if (!text.init(cx, source, std::strlen(source), JS::SourceOwnership::Borrowed)) std::abort();
-        JS::RootedValue result(cx);
         auto start = std::chrono::steady_clock::now();
-        if (!JS::Evaluate(cx, options, text, &result)) {
-            reportPendingException(cx);
-            std::abort();
-        }
+        evalOrAbort(cx, source);
         auto end = std::chrono::steady_clock::now();
         best = std::min(best, std::chrono::duration<double, std::nano>(end - start).count());
     }

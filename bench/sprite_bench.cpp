@@ -1,13 +1,10 @@
 // Sprites from scripts: 10 000 cc.Sprite objects made from one sprite frame
 // against 10 000 cc.Node objects, in time and in memory. Both are made the
 // same way, `new` and one initialiser, and kept in a script array.
-#include <js/CompilationAndEvaluation.h>
-#include <js/SourceText.h>
 #include <malloc.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -15,6 +12,7 @@
 #include "ScriptingCore.h"
 #include "base/AutoreleasePool.h"
 #include "base/ScriptSupport.h"
+#include "bench_script.h"
 #include "bench_util.h"
 #include "cocos2d_specifics.h"
 #include "jsb_cocos2dx_auto.h"
@@ -34,17 +32,7 @@ const char kSprites[] =
     "var kept = [];"
     "for (var i = 0; i < 10000; i++) { var s = new cc.Sprite(); s.initWithSpriteFrame(frame); kept.push(s); }";
 
-void run(JSContext* cx, const char* source) {
-    JS::CompileOptions options(cx);
-    options.setFileAndLine("bench", 1);
-    JS::SourceText<mozilla::Utf8Unit> text;
-    JS::RootedValue result(cx);
-    if (!text.init(cx, source, std::strlen(source), JS::SourceOwnership::Borrowed) ||
-        !JS::Evaluate(cx, options, text, &result)) {
-        reportPendingException(cx);
-        std::abort();
-    }
-}
+void run(JSContext* cx, const char* source) { bench::evalOrAbort(cx, source); }
 
 // What the last round made goes: the script's array, the autorelease pool's
 // references (freed natives unbind their JS objects), then the collector.

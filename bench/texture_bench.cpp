@@ -108,15 +108,8 @@ double idleFrame(int frames) {
 
 // A script's number value.
 double scriptNumber(JSContext* cx, const char* source) {
-    JS::CompileOptions options(cx);
-    options.setFileAndLine("bench", 1);
-    JS::SourceText<mozilla::Utf8Unit> text;
-    JS::RootedValue result(cx);
-    if (!text.init(cx, source, std::strlen(source), JS::SourceOwnership::Borrowed) ||
-        !JS::Evaluate(cx, options, text, &result) || !result.isNumber()) {
-        reportPendingException(cx);
-        std::abort();
-    }
+    JS::Value result = bench::evalOrAbort(cx, source);
+    if (!result.isNumber()) std::abort();
     return result.toNumber();
 }
 
