@@ -2,8 +2,11 @@
 
 #include <js/Conversions.h>
 
+#include <algorithm>
 #include <new>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "ScriptingCore.h"
 #include "proxy_tables.h"
@@ -35,9 +38,27 @@ ComponentJS::ComponentJS(const std::string& scriptFileName) : _scriptFileName(sc
 
 ComponentJS::~ComponentJS() = default;
 
+namespace {
+
+// The files being run to make components, innermost last.
+std::vector<std::string> filesLoading;
+
+} // namespace
+
 void ComponentJS::load() {
     JSContext* cx = jsb::hostContext();
     if (!cx) return;  // no runtime: nothing can run the file
+    // A file that makes a component of itself as it runs would run again
+    // inside itself, without end.
+    if (std::find(filesLoading.begin(), filesLoading.end(), _scriptFileName) != filesLoading.end()) {
+        log("ComponentJS: %s makes a component of itself as it runs, so that one does nothing",
+            _scriptFileName.c_str());
+        return;
+    }
+    filesLoading.push_back(_scriptFileName);
+    struct Done {
+        ~Done() { filesLoading.pop_back(); }
+    } done;
     ScriptingCore* host = ScriptingCore::getInstance();
     JSAutoRealm realm(cx, host->mainGlobal());
     JS::RootedValue completion(cx);

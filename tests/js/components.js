@@ -6,6 +6,8 @@
 // expect-stdout: ComponentJS: components/not_a_class.js ends with no class, so the component does nothing
 // expect-stdout: ComponentJS: components/missing.js did not run, so the component does nothing
 
+// expect-stdout: ComponentJS: components/makes_itself.js makes a component of itself as it runs, so that one does nothing
+
 var journal = [];
 var updateOnly = null;
 function updateOnlyScript() { return updateOnly.getScriptObject(); }
@@ -93,6 +95,19 @@ test("a file that fails, ends with no class or is missing makes a component that
         created.setName("named");
         assertEq(created.getName(), "named");
     });
+});
+
+var selfMade = [];
+test("a file that makes a component of itself as it runs runs once; that component does nothing", function () {
+    var outer = cc.ComponentJS.create("components/makes_itself.js");
+    assertEq(selfMade.length, 1);
+    assert(selfMade[0] instanceof cc.ComponentJS);
+    assertEq(selfMade[0].getScriptObject(), null);
+    assertEq(typeof outer.getScriptObject().update, "function");
+    // Once it has run, the file makes components again.
+    selfMade.length = 0;
+    assert(cc.ComponentJS.create("components/makes_itself.js").getScriptObject() !== null);
+    assertEq(selfMade.length, 1);
 });
 
 test("create gives the script object; new gives another that reaches the same component", function () {
