@@ -135,11 +135,19 @@ int main() {
     bench::report("frame of 10 000 moving sprites vs one hand-written draw", sprites / 1e6, "ms", byHand / 1e6,
                   "<= 2");
     const double perSprite1k = spriteFrame(texture, 1000) / 1000;
+    const double perQuad1k = handWrittenFrame(texture, 1000) / 1000;
     for (int count : {1000, 10000, 100000}) {
         const double frame = count == 10000 ? sprites : spriteFrame(texture, count);
         char name[96];
         std::snprintf(name, sizeof name, "frame of %d sprites, per sprite, vs 1 000", count);
         bench::report(name, frame / count, "ns", perSprite1k, "about 1 (linear)");
+        // GL's own share: a software rasterizer is itself far from linear
+        // past the caches, which the engine cannot help.
+        const double quads = count == 10000 ? byHand : handWrittenFrame(texture, count);
+        std::snprintf(name, sizeof name, "  the hand-written loop's %d quads, per quad, vs 1 000", count);
+        bench::report(name, quads / count, "ns", perQuad1k, "-");
+        std::snprintf(name, sizeof name, "  %d sprites vs the hand-written loop's quads", count);
+        bench::report(name, frame / count, "ns", quads / count, "<= 2");
     }
     texture->release();
     director->end();

@@ -1,5 +1,7 @@
 #include "2d/ClippingNode.h"
 
+#include "renderer/Renderer.h"
+
 namespace cocos2d {
 
 ClippingNode* ClippingNode::create() {
@@ -25,6 +27,29 @@ bool ClippingNode::init(Node* stencil) {
 void ClippingNode::setStencil(Node* stencil) {
     if (stencil && !mayHold(stencil)) return;
     retainAssign(_stencil, stencil);
+}
+
+void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    if (!_visible || !drawsInto(renderer)) return Node::visit(renderer, parentTransform, parentFlags);
+    const int layer = renderer->pushStencilLayer();
+    _layers.push_back(layer);
+    if (layer >= 0) {
+        renderer->beginClip(_globalZOrder, layer, _inverted, _alphaThreshold);
+        // The stencil stands in this node's space; a stencil of clipping
+        // nodes takes further layers, so stencils within stencils end.
+        if (_stencil) _stencil->visit(renderer, modelViewTransform(parentTransform), parentFlags);
+        renderer->beginClipContent();
+    }
+    Node::visit(renderer, parentTransform, parentFlags);
+}
+
+void ClippingNode::visitEnd(Renderer* renderer) {
+    if (_layers.empty()) return;
+    const int layer = _layers.back();
+    _layers.pop_back();
+    if (layer < 0) return;
+    renderer->endClip();
+    renderer->popStencilLayer();
 }
 
 } // namespace cocos2d

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "2d/Node.h"
 
 namespace cocos2d {
@@ -33,8 +35,17 @@ public:
     bool isInverted() const { return _inverted; }
     void setInverted(bool inverted) { _inverted = inverted; }
 
+    // Draws the stencil into a stencil layer of its own, then the children
+    // clipped by it; past the stencil's bits, the children unclipped.
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
+
+protected:
+    void visitEnd(Renderer* renderer) override;
+
 private:
     Node* _stencil = nullptr;
+    // The layer of each visit under way (-1: unclipped), innermost last.
+    std::vector<int> _layers;
     GLfloat _alphaThreshold = 1.0f;
     bool _inverted = false;
 };

@@ -239,8 +239,13 @@ public:
         Director* director = Director::getInstanceIfAlive();
         struct Level {
             Step step;
+            // The node's own list, read in place; else step.children holds
+            // a copy. Read by index each time: what draw does to the list
+            // cannot leave a dangling pointer behind.
+            const Vector<Node*>* live = nullptr;
             std::ptrdiff_t next = 0;
             bool drawn = false;
+            Node* child() const { return live ? live->at(next) : step.children.at(next); }
         };
         std::vector<Level> levels;
         auto stepInto = [&](Node* node, const Mat4& parentTransform) {
@@ -261,20 +266,25 @@ public:
                 director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, step.transform);
             }
             node->sortAllChildren();
-            step.children = node->walkedChildren();
-            levels.push_back(Level{std::move(step)});
+            // Copying the list would retain and release every child once
+            // more a frame: a pass over all the nodes twice, which costs
+            // dearly once they no longer fit in the cache.
+            const Vector<Node*>* live = node->childrenInPlace();
+            if (!live) step.children = node->walkedChildren();
+            levels.push_back(Level{std::move(step), live});
         };
         stepInto(root, transform);
         while (!levels.empty()) {
             Level& level = levels.back();
             Node* node = level.step.node;
-            Node* child = level.step.children.at(level.next);
+            Node* child = level.child();
             if (!level.drawn && (!child || child->_localZOrder >= 0)) {
                 level.drawn = true;
                 node->draw(renderer, level.step.transform, flags);
                 continue;
             }
             if (!child) {
+                node->visitEnd(renderer);
                 if (director) director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
                 level.step.letGo();
                 levels.pop_back();

@@ -353,6 +353,12 @@ protected:
     // the cascades, the camera mask, updateTransform and drawing): those
     // listed, and any a subclass keeps apart, in drawing order once sorted.
     virtual Vector<Node*> walkedChildren() const { return _children; }
+    // The list walkedChildren copies, when it is one list of the node's
+    // own; null when it is made up (the frame's walk then takes the copy).
+    virtual const Vector<Node*>* childrenInPlace() const { return &_children; }
+    // Called when the frame's walk is done with the node's children, after
+    // its visit went on to them.
+    virtual void visitEnd(Renderer* renderer) { (void)renderer; }
     // Whether some node points at this one as its parent: a child, or a node
     // given it with setParent.
     virtual bool isSomeNodesParent() const { return !_children.empty() || !_backReferences.empty(); }

@@ -52,6 +52,7 @@ protected:
     bool listsChild(Node* child) const override;
     // Both lists merged in drawing order.
     Vector<Node*> walkedChildren() const override;
+    const Vector<Node*>* childrenInPlace() const override { return nullptr; }
     bool isSomeNodesParent() const override;
 
 private:

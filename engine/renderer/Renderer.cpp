@@ -154,13 +154,13 @@ void Renderer::appendTriangles(float globalZ, const RenderMaterial& material, st
         material.state->retain();
         _heldStates.push_back(material.state);
     }
-    commands.push_back(Command{globalZ, Kind::kTriangles, material, first, count, nullptr});
+    commands.push_back(Command{globalZ, Kind::kTriangles, material, first, count, {}});
 }
 
 void Renderer::addCustom(float globalZ, const CustomCommand* command) {
-    if (!command || !isActive()) return;
+    if (!command || !command->_func || !isActive()) return;
     if (!std::isfinite(globalZ)) globalZ = 0.0f;
-    currentQueue().commands.push_back(Command{globalZ, Kind::kCustom, RenderMaterial{}, 0, 0, command});
+    currentQueue().commands.push_back(Command{globalZ, Kind::kCustom, RenderMaterial{}, 0, 0, command->_func});
 }
 
 Mat4 Renderer::targetProjection(int width, int height) {
@@ -184,13 +184,57 @@ void Renderer::beginRenderTarget(float globalZ, GLuint framebuffer, int width, i
     if (drawn) {
         _queues.back().target = static_cast<int>(_targets.size());
         _targets.push_back(Target{framebuffer, width, height, projection, clear, clearColor});
-        currentQueue().commands.push_back(Command{globalZ, Kind::kTarget, RenderMaterial{}, queue, 0, nullptr});
+        currentQueue().commands.push_back(Command{globalZ, Kind::kTarget, RenderMaterial{}, queue, 0, {}});
     }
     _openQueues.push_back(static_cast<int>(queue));
 }
 
 void Renderer::endRenderTarget() {
     if (_openQueues.size() > 1) _openQueues.pop_back();
+}
+
+void Renderer::beginGroup(float globalZ) {
+    if (!std::isfinite(globalZ)) globalZ = 0.0f;
+    if (static_cast<int>(_openQueues.size()) > kMaxTargetDepth) {
+        _openQueues.push_back(_openQueues.back());
+        return;
+    }
+    const auto queue = static_cast<uint32_t>(_queues.size());
+    _queues.emplace_back();
+    currentQueue().commands.push_back(Command{globalZ, Kind::kTarget, RenderMaterial{}, queue, 0, {}});
+    _openQueues.push_back(static_cast<int>(queue));
+}
+
+// A clip is a group holding its begin, the stencil's group, its content
+// step, the content's group and its end, all at the clip's z-order, so
+// that sorting keeps them in this order whatever the z-orders inside.
+void Renderer::beginClip(float globalZ, int layer, bool inverted, float alphaThreshold) {
+    if (!std::isfinite(globalZ)) globalZ = 0.0f;
+    const auto clip = static_cast<uint32_t>(_clips.size());
+    _clips.push_back(Clip{globalZ, layer, inverted, alphaThreshold});
+    _openClips.push_back(static_cast<int>(clip));
+    beginGroup(globalZ);
+    currentQueue().commands.push_back(Command{globalZ, Kind::kClip, RenderMaterial{}, clip, kClipStencil, {}});
+    beginGroup(globalZ);
+}
+
+void Renderer::beginClipContent() {
+    if (_openClips.empty()) return;
+    const Clip& clip = _clips[static_cast<std::size_t>(_openClips.back())];
+    endGroup();
+    currentQueue().commands.push_back(Command{clip.globalZ, Kind::kClip, RenderMaterial{},
+                                              static_cast<uint32_t>(_openClips.back()), kClipContent, {}});
+    beginGroup(clip.globalZ);
+}
+
+void Renderer::endClip() {
+    if (_openClips.empty()) return;
+    const Clip& clip = _clips[static_cast<std::size_t>(_openClips.back())];
+    endGroup();
+    currentQueue().commands.push_back(Command{clip.globalZ, Kind::kClip, RenderMaterial{},
+                                              static_cast<uint32_t>(_openClips.back()), kClipEnd, {}});
+    endGroup();
+    _openClips.pop_back();
 }
 
 int Renderer::pushStencilLayer() {
@@ -212,6 +256,8 @@ void Renderer::clear() {
     _queues[0].commands.clear();
     _openQueues.assign(1, 0);
     _targets.clear();
+    _clips.clear();
+    _openClips.clear();
     _vertices.clear();
     _indices.clear();
     std::vector<GLProgramState*> held;
@@ -237,7 +283,7 @@ void Renderer::buildOps(int queueIndex) {
                     break;
                 }
             }
-            _ops.push_back(Op{Op::kDraw, start, command.count, command.material, nullptr, -1});
+            _ops.push_back(Op{Op::kDraw, start, command.count, command.material, {}, -1});
             break;
         }
         case Kind::kCustom:
@@ -246,11 +292,19 @@ void Renderer::buildOps(int queueIndex) {
         case Kind::kTarget: {
             const int queue = static_cast<int>(command.first);
             const int target = _queues[command.first].target;
-            _ops.push_back(Op{Op::kBeginTarget, 0, 0, RenderMaterial{}, nullptr, target});
+            // A group: drawn in place.
+            if (target < 0) {
+                buildOps(queue);
+                break;
+            }
+            _ops.push_back(Op{Op::kBeginTarget, 0, 0, RenderMaterial{}, {}, target});
             buildOps(queue);
-            _ops.push_back(Op{Op::kEndTarget, 0, 0, RenderMaterial{}, nullptr, target});
+            _ops.push_back(Op{Op::kEndTarget, 0, 0, RenderMaterial{}, {}, target});
             break;
         }
+        case Kind::kClip:
+            _ops.push_back(Op{Op::kClip, 0, command.count, RenderMaterial{}, {}, static_cast<int>(command.first)});
+            break;
         }
     }
 }
@@ -281,17 +335,17 @@ bool Renderer::prepareMaterial(const RenderMaterial& material) {
 }
 
 void Renderer::render() {
-    static bool rendering = false;
     _drawnBatches = 0;
     _drawnVertices = 0;
     // A callback of a program state or custom command that renders again
-    // would draw a frame inside this one.
-    if (rendering) return;
+    // would draw a frame inside this one. Another renderer (a render
+    // texture's) may draw meanwhile.
+    if (_rendering) return;
     if (!isActive()) {
         clear();
         return;
     }
-    rendering = true;
+    _rendering = true;
     Director* director = Director::getInstanceIfAlive();
     Mat4 projection = director ? director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION) : Mat4::IDENTITY;
     _ops.clear();
@@ -300,7 +354,7 @@ void Renderer::render() {
     if (!_ops.empty()) execute(projection);
     _ops.clear();
     clear();
-    rendering = false;
+    _rendering = false;
 }
 
 void Renderer::execute(const Mat4& frameProjection) {
@@ -318,6 +372,7 @@ void Renderer::execute(const Mat4& frameProjection) {
     setUpBuffers();
     glEnable(GL_BLEND);
 
+    std::vector<std::pair<int, bool>> activeClips;
     struct Saved {
         GLint framebuffer;
         GLint viewport[4];
@@ -348,11 +403,15 @@ void Renderer::execute(const Mat4& frameProjection) {
             break;
         }
         case Op::kCustom:
-            op.custom->execute();
+            // Held while it runs: it may free its own node.
+            if (auto func = op.custom.lock(); func && *func) (*func)();
             // It may have changed any of it.
             setUpBuffers();
             glEnable(GL_BLEND);
             current = nullptr;
+            break;
+        case Op::kClip:
+            applyClip(op, activeClips);
             break;
         case Op::kBeginTarget: {
             const Target& target = _targets[static_cast<std::size_t>(op.target)];
@@ -384,8 +443,78 @@ void Renderer::execute(const Mat4& frameProjection) {
         }
         }
     }
+    if (!activeClips.empty()) setStencilState({});
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+void Renderer::applyClip(const Op& op, std::vector<std::pair<int, bool>>& activeClips) {
+    const Clip& clip = _clips[static_cast<std::size_t>(op.target)];
+    switch (op.count) {
+    case kClipStencil: {
+        activeClips.emplace_back(op.target, true);
+        const GLuint bit = 1u << clip.layer;
+        glStencilMask(bit);
+        glClearStencil(clip.inverted ? static_cast<GLint>(bit) : 0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glClearStencil(0);
+        break;
+    }
+    case kClipContent:
+        if (!activeClips.empty()) activeClips.back().second = false;
+        break;
+    case kClipEnd:
+        if (!activeClips.empty()) activeClips.pop_back();
+        break;
+    }
+    setStencilState(activeClips);
+}
+
+void Renderer::setStencilState(const std::vector<std::pair<int, bool>>& activeClips) {
+    if (activeClips.empty()) {
+        glDisable(GL_ALPHA_TEST);
+        glDisable(GL_STENCIL_TEST);
+        glStencilMask(~0u);
+        return;
+    }
+    auto layerBits = [](int layer) {
+        const GLuint bit = 1u << layer;
+        return bit | (bit - 1);
+    };
+    // What draws now marks the innermost clip that is marking, if any: its
+    // stencil, and the content of clips inside that stencil.
+    const Clip* marking = nullptr;
+    for (auto it = activeClips.rbegin(); it != activeClips.rend() && !marking; ++it)
+        if (it->second) marking = &_clips[static_cast<std::size_t>(it->first)];
+    const Clip& top = _clips[static_cast<std::size_t>(activeClips.back().first)];
+    glEnable(GL_STENCIL_TEST);
+    if (marking && marking->alphaThreshold < 1.0f) {
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, marking->alphaThreshold);
+    } else {
+        glDisable(GL_ALPHA_TEST);
+    }
+    if (!marking) {
+        // Content: where this layer's bit and every outer one are set.
+        const GLuint test = layerBits(top.layer);
+        glStencilMask(0);
+        glStencilFunc(GL_EQUAL, static_cast<GLint>(test), test);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        return;
+    }
+    const GLuint bit = 1u << marking->layer;
+    const GLenum mark = marking->inverted ? GL_ZERO : GL_REPLACE;
+    glStencilMask(bit);
+    if (&top == marking) {
+        // Every fragment fails the test: it marks the bit, shows nothing.
+        glStencilFunc(GL_NEVER, static_cast<GLint>(bit), bit);
+        glStencilOp(mark, GL_KEEP, GL_KEEP);
+        return;
+    }
+    // Content of clips inside the stencil marks where those clips pass.
+    const GLuint test = layerBits(top.layer) & ~layerBits(marking->layer);
+    glStencilFunc(GL_EQUAL, static_cast<GLint>(test | bit), test);
+    glStencilOp(GL_KEEP, GL_KEEP, mark);
 }
 
 } // namespace cocos2d

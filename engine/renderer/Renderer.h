@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/Types.h"
@@ -29,19 +31,29 @@ struct RenderMaterial {
 
 // Work queued to run at its place in the drawing order: GL calls of its own
 // (the renderer's vertex buffer and attributes are set up again after it).
-// The owner keeps it alive until the frame is drawn; the callback is set
-// once, not per frame.
+// The callback is set once, not per frame. A command destroyed between its
+// queueing and the drawing (its node freed) is skipped, not called.
 class CustomCommand {
 public:
     CustomCommand() = default;
-    explicit CustomCommand(std::function<void()> func) : _func(std::move(func)) {}
-    void setFunc(std::function<void()> func) { _func = std::move(func); }
+    explicit CustomCommand(std::function<void()> func) { setFunc(std::move(func)); }
+    // A copy is a command of its own, which the original's end leaves be.
+    CustomCommand(const CustomCommand& other) : CustomCommand(other._func ? *other._func : nullptr) {}
+    CustomCommand& operator=(const CustomCommand& other) {
+        if (this != &other) setFunc(other._func ? *other._func : nullptr);
+        return *this;
+    }
+    void setFunc(std::function<void()> func) {
+        _func = std::make_shared<const std::function<void()>>(std::move(func));
+    }
     void execute() const {
-        if (_func) _func();
+        if (_func && *_func) (*_func)();
     }
 
 private:
-    std::function<void()> _func;
+    friend class Renderer;
+    // The renderer holds it weakly between queueing and drawing.
+    std::shared_ptr<const std::function<void()>> _func;
 };
 
 // Collects a frame's drawing as commands, then draws them: sorted by global
@@ -92,6 +104,21 @@ public:
     // An orthographic projection of a target of this size, origin bottom-left.
     static Mat4 targetProjection(int width, int height);
 
+    // What is queued between these is sorted among itself and drawn where
+    // the begin stands. Nested too deep, it stays in the enclosing queue.
+    void beginGroup(float globalZ);
+    void endGroup() { endRenderTarget(); }
+
+    // Clipping with stencil layer `layer` (from pushStencilLayer): what is
+    // queued after beginClip marks the layer's bit where it would draw
+    // (nothing is shown; with an alpha threshold below 1 only its pixels
+    // of more alpha), then what follows beginClipContent draws only where
+    // this layer's bit and every outer layer's are set. Inverted, the bit
+    // is set where the stencil does not draw. Each begin needs its end.
+    void beginClip(float globalZ, int layer, bool inverted, float alphaThreshold);
+    void beginClipContent();
+    void endClip();
+
     // Stencil bits for nested clipping: each level takes the next bit. -1
     // (logged once) when no bits are left; pop only what a push gave.
     int pushStencilLayer();
@@ -109,16 +136,17 @@ public:
     std::size_t getDrawnVertices() const { return _drawnVertices; }
 
 private:
-    enum class Kind : uint8_t { kTriangles, kCustom, kTarget };
+    enum class Kind : uint8_t { kTriangles, kCustom, kTarget, kClip };
     struct Command {
         float globalZ;
         Kind kind;
         // Triangles: the material and the index range in _indices (indices
         // already into the frame's vertices). Target: the queue it opens.
+        // Clip: the clip in _clips, and the step (a ClipStep).
         RenderMaterial material;
         uint32_t first = 0;
         uint32_t count = 0;
-        const CustomCommand* custom = nullptr;
+        std::weak_ptr<const std::function<void()>> custom;
     };
     struct Target {
         GLuint framebuffer;
@@ -128,6 +156,13 @@ private:
         bool clear;
         Color4F clearColor;
     };
+    enum ClipStep : uint32_t { kClipStencil, kClipContent, kClipEnd };
+    struct Clip {
+        float globalZ;
+        int layer;
+        bool inverted;
+        float alphaThreshold;
+    };
     struct Queue {
         std::vector<Command> commands;
         // Set for a render target's queue.
@@ -135,11 +170,12 @@ private:
     };
     // Steps of the drawing, in order, made from the sorted queues.
     struct Op {
-        enum Type : uint8_t { kDraw, kCustom, kBeginTarget, kEndTarget } type;
+        enum Type : uint8_t { kDraw, kCustom, kBeginTarget, kEndTarget, kClip } type;
         uint32_t first = 0;
         uint32_t count = 0;
         RenderMaterial material;
-        const CustomCommand* custom = nullptr;
+        std::weak_ptr<const std::function<void()>> custom;
+        // The render target, or the clip.
         int target = -1;
     };
     enum Cause {
@@ -163,6 +199,9 @@ private:
     bool prepareMaterial(const RenderMaterial& material);
     void setUpBuffers();
     void execute(const Mat4& frameProjection);
+    // activeClips: the clips begun, each with whether it is marking.
+    void applyClip(const Op& op, std::vector<std::pair<int, bool>>& activeClips);
+    void setStencilState(const std::vector<std::pair<int, bool>>& activeClips);
 
     std::vector<V3F_C4B_T2F> _vertices;
     std::vector<uint32_t> _indices;
@@ -170,6 +209,9 @@ private:
     std::vector<Queue> _queues;
     std::vector<Target> _targets;
     std::vector<int> _openQueues;
+    std::vector<Clip> _clips;
+    // The clips begun and not ended, while queueing.
+    std::vector<int> _openClips;
     std::vector<Op> _ops;
     std::vector<std::size_t> _order;
     std::vector<GLProgramState*> _heldStates;
@@ -177,6 +219,8 @@ private:
     GLuint _indexBuffer = 0;
     unsigned int _bufferContext = 0;
     int _stencilDepth = 0;
+    // Set while drawing: a callback that renders again is refused.
+    bool _rendering = false;
     unsigned int _drawnBatches = 0;
     std::size_t _drawnVertices = 0;
     bool _logged[kCauseCount] = {};

@@ -11,10 +11,12 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "2d/AtlasNode.h"
+#include "2d/ClippingNode.h"
 #include "2d/Layer.h"
 #include "2d/Scene.h"
 #include "2d/Sprite.h"
@@ -372,6 +374,17 @@ TEST_F(RendererGL, CustomCommandsRunInTheirPlace) {
     EXPECT_EQ(renderer->getDrawnBatches(), 2u);
 }
 
+TEST_F(RendererGL, ACustomCommandDestroyedBeforeTheDrawingIsNotCalled) {
+    int calls = 0;
+    auto gone = std::make_unique<CustomCommand>([&calls] { calls += 1; });
+    CustomCommand kept([&calls] { calls += 10; });
+    renderer->addCustom(0, gone.get());
+    renderer->addCustom(0, &kept);
+    gone.reset();
+    renderer->render();
+    EXPECT_EQ(calls, 10);
+}
+
 TEST_F(RendererGL, TheDirectorsFrameDrawsTheRunningScene) {
     Scene* scene = Scene::create();
     scene->addChild(layer(kRed));
@@ -532,4 +545,146 @@ TEST_F(RendererGL, AScriptsNullRendererDrawsNothing) {
     red->visit();
     renderer->render();
     EXPECT_EQ(renderer->getDrawnBatches(), 1u);
+}
+
+namespace {
+
+// A layer of `c` covering (x..x+w, y..y+h) in the window.
+LayerColor* rect(int x, int y, int w, int h, const Rgba& c) {
+    LayerColor* l = LayerColor::create(Color4B(c[0], c[1], c[2], c[3]), static_cast<float>(w), static_cast<float>(h));
+    l->setPosition(static_cast<float>(x), static_cast<float>(y));
+    return l;
+}
+
+ClippingNode* clipping(Node* stencil, std::initializer_list<Node*> children, bool inverted = false,
+                       float alphaThreshold = 1) {
+    ClippingNode* clip = ClippingNode::create(stencil);
+    clip->setInverted(inverted);
+    clip->setAlphaThreshold(alphaThreshold);
+    for (Node* child : children) clip->addChild(child);
+    return clip;
+}
+
+// 2 x 1 pixels: opaque white on the left, fully transparent on the right.
+Texture2D* halfTransparent() {
+    const unsigned char pixels[] = {255, 255, 255, 255, 0, 0, 0, 0};
+    Image image;
+    EXPECT_TRUE(image.initWithRawData(pixels, sizeof pixels, 2, 1, 8));
+    auto* texture = new Texture2D();
+    EXPECT_TRUE(texture->initWithImage(&image));
+    texture->setAliasTexParameters();
+    texture->autorelease();
+    return texture;
+}
+
+} // namespace
+
+TEST_F(RendererGL, AClippingNodeShowsItsChildrenOnlyWhereItsStencilDraws) {
+    GLint bits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &bits);
+    if (bits < 2) GTEST_SKIP() << "no stencil buffer";
+    struct Probe {
+        int x, y;
+        Rgba expected;
+    };
+    struct Case {
+        const char* name;
+        std::function<Node*()> scene;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        {"inside the stencil only; a later sibling is not clipped",
+         [] { return group({clipping(rect(16, 16, 16, 16, kBlue), {layer(kRed)}), rect(0, 0, 8, 8, kGreen)}); },
+         {{24, 24, kRed}, {40, 40, kBackground}, {12, 24, kBackground}, {4, 4, kGreen}}},
+        {"inverted: everywhere but the stencil",
+         [] { return clipping(rect(16, 16, 16, 16, kBlue), {layer(kRed)}, true); },
+         {{24, 24, kBackground}, {40, 40, kRed}, {4, 4, kRed}}},
+        {"a child of a higher global z-order is clipped all the same",
+         [] {
+             LayerColor* child = layer(kRed);
+             child->setGlobalZOrder(5);
+             return clipping(rect(16, 16, 16, 16, kBlue), {child});
+         },
+         {{24, 24, kRed}, {40, 40, kBackground}}},
+        {"the stencil moves with the clipping node",
+         [] {
+             ClippingNode* clip = clipping(rect(16, 16, 16, 16, kBlue), {rect(-32, -32, 128, 128, kRed)});
+             clip->setPosition(16, 16);
+             return clip;
+         },
+         {{40, 40, kRed}, {24, 24, kBackground}}},
+        {"an alpha threshold keeps the stencil's transparent pixels out",
+         [] {
+             Sprite* stencil = Sprite::createWithTexture(halfTransparent());
+             stencil->setScale(16);
+             stencil->setPosition(32, 32);
+             return clipping(stencil, {layer(kRed)}, false, 0.5f);
+         },
+         {{24, 32, kRed}, {40, 32, kBackground}}},
+        {"an alpha threshold of 1 takes the stencil's whole quad",
+         [] {
+             Sprite* stencil = Sprite::createWithTexture(halfTransparent());
+             stencil->setScale(16);
+             stencil->setPosition(32, 32);
+             return clipping(stencil, {layer(kRed)});
+         },
+         {{24, 32, kRed}, {40, 32, kRed}, {8, 8, kBackground}}},
+        {"without a stencil nothing shows, inverted everything",
+         [] { return group({clipping(nullptr, {rect(0, 0, 32, 64, kRed)}),
+                            clipping(nullptr, {rect(32, 0, 32, 64, kGreen)}, true)}); },
+         {{16, 32, kBackground}, {48, 32, kGreen}}},
+        {"nested clippings show their children where both stencils draw",
+         [] {
+             ClippingNode* inner = clipping(rect(0, 0, 64, 32, kBlue), {layer(kRed)});
+             return clipping(rect(0, 0, 32, 64, kBlue), {inner});
+         },
+         {{16, 16, kRed}, {48, 16, kBackground}, {16, 48, kBackground}}},
+        {"an inverted clipping inside another",
+         [] {
+             ClippingNode* inner = clipping(rect(0, 0, 64, 32, kBlue), {layer(kRed)}, true);
+             return clipping(rect(0, 0, 32, 64, kBlue), {inner, rect(40, 0, 8, 8, kGreen)});
+         },
+         {{16, 48, kRed}, {16, 16, kBackground}, {48, 48, kBackground}, {44, 4, kBackground}}},
+        {"a clipping inside a stencil clips what that stencil draws",
+         [] {
+             ClippingNode* stencil = clipping(rect(0, 0, 64, 32, kBlue), {rect(0, 0, 32, 64, kBlue)});
+             return group({clipping(stencil, {layer(kRed)}), rect(56, 56, 8, 8, kGreen)});
+         },
+         {{16, 16, kRed}, {48, 16, kBackground}, {16, 48, kBackground}, {60, 60, kGreen}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame(c.scene());
+        for (const Probe& p : c.probes) {
+            Rgba seen = pixel(p.x, p.y);
+            EXPECT_EQ(seen, p.expected) << "at " << p.x << ", " << p.y << ": " << show(seen);
+        }
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+}
+
+TEST_F(RendererGL, ClippingsNestedPastTheStencilBitsDrawUnclippedWithOneLogLine) {
+    GLint bits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &bits);
+    if (bits < 1) GTEST_SKIP() << "no stencil buffer";
+    // Each level clips to the left half; the one past the bits would clip
+    // to a corner, but draws its child whole.
+    Node* innermost = clipping(rect(0, 0, 4, 4, kBlue), {layer(kRed)});
+    Node* root = innermost;
+    for (int i = 0; i < bits; ++i) root = clipping(rect(0, 0, 32, 64, kBlue), {root});
+    Renderer fresh;
+    for (int round = 0; round < 2; ++round) {
+        testing::internal::CaptureStdout();
+        frame(root, &fresh);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), round == 0 ? 1 : 0) << out;
+        EXPECT_EQ(pixel(16, 32), kRed);
+        EXPECT_EQ(pixel(48, 32), kBackground);
+        EXPECT_EQ(fresh.getStencilDepth(), 0);
+    }
+    // The layers are free again: the same clipping alone clips.
+    innermost->removeFromParent();
+    frame(innermost, &fresh);
+    EXPECT_EQ(pixel(2, 2), kRed);
+    EXPECT_EQ(pixel(16, 32), kBackground);
 }
