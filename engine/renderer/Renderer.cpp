@@ -218,21 +218,22 @@ void Renderer::beginClip(float globalZ, int layer, bool inverted, float alphaThr
     beginGroup(globalZ);
 }
 
+// Closes the open clip's group in hand and queues its next step.
+void Renderer::queueClipStep(ClipStep step) {
+    const auto clip = static_cast<uint32_t>(_openClips.back());
+    endGroup();
+    currentQueue().commands.push_back(Command{_clips[clip].globalZ, Kind::kClip, RenderMaterial{}, clip, step, {}});
+}
+
 void Renderer::beginClipContent() {
     if (_openClips.empty()) return;
-    const Clip& clip = _clips[static_cast<std::size_t>(_openClips.back())];
-    endGroup();
-    currentQueue().commands.push_back(Command{clip.globalZ, Kind::kClip, RenderMaterial{},
-                                              static_cast<uint32_t>(_openClips.back()), kClipContent, {}});
-    beginGroup(clip.globalZ);
+    queueClipStep(kClipContent);
+    beginGroup(_clips[static_cast<std::size_t>(_openClips.back())].globalZ);
 }
 
 void Renderer::endClip() {
     if (_openClips.empty()) return;
-    const Clip& clip = _clips[static_cast<std::size_t>(_openClips.back())];
-    endGroup();
-    currentQueue().commands.push_back(Command{clip.globalZ, Kind::kClip, RenderMaterial{},
-                                              static_cast<uint32_t>(_openClips.back()), kClipEnd, {}});
+    queueClipStep(kClipEnd);
     endGroup();
     _openClips.pop_back();
 }

@@ -194,6 +194,7 @@ private:
     // Keeps the vertices appended since `mark` unless `check`, the sum of
     // their coordinates, is not finite.
     bool keepVertices(std::size_t mark, float check);
+    void queueClipStep(ClipStep step);
     void appendTriangles(float globalZ, const RenderMaterial& material, std::size_t firstIndex);
     void buildOps(int queue);
     bool prepareMaterial(const RenderMaterial& material);

@@ -55,6 +55,20 @@ bool near(const Rgba& a, const Rgba& b, int tolerance) {
     return true;
 }
 
+// A scene and what its pixels must be after a frame.
+struct Probe {
+    int x, y;
+    Rgba expected;
+};
+struct PixelCase {
+    const char* name;
+    std::function<Node*()> scene;
+    std::vector<Probe> probes;
+    int tolerance = 0;
+    // Draw calls, unless counting them is left out.
+    unsigned int batches = 1;
+};
+
 class RendererGL : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -110,6 +124,23 @@ protected:
         return {rgba[0], rgba[1], rgba[2], rgba[3]};
     }
 
+    // Draws each case's scene and reads its probes back.
+    void expectPixels(const std::vector<PixelCase>& cases, bool countBatches) {
+        for (const PixelCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            frame(c.scene());
+            for (const Probe& p : c.probes) {
+                Rgba seen = pixel(p.x, p.y);
+                EXPECT_TRUE(near(seen, p.expected, c.tolerance))
+                    << "at " << p.x << ", " << p.y << ": " << show(seen) << " instead of " << show(p.expected);
+            }
+            if (countBatches) {
+                EXPECT_EQ(renderer->getDrawnBatches(), c.batches);
+            }
+            PoolManager::getInstance()->getCurrentPool()->clear();
+        }
+    }
+
     Director* director = nullptr;
     Renderer* renderer = nullptr;
 };
@@ -127,18 +158,7 @@ LayerColor* layer(const Rgba& c) {
 } // namespace
 
 TEST_F(RendererGL, ScenesShowTheirPixels) {
-    struct Probe {
-        int x, y;
-        Rgba expected;
-    };
-    struct Case {
-        const char* name;
-        std::function<Node*()> scene;
-        std::vector<Probe> probes;
-        int tolerance = 0;
-        unsigned int batches = 1;
-    };
-    const Case cases[] = {
+    expectPixels({
         {"a coloured layer fills the window", [] { return layer(kRed); }, {{0, 0, kRed}, {kSize - 1, kSize - 1, kRed}}},
         {"a gradient runs from its start at the top to its end at the bottom",
          [] { return LayerGradient::create(Color4B(255, 0, 0, 255), Color4B(0, 0, 255, 255)); },
@@ -230,18 +250,7 @@ TEST_F(RendererGL, ScenesShowTheirPixels) {
              return root;
          },
          {{32, 32, kGreen}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        frame(c.scene());
-        for (const Probe& p : c.probes) {
-            Rgba seen = pixel(p.x, p.y);
-            EXPECT_TRUE(near(seen, p.expected, c.tolerance))
-                << "at " << p.x << ", " << p.y << ": " << show(seen) << " instead of " << show(p.expected);
-        }
-        EXPECT_EQ(renderer->getDrawnBatches(), c.batches);
-        PoolManager::getInstance()->getCurrentPool()->clear();
-    }
+    }, true);
 }
 
 TEST_F(RendererGL, SpritesOfOneTextureBatchIntoOneDrawCall) {
@@ -583,16 +592,7 @@ TEST_F(RendererGL, AClippingNodeShowsItsChildrenOnlyWhereItsStencilDraws) {
     GLint bits = 0;
     glGetIntegerv(GL_STENCIL_BITS, &bits);
     if (bits < 2) GTEST_SKIP() << "no stencil buffer";
-    struct Probe {
-        int x, y;
-        Rgba expected;
-    };
-    struct Case {
-        const char* name;
-        std::function<Node*()> scene;
-        std::vector<Probe> probes;
-    };
-    const Case cases[] = {
+    expectPixels({
         {"inside the stencil only; a later sibling is not clipped",
          [] { return group({clipping(rect(16, 16, 16, 16, kBlue), {layer(kRed)}), rect(0, 0, 8, 8, kGreen)}); },
          {{24, 24, kRed}, {40, 40, kBackground}, {12, 24, kBackground}, {4, 4, kGreen}}},
@@ -651,16 +651,7 @@ TEST_F(RendererGL, AClippingNodeShowsItsChildrenOnlyWhereItsStencilDraws) {
              return group({clipping(stencil, {layer(kRed)}), rect(56, 56, 8, 8, kGreen)});
          },
          {{16, 16, kRed}, {48, 16, kBackground}, {16, 48, kBackground}, {60, 60, kGreen}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        frame(c.scene());
-        for (const Probe& p : c.probes) {
-            Rgba seen = pixel(p.x, p.y);
-            EXPECT_EQ(seen, p.expected) << "at " << p.x << ", " << p.y << ": " << show(seen);
-        }
-        PoolManager::getInstance()->getCurrentPool()->clear();
-    }
+    }, false);
 }
 
 TEST_F(RendererGL, ClippingsNestedPastTheStencilBitsDrawUnclippedWithOneLogLine) {
