@@ -18,7 +18,7 @@ LabelTTF* LabelTTF::create(const std::string& string, const std::string& fontNam
     });
 }
 
-LabelTTF* LabelTTF::createWithFontDefinition(const std::string& string, FontDefinition& textDefinition) {
+LabelTTF* LabelTTF::createWithFontDefinition(const std::string& string, const FontDefinition& textDefinition) {
     return createAutoreleased<LabelTTF>(
         [&](LabelTTF* label) { return label->initWithStringAndTextDefinition(string, textDefinition); });
 }
@@ -49,7 +49,7 @@ bool LabelTTF::initWithString(const std::string& string, const std::string& font
     return initWithStringAndTextDefinition(string, definition);
 }
 
-bool LabelTTF::initWithStringAndTextDefinition(const std::string& string, FontDefinition& textDefinition) {
+bool LabelTTF::initWithStringAndTextDefinition(const std::string& string, const FontDefinition& textDefinition) {
     _definition = textDefinition;
     _renderLabel->setString(string);
     apply();

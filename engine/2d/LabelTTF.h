@@ -20,7 +20,7 @@ public:
     static LabelTTF* create(const std::string& string, const std::string& fontName, float fontSize,
                             const Size& dimensions = Size::ZERO, TextHAlignment hAlignment = TextHAlignment::CENTER,
                             TextVAlignment vAlignment = TextVAlignment::TOP);
-    static LabelTTF* createWithFontDefinition(const std::string& string, FontDefinition& textDefinition);
+    static LabelTTF* createWithFontDefinition(const std::string& string, const FontDefinition& textDefinition);
 
     LabelTTF();
     ~LabelTTF() override;
@@ -29,7 +29,7 @@ public:
     bool initWithString(const std::string& string, const std::string& fontName, float fontSize,
                         const Size& dimensions = Size::ZERO, TextHAlignment hAlignment = TextHAlignment::LEFT,
                         TextVAlignment vAlignment = TextVAlignment::TOP);
-    bool initWithStringAndTextDefinition(const std::string& string, FontDefinition& textDefinition);
+    bool initWithStringAndTextDefinition(const std::string& string, const FontDefinition& textDefinition);
 
     std::string getDescription() const override;
 
