@@ -31,7 +31,9 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
         label->_labelDimensions = dimensions;
         label->_hAlignment = hAlignment;
         label->_vAlignment = vAlignment;
-        label->setString(text);
+        label->_utf8Text = text;
+        label->_utf32Text = decodeUTF8(text);
+        label->updateContent();
         return true;
     });
 }

@@ -251,8 +251,9 @@ bool BMFont::read(const std::string& fntFile, const Vec2& imageOffset) {
                       static_cast<float>(intValue(pairs, "y", -1)) + imageOffset.y, static_cast<float>(width),
                       static_cast<float>(height));
         const Size& pageSize = _pages[page]->getContentSizeInPixels();
-        if (g.rect.origin.x < 0 || g.rect.origin.y < 0 || g.rect.getMaxX() > pageSize.width ||
-            g.rect.getMaxY() > pageSize.height)
+        // Written to be false for NaN too (an offset may be one).
+        if (!(g.rect.origin.x >= 0 && g.rect.origin.y >= 0 && g.rect.getMaxX() <= pageSize.width &&
+              g.rect.getMaxY() <= pageSize.height))
             continue;
         g.xOffset = static_cast<float>(intValue(pairs, "xoffset"));
         g.yOffset = static_cast<float>(intValue(pairs, "yoffset"));
