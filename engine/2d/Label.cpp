@@ -174,45 +174,24 @@ void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment) {
     updateContent();
 }
 
-void Label::setDimensions(float width, float height) {
-    _labelDimensions = Size(width, height);
-    updateContent();
-}
+void Label::setDimensions(float width, float height) { layOutWith(_labelDimensions, Size(width, height)); }
 
-void Label::setMaxLineWidth(float maxLineWidth) {
-    _maxLineWidth = maxLineWidth;
-    updateContent();
-}
+void Label::setMaxLineWidth(float maxLineWidth) { layOutWith(_maxLineWidth, maxLineWidth); }
 
-void Label::setLineBreakWithoutSpace(bool breakWithoutSpace) {
-    _lineBreakWithoutSpaces = breakWithoutSpace;
-    updateContent();
-}
+void Label::setLineBreakWithoutSpace(bool breakWithoutSpace) { layOutWith(_lineBreakWithoutSpaces, breakWithoutSpace); }
 
-void Label::setLineHeight(float height) {
-    _lineHeight = height;
-    updateContent();
-}
+void Label::setLineHeight(float height) { layOutWith(_lineHeight, height); }
 
 float Label::getLineHeight() const {
     if (_lineHeight > 0) return _lineHeight;
     return _font ? _font->lineHeight() : 0.0f;
 }
 
-void Label::setLineSpacing(float height) {
-    _lineSpacing = height;
-    updateContent();
-}
+void Label::setLineSpacing(float height) { layOutWith(_lineSpacing, height); }
 
-void Label::setAdditionalKerning(float space) {
-    _additionalKerning = space;
-    updateContent();
-}
+void Label::setAdditionalKerning(float space) { layOutWith(_additionalKerning, space); }
 
-void Label::setClipMarginEnabled(bool clipEnabled) {
-    _clipEnabled = clipEnabled;
-    updateContent();
-}
+void Label::setClipMarginEnabled(bool clipEnabled) { layOutWith(_clipEnabled, clipEnabled); }
 
 void Label::updateContent() {
     releaseLetterSprites();

@@ -188,6 +188,12 @@ protected:
     // were cleared under it.
     bool layOut();
     void releaseLetterSprites();
+    // A layout setting changed: the text is laid out again.
+    template <class T>
+    void layOutWith(T& setting, const T& value) {
+        setting = value;
+        updateContent();
+    }
 
     std::string _utf8Text;
     std::u32string _utf32Text;
