@@ -83,6 +83,7 @@
 #include "base/EventMouse.h"
 #include "base/EventTouch.h"
 #include "base/IMEDelegate.h"
+#include "base/IMEDispatcher.h"
 #include "base/Map.h"
 #include "base/Properties.h"
 #include "base/Protocols.h"

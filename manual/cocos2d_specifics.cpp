@@ -152,6 +152,8 @@ void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global) {
 
     defineStaticRows(cx, cc, kPlistParserStatics, kStaticAttrs);
     defineOnPrototype(cx, typeid(SAXParser), kPlistParserFunctions, kStaticAttrs);
+    defineStaticRows(cx, cc, kLabelStatics, kStaticAttrs);
+    defineOnPrototype(cx, typeid(Label), kLabelFunctions);
     defineOnPrototype(cx, typeid(NodeGrid), kNodeGridFunctions);
 
     defineOnPrototype(cx, typeid(Node), kNodeLifeCycle);

@@ -74,6 +74,10 @@ extern const JSFunctionSpec kSchedulerFunctions[];
 extern const JSFunctionSpec kTouchDelegateFunctions[];
 extern const StaticRow kListenerCreateFunctions[];
 
+// cc.Label.createWithTTF and cc.Label.prototype.setTTFConfig.
+extern const StaticRow kLabelStatics[];
+extern const JSFunctionSpec kLabelFunctions[];
+
 // Shader natives: cc.GLProgram.prototype (retain and release with them),
 // cc.GLProgramState.prototype, cc.GLProgram's statics and
 // cc.glEnableVertexAttribs.

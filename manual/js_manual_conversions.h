@@ -24,6 +24,10 @@
 #include "jsb_numbers.h"
 #include "math/Geometry.h"
 
+namespace cocos2d {
+struct TTFConfig;
+}  // namespace cocos2d
+
 // Owns the UTF-8 text of a JS string. An empty holder reads as "".
 class JSUtf8String {
 public:
@@ -198,6 +202,12 @@ bool jsval_to_AnimationInfo(JSContext* cx, JS::HandleValue v, cocostudio::timeli
 // absent). Null and undefined report "Not a valid JS object"; a fillStyle or
 // strokeStyle that is no object fails.
 bool jsval_to_FontDefinition(JSContext* cx, JS::HandleValue v, cocos2d::FontDefinition* ret);
+// An object's "fontFilePath", "fontSize", "outlineSize", "glyphs",
+// "customGlyphs" and "distanceFieldEnable" onto `ret`; the two texts must be
+// strings or numbers. No message of its own. The custom glyphs (a CUSTOM
+// collection's non-empty text) are kept in `customGlyphs`, which `ret`
+// points into: keep it for as long as `ret` is used.
+bool jsval_to_TTFConfig(JSContext* cx, JS::HandleValue v, cocos2d::TTFConfig* ret, std::string* customGlyphs);
 
 JS::Value Vec2_to_jsval(JSContext* cx, const cocos2d::Vec2& v);
 JS::Value Point_to_jsval(JSContext* cx, const cocos2d::Point& v);

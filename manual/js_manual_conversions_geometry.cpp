@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 
+#include "2d/Label.h"
 #include "base/Console.h"
 #include "js_manual_conversions.h"
 #include "jsb_errors.h"
@@ -601,4 +602,33 @@ JS::Value FontDefinition_to_jsval(JSContext* cx, const FontDefinition& t) {
         return JS::NullValue();
     }
     return JS::ObjectValue(*obj);
+}
+
+// Sizes and the collection are truncated as the x86 conversion truncates.
+bool jsval_to_TTFConfig(JSContext* cx, JS::HandleValue v, cocos2d::TTFConfig* ret, std::string* customGlyphs) {
+    if (!v.isObject()) return false;
+    JS::RootedObject obj(cx, &v.toObject());
+    JS::RootedValue path(cx), size(cx), outline(cx), glyphs(cx), custom(cx), distance(cx);
+    if (!JS_GetProperty(cx, obj, "fontFilePath", &path) || !JS_GetProperty(cx, obj, "fontSize", &size) ||
+        !JS_GetProperty(cx, obj, "outlineSize", &outline) || !JS_GetProperty(cx, obj, "glyphs", &glyphs) ||
+        !JS_GetProperty(cx, obj, "customGlyphs", &custom) || !JS_GetProperty(cx, obj, "distanceFieldEnable", &distance))
+        return false;
+    double fontSize = 0, outlineSize = 0, collection = 0;
+    std::string fontFilePath, glyphText;
+    if (!JS::ToNumber(cx, size, &fontSize) || !JS::ToNumber(cx, outline, &outlineSize) ||
+        !JS::ToNumber(cx, glyphs, &collection) || !jsval_to_std_string(cx, path, &fontFilePath) ||
+        !jsval_to_std_string(cx, custom, &glyphText))
+        return false;
+    ret->fontFilePath = fontFilePath;
+    ret->fontSize = static_cast<float>(truncateToInt32(fontSize));
+    ret->outlineSize = truncateToInt32(outlineSize);
+    ret->glyphs = static_cast<GlyphCollection>(truncateToInt32(collection));
+    if (ret->glyphs == GlyphCollection::CUSTOM && !glyphText.empty()) {
+        *customGlyphs = std::move(glyphText);
+        ret->customGlyphs = customGlyphs->c_str();
+    } else {
+        ret->customGlyphs = nullptr;
+    }
+    ret->distanceFieldEnabled = JS::ToBoolean(distance);
+    return true;
 }

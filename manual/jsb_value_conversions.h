@@ -2,6 +2,7 @@
 
 // The engine's value types as bound natives convert them.
 
+#include "2d/Label.h"
 #include "2d/ParallaxNode.h"
 #include "base/Types.h"
 #include "base/Value.h"
@@ -70,6 +71,8 @@ JSB_NULL_RESULT(cocos2d::VertexAttrib*)
 using ParallaxArray = std::vector<cocos2d::ParallaxNode::PointObject>;  // a parallax node's children's ratios
 JSB_NO_CONVERSION(ParallaxArray)
 JSB_NULL_RESULT(ParallaxArray)
+// A label's TrueType configuration: the engine is asked, the script gets null.
+JSB_NULL_RESULT(cocos2d::TTFConfig)
 // The GL context attributes: set natively by the application delegate.
 JSB_NO_CONVERSION(cocos2d::GLContextAttrs)
 JSB_NULL_RESULT(cocos2d::GLContextAttrs)

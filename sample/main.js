@@ -35,6 +35,7 @@ var Stage = cc.Layer.extend({
         this.schedule(this.turn, 4);
         this.scheduleOnce(this.finish, 6);
         this.listenToInput();
+        this.showScore();
         cc.log("Quillomar sample: scene entered");
     },
     listenToInput: function () {
@@ -52,6 +53,21 @@ var Stage = cc.Layer.extend({
             return true;
         };
         dispatcher.addEventListenerWithSceneGraphPriority(touches, this);
+    },
+    // The score at the top left: a point a second, ten for each edge reached;
+    // counted once a second.
+    showScore: function () {
+        this.seconds = 0;
+        this.scoreLabel = cc.Label.createWithSystemFont("Score: 0", "DejaVu Sans", 24);
+        this.scoreLabel.setAnchorPoint(0, 1);
+        this.scoreLabel.setPosition(16, this.getContentSize().height - 16);
+        this.scoreLabel.enableShadow();
+        this.addChild(this.scoreLabel);
+        this.schedule(this.countScore, 1);
+    },
+    countScore: function () {
+        this.seconds++;
+        this.scoreLabel.setString("Score: " + (this.seconds + 10 * this.edges));
     },
     // A person is playing: turn round and keep the game going.
     poke: function () {

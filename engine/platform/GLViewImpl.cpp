@@ -14,6 +14,7 @@
 #include "base/Director.h"
 #include "base/EventDispatcher.h"
 #include "base/EventKeyboard.h"
+#include "base/IMEDispatcher.h"
 #include "base/Touch.h"
 #include "platform/Application.h"
 #include "renderer/GLStateCache.h"
@@ -91,6 +92,7 @@ bool GLViewImpl::initWithRect(const std::string& viewName, const Rect& rect, flo
     glfwSetCursorPosCallback(_window, onCursorPos);
     glfwSetScrollCallback(_window, onScroll);
     glfwSetKeyCallback(_window, onKey);
+    glfwSetCharCallback(_window, onChar);
     return true;
 }
 
@@ -258,6 +260,8 @@ void GLViewImpl::onScroll(GLFWwindow* window, double x, double y) {
 }
 
 void GLViewImpl::onKey(GLFWwindow* window, int key, int, int action, int) { viewOf(window)->handleKey(key, action); }
+
+void GLViewImpl::onChar(GLFWwindow* window, unsigned int codepoint) { viewOf(window)->handleChar(codepoint); }
 
 // Touches.
 
@@ -507,11 +511,36 @@ static EventKeyboard::KeyCode engineKeyCode(int key) {
 
 void GLViewImpl::handleKey(int key, int action) {
     if (action != GLFW_PRESS && action != GLFW_REPEAT && action != GLFW_RELEASE) return;
+    if (key == GLFW_KEY_BACKSPACE && action != GLFW_RELEASE) IMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
     EventKeyboard::KeyCode keyCode = engineKeyCode(key);
     EventDispatcher* dispatcher = inputDispatcher();
     if (keyCode == EventKeyboard::KeyCode::KEY_NONE || !dispatcher) return;
     EventKeyboard event(keyCode, action != GLFW_RELEASE);
     dispatcher->dispatchEvent(&event);
+}
+
+void GLViewImpl::handleChar(unsigned int codepoint) {
+    if (codepoint < 0x20 || (codepoint >= 0x7F && codepoint < 0xA0) || codepoint > 0x10FFFF ||
+        (codepoint >= 0xD800 && codepoint <= 0xDFFF))
+        return;
+    char utf8[4];
+    std::size_t len = 0;
+    if (codepoint < 0x80) {
+        utf8[len++] = static_cast<char>(codepoint);
+    } else if (codepoint < 0x800) {
+        utf8[len++] = static_cast<char>(0xC0 | (codepoint >> 6));
+        utf8[len++] = static_cast<char>(0x80 | (codepoint & 0x3F));
+    } else if (codepoint < 0x10000) {
+        utf8[len++] = static_cast<char>(0xE0 | (codepoint >> 12));
+        utf8[len++] = static_cast<char>(0x80 | ((codepoint >> 6) & 0x3F));
+        utf8[len++] = static_cast<char>(0x80 | (codepoint & 0x3F));
+    } else {
+        utf8[len++] = static_cast<char>(0xF0 | (codepoint >> 18));
+        utf8[len++] = static_cast<char>(0x80 | ((codepoint >> 12) & 0x3F));
+        utf8[len++] = static_cast<char>(0x80 | ((codepoint >> 6) & 0x3F));
+        utf8[len++] = static_cast<char>(0x80 | (codepoint & 0x3F));
+    }
+    IMEDispatcher::sharedDispatcher()->dispatchInsertText(utf8, len);
 }
 
 void GLViewImpl::end() {

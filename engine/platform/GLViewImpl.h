@@ -64,7 +64,11 @@ public:
     void handleMouseScroll(float x, float y);
     // A GLFW key and action (release, press or repeat); a repeat is another
     // press. Keys without an engine key code are passed over.
+    // Backspace pressed (or repeated) also reaches the attached text input.
     void handleKey(int key, int action);
+    // A typed Unicode character, for the attached text input (IMEDispatcher);
+    // control characters and non-characters are passed over.
+    void handleChar(unsigned int codepoint);
     // The window lost the press: the mouse's touch is cancelled.
     void handleFocusLost();
 
@@ -83,6 +87,7 @@ private:
     static void onCursorPos(GLFWwindow* window, double x, double y);
     static void onScroll(GLFWwindow* window, double x, double y);
     static void onKey(GLFWwindow* window, int key, int scancode, int action, int mods);
+    static void onChar(GLFWwindow* window, unsigned int codepoint);
 
     void handleTouchesOfEndOrCancel(EventTouch::EventCode code, int num, const intptr_t ids[], const float xs[],
                                     const float ys[]);

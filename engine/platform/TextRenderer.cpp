@@ -171,7 +171,7 @@ float FontFace::getKerning(char32_t left, char32_t right) const {
 
 // --- layout ---
 
-static std::u32string decodeUTF8(const std::string& text) {
+std::u32string decodeUTF8(const std::string& text) {
     std::u32string out;
     out.reserve(text.size());
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());

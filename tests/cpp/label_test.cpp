@@ -1,0 +1,141 @@
+// Labels where a script alone cannot tell: the defaults the bindings pass to
+// the engine, the TrueType configuration a label keeps, the pixels a
+// system-font label rasterises, and typed text reaching a text field through
+// the view.
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "2d/Label.h"
+#include "2d/TextFieldTTF.h"
+#include "base/Director.h"
+#include "base/IMEDispatcher.h"
+#include "game_fixture.h"
+#include "platform/GLViewImpl.h"
+#include "renderer/Texture2D.h"
+
+using namespace cocos2d;
+
+namespace {
+
+class LabelBindingsTest : public ScriptSceneTest {};
+
+TEST_F(LabelBindingsTest, EffectsReachTheEngineWithTheirDefaults) {
+    struct Row {
+        const char* call;
+        bool shadow;
+        Color4B shadowColor;
+        Size shadowOffset;
+        int blur;
+        LabelEffect effect;
+        int outlineSize;
+    };
+    const Row rows[] = {
+        {"l.enableShadow()", true, Color4B::BLACK, Size(2, -2), 0, LabelEffect::NORMAL, 0},
+        {"l.enableShadow({r: 1, g: 2, b: 3, a: 4})", true, Color4B(1, 2, 3, 4), Size(2, -2), 0, LabelEffect::NORMAL, 0},
+        {"l.enableShadow({r: 1, g: 2, b: 3, a: 4}, {width: 5, height: 6}, 7)", true, Color4B(1, 2, 3, 4), Size(5, 6), 7,
+         LabelEffect::NORMAL, 0},
+        {"l.enableOutline({r: 255, g: 0, b: 0, a: 255})", false, Color4B::BLACK, Size(), 0, LabelEffect::OUTLINE, -1},
+        {"l.enableOutline({r: 255, g: 0, b: 0, a: 255}, 3)", false, Color4B::BLACK, Size(), 0, LabelEffect::OUTLINE, 3},
+        {"l.enableShadow(); l.enableGlow({r: 0, g: 0, b: 255, a: 255}); l.disableEffect(2)", false, Color4B::BLACK,
+         Size(2, -2), 0, LabelEffect::GLOW, 0},
+        {"l.enableShadow(); l.enableOutline({r: 0, g: 0, b: 0, a: 255}); l.disableEffect()", false, Color4B::BLACK,
+         Size(2, -2), 0, LabelEffect::NORMAL, -1},
+    };
+    for (const Row& row : rows) {
+        eval(std::string("var l = cc.Label.createWithSystemFont('a', 'DejaVu Sans', 12); ") + row.call);
+        auto* label = nativeOf<Label>("l");
+        ASSERT_NE(label, nullptr) << row.call;
+        EXPECT_EQ(label->isShadowEnabled(), row.shadow) << row.call;
+        if (label->isShadowEnabled() || std::strstr(row.call, "enableShadow")) {
+            EXPECT_EQ(label->getShadowColor(), row.shadowColor) << row.call;
+            EXPECT_EQ(label->getShadowOffset().width, row.shadowOffset.width) << row.call;
+            EXPECT_EQ(label->getShadowOffset().height, row.shadowOffset.height) << row.call;
+            EXPECT_EQ(label->getShadowBlurRadius(), row.blur) << row.call;
+        }
+        EXPECT_EQ(label->getLabelEffectType(), row.effect) << row.call;
+        EXPECT_EQ(label->getOutlineSize(), row.outlineSize) << row.call;
+    }
+}
+
+TEST_F(LabelBindingsTest, ATrueTypeConfigurationIsKeptWithItsGlyphs) {
+    eval("var config = {fontFilePath: '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf', fontSize: 24.9,"
+         " outlineSize: 2.5, glyphs: 3, customGlyphs: 'xyz', distanceFieldEnable: 1};"
+         "var l = cc.Label.createWithTTF(config, 'xyz');");
+    auto* label = nativeOf<Label>("l");
+    ASSERT_NE(label, nullptr);
+    const TTFConfig& config = label->getTTFConfig();
+    EXPECT_EQ(config.fontSize, 24.0f);
+    EXPECT_EQ(config.outlineSize, 2);
+    EXPECT_EQ(config.glyphs, GlyphCollection::CUSTOM);
+    ASSERT_NE(config.customGlyphs, nullptr);
+    EXPECT_STREQ(config.customGlyphs, "xyz");
+    EXPECT_TRUE(config.distanceFieldEnabled);
+    // Without a custom collection the text is not kept.
+    eval("config.glyphs = 0; l.setTTFConfig(config);");
+    EXPECT_EQ(label->getTTFConfig().customGlyphs, nullptr);
+    EXPECT_EQ(label->getTTFConfig().glyphs, GlyphCollection::DYNAMIC);
+}
+
+TEST_F(LabelBindingsTest, ASystemFontLabelRasterisesItsText) {
+    Label* label = Label::createWithSystemFont("Quill", "DejaVu Sans", 24);
+    ASSERT_NE(label, nullptr);
+    Texture2D* texture = label->getFontTexture();
+    ASSERT_NE(texture, nullptr);
+    const auto& pixels = texture->getPixels();
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(texture->getPixelsWide()) * texture->getPixelsHigh() * 4);
+    std::size_t inked = 0;
+    for (std::size_t i = 3; i < pixels.size(); i += 4) inked += pixels[i] > 0;
+    EXPECT_GT(inked, 50u);
+    float width = label->getContentSize().width;
+    label->setString("Quillomar");
+    EXPECT_GT(label->getContentSize().width, width);
+    // Glyphs already placed are not placed again: the texture stays.
+    Texture2D* grown = label->getFontTexture();
+    EXPECT_NE(grown, texture) << "new glyphs, a new texture";
+    label->setString("moral");
+    EXPECT_EQ(label->getFontTexture(), grown);
+}
+
+TEST_F(LabelBindingsTest, TypedTextReachesAnAttachedFieldOnly) {
+    auto* view = static_cast<GLViewImpl*>(Director::getInstance()->getOpenGLView());
+    ASSERT_NE(view, nullptr);
+    TextFieldTTF* field = TextFieldTTF::textFieldWithPlaceHolder("name", "DejaVu Sans", 12);
+    TextFieldTTF* other = TextFieldTTF::textFieldWithPlaceHolder("other", "DejaVu Sans", 12);
+    ASSERT_TRUE(field && other);
+    auto type = [&](const std::u32string& text) {
+        for (char32_t c : text) view->handleChar(static_cast<unsigned int>(c));
+    };
+    type(U"lost");
+    EXPECT_EQ(field->getString(), "");
+
+    ASSERT_TRUE(field->attachWithIME());
+    EXPECT_TRUE(view->isIMEKeyboardOpen());
+    type(U"h\u00e9\u0001y");  // a control character is passed over
+    EXPECT_EQ(field->getString(), "h\u00e9y");
+    EXPECT_EQ(field->getCharCount(), 3);
+    view->handleKey(GLFW_KEY_BACKSPACE, GLFW_PRESS);
+    view->handleKey(GLFW_KEY_BACKSPACE, GLFW_RELEASE);
+    EXPECT_EQ(field->getString(), "h\u00e9");
+    view->handleKey(GLFW_KEY_BACKSPACE, GLFW_REPEAT);
+    EXPECT_EQ(field->getString(), "h") << "a repeat deletes a whole character";
+    EXPECT_EQ(other->getString(), "");
+
+    ASSERT_TRUE(field->detachWithIME());
+    EXPECT_FALSE(view->isIMEKeyboardOpen());
+    type(U"zz");
+    view->handleKey(GLFW_KEY_BACKSPACE, GLFW_PRESS);
+    EXPECT_EQ(field->getString(), "h");
+
+    // A field that goes while attached leaves nothing behind.
+    auto* going = new TextFieldTTF();
+    ASSERT_TRUE(going->initWithPlaceHolder("going", "DejaVu Sans", 12));
+    ASSERT_TRUE(going->attachWithIME());
+    going->release();
+    EXPECT_FALSE(IMEDispatcher::sharedDispatcher()->isAnyDelegateAttachedWithIME());
+    type(U"x");
+}
+
+}  // namespace
