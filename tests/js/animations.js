@@ -164,12 +164,14 @@ test("animation frames and their user info", function () {
     assertEq(Object.keys(frame.getUserInfo()).join() + "=" + frame.getUserInfo().other, "other=1");
     var copy = frame.clone();
     assert(copy instanceof cc.AnimationFrame && copy !== frame);
-    assertEq(copy.getSpriteFrame() + "," + copy.getDelayUnits() + "," + copy.getUserInfo().other, B + ",2,1");
+    assertEq(copy.getSpriteFrame(), B);
+    assertEq(copy.getDelayUnits() + "," + copy.getUserInfo().other, "2,1");
     frame.setSpriteFrame(null);
     assertEq(frame.getSpriteFrame(), null);
     var made = new cc.AnimationFrame();
     assertEq(made.initWithSpriteFrame(C, 0.5, null), true);
-    assertEq(made.getSpriteFrame() + "," + made.getDelayUnits() + "," + Object.keys(made.getUserInfo()).length, C + ",0.5,0");
+    assertEq(made.getSpriteFrame(), C);
+    assertEq(made.getDelayUnits() + "," + Object.keys(made.getUserInfo()).length, "0.5,0");
     expectMessages([
         [function () { frame.getUserInfo(1); }, "js_cocos2dx_AnimationFrame_getUserInfo : wrong number of arguments"],
         [function () { frame.setUserInfo(5); }, "js_cocos2dx_AnimationFrame_setUserInfo : Error processing arguments"],
