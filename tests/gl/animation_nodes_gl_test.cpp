@@ -1,5 +1,6 @@
-// Progress timers on real GL: the part of the sprite their percentage gives,
-// read back from the window. Skipped, saying so, without a display.
+// Progress timers and motion streaks on real GL: the part of the sprite a
+// timer's percentage gives and a streak's ribbon, read back from the window.
+// Skipped, saying so, without a display.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "2d/MotionStreak.h"
 #include "2d/ProgressTimer.h"
 #include "2d/Sprite.h"
 #include "base/AutoreleasePool.h"
@@ -22,11 +24,11 @@ namespace {
 
 constexpr int kWindow = 64;
 
-class ProgressTimerGL : public ::testing::Test {
+class AnimationNodesGL : public ::testing::Test {
 protected:
     void SetUp() override {
-        GLViewImpl* view = GLViewImpl::createWithRect("progress_timer_gl_test", Rect(0, 0, kWindow, kWindow));
-        if (!view->isOpenGLReady()) GTEST_SKIP() << "no display: progress timer pixel tests skipped";
+        GLViewImpl* view = GLViewImpl::createWithRect("animation_nodes_gl_test", Rect(0, 0, kWindow, kWindow));
+        if (!view->isOpenGLReady()) GTEST_SKIP() << "no display: animation node pixel tests skipped";
         Director::getInstance()->setOpenGLView(view);
     }
 
@@ -54,15 +56,28 @@ protected:
         return timer;
     }
 
-    // Whether the pixel is the sprite's red, else the black cleared to.
-    static bool isRed(int x, int y) {
+    static void draw(Node* root) {
+        Renderer* renderer = Director::getInstance()->getRenderer();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        root->visit(renderer, Mat4::IDENTITY, 0);
+        renderer->render();
+    }
+
+    static std::array<int, 4> pixel(int x, int y) {
         unsigned char rgba[4] = {};
         glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return {rgba[0], rgba[1], rgba[2], rgba[3]};
+    }
+
+    // Whether the pixel is the sprite's red, else the black cleared to.
+    static bool isRed(int x, int y) {
+        std::array<int, 4> rgba = pixel(x, y);
         return rgba[0] > 200 && rgba[1] < 50;
     }
 };
 
-TEST_F(ProgressTimerGL, DrawsThePartOfItsSpriteItsPercentageGives) {
+TEST_F(AnimationNodesGL, DrawsThePartOfItsSpriteItsPercentageGives) {
     struct Probe {
         int x, y;
         bool red;
@@ -90,20 +105,33 @@ TEST_F(ProgressTimerGL, DrawsThePartOfItsSpriteItsPercentageGives) {
          {{40, 40, true}, {24, 40, false}, {40, 24, false}, {24, 24, false}}},
         {"nothing at 0 %", ProgressTimer::Type::BAR, 0, {0, 0.5f}, {1, 0}, {{24, 32, false}, {40, 32, false}}},
     };
-    Renderer* renderer = Director::getInstance()->getRenderer();
     for (const Case& c : cases) {
         ProgressTimer* timer = redTimer();
         timer->setType(c.type);
         timer->setPercentage(c.percentage);
         timer->setMidpoint(c.midpoint);
         timer->setBarChangeRate(c.rate);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        timer->visit(renderer, Mat4::IDENTITY, 0);
-        renderer->render();
+        draw(timer);
         for (const Probe& p : c.probes)
             EXPECT_EQ(isRed(p.x, p.y), p.red) << c.name << " at " << p.x << ", " << p.y;
     }
+}
+
+TEST_F(AnimationNodesGL, AStreakDrawsARibbonAlongItsPoints) {
+    MotionStreak* streak = MotionStreak::create(10, 1, 8, Color3B(0, 255, 0), static_cast<Texture2D*>(nullptr));
+    streak->setPosition(10, 32);
+    streak->update(0.01f);
+    streak->setPosition(54, 32);
+    streak->update(0.01f);
+    ASSERT_EQ(streak->getPoints().size(), 2u);
+    draw(streak);
+    EXPECT_GT(pixel(32, 32)[1], 200) << "on the ribbon";
+    EXPECT_GT(pixel(32, 35)[1], 200) << "within half the stroke";
+    EXPECT_EQ(pixel(32, 40)[1], 0) << "beyond half the stroke";
+    EXPECT_EQ(pixel(58, 32)[1], 0) << "past the head";
+    streak->reset();
+    draw(streak);
+    EXPECT_EQ(pixel(32, 32)[1], 0) << "nothing after a reset";
 }
 
 } // namespace
