@@ -11,29 +11,25 @@ namespace {
 
 AnimationCache* instance = nullptr;
 
-const Value& entry(const ValueMap& map, const char* key) {
-    auto found = map.find(key);
-    return found == map.end() ? Value::Null : found->second;
-}
-
 // The frames of one animation dict whose sprite frames the cache knows.
 Vector<AnimationFrame*> framesOf(const ValueMap& animation, const std::string& name) {
     Vector<AnimationFrame*> frames;
-    const Value& list = entry(animation, "frames");
+    const Value& list = valueAt(animation, "frames");
     if (list.getType() != Value::Type::VECTOR) return frames;
     SpriteFrameCache* spriteFrames = SpriteFrameCache::getInstance();
     for (const Value& item : list.asValueVector()) {
         if (item.getType() != Value::Type::MAP) continue;
         const ValueMap& frame = item.asValueMap();
-        const std::string spriteFrameName = entry(frame, "spriteframe").asString();
-        SpriteFrame* spriteFrame = spriteFrameName.empty() ? nullptr : spriteFrames->getSpriteFrameByName(spriteFrameName);
+        const std::string spriteFrameName = valueAt(frame, "spriteframe").asString();
+        SpriteFrame* spriteFrame =
+            spriteFrameName.empty() ? nullptr : spriteFrames->getSpriteFrameByName(spriteFrameName);
         if (!spriteFrame) {
             log("cocos2d: AnimationCache: animation %s refers to frame %s, which is not in the sprite frame cache",
                 name.c_str(), spriteFrameName.c_str());
             continue;
         }
-        const Value& units = entry(frame, "delayUnits");
-        const Value& userInfo = entry(frame, "notification");
+        const Value& units = valueAt(frame, "delayUnits");
+        const Value& userInfo = valueAt(frame, "notification");
         ValueMap info = userInfo.getType() == Value::Type::MAP ? userInfo.asValueMap() : ValueMap();
         if (AnimationFrame* made = AnimationFrame::create(spriteFrame, units.isNull() ? 1.0f : units.asFloat(), info))
             frames.pushBack(made);
@@ -69,9 +65,9 @@ void AnimationCache::addAnimation(Animation* animation, const std::string& name)
 void AnimationCache::removeAnimation(const std::string& name) { _animations.erase(name); }
 
 void AnimationCache::addAnimationsWithDictionary(const ValueMap& dictionary, const std::string& plist) {
-    const Value& properties = entry(dictionary, "properties");
+    const Value& properties = valueAt(dictionary, "properties");
     if (properties.getType() == Value::Type::MAP) {
-        const Value& sheets = entry(properties.asValueMap(), "spritesheets");
+        const Value& sheets = valueAt(properties.asValueMap(), "spritesheets");
         if (sheets.getType() == Value::Type::VECTOR)
             for (const Value& sheet : sheets.asValueVector()) {
                 if (sheet.getType() != Value::Type::STRING) continue;
@@ -79,7 +75,7 @@ void AnimationCache::addAnimationsWithDictionary(const ValueMap& dictionary, con
                 SpriteFrameCache::getInstance()->addSpriteFramesWithFile(path);
             }
     }
-    const Value& animations = entry(dictionary, "animations");
+    const Value& animations = valueAt(dictionary, "animations");
     if (animations.getType() != Value::Type::MAP) {
         log("cocos2d: AnimationCache: %s holds no animations", plist.c_str());
         return;
@@ -92,12 +88,12 @@ void AnimationCache::addAnimationsWithDictionary(const ValueMap& dictionary, con
             log("cocos2d: AnimationCache: animation %s has no frames the cache knows; not added", name.c_str());
             continue;
         }
-        const Value& loopsValue = entry(animation, "loops");
+        const Value& loopsValue = valueAt(animation, "loops");
         int loops = loopsValue.isNull() ? 1 : loopsValue.asInt();
-        Animation* made = Animation::create(frames, entry(animation, "delayPerUnit").asFloat(),
+        Animation* made = Animation::create(frames, valueAt(animation, "delayPerUnit").asFloat(),
                                             loops < 0 ? 1u : static_cast<unsigned int>(loops));
         if (!made) continue;
-        made->setRestoreOriginalFrame(entry(animation, "restoreOriginalFrame").asBool());
+        made->setRestoreOriginalFrame(valueAt(animation, "restoreOriginalFrame").asBool());
         addAnimation(made, name);
     }
 }
