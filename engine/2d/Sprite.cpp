@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "2d/Animation.h"
+#include "2d/AnimationCache.h"
 #include "2d/SpriteBatchNode.h"
 #include "2d/SpriteFrame.h"
 #include "2d/SpriteFrameCache.h"
@@ -236,8 +238,17 @@ bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
 }
 
 void Sprite::setDisplayFrameWithAnimationName(const std::string& animationName, ssize_t frameIndex) {
-    (void)frameIndex;
-    log("cocos2d: Sprite: there is no animation named %s", animationName.c_str());
+    Animation* animation = AnimationCache::getInstance()->getAnimation(animationName);
+    if (!animation) {
+        log("cocos2d: Sprite: there is no animation named %s", animationName.c_str());
+        return;
+    }
+    AnimationFrame* frame = animation->getFrames().at(frameIndex);
+    if (!frame) {
+        log("cocos2d: Sprite: animation %s has no frame %zd", animationName.c_str(), frameIndex);
+        return;
+    }
+    setSpriteFrame(frame->getSpriteFrame());
 }
 
 // Flips.

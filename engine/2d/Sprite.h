@@ -89,9 +89,9 @@ public:
     virtual SpriteFrame* getSpriteFrame() const { return _spriteFrame; }
     // Whether the sprite shows the frame's texture, rectangle and offset.
     virtual bool isFrameDisplayed(SpriteFrame* frame) const;
-    // Frame `frameIndex` of the named animation of the animation cache.
-    // There is no animation cache yet, so no name is known and nothing
-    // happens.
+    // Frame `frameIndex` of the named animation of the shared animation
+    // cache; an unknown name or an index out of range changes nothing
+    // (logged).
     virtual void setDisplayFrameWithAnimationName(const std::string& animationName, ssize_t frameIndex);
 
     void setFlippedX(bool flippedX);

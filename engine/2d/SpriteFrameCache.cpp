@@ -40,21 +40,16 @@ bool readNumbers(const std::string& text, float* out, int count) {
     return found == count;
 }
 
-const Value& entry(const ValueMap& map, const char* key) {
-    auto found = map.find(key);
-    return found == map.end() ? Value::Null : found->second;
-}
-
 bool readRect(const ValueMap& map, const char* key, Rect* rect) {
     float n[4];
-    if (!readNumbers(entry(map, key).asString(), n, 4)) return false;
+    if (!readNumbers(valueAt(map, key).asString(), n, 4)) return false;
     *rect = Rect(n[0], n[1], n[2], n[3]);
     return true;
 }
 
 bool readVec2(const ValueMap& map, const char* key, Vec2* point) {
     float n[2];
-    if (!readNumbers(entry(map, key).asString(), n, 2)) return false;
+    if (!readNumbers(valueAt(map, key).asString(), n, 2)) return false;
     *point = Vec2(n[0], n[1]);
     return true;
 }
@@ -78,15 +73,15 @@ struct FrameData {
 bool readFrame(const ValueMap& frame, int format, FrameData* data) {
     switch (format) {
         case 0:
-            data->rect = Rect(entry(frame, "x").asFloat(), entry(frame, "y").asFloat(), entry(frame, "width").asFloat(),
-                              entry(frame, "height").asFloat());
-            data->offset = Vec2(entry(frame, "offsetX").asFloat(), entry(frame, "offsetY").asFloat());
-            data->originalSize = Size(std::abs(entry(frame, "originalWidth").asFloat()),
-                                      std::abs(entry(frame, "originalHeight").asFloat()));
+            data->rect = Rect(valueAt(frame, "x").asFloat(), valueAt(frame, "y").asFloat(),
+                              valueAt(frame, "width").asFloat(), valueAt(frame, "height").asFloat());
+            data->offset = Vec2(valueAt(frame, "offsetX").asFloat(), valueAt(frame, "offsetY").asFloat());
+            data->originalSize = Size(std::abs(valueAt(frame, "originalWidth").asFloat()),
+                                      std::abs(valueAt(frame, "originalHeight").asFloat()));
             return true;
         case 1:
         case 2:
-            data->rotated = format == 2 && entry(frame, "rotated").asBool();
+            data->rotated = format == 2 && valueAt(frame, "rotated").asBool();
             return readRect(frame, "frame", &data->rect) && readVec2(frame, "offset", &data->offset) &&
                    readSize(frame, "sourceSize", &data->originalSize);
         case 3: {
@@ -94,8 +89,8 @@ bool readFrame(const ValueMap& frame, int format, FrameData* data) {
                 !readSize(frame, "spriteSourceSize", &data->originalSize))
                 return false;
             if (frame.count("spriteSize") && !readSize(frame, "spriteSize", &data->rect.size)) return false;
-            data->rotated = entry(frame, "textureRotated").asBool();
-            for (const Value& alias : entry(frame, "aliases").asValueVector())
+            data->rotated = valueAt(frame, "textureRotated").asBool();
+            for (const Value& alias : valueAt(frame, "aliases").asValueVector())
                 if (alias.getType() == Value::Type::STRING) data->aliases.push_back(alias.asString());
             return true;
         }
@@ -105,15 +100,15 @@ bool readFrame(const ValueMap& frame, int format, FrameData* data) {
 }
 
 const ValueMap* framesOf(const ValueMap& sheet) {
-    const Value& frames = entry(sheet, "frames");
+    const Value& frames = valueAt(sheet, "frames");
     return frames.getType() == Value::Type::MAP ? &frames.asValueMap() : nullptr;
 }
 
 // The texture a sheet file names, or the sheet's own path as a PNG.
 std::string texturePathFor(const ValueMap& sheet, const std::string& sheetPath) {
-    const ValueMap& metadata = entry(sheet, "metadata").asValueMap();
-    std::string name = entry(metadata, "textureFileName").asString();
-    if (name.empty()) name = entry(metadata, "realTextureFileName").asString();
+    const ValueMap& metadata = valueAt(sheet, "metadata").asValueMap();
+    std::string name = valueAt(metadata, "textureFileName").asString();
+    if (name.empty()) name = valueAt(metadata, "realTextureFileName").asString();
     if (!name.empty()) return FileUtils::getInstance()->fullPathFromRelativeFile(name, sheetPath);
     std::string path = sheetPath;
     std::size_t dot = path.find_last_of('.');
@@ -209,7 +204,7 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dictionary,
         log("cocos2d: SpriteFrameCache: the sheet holds no frames");
         return;
     }
-    int format = entry(entry(dictionary, "metadata").asValueMap(), "format").asInt();
+    int format = valueAt(valueAt(dictionary, "metadata").asValueMap(), "format").asInt();
     if (format < 0 || format > 3) {
         log("cocos2d: SpriteFrameCache: sheet format %d is not supported", format);
         return;

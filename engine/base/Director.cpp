@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "2d/AnimationCache.h"
 #include "2d/Scene.h"
 #include "2d/SpriteFrameCache.h"
 #include "2d/Transition.h"
@@ -597,6 +598,7 @@ void Director::reset() {
     _scheduler->removeAllFunctionsToBePerformedInCocosThread();
     _eventDispatcher->removeAllEventListeners();
     _scheduler->setTimeScale(1.0f);
+    AnimationCache::destroyInstance();
     SpriteFrameCache::destroyInstance();
 }
 

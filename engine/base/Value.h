@@ -107,4 +107,10 @@ private:
     Type _type = Type::NONE;
 };
 
+// The value under `key`, or Value::Null when the map has none.
+inline const Value& valueAt(const ValueMap& map, const std::string& key) {
+    auto found = map.find(key);
+    return found == map.end() ? Value::Null : found->second;
+}
+
 } // namespace cocos2d
