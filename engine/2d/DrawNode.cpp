@@ -42,20 +42,27 @@ struct MeshWriter {
         for (std::size_t i = 0; i < count; ++i) vertex(points[i], color);
         for (std::size_t i = 1; i + 1 < count; ++i) indices.insert(indices.end(), {base, base + uint32_t(i), base + uint32_t(i + 1)});
     }
-    // A line `width` wide from a to b.
-    void line(const Vec2& a, const Vec2& b, float width, const Color4B& color) {
+    // A line `width` wide from a to b; an end that joins another line goes
+    // on by half the width, so that the joint has no gap.
+    void line(const Vec2& a, const Vec2& b, float width, const Color4B& color, bool joinsAtA = false,
+              bool joinsAtB = false) {
         Vec2 d(b.x - a.x, b.y - a.y);
         float length = std::sqrt(d.x * d.x + d.y * d.y);
         if (!(length > 0.0f)) d = Vec2(1.0f, 0.0f), length = 1.0f;
         const float h = std::max(width, 1.0f) * 0.5f;
         const Vec2 n(-d.y / length * h, d.x / length * h);
-        const Vec2 quad[4] = {Vec2(a.x + n.x, a.y + n.y), Vec2(a.x - n.x, a.y - n.y), Vec2(b.x - n.x, b.y - n.y),
-                              Vec2(b.x + n.x, b.y + n.y)};
+        const Vec2 along(d.x / length * h, d.y / length * h);
+        const Vec2 from = joinsAtA ? Vec2(a.x - along.x, a.y - along.y) : a;
+        const Vec2 to = joinsAtB ? Vec2(b.x + along.x, b.y + along.y) : b;
+        const Vec2 quad[4] = {Vec2(from.x + n.x, from.y + n.y), Vec2(from.x - n.x, from.y - n.y),
+                              Vec2(to.x - n.x, to.y - n.y), Vec2(to.x + n.x, to.y + n.y)};
         fan(quad, 4, color);
     }
     void polyline(const Vec2* points, std::size_t count, bool closed, float width, const Color4B& color) {
-        for (std::size_t i = 0; i + 1 < count; ++i) line(points[i], points[i + 1], width, color);
-        if (closed && count > 2) line(points[count - 1], points[0], width, color);
+        const bool loop = closed && count > 2;
+        for (std::size_t i = 0; i + 1 < count; ++i)
+            line(points[i], points[i + 1], width, color, loop || i > 0, loop || i + 2 < count);
+        if (loop) line(points[count - 1], points[0], width, color, true, true);
     }
     void square(const Vec2& c, float side, const Color4B& color) {
         const float h = std::max(side, 1.0f) * 0.5f;

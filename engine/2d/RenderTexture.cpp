@@ -184,7 +184,7 @@ void RenderTexture::open(Renderer* renderer, const Renderer::TargetClear& clear)
             kept.mask = buffersOf(clear.mask);
             renderer->beginRenderTarget(_globalZOrder, _framebuffer, _width, _height,
                                         Renderer::targetProjection(_width, _height), kept);
-            _opened.push_back(renderer);
+            _opened.push_back(Opened{renderer, renderer->getTargetDepth()});
             return;
         }
     } else if (clear.mask & GL_COLOR_BUFFER_BIT) {
@@ -192,19 +192,21 @@ void RenderTexture::open(Renderer* renderer, const Renderer::TargetClear& clear)
                                        colorByte(clear.color.a)};
         for (std::size_t i = 0; i < _memory.size(); i += 4) std::memcpy(&_memory[i], rgba, 4);
     }
-    _opened.push_back(nullptr);
+    _opened.push_back(Opened{nullptr, 0});
 }
 
 void RenderTexture::close(Renderer* renderer) {
     (void)renderer;
     if (_opened.empty()) return;
-    Renderer* opened = _opened.back();
+    const Opened opened = _opened.back();
     _opened.pop_back();
-    if (!opened) return;
-    opened->endRenderTarget();
+    // A target the renderer has drawn and let go since (a begin left
+    // without its end over a frame) is not this begin's to end.
+    if (!opened.renderer || opened.renderer->getTargetDepth() != opened.depth) return;
+    opened.renderer->endRenderTarget();
     // Outside the frame's drawing nothing else is queued: draw the target
     // now, so that the texture holds it when end returns.
-    if (!_inVisit && opened->getTargetDepth() == 0) opened->render();
+    if (!_inVisit && opened.renderer->getTargetDepth() == 0) opened.renderer->render();
 }
 
 void RenderTexture::begin() { open(nullptr, Renderer::TargetClear{}); }

@@ -34,8 +34,8 @@ public:
     // Depth and stencil formats taken: 0 (none), GL_DEPTH_COMPONENT16,
     // GL_DEPTH_COMPONENT24 and GL_DEPTH24_STENCIL8.
     static bool supportsDepthStencilFormat(GLuint format);
-    // The largest side the stand-in makes.
-    static constexpr int kMaxSide = 8192;
+    // The largest side the stand-in makes (64 MiB of pixels).
+    static constexpr int kMaxSide = 4096;
 
     static RenderTexture* create(int w, int h);
     static RenderTexture* create(int w, int h, Texture2D::PixelFormat format);
@@ -144,8 +144,13 @@ private:
     GLuint _depthStencilFormat = 0;
     unsigned int _glContext = 0;
     bool _initialized = false;
-    // Open targets: the renderer each begin went to.
-    std::vector<Renderer*> _opened;
+    // Open targets: the renderer each begin went to (null headless) and the
+    // depth of targets it then had open.
+    struct Opened {
+        Renderer* renderer;
+        int depth;
+    };
+    std::vector<Opened> _opened;
     // Set while the frame's drawing visits the node.
     bool _inVisit = false;
 
