@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "actions/ActionCatmullRom.h"
+#include "base/ColorBytes.h"
 #include "base/Console.h"
 #include "base/Director.h"
 #include "renderer/GLProgram.h"
@@ -15,14 +16,6 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 // Sides of the round ends of segments.
 constexpr unsigned int kCapSides = 12;
-
-GLubyte colorByte(float component) {
-    if (!(component > 0.0f)) return 0;  // NaN too
-    if (component >= 1.0f) return 255;
-    return static_cast<GLubyte>(std::lround(component * 255.0f));
-}
-
-Color4B bytesOf(const Color4F& c) { return Color4B(colorByte(c.r), colorByte(c.g), colorByte(c.b), colorByte(c.a)); }
 
 struct MeshWriter {
     std::vector<V3F_C4B_T2F>& vertices;
@@ -312,7 +305,7 @@ void DrawNode::rebuild() {
     MeshWriter dots{_meshes[kPointGroup].vertices, _meshes[kPointGroup].indices};
     for (const Primitive& p : _primitives) {
         const Vec2* points = _points.data() + p.first;
-        const Color4B fill = bytesOf(p.fill), line = bytesOf(p.line);
+        const Color4B fill = clampedColor4B(p.fill), line = clampedColor4B(p.line);
         switch (p.kind) {
         case Kind::Point:
         case Kind::Points:

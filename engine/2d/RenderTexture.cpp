@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "2d/Sprite.h"
+#include "base/ColorBytes.h"
 #include "base/Console.h"
 #include "base/Director.h"
 #include "base/Scheduler.h"
@@ -19,12 +20,6 @@
 namespace cocos2d {
 
 namespace {
-
-GLubyte colorByte(float component) {
-    if (!(component > 0.0f)) return 0;  // NaN too
-    if (component >= 1.0f) return 255;
-    return static_cast<GLubyte>(std::lround(component * 255.0f));
-}
 
 Renderer* directorsRenderer() {
     Director* director = Director::getInstanceIfAlive();
@@ -188,8 +183,8 @@ void RenderTexture::open(Renderer* renderer, const Renderer::TargetClear& clear)
             return;
         }
     } else if (clear.mask & GL_COLOR_BUFFER_BIT) {
-        const unsigned char rgba[4] = {colorByte(clear.color.r), colorByte(clear.color.g), colorByte(clear.color.b),
-                                       colorByte(clear.color.a)};
+        const Color4B bytes = clampedColor4B(clear.color);
+        const unsigned char rgba[4] = {bytes.r, bytes.g, bytes.b, bytes.a};
         for (std::size_t i = 0; i < _memory.size(); i += 4) std::memcpy(&_memory[i], rgba, 4);
     }
     _opened.push_back(Opened{nullptr, 0});
