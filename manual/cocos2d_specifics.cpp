@@ -17,6 +17,7 @@
 #include "jsb_errors.h"
 #include "js_plist_delegator.h"
 #include "node_natives.h"
+#include "render_natives.h"
 
 static const char kSourceFile[] = "..\\manual\\cocos2d_specifics";
 
@@ -182,6 +183,7 @@ void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global) {
     defineStaticRows(cx, cc, kSpriteStatics, kStaticAttrs);
     defineOnPrototype(cx, typeid(Sprite), kSpriteFunctions);
     defineOnPrototype(cx, typeid(SpriteBatchNode), kSpriteBatchNodeFunctions);
+    defineOnPrototype(cx, typeid(RenderTexture), kRenderTextureFunctions);
     defineOnPrototype(cx, typeid(Action), kRetainRelease);
     defineOnPrototype(cx, typeid(Animation), kRetainRelease);
     defineOnPrototype(cx, typeid(SpriteFrame), kRetainRelease);

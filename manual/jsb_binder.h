@@ -40,7 +40,9 @@
 //   JSB_POINT_ARRAY(T, read) a const T* parameter takes an array of points,
 //                            kept for the call, and the integer parameter
 //                            next to it (after, else before) is bounded to
-//                            the points read.
+//                            the points read; an adapter taking
+//                            jsb::StrictPoints<T> instead refuses a count
+//                            outside them.
 // A member returning a callback gives null as well.
 
 #include <jsapi.h>
@@ -193,6 +195,18 @@ constexpr auto sig(Sig* function) {
 
 // --- converting and calling ------------------------------------------------------
 
+// Whether argument I, when it is the count of a strict point array, lies
+// within that array's points.
+template <class P, std::size_t I>
+bool countWithinPoints(typename P::Storage& storage) {
+    constexpr int array = P::countedArray[I];
+    if constexpr (array >= 0) {
+        using A = std::tuple_element_t<static_cast<std::size_t>(array), typename P::Types>;
+        if constexpr (StrictPointArrayArg<A>) return countFits(std::get<I>(storage), std::get<array>(storage).size());
+    }
+    return true;
+}
+
 // Converts the arguments in order. An object without a native object ends the
 // conversion at once; so does a pending exception (nothing may call into the
 // script engine with one pending). Otherwise a failed argument stops the
@@ -220,6 +234,7 @@ Conv convertArguments(Call& call, const JS::CallArgs& args, typename P::Storage&
     (one(std::integral_constant<std::size_t, I>{}), ...);
     (void)one;  // unused for a function without parameters
     if (status == Conv::Ok && JS_IsExceptionPending(call.cx)) status = Conv::Failed;
+    if (status == Conv::Ok && !(countWithinPoints<P, I>(storage) && ...)) status = Conv::Failed;
     if (status == Conv::Ok &&
         !(argumentUnchanged<std::tuple_element_t<I, typename P::Types>>(args.get(I), std::get<I>(storage)) && ...))
         status = Conv::InvalidObject;

@@ -329,6 +329,33 @@ struct PointArray {
 template <class A>
 concept PointArrayArg = requires { Arg<A>::pointArray; };
 
+// The strict policy of a point array, for an adapter to take in place of
+// `const T*`: the count next to it must lie between 0 and the points read,
+// else that count's argument fails (the row's argument error, or the
+// signature of an overloaded row), instead of being bounded.
+template <class T>
+struct StrictPoints {
+    const T* points;
+    operator const T*() const { return points; }
+};
+template <class T>
+struct Arg<StrictPoints<T>> : Arg<const T*> {
+    static constexpr bool strictCount = true;
+    static StrictPoints<T> pass(typename Arg<const T*>::Storage& s) { return {Arg<const T*>::pass(s)}; }
+};
+
+template <class A>
+concept StrictPointArrayArg = requires { Arg<A>::strictCount; };
+
+// Whether a count fits the points of a strict point array.
+template <class N>
+bool countFits(N count, std::size_t points) {
+    if constexpr (std::is_signed_v<N>) {
+        if (count < 0) return false;
+    }
+    return static_cast<std::size_t>(count) <= points;
+}
+
 // A count passed with a point array: the script's count, but never below 0
 // nor above the points read.
 template <class N>

@@ -82,6 +82,8 @@ public:
 private:
     // A texture made for the cache's own image takes its pixels.
     friend class Texture2D;
+    // Writes a format other than its name's extension says.
+    friend class RenderTexture;
 
     void clear();
     bool decodePNG(const unsigned char* data, std::size_t size);

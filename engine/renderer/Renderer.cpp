@@ -172,6 +172,12 @@ Mat4 Renderer::targetProjection(int width, int height) {
 
 void Renderer::beginRenderTarget(float globalZ, GLuint framebuffer, int width, int height, const Mat4& projection,
                                  bool clear, const Color4F& clearColor) {
+    const unsigned int all = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    beginRenderTarget(globalZ, framebuffer, width, height, projection, TargetClear{clear ? all : 0, clearColor});
+}
+
+void Renderer::beginRenderTarget(float globalZ, GLuint framebuffer, int width, int height, const Mat4& projection,
+                                 const TargetClear& clear) {
     if (!std::isfinite(globalZ)) globalZ = 0.0f;
     const auto queue = static_cast<uint32_t>(_queues.size());
     _queues.emplace_back();
@@ -183,7 +189,7 @@ void Renderer::beginRenderTarget(float globalZ, GLuint framebuffer, int width, i
     }
     if (drawn) {
         _queues.back().target = static_cast<int>(_targets.size());
-        _targets.push_back(Target{framebuffer, width, height, projection, clear, clearColor});
+        _targets.push_back(Target{framebuffer, width, height, projection, clear});
         currentQueue().commands.push_back(Command{globalZ, Kind::kTarget, RenderMaterial{}, queue, 0, {}});
     }
     _openQueues.push_back(static_cast<int>(queue));
@@ -378,6 +384,8 @@ void Renderer::execute(const Mat4& frameProjection) {
         GLint framebuffer;
         GLint viewport[4];
         GLfloat clearColor[4];
+        GLfloat clearDepth;
+        GLint clearStencil;
         Mat4 projection;
     };
     std::vector<Saved> saved;
@@ -420,13 +428,17 @@ void Renderer::execute(const Mat4& frameProjection) {
             glGetIntegerv(GL_FRAMEBUFFER_BINDING, &state.framebuffer);
             glGetIntegerv(GL_VIEWPORT, state.viewport);
             glGetFloatv(GL_COLOR_CLEAR_VALUE, state.clearColor);
+            glGetFloatv(GL_DEPTH_CLEAR_VALUE, &state.clearDepth);
+            glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &state.clearStencil);
             state.projection = projection;
             saved.push_back(state);
             glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
             glViewport(0, 0, target.width, target.height);
-            if (target.clear) {
-                glClearColor(target.clearColor.r, target.clearColor.g, target.clearColor.b, target.clearColor.a);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            if (const TargetClear& clear = target.clear; clear.mask) {
+                glClearColor(clear.color.r, clear.color.g, clear.color.b, clear.color.a);
+                glClearDepthf(clear.depth);
+                glClearStencil(clear.stencil);
+                glClear(clear.mask);
             }
             projection = target.projection;
             current = nullptr;
@@ -437,6 +449,8 @@ void Renderer::execute(const Mat4& frameProjection) {
             glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(state.framebuffer));
             glViewport(state.viewport[0], state.viewport[1], state.viewport[2], state.viewport[3]);
             glClearColor(state.clearColor[0], state.clearColor[1], state.clearColor[2], state.clearColor[3]);
+            glClearDepthf(state.clearDepth);
+            glClearStencil(state.clearStencil);
             projection = state.projection;
             saved.pop_back();
             current = nullptr;

@@ -100,7 +100,19 @@ public:
     // end; an end without a begin is ignored.
     void beginRenderTarget(float globalZ, GLuint framebuffer, int width, int height, const Mat4& projection,
                            bool clear, const Color4F& clearColor);
+    // What a render target's begin clears: the GL buffer bits of `mask` to
+    // these values.
+    struct TargetClear {
+        unsigned int mask = 0;
+        Color4F color;
+        float depth = 1.0f;
+        int stencil = 0;
+    };
+    void beginRenderTarget(float globalZ, GLuint framebuffer, int width, int height, const Mat4& projection,
+                           const TargetClear& clear);
     void endRenderTarget();
+    // Render targets open now (0 outside any).
+    int getTargetDepth() const { return static_cast<int>(_openQueues.size()) - 1; }
     // An orthographic projection of a target of this size, origin bottom-left.
     static Mat4 targetProjection(int width, int height);
 
@@ -153,8 +165,7 @@ private:
         int width;
         int height;
         Mat4 projection;
-        bool clear;
-        Color4F clearColor;
+        TargetClear clear;
     };
     enum ClipStep : uint32_t { kClipStencil, kClipContent, kClipEnd };
     struct Clip {

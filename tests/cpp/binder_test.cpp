@@ -205,6 +205,17 @@ JSB_NULL_RESULT(Record*)
 
 namespace {
 
+// The strict form: a count outside the points read fails.
+void traceExactly(Plotter* p, jsb::StrictPoints<Vec3> points, int count, float width) {
+    PointsSeen::note(count, points ? &points.points->x : nullptr, 3);
+}
+void plotExactly(Plotter* p, jsb::StrictPoints<Vec2> points, unsigned int count) {
+    PointsSeen::note(count, points ? &points.points->x : nullptr, 2);
+}
+void plotExactlyWide(Plotter* p, jsb::StrictPoints<Vec2> points, unsigned int count, float width) {
+    plotExactly(p, points, count);
+}
+
 const JSClass plotterClass = {"Plotter", kBoundClassFlags, &kBoundClassOps};
 
 struct PlotterTable : jsb::Table<Plotter, "js_test_Plotter"> {
@@ -217,6 +228,8 @@ struct PlotterTable : jsb::Table<Plotter, "js_test_Plotter"> {
         JSB_METHOD(setBeforeReading),
         JSB_METHOD(plot),
         JSB_METHOD(trace),
+        JSB_METHOD(traceExactly, &traceExactly),
+        JSB_OVERLOADS_OF("plotExactly", plotExactly, &plotExactly, &plotExactlyWide),
         JS_FS_END,
     };
 };
@@ -756,6 +769,22 @@ TEST_F(BinderTest, PointArraysAndTheirCounts) {
          -99, false, {}},
         {"p.trace([{x: 1, y: 2}], 1, 1)", "<exception: Error: js_test_Plotter_trace : Error processing arguments>", -99,
          false, {}},
+        // The strict form takes counts from 0 to the points read, and fails
+        // any other: the argument of a single row, the signature of an
+        // overloaded one.
+        {"p.traceExactly([{x: 1, y: 2, z: 3}, {x: 4, y: 5, z: 6}], 2, 1)", "undefined", 2, false, {1, 2, 3, 4, 5, 6}},
+        {"p.traceExactly([{x: 1, y: 2, z: 3}], 0, 1)", "undefined", 0, false, {}},
+        {"p.traceExactly([], 0, 1)", "undefined", 0, true, {}},
+        {"p.traceExactly([{x: 1, y: 2, z: 3}], 2, 1)",
+         "<exception: Error: js_test_Plotter_traceExactly : Error processing arguments>", -99, false, {}},
+        {"p.traceExactly([{x: 1, y: 2, z: 3}], -1, 1)",
+         "<exception: Error: js_test_Plotter_traceExactly : Error processing arguments>", -99, false, {}},
+        {"p.plotExactly([{x: 1, y: 2}], 1)", "undefined", 1, false, {1, 2}},
+        {"p.plotExactly([{x: 1, y: 2}], 1, 3)", "undefined", 1, false, {1, 2}},
+        {"p.plotExactly([{x: 1, y: 2}], 2)", "<exception: Error: js_test_Plotter_plotExactly : wrong number of arguments>",
+         -99, false, {}},
+        {"p.plotExactly([{x: 1, y: 2}], -1, 3)",
+         "<exception: Error: js_test_Plotter_plotExactly : wrong number of arguments>", -99, false, {}},
     };
     testing::internal::CaptureStdout();
     for (const PointsCase& c : cases) {

@@ -1,0 +1,8 @@
+#pragma once
+
+// Hand-written natives of cc.RenderTexture.
+
+#include <jsapi.h>
+
+// cc.RenderTexture.prototype.saveToFile.
+extern const JSFunctionSpec kRenderTextureFunctions[];
