@@ -59,6 +59,13 @@ Color4F colour(const ValueMap& map, const std::string& prefix) {
 
 float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
+// Whether an emitter may hold `count` particles; logged when not.
+bool countTaken(int count) {
+    if (count >= 1 && count <= ParticleData::kMaxCount) return true;
+    log("cocos2d: ParticleSystem: %d particles refused (1 to %d)", count, ParticleData::kMaxCount);
+    return false;
+}
+
 GLubyte toByte(float v) { return static_cast<GLubyte>(clamp01(v) * 255.0f + 0.5f); }
 
 } // namespace
@@ -82,11 +89,7 @@ ParticleSystem::~ParticleSystem() {
 bool ParticleSystem::init() { return initWithTotalParticles(150); }
 
 bool ParticleSystem::initWithTotalParticles(int numberOfParticles) {
-    if (numberOfParticles < 1 || numberOfParticles > ParticleData::kMaxCount) {
-        log("cocos2d: ParticleSystem: %d particles refused (1 to %d)", numberOfParticles, ParticleData::kMaxCount);
-        return false;
-    }
-    if (!_particles.init(numberOfParticles)) return false;
+    if (!countTaken(numberOfParticles) || !_particles.init(numberOfParticles)) return false;
     _totalParticles = numberOfParticles;
     _particleCount = 0;
     _isActive = true;
@@ -183,10 +186,7 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& di
 
 void ParticleSystem::setTotalParticles(int totalParticles) {
     if (totalParticles == _totalParticles) return;
-    if (totalParticles < 1 || totalParticles > ParticleData::kMaxCount) {
-        log("cocos2d: ParticleSystem: %d particles refused (1 to %d)", totalParticles, ParticleData::kMaxCount);
-        return;
-    }
+    if (!countTaken(totalParticles)) return;
     ParticleData grown;
     if (!grown.init(totalParticles)) return;
     _particleCount = std::min(_particleCount, static_cast<unsigned int>(totalParticles));
