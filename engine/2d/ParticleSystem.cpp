@@ -57,7 +57,8 @@ Color4F colour(const ValueMap& map, const std::string& prefix) {
                    number(map, (prefix + "Blue").c_str()), number(map, (prefix + "Alpha").c_str()));
 }
 
-float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+// NaN reads as 0.
+float clamp01(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
 
 // Whether an emitter may hold `count` particles; logged when not.
 bool countTaken(int count) {
@@ -443,7 +444,9 @@ void ParticleSystem::makeQuads(V3F_C4B_T2F_Quad* quads, const Mat4* transform) c
 void ParticleSystem::updateParticleQuads() {
     if (!drawnByBatch()) return;
     TextureAtlas* atlas = _batchNode->getTextureAtlas();
-    if (!atlas || _atlasIndex < 0 || _atlasIndex + _totalParticles > atlas->getTotalQuads()) return;
+    // A script may have set any index: the run must lie inside the quads.
+    if (!atlas || _atlasIndex < 0 || static_cast<ssize_t>(_atlasIndex) + _totalParticles > atlas->getTotalQuads())
+        return;
     V3F_C4B_T2F_Quad* run = atlas->getQuads() + _atlasIndex;
     const Mat4& toBatch = getNodeToParentTransform();
     makeQuads(run, &toBatch);

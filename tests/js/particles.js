@@ -249,6 +249,12 @@ test("batch nodes: create forms, children and indexes", function () {
     assertEq(a.getBatchNode(), null, "outside a batch node");
     batch.addChild(a);
     assert(a.getBatchNode() === batch);
+    [2147483647, -1, 3].forEach(function (i) {
+        a.setAtlasIndex(i);
+        a.addParticles(1);
+        a.updateWithNoTime();  // a run outside the atlas is not written
+    });
+    a.setAtlasIndex(0);
     batch.insertChild(b, 5);
     assertEq(b.getParent(), null, "an index past the emitters is refused");
     batch.insertChild(b, -1);
