@@ -28,6 +28,15 @@ var Stage = cc.Layer.extend({
         cc.log("Quillomar sample: the block is a " + shown.width + "x" + shown.height + " sprite from " +
                (this.block.textureLoaded() ? "its sheet" : "nothing"));
         this.speed = 300;  // points per second; negative: leftwards
+        this.addSparks();
+    },
+    // A ready-made sun glowing at the block's centre, carried with it.
+    addSparks: function () {
+        var sun = cc.ParticleSun.create();
+        sun.setPosition(BLOCK / 2, BLOCK / 2);
+        sun.setPositionType(2);  // grouped: the particles go where the block goes
+        this.mover.addChild(sun, -1);
+        cc.log("Quillomar sample: the block glows with a sun of " + sun.getTotalParticles() + " particles");
     },
     onEnter: function () {
         this._super();

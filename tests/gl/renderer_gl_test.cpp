@@ -18,6 +18,8 @@
 #include "2d/AtlasNode.h"
 #include "2d/ClippingNode.h"
 #include "2d/Layer.h"
+#include "2d/ParticleBatchNode.h"
+#include "2d/ParticleSystemQuad.h"
 #include "2d/Scene.h"
 #include "2d/Sprite.h"
 #include "2d/SpriteBatchNode.h"
@@ -586,6 +588,23 @@ Texture2D* halfTransparent() {
     return texture;
 }
 
+// An emitter of the quarters texture's white pixel whose particles stay
+// near it: slow, large and long-lived, in one colour.
+ParticleSystemQuad* steadyEmitter(Texture2D* texture, float x, float y, const Color4F& colour) {
+    ParticleSystemQuad* e = ParticleSystemQuad::createWithTotalParticles(50);
+    e->setTextureWithRect(texture, Rect(1, 1, 1, 1));
+    e->setEmissionRate(100);
+    e->setLife(10);
+    e->setSpeed(2);
+    e->setAngleVar(180);
+    e->setStartSize(12);
+    e->setEndSize(ParticleSystem::START_SIZE_EQUAL_TO_END_SIZE);
+    e->setStartColor(colour);
+    e->setEndColor(colour);
+    e->setPosition(x, y);
+    return e;
+}
+
 } // namespace
 
 TEST_F(RendererGL, AClippingNodeShowsItsChildrenOnlyWhereItsStencilDraws) {
@@ -678,4 +697,32 @@ TEST_F(RendererGL, ClippingsNestedPastTheStencilBitsDrawUnclippedWithOneLogLine)
     frame(innermost, &fresh);
     EXPECT_EQ(pixel(2, 2), kRed);
     EXPECT_EQ(pixel(16, 32), kBackground);
+}
+
+TEST_F(RendererGL, AnEmittersColourShowsNearItsPositionAfterAFewFrames) {
+    ParticleSystemQuad* emitter = steadyEmitter(quarters(), 20, 40, Color4F(1, 0, 0, 1));
+    frame(emitter);
+    EXPECT_EQ(pixel(20, 40), kBackground) << "nothing emitted yet";
+    for (int i = 0; i < 5; ++i) emitter->update(1.0f / 60);
+    frame(emitter);
+    EXPECT_EQ(renderer->getDrawnBatches(), 1u);
+    EXPECT_EQ(pixel(20, 40), kRed) << show(pixel(20, 40));
+    EXPECT_EQ(pixel(50, 10), kBackground) << "far from the emitter";
+}
+
+TEST_F(RendererGL, AParticleBatchNodeDrawsAllItsEmittersInOneCall) {
+    Texture2D* texture = quarters();
+    ParticleBatchNode* batch = ParticleBatchNode::createWithTexture(texture, 10);
+    ParticleSystemQuad* left = steadyEmitter(texture, 12, 12, Color4F(1, 0, 0, 1));
+    ParticleSystemQuad* right = steadyEmitter(texture, 50, 50, Color4F(0, 0, 1, 1));
+    batch->addChild(left);
+    batch->addChild(right);
+    for (int i = 0; i < 5; ++i) {
+        left->update(1.0f / 60);
+        right->update(1.0f / 60);
+    }
+    frame(batch);
+    EXPECT_EQ(renderer->getDrawnBatches(), 1u);
+    EXPECT_EQ(pixel(12, 12), kRed) << show(pixel(12, 12));
+    EXPECT_EQ(pixel(50, 50), kBlue) << show(pixel(50, 50));
 }
