@@ -17,6 +17,7 @@
 #include "jsb_errors.h"
 #include "js_plist_delegator.h"
 #include "node_natives.h"
+#include "tilemap_natives.h"
 
 static const char kSourceFile[] = "..\\manual\\cocos2d_specifics";
 
@@ -166,6 +167,7 @@ void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global) {
     defineOnPrototype(cx, typeid(Scheduler), kRetainRelease);
     defineOnPrototype(cx, typeid(Scheduler), kSchedulerFunctions);
     defineOnPrototype(cx, typeid(ActionManager), kRetainRelease);
+    defineOnPrototype(cx, typeid(TMXLayer), kTMXLayerFlagsFunctions);
     defineOnPrototype(cx, typeid(Texture2D), kTexture2DFunctions);
     defineOnPrototype(cx, typeid(Layer), kLayerInitFunctions);
     defineOnPrototype(cx, typeid(FileUtils), kFileUtilsSearchFunctions, kPermanentAttrs);
@@ -183,6 +185,7 @@ void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global) {
     defineOnPrototype(cx, typeid(Action), kRetainRelease);
     defineOnPrototype(cx, typeid(Animation), kRetainRelease);
     defineOnPrototype(cx, typeid(SpriteFrame), kRetainRelease);
+    defineOnPrototype(cx, typeid(TMXLayer), kTMXLayerTilesFunctions);
     defineOnPrototype(cx, typeid(ActionInterval), kActionIntervalFunctions);
     defineStaticRows(cx, cc, kSequenceSpawnStatics, kStaticAttrs);
     defineOnPrototype(cx, typeid(Scene), kSceneInitFunctions);
