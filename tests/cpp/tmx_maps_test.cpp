@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "2d/Sprite.h"
 #include "2d/TMXLayer.h"
 #include "2d/TMXObjectGroup.h"
 #include "2d/TMXTiledMap.h"

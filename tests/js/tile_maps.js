@@ -181,9 +181,11 @@ test("layers from records", function () {
     assertEq(made.getTileGIDAt(point(3, 0)), 1);
     assertEq(made.getTileSet().getRectForGID(2).x, 8);
     var layer = new cc.TMXLayer();
-    [[null, layers[0], info], [tilesets[0], null, info], [tilesets[0], layers[0], null]].forEach(function (args, i) {
-        assertEq(layer.initWithTilesetInfo(args[0], args[1], args[2]), false, "null record " + i);
+    // Without a tileset the layer has no texture; without the others, no layer.
+    [[tilesets[0], null, info, false], [tilesets[0], layers[0], null, false], [null, layers[0], info, true]].forEach(function (args, i) {
+        assertEq(layer.initWithTilesetInfo(args[0], args[1], args[2]), args[3], "null record " + i);
     });
+    assertEq(layer.getTexture(), null);
     assertEq(layer.initWithTilesetInfo(tilesets[0], layers[1], info), true);
     assertEq(layer.getLayerName(), "deco");
     assertEq(cc.TMXLayer.create(null, null, null), null);
