@@ -72,8 +72,15 @@ int main() {
             cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
         }
     });
+    double parseNs = bench::nsPerOp(20, [&](long n) {
+        for (long i = 0; i < n; ++i) {
+            if (!cocos2d::TMXMapInfo::createWithXML(xml, "")) std::abort();
+            cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
+        }
+    });
     bench::reportValue("inflating the layer data alone", inflateNs / 1e3, "us", "baseline");
-    bench::report("TMXTiledMap.createWithXML", loadNs / 1e3, "us", inflateNs, "at most 3x");
+    bench::report("TMXMapInfo.createWithXML (the records alone)", parseNs / 1e3, "us", inflateNs / 1e3, "-");
+    bench::report("TMXTiledMap.createWithXML", loadNs / 1e3, "us", inflateNs / 1e3, "at most 3x");
 
     JSContext* cx = bench::startCoreScripts();
     {
@@ -91,7 +98,7 @@ int main() {
         double getTilesNs = bench::scriptNs(cx, "for (var i = 0; i < 50; i++) layer.getTiles();") / times;
         std::printf("The tiles of a %dx%d layer read by scripts\n", kSide, kSide);
         bench::reportValue("Uint32Array.prototype.slice of the same size", copyNs / 1e3, "us", "baseline");
-        bench::report("layer.getTiles()", getTilesNs / 1e3, "us", copyNs, "at most 2x");
+        bench::report("layer.getTiles()", getTilesNs / 1e3, "us", copyNs / 1e3, "at most 2x");
         bench::evalOrAbort(cx, "map.release();");
     }
     bench::stopCoreScripts();

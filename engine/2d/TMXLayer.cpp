@@ -59,8 +59,12 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
     setTileSet(tilesetInfo);
     std::size_t count = width * height;
     _layerSize = Size(static_cast<float>(width), static_cast<float>(height));
-    _tiles.assign(count, 0);
-    std::copy_n(layerInfo->_tiles.begin(), std::min(count, layerInfo->_tiles.size()), _tiles.begin());
+    if (layerInfo->_tiles.size() == count) {
+        _tiles = layerInfo->_tiles;
+    } else {
+        _tiles.assign(count, 0);
+        std::copy_n(layerInfo->_tiles.begin(), std::min(count, layerInfo->_tiles.size()), _tiles.begin());
+    }
     setOpacity(layerInfo->_opacity);
     setVisible(layerInfo->_visible);
     setPosition(Vec2(layerInfo->_offset.x, -layerInfo->_offset.y));

@@ -65,20 +65,36 @@ bool tmxDecodeBase64(const std::string& text, std::vector<unsigned char>& out) {
     return true;
 }
 
-bool tmxInflate(const std::vector<unsigned char>& in, bool gzip, std::size_t expected, std::vector<unsigned char>& out) {
-    out.assign(expected + 1, 0);  // one byte more shows data beyond the expected
+namespace {
+
+// Inflates `in` into exactly `size` bytes at `dest`: false for truncated or
+// malformed data, or data that inflates to more.
+bool inflateExactly(const unsigned char* in, std::size_t inSize, bool gzip, unsigned char* dest, std::size_t size) {
     z_stream stream{};
     if (inflateInit2(&stream, gzip ? 15 + 16 : 15) != Z_OK) return false;
-    stream.next_in = const_cast<Bytef*>(in.data());
-    stream.avail_in = static_cast<uInt>(in.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
+    stream.next_in = const_cast<Bytef*>(in);
+    stream.avail_in = static_cast<uInt>(inSize);
+    stream.next_out = dest;
+    stream.avail_out = static_cast<uInt>(size);
     int status = inflate(&stream, Z_FINISH);
-    std::size_t produced = out.size() - stream.avail_out;
+    if (status == Z_BUF_ERROR && stream.avail_out == 0) {
+        // Full: the stream must end here, giving nothing more.
+        unsigned char extra;
+        stream.next_out = &extra;
+        stream.avail_out = 1;
+        status = inflate(&stream, Z_FINISH);
+        if (stream.avail_out == 0) status = Z_DATA_ERROR;
+    }
+    bool exact = status == Z_STREAM_END && stream.total_out == size;
     inflateEnd(&stream);
-    if (status != Z_STREAM_END || produced != expected) return false;
+    return exact;
+}
+
+}  // namespace
+
+bool tmxInflate(const std::vector<unsigned char>& in, bool gzip, std::size_t expected, std::vector<unsigned char>& out) {
     out.resize(expected);
-    return true;
+    return inflateExactly(in.data(), in.size(), gzip, out.data(), expected);
 }
 
 bool tmxParseCSV(const std::string& text, std::size_t expected, std::vector<uint32_t>& out) {
@@ -409,17 +425,23 @@ void TMXMapInfo::finishLayerData() {
         if (!tmxParseCSV(text, count, layer->_tiles)) fail("a layer's CSV data is not width x height GIDs");
         return;
     }
-    std::vector<unsigned char> bytes, inflated;
+    std::vector<unsigned char> bytes;
     if (!tmxDecodeBase64(text, bytes)) return fail("a layer's base64 data is malformed");
+    // The little-endian GIDs go straight into the tile array, then are read
+    // in place as this machine orders its words.
+    auto* raw = reinterpret_cast<unsigned char*>(layer->_tiles.data());
     if (_layerAttribs & (TMXLayerAttribZlib | TMXLayerAttribGzip)) {
-        if (!tmxInflate(bytes, (_layerAttribs & TMXLayerAttribGzip) != 0, count * 4, inflated))
+        if (!inflateExactly(bytes.data(), bytes.size(), (_layerAttribs & TMXLayerAttribGzip) != 0, raw, count * 4))
             return fail("a layer's compressed data is not width x height GIDs");
-        bytes.swap(inflated);
+    } else {
+        if (bytes.size() != count * 4) return fail("a layer's data is not width x height GIDs");
+        std::memcpy(raw, bytes.data(), bytes.size());
     }
-    if (bytes.size() != count * 4) return fail("a layer's data is not width x height GIDs");
-    for (std::size_t i = 0; i < count; ++i)
-        layer->_tiles[i] = static_cast<uint32_t>(bytes[4 * i]) | static_cast<uint32_t>(bytes[4 * i + 1]) << 8 |
-                           static_cast<uint32_t>(bytes[4 * i + 2]) << 16 | static_cast<uint32_t>(bytes[4 * i + 3]) << 24;
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned char* b = raw + 4 * i;
+        layer->_tiles[i] = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                           static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+    }
 }
 
 } // namespace cocos2d
