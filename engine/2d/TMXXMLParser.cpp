@@ -23,7 +23,7 @@ Rect TMXTilesetInfo::getRectForGID(uint32_t gid) const {
     if (gid < _firstGid || _tileSize.width <= 0 || _tileSize.height <= 0) return rect;
     uint32_t index = gid - _firstGid;
     double across = std::floor((_imageSize.width - _margin * 2 + _spacing) / (_tileSize.width + _spacing));
-    auto perRow = static_cast<uint32_t>(std::max(1.0, across));
+    auto perRow = static_cast<uint32_t>(std::clamp(across, 1.0, 4294967295.0));
     rect.origin.x = static_cast<float>((index % perRow) * (_tileSize.width + _spacing) + _margin);
     rect.origin.y = static_cast<float>((index / perRow) * (_tileSize.height + _spacing) + _margin);
     return rect;
@@ -72,6 +72,8 @@ namespace {
 bool inflateExactly(const unsigned char* in, std::size_t inSize, bool gzip, unsigned char* dest, std::size_t size) {
     z_stream stream{};
     if (inflateInit2(&stream, gzip ? 15 + 16 : 15) != Z_OK) return false;
+    unsigned char none;
+    if (!dest) dest = &none;  // zlib refuses a null output even for no bytes
     stream.next_in = const_cast<Bytef*>(in);
     stream.avail_in = static_cast<uInt>(inSize);
     stream.next_out = dest;
@@ -256,9 +258,9 @@ void TMXMapInfo::startElement(const char* name, const char** atts) {
         }
         auto* tileset = new TMXTilesetInfo();
         tileset->_name = textOf(atts, "name");
-        tileset->_firstGid = static_cast<uint32_t>(std::max(0.0, numberOf(atts, "firstgid")));
-        tileset->_spacing = static_cast<int>(numberOf(atts, "spacing"));
-        tileset->_margin = static_cast<int>(numberOf(atts, "margin"));
+        tileset->_firstGid = static_cast<uint32_t>(std::clamp(numberOf(atts, "firstgid"), 0.0, 4294967295.0));
+        tileset->_spacing = static_cast<int>(std::clamp(numberOf(atts, "spacing"), 0.0, 65536.0));
+        tileset->_margin = static_cast<int>(std::clamp(numberOf(atts, "margin"), 0.0, 65536.0));
         tileset->_tileSize =
             Size(static_cast<float>(numberOf(atts, "tilewidth")), static_cast<float>(numberOf(atts, "tileheight")));
         _tilesets.pushBack(tileset);
@@ -273,7 +275,8 @@ void TMXMapInfo::startElement(const char* name, const char** atts) {
         layer->_tiles[_xmlTileIndex++] = gid >= 0 && gid <= 0xffffffff ? static_cast<uint32_t>(gid) : 0;
     } else if (element == "tile") {
         if (_tilesets.empty()) return;
-        _parentGID = static_cast<int>(_tilesets.back()->_firstGid + static_cast<uint32_t>(numberOf(atts, "id")));
+        double gid = _tilesets.back()->_firstGid + std::clamp(numberOf(atts, "id"), 0.0, 4294967295.0);
+        _parentGID = static_cast<int>(std::min(gid, 2147483647.0));
         _tileProperties[_parentGID] = Value(ValueMap());
         _parentElement = TMXPropertyTile;
     } else if (element == "image") {
@@ -435,7 +438,7 @@ void TMXMapInfo::finishLayerData() {
             return fail("a layer's compressed data is not width x height GIDs");
     } else {
         if (bytes.size() != count * 4) return fail("a layer's data is not width x height GIDs");
-        std::memcpy(raw, bytes.data(), bytes.size());
+        if (!bytes.empty()) std::memcpy(raw, bytes.data(), bytes.size());
     }
     for (std::size_t i = 0; i < count; ++i) {
         const unsigned char* b = raw + 4 * i;
