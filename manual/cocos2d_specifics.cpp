@@ -18,6 +18,7 @@
 #include "js_plist_delegator.h"
 #include "node_natives.h"
 #include "render_natives.h"
+#include "tilemap_natives.h"
 
 static const char kSourceFile[] = "..\\manual\\cocos2d_specifics";
 
@@ -169,6 +170,7 @@ void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global) {
     defineOnPrototype(cx, typeid(Scheduler), kRetainRelease);
     defineOnPrototype(cx, typeid(Scheduler), kSchedulerFunctions);
     defineOnPrototype(cx, typeid(ActionManager), kRetainRelease);
+    defineOnPrototype(cx, typeid(TMXLayer), kTMXLayerFlagsFunctions);
     defineOnPrototype(cx, typeid(Texture2D), kTexture2DFunctions);
     defineOnPrototype(cx, typeid(Layer), kLayerInitFunctions);
     defineOnPrototype(cx, typeid(FileUtils), kFileUtilsSearchFunctions, kPermanentAttrs);
@@ -187,6 +189,7 @@ void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global) {
     defineOnPrototype(cx, typeid(Action), kRetainRelease);
     defineOnPrototype(cx, typeid(Animation), kRetainRelease);
     defineOnPrototype(cx, typeid(SpriteFrame), kRetainRelease);
+    defineOnPrototype(cx, typeid(TMXLayer), kTMXLayerTilesFunctions);
     defineOnPrototype(cx, typeid(ActionInterval), kActionIntervalFunctions);
     defineStaticRows(cx, cc, kSequenceSpawnStatics, kStaticAttrs);
     defineOnPrototype(cx, typeid(Scene), kSceneInitFunctions);

@@ -21,6 +21,7 @@
 
 namespace cocos2d {
 struct VertexAttrib;
+struct sImageTGA;
 }  // namespace cocos2d
 
 namespace jsb {
@@ -76,5 +77,10 @@ JSB_NULL_RESULT(cocos2d::TTFConfig)
 // The GL context attributes: set natively by the application delegate.
 JSB_NO_CONVERSION(cocos2d::GLContextAttrs)
 JSB_NULL_RESULT(cocos2d::GLContextAttrs)
+// A tile layer's raw GIDs (scripts read them with getTiles) and a tile-map
+// atlas's TGA image.
+JSB_NO_CONVERSION(const uint32_t*)
+JSB_NO_CONVERSION(cocos2d::sImageTGA*)
+JSB_NULL_RESULT(cocos2d::sImageTGA*)
 
 }  // namespace jsb

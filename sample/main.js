@@ -14,6 +14,10 @@ var Stage = cc.Layer.extend({
         this.init();
         var size = this.getContentSize();
         this.addChild(cc.LayerGradient.create({r: 30, g: 40, b: 90, a: 255}, {r: 0, g: 0, b: 0, a: 255}), -1);
+        // A small tile map of grass as the background (res/meadow.tmx).
+        var meadow = cc.TMXTiledMap.create("res/meadow.tmx");
+        if (meadow) this.addChild(meadow, -1);
+        cc.log("Quillomar sample: the background is " + (meadow ? "a tile map" : "missing"));
 
         // A node carrying the block, so that moving one moves both.
         this.mover = new cc.Node();

@@ -1,10 +1,64 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "2d/AtlasNode.h"
+#include "base/Types.h"
+#include "math/Vec2.h"
 
 namespace cocos2d {
 
-// A tile map drawn from an atlas and a tile-index image.
-class TileMapAtlas : public AtlasNode {};
+// A true-colour TGA image, bottom row first, 3 or 4 bytes a pixel (RGB or
+// RGBA).
+struct sImageTGA {
+    int width = 0;
+    int height = 0;
+    int pixelDepth = 0;  // 24 or 32
+    std::vector<uint8_t> imageData;
+};
+
+// Reads an uncompressed (type 2) or run-length (type 10) true-colour TGA of
+// 24 or 32 bits; null for anything else, truncated data or more than
+// kMaxTGAPixels pixels.
+constexpr std::size_t kMaxTGAPixels = std::size_t{1} << 24;
+sImageTGA* tgaLoad(const std::vector<uint8_t>& bytes);
+
+// A tile map held as a TGA image: each pixel a tile, its red channel the
+// item of the atlas texture drawn there (0: none). Tile coordinates count
+// from the bottom-left; those outside the map read black and change nothing.
+class TileMapAtlas : public AtlasNode {
+public:
+    // Null when a file cannot be read.
+    static TileMapAtlas* create(const std::string& tile, const std::string& mapFile, int tileWidth, int tileHeight);
+
+    TileMapAtlas() = default;
+    ~TileMapAtlas() override;
+
+    bool initWithTileFile(const std::string& tile, const std::string& mapFile, int tileWidth, int tileHeight);
+    using AtlasNode::initWithTileFile;
+
+    std::string getDescription() const override;
+
+    Color3B getTileAt(const Vec2& position) const;
+    void setTile(const Color3B& tile, const Vec2& position);
+    // Drops the image: every tile reads black and nothing is drawn.
+    void releaseMap();
+
+    // The image, or null once released. Owned by the node.
+    sImageTGA* getTGAInfo() const { return _TGAInfo; }
+    // Takes over `info` (null: none) and draws it.
+    void setTGAInfo(sImageTGA* info);
+
+    // The quads of the map's non-empty tiles.
+    void updateAtlasValues() override;
+
+private:
+    // The pixel of a position, or null.
+    uint8_t* pixelAt(const Vec2& position) const;
+
+    sImageTGA* _TGAInfo = nullptr;
+};
 
 } // namespace cocos2d

@@ -23,6 +23,7 @@
 #include "2d/Scene.h"
 #include "2d/Sprite.h"
 #include "2d/SpriteBatchNode.h"
+#include "2d/TMXLayer.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
 #include "platform/GLViewImpl.h"
@@ -156,6 +157,32 @@ Node* group(std::initializer_list<Node*> children) {
 LayerColor* layer(const Rgba& c) {
     return LayerColor::create(Color4B(c[0], c[1], c[2], c[3]), kSize, kSize);
 }
+
+// An orthogonal TMX layer of `width` x 1 or 2 tiles of `tilePixels` square
+// pixels of `texture`, drawn `scale` times larger.
+TMXLayer* tileLayer(Texture2D* texture, int width, const std::vector<uint32_t>& gids, float tilePixels, float scale) {
+    auto* map = new TMXMapInfo();
+    map->autorelease();
+    map->setTileSize(Size(tilePixels, tilePixels));
+    auto* info = new TMXLayerInfo();
+    info->autorelease();
+    info->_name = "l";
+    info->_layerSize = Size(static_cast<float>(width), static_cast<float>(gids.size() / width));
+    info->_tiles = gids;
+    auto* tileset = new TMXTilesetInfo();
+    tileset->autorelease();
+    tileset->_firstGid = 1;
+    tileset->_tileSize = Size(tilePixels, tilePixels);
+    tileset->_imageSize = Size(2, 2);
+    TMXLayer* layer = TMXLayer::create(tileset, info, map);
+    EXPECT_NE(layer, nullptr);
+    layer->setTexture(texture);
+    layer->setScale(scale);
+    layer->setAnchorPoint(Vec2::ZERO);
+    return layer;
+}
+
+constexpr uint32_t kFlipH = kTMXTileHorizontalFlag, kFlipV = kTMXTileVerticalFlag, kFlipD = kTMXTileDiagonalFlag;
 
 } // namespace
 
@@ -725,4 +752,51 @@ TEST_F(RendererGL, AParticleBatchNodeDrawsAllItsEmittersInOneCall) {
     EXPECT_EQ(renderer->getDrawnBatches(), 1u);
     EXPECT_EQ(pixel(12, 12), kRed) << show(pixel(12, 12));
     EXPECT_EQ(pixel(50, 50), kBlue) << show(pixel(50, 50));
+}
+
+// TMX layers: each tile's colour at its position, flips turning the tile, a
+// layer's tiles (its tile sprites too) in one batch.
+TEST_F(RendererGL, EachTileOfATMXLayerShowsItsColourAtItsPositionInOneBatch) {
+    // Tiles of one pixel each, 16 times larger: GIDs 1 to 4 are red, green,
+    // blue and white. The top row is the layer's first.
+    TMXLayer* layer = tileLayer(quarters(), 2, {1, 2, 3, 4}, 1, 16);
+    frame(layer);
+    EXPECT_EQ(renderer->getDrawnBatches(), 1u);
+    EXPECT_EQ(pixel(8, 24), kRed);
+    EXPECT_EQ(pixel(24, 24), kGreen);
+    EXPECT_EQ(pixel(8, 8), kBlue);
+    EXPECT_EQ(pixel(24, 8), kWhite);
+    EXPECT_EQ(pixel(40, 8), kBackground);
+
+    // A tile's sprite is drawn in its place, in the same batch; a changed
+    // GID shows at once, a removed tile not at all.
+    Sprite* sprite = layer->getTileAt(Vec2(0, 0));
+    ASSERT_NE(sprite, nullptr);
+    layer->setTileGID(4, Vec2(1, 0));
+    layer->removeTileAt(Vec2(0, 1));
+    frame(layer);
+    EXPECT_EQ(renderer->getDrawnBatches(), 1u);
+    EXPECT_EQ(pixel(8, 24), kRed);
+    EXPECT_EQ(pixel(24, 24), kWhite);
+    EXPECT_EQ(pixel(8, 8), kBackground);
+}
+
+TEST_F(RendererGL, TMXTileFlipsTurnTheTile) {
+    // Four tiles of the whole texture, 16 pixels each: plain, flipped
+    // horizontally, vertically and diagonally. Each one's top-left quarter:
+    const Rgba topLeft[] = {kRed, kGreen, kBlue, kRed};
+    const Rgba topRight[] = {kGreen, kRed, kWhite, kBlue};
+    TMXLayer* layer = tileLayer(quarters(), 4, {1, 1 | kFlipH, 1 | kFlipV, 1 | kFlipD}, 2, 8);
+    frame(layer);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(pixel(16 * i + 4, 12), topLeft[i]) << "tile " << i;
+        EXPECT_EQ(pixel(16 * i + 12, 12), topRight[i]) << "tile " << i;
+    }
+    // The flips of a tile's sprite match the layer's own drawing.
+    for (int i = 0; i < 4; ++i) ASSERT_NE(layer->getTileAt(Vec2(static_cast<float>(i), 0)), nullptr);
+    frame(layer);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(pixel(16 * i + 4, 12), topLeft[i]) << "sprite " << i;
+        EXPECT_EQ(pixel(16 * i + 12, 12), topRight[i]) << "sprite " << i;
+    }
 }

@@ -1,0 +1,106 @@
+// A 256 x 256 tile map with zlib-compressed layer data loaded into a map
+// node, against inflating its data alone; and a layer's tiles read by
+// scripts with getTiles, against copying a Uint32Array of the same size in
+// script.
+#include <zlib.h>
+
+#include <string>
+#include <vector>
+
+#include "2d/TMXLayer.h"
+#include "2d/TMXTiledMap.h"
+#include "base/AutoreleasePool.h"
+#include "bench_script.h"
+#include "bench_util.h"
+#include "js_manual_conversions.h"
+
+namespace {
+
+constexpr int kSide = 256;
+
+std::string base64(const std::vector<unsigned char>& bytes) {
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    std::size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        uint32_t n = bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2];
+        for (int k = 3; k >= 0; --k) out.push_back(kAlphabet[(n >> (6 * k)) & 63]);
+    }
+    if (bytes.size() - i == 1) out += {kAlphabet[bytes[i] >> 2], kAlphabet[(bytes[i] & 3) << 4], '=', '='};
+    if (bytes.size() - i == 2)
+        out += {kAlphabet[bytes[i] >> 2], kAlphabet[((bytes[i] & 3) << 4) | bytes[i + 1] >> 4],
+                kAlphabet[(bytes[i + 1] & 15) << 2], '='};
+    return out;
+}
+
+}  // namespace
+
+int main() {
+    // GIDs of a plausible map: runs of a few tiles, some flipped.
+    std::vector<unsigned char> raw;
+    uint32_t seed = 7;
+    for (int i = 0; i < kSide * kSide; ++i) {
+        seed = seed * 1103515245 + 12345;
+        uint32_t gid = 1 + (seed >> 16) % 6 + ((seed >> 8) % 17 == 0 ? 0x80000000u : 0);
+        for (int b = 0; b < 4; ++b) raw.push_back(static_cast<unsigned char>(gid >> (8 * b)));
+    }
+    uLongf packedSize = compressBound(raw.size());
+    std::vector<unsigned char> packed(packedSize);
+    compress2(packed.data(), &packedSize, raw.data(), raw.size(), Z_DEFAULT_COMPRESSION);
+    packed.resize(packedSize);
+    const std::string side = std::to_string(kSide);
+    const std::string xml = "<?xml version=\"1.0\"?>\n<map orientation=\"orthogonal\" width=\"" + side +
+                            "\" height=\"" + side + "\" tilewidth=\"16\" tileheight=\"16\">\n"
+                            "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"16\" tileheight=\"16\"/>\n"
+                            "<layer name=\"ground\" width=\"" + side + "\" height=\"" + side +
+                            "\"><data encoding=\"base64\" compression=\"zlib\">\n" + base64(packed) +
+                            "\n</data></layer>\n</map>\n";
+
+    std::printf("A %dx%d map, zlib-compressed layer data (%zu bytes of TMX)\n", kSide, kSide, xml.size());
+    std::vector<unsigned char> out(raw.size());
+    double inflateNs = bench::nsPerOp(20, [&](long n) {
+        for (long i = 0; i < n; ++i) {
+            uLongf size = out.size();
+            uncompress(out.data(), &size, packed.data(), packed.size());
+            bench::keep(size);
+        }
+    });
+    double loadNs = bench::nsPerOp(20, [&](long n) {
+        for (long i = 0; i < n; ++i) {
+            cocos2d::TMXTiledMap* map = cocos2d::TMXTiledMap::createWithXML(xml, "");
+            if (!map || !map->getLayer("ground")) std::abort();
+            cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
+        }
+    });
+    double parseNs = bench::nsPerOp(20, [&](long n) {
+        for (long i = 0; i < n; ++i) {
+            if (!cocos2d::TMXMapInfo::createWithXML(xml, "")) std::abort();
+            cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
+        }
+    });
+    bench::reportValue("inflating the layer data alone", inflateNs / 1e3, "us", "baseline");
+    bench::report("TMXMapInfo.createWithXML (the records alone)", parseNs / 1e3, "us", inflateNs / 1e3, "-");
+    bench::report("TMXTiledMap.createWithXML", loadNs / 1e3, "us", inflateNs / 1e3, "at most 3x");
+
+    JSContext* cx = bench::startCoreScripts();
+    {
+        JS::RootedObject global(cx, ScriptingCore::getInstance()->mainGlobal());
+        JSAutoRealm realm(cx, global);
+        JS::RootedValue text(cx, std_string_to_jsval(cx, xml));
+        if (!JS_SetProperty(cx, global, "xml", text)) std::abort();
+        bench::evalOrAbort(cx,
+                           "var map = cc.TMXTiledMap.createWithXML(xml, ''); map.retain();"
+                           "var layer = map.getLayer('ground'); var source = layer.getTiles();"
+                           "if (source.length !== 65536 || source[5] !== layer.getTileGIDAt({x: 5, y: 0}) +"
+                           "    layer.getTileFlagsAt({x: 5, y: 0})) throw new Error('wrong tiles');");
+        const int times = 50;
+        double copyNs = bench::scriptNs(cx, "for (var i = 0; i < 50; i++) source.slice();") / times;
+        double getTilesNs = bench::scriptNs(cx, "for (var i = 0; i < 50; i++) layer.getTiles();") / times;
+        std::printf("The tiles of a %dx%d layer read by scripts\n", kSide, kSide);
+        bench::reportValue("Uint32Array.prototype.slice of the same size", copyNs / 1e3, "us", "baseline");
+        bench::report("layer.getTiles()", getTilesNs / 1e3, "us", copyNs / 1e3, "at most 2x");
+        bench::evalOrAbort(cx, "map.release();");
+    }
+    bench::stopCoreScripts();
+    return 0;
+}

@@ -1,0 +1,341 @@
+#include "2d/TMXLayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "2d/Sprite.h"
+#include "base/Console.h"
+#include "base/Director.h"
+#include "renderer/GLProgram.h"
+#include "renderer/Renderer.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureAtlas.h"
+#include "renderer/TextureCache.h"
+
+namespace cocos2d {
+
+namespace {
+
+// A size as whole tiles (NaN and negatives as 0).
+std::size_t wholeTiles(float n) { return n >= 1 ? static_cast<std::size_t>(n) : 0; }
+
+}  // namespace
+
+TMXLayer* TMXLayer::create(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
+    return createAutoreleased<TMXLayer>(
+        [&](TMXLayer* layer) { return layer->initWithTilesetInfo(tilesetInfo, layerInfo, mapInfo); });
+}
+
+TMXLayer::TMXLayer() = default;
+
+TMXLayer::~TMXLayer() {
+    for (auto& [index, sprite] : _tileSprites) sprite->release();
+    safeRelease(_tileSet);
+}
+
+bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
+    if (!layerInfo || !mapInfo) {
+        log("cocos2d: TMXLayer: a layer needs its layer and map records");
+        return false;
+    }
+    std::size_t width = wholeTiles(layerInfo->_layerSize.width), height = wholeTiles(layerInfo->_layerSize.height);
+    if (width && height > TMXMapInfo::kMaxLayerTiles / width) {
+        log("cocos2d: TMXLayer: a layer of %zu x %zu tiles is refused", width, height);
+        return false;
+    }
+    Texture2D* texture = nullptr;
+    if (tilesetInfo && !tilesetInfo->_sourceImage.empty()) {
+        texture = Director::getInstance()->getTextureCache()->addImage(tilesetInfo->_sourceImage);
+        if (!texture) log("cocos2d: TMXLayer: tileset image \"%s\" cannot be loaded", tilesetInfo->_sourceImage.c_str());
+        else if (tilesetInfo->_imageSize.width <= 0 || tilesetInfo->_imageSize.height <= 0)
+            tilesetInfo->_imageSize = texture->getContentSizeInPixels();
+    }
+    if (!initWithTexture(texture, DEFAULT_CAPACITY)) return false;
+    _layerName = layerInfo->_name;
+    _mapTileSize = mapInfo->getTileSize();
+    _layerOrientation = mapInfo->getOrientation();
+    _properties = layerInfo->getProperties();
+    setTileSet(tilesetInfo);
+    std::size_t count = width * height;
+    _layerSize = Size(static_cast<float>(width), static_cast<float>(height));
+    if (layerInfo->_tiles.size() == count) {
+        _tiles = layerInfo->_tiles;
+    } else {
+        _tiles.assign(count, 0);
+        std::copy_n(layerInfo->_tiles.begin(), std::min(count, layerInfo->_tiles.size()), _tiles.begin());
+    }
+    setOpacity(layerInfo->_opacity);
+    setVisible(layerInfo->_visible);
+    setPosition(Vec2(layerInfo->_offset.x, -layerInfo->_offset.y));
+    setupTiles();
+    return true;
+}
+
+std::string TMXLayer::getDescription() const {
+    return "<TMXLayer | tag = " + std::to_string(_tag) + ", name = " + _layerName + ">";
+}
+
+void TMXLayer::setTexture(Texture2D* texture) {
+    SpriteBatchNode::setTexture(texture);
+    _quadsDirty = true;
+}
+
+void TMXLayer::setTileSet(TMXTilesetInfo* info) {
+    retainAssign(_tileSet, info);
+    _quadsDirty = true;
+}
+
+long long TMXLayer::indexOf(const Vec2& tileCoordinate) const {
+    // NaN fails both tests.
+    if (!(tileCoordinate.x >= 0 && tileCoordinate.y >= 0)) return -1;
+    double width = wholeTiles(_layerSize.width), height = wholeTiles(_layerSize.height);
+    double x = std::floor(tileCoordinate.x), y = std::floor(tileCoordinate.y);
+    if (x >= width || y >= height) return -1;
+    return static_cast<long long>(x + y * width);
+}
+
+uint32_t TMXLayer::getTileGIDAt(const Vec2& tileCoordinate, TMXTileFlags* flags) {
+    long long index = indexOf(tileCoordinate);
+    uint32_t tile = index < 0 ? 0 : _tiles[static_cast<std::size_t>(index)];
+    if (flags) *flags = static_cast<TMXTileFlags>(tile & kTMXFlipedAll);
+    return tile & kTMXFlippedMask;
+}
+
+void TMXLayer::setTileGID(uint32_t gid, const Vec2& tileCoordinate) {
+    setTileGID(gid, tileCoordinate, static_cast<TMXTileFlags>(0));
+}
+
+void TMXLayer::setTileGID(uint32_t gid, const Vec2& tileCoordinate, TMXTileFlags flags) {
+    long long index = indexOf(tileCoordinate);
+    if (index < 0) return;
+    uint32_t tile = gid | flags;
+    if ((tile & kTMXFlippedMask) == 0) return removeTileAt(tileCoordinate);
+    _tiles[static_cast<std::size_t>(index)] = tile;
+    if (Sprite* sprite = spriteAt(index)) shapeSprite(sprite, index);
+    _quadsDirty = true;
+}
+
+void TMXLayer::removeTileAt(const Vec2& tileCoordinate) {
+    long long index = indexOf(tileCoordinate);
+    if (index < 0) return;
+    _tiles[static_cast<std::size_t>(index)] = 0;
+    dropSprite(index);
+    _quadsDirty = true;
+}
+
+Sprite* TMXLayer::spriteAt(long long index) {
+    auto found = _tileSprites.find(index);
+    if (found == _tileSprites.end()) return nullptr;
+    if (found->second->getParent() == this) return found->second;
+    // Taken out of the layer by a script: the tile is drawn by the layer again.
+    found->second->release();
+    _tileSprites.erase(found);
+    _quadsDirty = true;
+    return nullptr;
+}
+
+void TMXLayer::dropSprite(long long index) {
+    Sprite* sprite = spriteAt(index);
+    if (!sprite) return;
+    _tileSprites.erase(index);
+    removeChild(sprite, true);
+    sprite->release();
+}
+
+void TMXLayer::shapeSprite(Sprite* sprite, long long index) {
+    uint32_t tile = _tiles[static_cast<std::size_t>(index)];
+    Rect rect = _tileSet ? _tileSet->getRectForGID(tile) : Rect(Vec2::ZERO, _mapTileSize);
+    sprite->setTextureRect(rect);
+    auto width = static_cast<long long>(wholeTiles(_layerSize.width));
+    Vec2 corner = getPositionAt(Vec2(static_cast<float>(index % width), static_cast<float>(index / width)));
+    sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
+    sprite->setPosition(Vec2(corner.x + rect.size.width / 2, corner.y + rect.size.height / 2));
+    // The flips as a flip of the sprite and a quarter turn.
+    uint32_t flips = tile & (kTMXTileHorizontalFlag | kTMXTileVerticalFlag);
+    bool flipX = false, flipY = false;
+    float rotation = 0;
+    if (tile & kTMXTileDiagonalFlag) {
+        if (flips == kTMXTileHorizontalFlag) rotation = 90;
+        else if (flips == kTMXTileVerticalFlag) rotation = 270;
+        else if (flips) rotation = 90, flipX = true;
+        else rotation = 270, flipX = true;
+    } else {
+        flipX = (tile & kTMXTileHorizontalFlag) != 0;
+        flipY = (tile & kTMXTileVerticalFlag) != 0;
+    }
+    sprite->setRotation(rotation);
+    sprite->setFlippedX(flipX);
+    sprite->setFlippedY(flipY);
+}
+
+Sprite* TMXLayer::getTileAt(const Vec2& tileCoordinate) {
+    long long index = indexOf(tileCoordinate);
+    if (index < 0 || (_tiles[static_cast<std::size_t>(index)] & kTMXFlippedMask) == 0) return nullptr;
+    if (Sprite* sprite = spriteAt(index)) return sprite;
+    Sprite* sprite = Sprite::createWithTexture(getTexture(), Rect::ZERO);
+    if (!sprite) return nullptr;
+    shapeSprite(sprite, index);
+    sprite->setOpacity(getOpacity());
+    int z = static_cast<int>(std::min<long long>(index, INT32_MAX));
+    addChild(sprite, z, z);
+    if (sprite->getParent() != this) return nullptr;
+    sprite->retain();
+    _tileSprites[index] = sprite;
+    _quadsDirty = true;
+    return sprite;
+}
+
+Vec2 TMXLayer::getPositionAt(const Vec2& tileCoordinate) const {
+    float x = tileCoordinate.x, y = tileCoordinate.y;
+    float tw = _mapTileSize.width, th = _mapTileSize.height;
+    float width = _layerSize.width, height = _layerSize.height;
+    switch (_layerOrientation) {
+        case TMXOrientationIso:
+            return Vec2(tw / 2 * (width + x - y - 1), th / 2 * ((height * 2 - x - y) - 2));
+        case TMXOrientationHex: {
+            // Flat-topped hexagons, odd columns half a tile lower.
+            bool odd = std::fmod(std::floor(x), 2.0f) != 0;
+            return Vec2(x * tw * 3 / 4, (height - y - 1) * th + (odd ? -th / 2 : 0));
+        }
+        default: return Vec2(x * tw, (height - y - 1) * th);
+    }
+}
+
+void TMXLayer::updateContentSize() {
+    float tw = _mapTileSize.width, th = _mapTileSize.height;
+    float width = _layerSize.width, height = _layerSize.height;
+    switch (_layerOrientation) {
+        case TMXOrientationIso: setContentSize(Size((width + height) * tw / 2, (width + height) * th / 2)); break;
+        case TMXOrientationHex: setContentSize(Size(width * tw * 3 / 4 + tw / 4, height * th + th / 2)); break;
+        default: setContentSize(Size(width * tw, height * th)); break;
+    }
+}
+
+void TMXLayer::setLayerSize(const Size& size) {
+    std::size_t width = wholeTiles(size.width), height = wholeTiles(size.height);
+    if (width && height > TMXMapInfo::kMaxLayerTiles / width) {
+        log("cocos2d: TMXLayer: a layer of %zu x %zu tiles is refused", width, height);
+        return;
+    }
+    std::size_t oldWidth = wholeTiles(_layerSize.width), oldHeight = wholeTiles(_layerSize.height);
+    std::vector<uint32_t> tiles(width * height, 0);
+    for (std::size_t y = 0; y < std::min(height, oldHeight); ++y)
+        std::copy_n(_tiles.begin() + static_cast<std::ptrdiff_t>(y * oldWidth), std::min(width, oldWidth),
+                    tiles.begin() + static_cast<std::ptrdiff_t>(y * width));
+    // Sprites are keyed by index, which the new width changes.
+    std::vector<long long> indexes;
+    for (auto& entry : _tileSprites) indexes.push_back(entry.first);
+    for (long long index : indexes) dropSprite(index);
+    _tiles.swap(tiles);
+    _layerSize = Size(static_cast<float>(width), static_cast<float>(height));
+    _quadsDirty = true;
+    updateContentSize();
+}
+
+void TMXLayer::setTiles(const uint32_t* tiles) {
+    if (!tiles) return;
+    std::copy_n(tiles, _tiles.size(), _tiles.begin());
+    setupTiles();
+}
+
+void TMXLayer::releaseMap() {
+    std::fill(_tiles.begin(), _tiles.end(), 0);
+    std::vector<long long> indexes;
+    for (auto& entry : _tileSprites) indexes.push_back(entry.first);
+    for (long long index : indexes) dropSprite(index);
+    _quadsDirty = true;
+}
+
+void TMXLayer::setupTiles() {
+    if (_tileSet && getTexture() && (_tileSet->_imageSize.width <= 0 || _tileSet->_imageSize.height <= 0))
+        _tileSet->_imageSize = getTexture()->getContentSizeInPixels();
+    for (auto& [index, sprite] : std::vector<std::pair<long long, Sprite*>>(_tileSprites.begin(), _tileSprites.end()))
+        if (spriteAt(index)) shapeSprite(sprite, index);
+    updateContentSize();
+    // Made when first drawn.
+    _quadsDirty = true;
+}
+
+Value TMXLayer::getProperty(const std::string& propertyName) const {
+    auto found = _properties.find(propertyName);
+    return found == _properties.end() ? Value() : found->second;
+}
+
+V3F_C4B_T2F_Quad TMXLayer::quadFor(uint32_t tile, const Vec2& position) const {
+    Rect rect = _tileSet ? _tileSet->getRectForGID(tile) : Rect(Vec2::ZERO, _mapTileSize);
+    Texture2D* texture = getTexture();
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    if (texture && texture->getPixelsWide() > 0 && texture->getPixelsHigh() > 0) {
+        float w = static_cast<float>(texture->getPixelsWide()), h = static_cast<float>(texture->getPixelsHigh());
+        u0 = rect.origin.x / w;
+        u1 = (rect.origin.x + rect.size.width) / w;
+        v0 = rect.origin.y / h;  // texture rows from the top
+        v1 = (rect.origin.y + rect.size.height) / h;
+    }
+    V3F_C4B_T2F_Quad quad;
+    float left = position.x, bottom = position.y;
+    float right = left + rect.size.width, top = bottom + rect.size.height;
+    quad.tl.vertices = Vec3(left, top, 0);
+    quad.bl.vertices = Vec3(left, bottom, 0);
+    quad.tr.vertices = Vec3(right, top, 0);
+    quad.br.vertices = Vec3(right, bottom, 0);
+    quad.tl.texCoords = Tex2F(u0, v0);
+    quad.bl.texCoords = Tex2F(u0, v1);
+    quad.tr.texCoords = Tex2F(u1, v0);
+    quad.br.texCoords = Tex2F(u1, v1);
+    // Diagonal first, then horizontal, then vertical.
+    if (tile & kTMXTileDiagonalFlag) std::swap(quad.tr.texCoords, quad.bl.texCoords);
+    if (tile & kTMXTileHorizontalFlag) {
+        std::swap(quad.tl.texCoords, quad.tr.texCoords);
+        std::swap(quad.bl.texCoords, quad.br.texCoords);
+    }
+    if (tile & kTMXTileVerticalFlag) {
+        std::swap(quad.tl.texCoords, quad.bl.texCoords);
+        std::swap(quad.tr.texCoords, quad.br.texCoords);
+    }
+    Color4B tint = tileTint();
+    quad.tl.colors = quad.bl.colors = quad.tr.colors = quad.br.colors = tint;
+    return quad;
+}
+
+Color4B TMXLayer::tileTint() const {
+    Color4B tint(_displayedColor, _displayedOpacity);
+    if (getBlendFunc() == BlendFunc::ALPHA_PREMULTIPLIED) {
+        tint.r = static_cast<GLubyte>(tint.r * _displayedOpacity / 255);
+        tint.g = static_cast<GLubyte>(tint.g * _displayedOpacity / 255);
+        tint.b = static_cast<GLubyte>(tint.b * _displayedOpacity / 255);
+    }
+    return tint;
+}
+
+const std::vector<V3F_C4B_T2F_Quad>& TMXLayer::tileQuads() {
+    // The colour may have changed since the quads were made.
+    if (!_quadsDirty && _quadsTint == tileTint()) return _tileQuads;
+    _quadsTint = tileTint();
+    _tileQuads.clear();
+    auto width = static_cast<long long>(wholeTiles(_layerSize.width));
+    for (std::size_t i = 0; i < _tiles.size(); ++i) {
+        uint32_t tile = _tiles[i];
+        auto index = static_cast<long long>(i);
+        if ((tile & kTMXFlippedMask) == 0 || (_tileSprites.count(index) && spriteAt(index))) continue;
+        Vec2 at(static_cast<float>(index % width), static_cast<float>(index / width));
+        _tileQuads.push_back(quadFor(tile, getPositionAt(at)));
+    }
+    _quadsDirty = false;
+    return _tileQuads;
+}
+
+void TMXLayer::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    if (!drawsInto(renderer)) return;
+    const std::vector<V3F_C4B_T2F_Quad>& tiles = tileQuads();
+    _drawQuads.assign(tiles.begin(), tiles.end());
+    if (TextureAtlas* atlas = getTextureAtlas())
+        _drawQuads.insert(_drawQuads.end(), atlas->getQuads(), atlas->getQuads() + atlas->getTotalQuads());
+    if (_drawQuads.empty()) return;
+    renderer->addQuads(_globalZOrder,
+                       drawMaterial(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR, getTexture(), getBlendFunc()),
+                       _drawQuads.data(), _drawQuads.size(), transform);
+}
+
+} // namespace cocos2d

@@ -1,0 +1,450 @@
+#include "2d/TMXXMLParser.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "2d/TMXObjectGroup.h"
+#include "base/Console.h"
+#include "platform/FileUtils.h"
+
+namespace cocos2d {
+
+// --- records ---------------------------------------------------------------
+
+Rect TMXTilesetInfo::getRectForGID(uint32_t gid) const {
+    Rect rect;
+    rect.size = _tileSize;
+    gid &= kTMXFlippedMask;
+    if (gid < _firstGid || _tileSize.width <= 0 || _tileSize.height <= 0) return rect;
+    uint32_t index = gid - _firstGid;
+    double across = std::floor((_imageSize.width - _margin * 2 + _spacing) / (_tileSize.width + _spacing));
+    auto perRow = static_cast<uint32_t>(std::clamp(across, 1.0, 4294967295.0));
+    rect.origin.x = static_cast<float>((index % perRow) * (_tileSize.width + _spacing) + _margin);
+    rect.origin.y = static_cast<float>((index / perRow) * (_tileSize.height + _spacing) + _margin);
+    return rect;
+}
+
+// --- decoding ----------------------------------------------------------------
+
+bool tmxDecodeBase64(const std::string& text, std::vector<unsigned char>& out) {
+    out.clear();
+    out.reserve(text.size() / 4 * 3);
+    uint32_t bits = 0;
+    int held = 0, padding = 0;
+    for (char c : text) {
+        int v;
+        if (c >= 'A' && c <= 'Z') v = c - 'A';
+        else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
+        else if (c >= '0' && c <= '9') v = c - '0' + 52;
+        else if (c == '+') v = 62;
+        else if (c == '/') v = 63;
+        else if (c == '=') { ++padding; continue; }
+        else if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
+        else return false;
+        if (padding) return false;  // data after the padding
+        bits = (bits << 6) | static_cast<uint32_t>(v);
+        if (++held == 4) {
+            out.push_back(static_cast<unsigned char>(bits >> 16));
+            out.push_back(static_cast<unsigned char>(bits >> 8));
+            out.push_back(static_cast<unsigned char>(bits));
+            bits = 0;
+            held = 0;
+        }
+    }
+    if (held == 1 || padding > 2) return false;
+    if (held == 2) out.push_back(static_cast<unsigned char>(bits >> 4));
+    if (held == 3) {
+        out.push_back(static_cast<unsigned char>(bits >> 10));
+        out.push_back(static_cast<unsigned char>(bits >> 2));
+    }
+    return true;
+}
+
+namespace {
+
+// Inflates `in` into exactly `size` bytes at `dest`: false for truncated or
+// malformed data, or data that inflates to more.
+bool inflateExactly(const unsigned char* in, std::size_t inSize, bool gzip, unsigned char* dest, std::size_t size) {
+    z_stream stream{};
+    if (inflateInit2(&stream, gzip ? 15 + 16 : 15) != Z_OK) return false;
+    unsigned char none;
+    if (!dest) dest = &none;  // zlib refuses a null output even for no bytes
+    stream.next_in = const_cast<Bytef*>(in);
+    stream.avail_in = static_cast<uInt>(inSize);
+    stream.next_out = dest;
+    stream.avail_out = static_cast<uInt>(size);
+    int status = inflate(&stream, Z_FINISH);
+    if (status == Z_BUF_ERROR && stream.avail_out == 0) {
+        // Full: the stream must end here, giving nothing more.
+        unsigned char extra;
+        stream.next_out = &extra;
+        stream.avail_out = 1;
+        status = inflate(&stream, Z_FINISH);
+        if (stream.avail_out == 0) status = Z_DATA_ERROR;
+    }
+    bool exact = status == Z_STREAM_END && stream.total_out == size;
+    inflateEnd(&stream);
+    return exact;
+}
+
+}  // namespace
+
+bool tmxInflate(const std::vector<unsigned char>& in, bool gzip, std::size_t expected, std::vector<unsigned char>& out) {
+    out.resize(expected);
+    return inflateExactly(in.data(), in.size(), gzip, out.data(), expected);
+}
+
+bool tmxParseCSV(const std::string& text, std::size_t expected, std::vector<uint32_t>& out) {
+    out.clear();
+    out.reserve(expected);
+    const char* p = text.c_str();
+    const char* end = p + text.size();
+    auto skipBlanks = [&] {
+        while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+    };
+    skipBlanks();
+    while (p < end) {
+        if (*p < '0' || *p > '9') return false;
+        errno = 0;
+        char* after = nullptr;
+        unsigned long long gid = std::strtoull(p, &after, 10);
+        if (errno || gid > 0xffffffffull) return false;
+        if (out.size() == expected) return false;
+        out.push_back(static_cast<uint32_t>(gid));
+        p = after;
+        skipBlanks();
+        if (p < end && *p == ',') {
+            ++p;
+            skipBlanks();
+            if (p == end) return false;  // a trailing comma
+        } else if (p < end) {
+            return false;
+        }
+    }
+    return out.size() == expected;
+}
+
+// --- the map ------------------------------------------------------------------
+
+namespace {
+
+const char* attribute(const char** atts, const char* name) {
+    for (int i = 0; atts && atts[i]; i += 2)
+        if (std::strcmp(atts[i], name) == 0) return atts[i + 1];
+    return nullptr;
+}
+
+std::string textOf(const char** atts, const char* name) {
+    const char* v = attribute(atts, name);
+    return v ? v : "";
+}
+
+double numberOf(const char** atts, const char* name, double fallback = 0) {
+    const char* v = attribute(atts, name);
+    if (!v) return fallback;
+    char* end = nullptr;
+    double d = std::strtod(v, &end);
+    return end != v && std::isfinite(d) ? d : fallback;
+}
+
+// A whole non-negative count, or -1.
+long long countOf(const char** atts, const char* name) {
+    const char* v = attribute(atts, name);
+    if (!v) return -1;
+    char* end = nullptr;
+    errno = 0;
+    long long n = std::strtoll(v, &end, 10);
+    return end != v && *end == '\0' && !errno && n >= 0 ? n : -1;
+}
+
+// "x,y x,y ..." as a vector of {x, y} maps.
+ValueVector pointsOf(const std::string& text) {
+    ValueVector points;
+    const char* p = text.c_str();
+    while (*p) {
+        char* end = nullptr;
+        double x = std::strtod(p, &end);
+        if (end == p || *end != ',') break;
+        p = end + 1;
+        double y = std::strtod(p, &end);
+        if (end == p) break;
+        points.emplace_back(ValueMap{{"x", Value(x)}, {"y", Value(y)}});
+        p = end;
+        while (*p == ' ') ++p;
+    }
+    return points;
+}
+
+}  // namespace
+
+TMXMapInfo* TMXMapInfo::create(const std::string& tmxFile) {
+    return createAutoreleased<TMXMapInfo>([&](TMXMapInfo* info) { return info->initWithTMXFile(tmxFile); });
+}
+
+TMXMapInfo* TMXMapInfo::createWithXML(const std::string& tmxString, const std::string& resourcePath) {
+    return createAutoreleased<TMXMapInfo>(
+        [&](TMXMapInfo* info) { return info->initWithXML(tmxString, resourcePath); });
+}
+
+TMXMapInfo::TMXMapInfo() = default;
+TMXMapInfo::~TMXMapInfo() = default;
+
+void TMXMapInfo::resetState() {
+    _parentElement = TMXPropertyNone;
+    _parentGID = 0;
+    _layerAttribs = TMXLayerAttribNone;
+    _storingCharacters = false;
+    _currentString.clear();
+    _readingXMLTiles = false;
+    _xmlTileIndex = 0;
+    _failed = false;
+}
+
+bool TMXMapInfo::initWithTMXFile(const std::string& tmxFile) {
+    _TMXFileName = FileUtils::getInstance()->fullPathForFilename(tmxFile);
+    _resources.clear();
+    return parseXMLFile(_TMXFileName);
+}
+
+bool TMXMapInfo::initWithXML(const std::string& tmxString, const std::string& resourcePath) {
+    _TMXFileName.clear();
+    _resources = resourcePath;
+    return parseXMLString(tmxString);
+}
+
+bool TMXMapInfo::parseXMLFile(const std::string& xmlFilename) { return parse(true, xmlFilename); }
+
+bool TMXMapInfo::parseXMLString(const std::string& xmlString) { return parse(false, xmlString); }
+
+bool TMXMapInfo::parse(bool fromFile, const std::string& source) {
+    resetState();
+    SAXParser parser;
+    if (!parser.init("UTF-8")) return false;
+    parser.setDelegator(this);
+    bool parsed = fromFile ? parser.parse(FileUtils::getInstance()->fullPathForFilename(source))
+                           : parser.parse(source.data(), source.size());
+    bool ok = parsed && !_failed;
+    resetState();
+    return ok;
+}
+
+void TMXMapInfo::fail(const char* why) {
+    if (!_failed) log("cocos2d: TMXMapInfo: %s", why);
+    _failed = true;
+}
+
+void TMXMapInfo::startElement(const char* name, const char** atts) {
+    if (_failed) return;
+    std::string element = name;
+    if (element == "map") {
+        std::string orientation = textOf(atts, "orientation");
+        if (orientation == "orthogonal") _orientation = TMXOrientationOrtho;
+        else if (orientation == "isometric") _orientation = TMXOrientationIso;
+        else if (orientation == "hexagonal") _orientation = TMXOrientationHex;
+        else log("cocos2d: TMXMapInfo: unsupported orientation \"%s\"", orientation.c_str());
+        _mapSize = Size(static_cast<float>(numberOf(atts, "width")), static_cast<float>(numberOf(atts, "height")));
+        _tileSize =
+            Size(static_cast<float>(numberOf(atts, "tilewidth")), static_cast<float>(numberOf(atts, "tileheight")));
+        _parentElement = TMXPropertyMap;
+    } else if (element == "tileset") {
+        if (attribute(atts, "source")) {
+            log("cocos2d: TMXMapInfo: external tilesets are not read");
+            return;
+        }
+        auto* tileset = new TMXTilesetInfo();
+        tileset->_name = textOf(atts, "name");
+        tileset->_firstGid = static_cast<uint32_t>(std::clamp(numberOf(atts, "firstgid"), 0.0, 4294967295.0));
+        tileset->_spacing = static_cast<int>(std::clamp(numberOf(atts, "spacing"), 0.0, 65536.0));
+        tileset->_margin = static_cast<int>(std::clamp(numberOf(atts, "margin"), 0.0, 65536.0));
+        tileset->_tileSize =
+            Size(static_cast<float>(numberOf(atts, "tilewidth")), static_cast<float>(numberOf(atts, "tileheight")));
+        _tilesets.pushBack(tileset);
+        tileset->release();
+    } else if (element == "tile" && _readingXMLTiles) {
+        TMXLayerInfo* layer = _layers.empty() ? nullptr : _layers.back();
+        if (!layer || _xmlTileIndex >= layer->_tiles.size()) {
+            fail("a layer holds more tiles than its size");
+            return;
+        }
+        double gid = numberOf(atts, "gid");
+        layer->_tiles[_xmlTileIndex++] = gid >= 0 && gid <= 0xffffffff ? static_cast<uint32_t>(gid) : 0;
+    } else if (element == "tile") {
+        if (_tilesets.empty()) return;
+        double gid = _tilesets.back()->_firstGid + std::clamp(numberOf(atts, "id"), 0.0, 4294967295.0);
+        _parentGID = static_cast<int>(std::min(gid, 2147483647.0));
+        _tileProperties[_parentGID] = Value(ValueMap());
+        _parentElement = TMXPropertyTile;
+    } else if (element == "image") {
+        if (_tilesets.empty()) return;
+        TMXTilesetInfo* tileset = _tilesets.back();
+        std::string source = textOf(atts, "source");
+        if (!_TMXFileName.empty())
+            tileset->_sourceImage = FileUtils::getInstance()->fullPathFromRelativeFile(source, _TMXFileName);
+        else if (!_resources.empty())
+            tileset->_sourceImage = _resources + (_resources.back() == '/' ? "" : "/") + source;
+        else
+            tileset->_sourceImage = source;
+        tileset->_imageSize =
+            Size(static_cast<float>(numberOf(atts, "width")), static_cast<float>(numberOf(atts, "height")));
+    } else if (element == "layer") {
+        long long width = countOf(atts, "width"), height = countOf(atts, "height");
+        if (width < 0 || height < 0) {
+            fail("a layer's size is not a count of tiles");
+            return;
+        }
+        if (width != 0 && static_cast<unsigned long long>(height) > kMaxLayerTiles / static_cast<unsigned long long>(width)) {
+            fail("a layer's size is refused as too large");
+            return;
+        }
+        auto* layer = new TMXLayerInfo();
+        layer->_name = textOf(atts, "name");
+        layer->_layerSize = Size(static_cast<float>(width), static_cast<float>(height));
+        layer->_visible = numberOf(atts, "visible", 1) != 0;
+        double opacity = std::clamp(numberOf(atts, "opacity", 1), 0.0, 1.0);
+        layer->_opacity = static_cast<unsigned char>(std::lround(255 * opacity));
+        layer->_offset =
+            Vec2(static_cast<float>(numberOf(atts, "offsetx")), static_cast<float>(numberOf(atts, "offsety")));
+        _layers.pushBack(layer);
+        layer->release();
+        _parentElement = TMXPropertyLayer;
+    } else if (element == "data") {
+        if (_layers.empty()) return;
+        std::string encoding = textOf(atts, "encoding"), compression = textOf(atts, "compression");
+        TMXLayerInfo* layer = _layers.back();
+        layer->_tiles.assign(static_cast<std::size_t>(layer->_layerSize.width) *
+                                 static_cast<std::size_t>(layer->_layerSize.height),
+                             0);
+        if (encoding.empty()) {
+            _layerAttribs = TMXLayerAttribNone;
+            _readingXMLTiles = true;
+            _xmlTileIndex = 0;
+            return;
+        }
+        if (encoding == "base64") {
+            _layerAttribs = TMXLayerAttribBase64;
+            if (compression == "zlib") _layerAttribs |= TMXLayerAttribZlib;
+            else if (compression == "gzip") _layerAttribs |= TMXLayerAttribGzip;
+            else if (!compression.empty()) return fail("unsupported layer compression");
+        } else if (encoding == "csv") {
+            _layerAttribs = TMXLayerAttribCSV;
+        } else {
+            return fail("unsupported layer encoding");
+        }
+        _storingCharacters = true;
+        _currentString.clear();
+    } else if (element == "objectgroup") {
+        auto* group = new TMXObjectGroup();
+        group->setGroupName(textOf(atts, "name"));
+        group->setPositionOffset(
+            Vec2(static_cast<float>(numberOf(atts, "offsetx")), static_cast<float>(numberOf(atts, "offsety"))));
+        _objectGroups.pushBack(group);
+        group->release();
+        _parentElement = TMXPropertyObjectGroup;
+    } else if (element == "object") {
+        if (_objectGroups.empty()) return;
+        ValueMap object;
+        for (int i = 0; atts && atts[i]; i += 2) {
+            std::string key = atts[i];
+            char* end = nullptr;
+            double d = std::strtod(atts[i + 1], &end);
+            bool numeric = key == "x" || key == "y" || key == "width" || key == "height" || key == "gid" ||
+                           key == "id" || key == "rotation";
+            if (numeric && end != atts[i + 1] && std::isfinite(d))
+                object[key] = Value(d);
+            else
+                object[key] = Value(atts[i + 1]);
+        }
+        _objectGroups.back()->getObjects().emplace_back(std::move(object));
+        _parentElement = TMXPropertyObject;
+    } else if (element == "polygon" || element == "polyline") {
+        if (_objectGroups.empty() || _objectGroups.back()->getObjects().empty()) return;
+        ValueMap& object = _objectGroups.back()->getObjects().back().asValueMap();
+        object[element == "polygon" ? "points" : "polylinePoints"] = Value(pointsOf(textOf(atts, "points")));
+    } else if (element == "property") {
+        const char* key = attribute(atts, "name");
+        if (!key) return;
+        Value value(textOf(atts, "value"));
+        switch (_parentElement) {
+            case TMXPropertyMap: _properties[key] = value; break;
+            case TMXPropertyLayer:
+                if (!_layers.empty()) _layers.back()->getProperties()[key] = value;
+                break;
+            case TMXPropertyObjectGroup:
+                if (!_objectGroups.empty()) _objectGroups.back()->getProperties()[key] = value;
+                break;
+            case TMXPropertyObject:
+                if (!_objectGroups.empty() && !_objectGroups.back()->getObjects().empty())
+                    _objectGroups.back()->getObjects().back().asValueMap()[key] = value;
+                break;
+            case TMXPropertyTile: {
+                Value& tile = _tileProperties[_parentGID];
+                if (tile.getType() != Value::Type::MAP) tile = Value(ValueMap());
+                tile.asValueMap()[key] = value;
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+void TMXMapInfo::endElement(const char* name) {
+    if (_failed) return;
+    std::string element = name;
+    if (element == "data") {
+        if (_readingXMLTiles) {
+            _readingXMLTiles = false;
+            if (!_layers.empty() && _xmlTileIndex != _layers.back()->_tiles.size())
+                fail("a layer's tiles do not fill its size");
+        } else if (_storingCharacters) {
+            finishLayerData();
+        }
+    } else if (element == "map") {
+        _parentElement = TMXPropertyNone;
+    } else if (element == "layer" || element == "objectgroup" || element == "object") {
+        _parentElement = element == "object" ? TMXPropertyObjectGroup : TMXPropertyNone;
+    } else if (element == "tile" && _parentElement == TMXPropertyTile) {
+        _parentElement = TMXPropertyNone;
+        _parentGID = 0;
+    }
+}
+
+void TMXMapInfo::textHandler(const char* text, std::size_t length) {
+    if (_storingCharacters && !_failed) _currentString.append(text, length);
+}
+
+void TMXMapInfo::finishLayerData() {
+    _storingCharacters = false;
+    std::string text;
+    text.swap(_currentString);
+    if (_layers.empty()) return;
+    TMXLayerInfo* layer = _layers.back();
+    std::size_t count = layer->_tiles.size();
+    if (_layerAttribs & TMXLayerAttribCSV) {
+        if (!tmxParseCSV(text, count, layer->_tiles)) fail("a layer's CSV data is not width x height GIDs");
+        return;
+    }
+    std::vector<unsigned char> bytes;
+    if (!tmxDecodeBase64(text, bytes)) return fail("a layer's base64 data is malformed");
+    // The little-endian GIDs go straight into the tile array, then are read
+    // in place as this machine orders its words.
+    auto* raw = reinterpret_cast<unsigned char*>(layer->_tiles.data());
+    if (_layerAttribs & (TMXLayerAttribZlib | TMXLayerAttribGzip)) {
+        if (!inflateExactly(bytes.data(), bytes.size(), (_layerAttribs & TMXLayerAttribGzip) != 0, raw, count * 4))
+            return fail("a layer's compressed data is not width x height GIDs");
+    } else {
+        if (bytes.size() != count * 4) return fail("a layer's data is not width x height GIDs");
+        if (!bytes.empty()) std::memcpy(raw, bytes.data(), bytes.size());
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned char* b = raw + 4 * i;
+        layer->_tiles[i] = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                           static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+    }
+}
+
+} // namespace cocos2d

@@ -1,0 +1,270 @@
+// The engine stand-in's TMX maps: every layer encoding read to the same GIDs
+// and flags, malformed or oversized data refused, nothing loaded from
+// outside the document, and tile positions per orientation.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "2d/Sprite.h"
+#include "2d/TMXLayer.h"
+#include "2d/TMXObjectGroup.h"
+#include "2d/TMXTiledMap.h"
+#include "2d/TMXXMLParser.h"
+#include "engine_fixture.h"
+
+using namespace cocos2d;
+
+namespace {
+
+constexpr uint32_t H = kTMXTileHorizontalFlag, V = kTMXTileVerticalFlag, D = kTMXTileDiagonalFlag;
+// A 3 x 2 layer: every flag alone and together, and an empty tile.
+const std::vector<uint32_t> kGIDs = {1, 2 | H, 0, 3 | V, 4 | D, 5 | H | V | D};
+
+std::string littleEndian(const std::vector<uint32_t>& gids) {
+    std::string bytes;
+    for (uint32_t g : gids)
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(g >> (8 * i)));
+    return bytes;
+}
+
+std::string compress(const std::string& bytes, bool gzip) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, gzip ? 31 : 15, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&stream, bytes.size()) + 32, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+std::string base64(const std::string& bytes) {
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    std::size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        uint32_t n = static_cast<uint8_t>(bytes[i]) << 16 | static_cast<uint8_t>(bytes[i + 1]) << 8 |
+                     static_cast<uint8_t>(bytes[i + 2]);
+        for (int k = 3; k >= 0; --k) out.push_back(kAlphabet[(n >> (6 * k)) & 63]);
+    }
+    if (bytes.size() - i == 1) {
+        uint32_t n = static_cast<uint8_t>(bytes[i]) << 16;
+        out += {kAlphabet[n >> 18], kAlphabet[(n >> 12) & 63], '=', '='};
+    } else if (bytes.size() - i == 2) {
+        uint32_t n = static_cast<uint8_t>(bytes[i]) << 16 | static_cast<uint8_t>(bytes[i + 1]) << 8;
+        out += {kAlphabet[n >> 18], kAlphabet[(n >> 12) & 63], kAlphabet[(n >> 6) & 63], '='};
+    }
+    return out;
+}
+
+std::string csv(const std::vector<uint32_t>& gids) {
+    std::string out;
+    for (std::size_t i = 0; i < gids.size(); ++i) out += (i ? (i % 3 ? "," : ",\n") : "\n") + std::to_string(gids[i]);
+    return out + "\n";
+}
+
+std::string xmlTiles(const std::vector<uint32_t>& gids) {
+    std::string out;
+    for (uint32_t g : gids) out += "<tile gid=\"" + std::to_string(g) + "\"/>";
+    return out;
+}
+
+// A map of one layer of `width` x `height` whose <data> has these attributes
+// and this content.
+std::string mapWith(const std::string& dataAttributes, const std::string& data, int width = 3, int height = 2,
+                    const std::string& orientation = "orthogonal") {
+    std::string size = "width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.0\" orientation=\"" + orientation + "\" " +
+           size + " tilewidth=\"16\" tileheight=\"8\">\n<layer name=\"ground\" " + size + "><data" + dataAttributes +
+           ">" + data + "</data></layer>\n</map>\n";
+}
+
+class TMXMapsTest : public EngineTest {};
+
+TEST_F(TMXMapsTest, EveryEncodingGivesTheSameGIDsAndFlags) {
+    const std::string bytes = littleEndian(kGIDs);
+    struct Row {
+        const char* what;
+        std::string map;
+    };
+    const Row rows[] = {
+        {"XML tiles", mapWith("", xmlTiles(kGIDs))},
+        {"CSV", mapWith(" encoding=\"csv\"", csv(kGIDs))},
+        {"base64", mapWith(" encoding=\"base64\"", "\n   " + base64(bytes) + "\n  ")},
+        {"base64 + zlib", mapWith(" encoding=\"base64\" compression=\"zlib\"", base64(compress(bytes, false)))},
+        {"base64 + gzip", mapWith(" encoding=\"base64\" compression=\"gzip\"", base64(compress(bytes, true)))},
+    };
+    for (const Row& row : rows) {
+        TMXMapInfo* info = TMXMapInfo::createWithXML(row.map, "");
+        ASSERT_NE(info, nullptr) << row.what;
+        ASSERT_EQ(info->getLayers().size(), 1) << row.what;
+        EXPECT_EQ(info->getLayers().at(0)->_tiles, kGIDs) << row.what;
+
+        TMXTiledMap* map = TMXTiledMap::createWithXML(row.map, "");
+        ASSERT_NE(map, nullptr) << row.what;
+        TMXLayer* layer = map->getLayer("ground");
+        ASSERT_NE(layer, nullptr) << row.what;
+        for (std::size_t i = 0; i < kGIDs.size(); ++i) {
+            TMXTileFlags flags;
+            Vec2 at(static_cast<float>(i % 3), static_cast<float>(i / 3));
+            EXPECT_EQ(layer->getTileGIDAt(at, &flags), kGIDs[i] & kTMXFlippedMask) << row.what << " tile " << i;
+            EXPECT_EQ(static_cast<uint32_t>(flags), kGIDs[i] & kTMXFlipedAll) << row.what << " tile " << i;
+        }
+    }
+}
+
+TEST_F(TMXMapsTest, DataThatIsNotWidthTimesHeightGIDsFailsTheLoad) {
+    const std::string bytes = littleEndian(kGIDs);
+    const std::string zlib = compress(bytes, false), gzip = compress(bytes, true);
+    struct Row {
+        const char* what;
+        std::string map;
+    };
+    const Row rows[] = {
+        {"XML: a tile short", mapWith("", xmlTiles({1, 2, 3, 4, 5}))},
+        {"XML: a tile over", mapWith("", xmlTiles({1, 2, 3, 4, 5, 6, 7}))},
+        {"CSV: a GID short", mapWith(" encoding=\"csv\"", "1,2,3,4,5")},
+        {"CSV: a GID over", mapWith(" encoding=\"csv\"", "1,2,3,4,5,6,7")},
+        {"CSV: not a number", mapWith(" encoding=\"csv\"", "1,2,x,4,5,6")},
+        {"CSV: beyond 32 bits", mapWith(" encoding=\"csv\"", "1,2,4294967296,4,5,6")},
+        {"base64: a byte short", mapWith(" encoding=\"base64\"", base64(bytes.substr(0, bytes.size() - 1)))},
+        {"base64: a GID over", mapWith(" encoding=\"base64\"", base64(bytes + std::string(4, '\0')))},
+        {"base64: not base64", mapWith(" encoding=\"base64\"", "AAAA*AAA")},
+        {"zlib: truncated", mapWith(" encoding=\"base64\" compression=\"zlib\"", base64(zlib.substr(0, zlib.size() / 2)))},
+        {"zlib: too much", mapWith(" encoding=\"base64\" compression=\"zlib\"",
+                                   base64(compress(bytes + std::string(4, '\0'), false)))},
+        {"gzip: truncated", mapWith(" encoding=\"base64\" compression=\"gzip\"", base64(gzip.substr(0, gzip.size() - 6)))},
+        {"gzip read as zlib", mapWith(" encoding=\"base64\" compression=\"zlib\"", base64(gzip))},
+        {"unknown compression", mapWith(" encoding=\"base64\" compression=\"lzma\"", base64(bytes))},
+        {"unknown encoding", mapWith(" encoding=\"hex\"", "00")},
+        // 2^20 x 2^20 tiles would be 4 TiB of GIDs.
+        {"absurd size", mapWith(" encoding=\"csv\"", "1", 1 << 20, 1 << 20)},
+        {"negative size", mapWith(" encoding=\"csv\"", "", -3, 2)},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(TMXMapInfo::createWithXML(row.map, ""), nullptr) << row.what;
+        EXPECT_EQ(TMXTiledMap::createWithXML(row.map, ""), nullptr) << row.what;
+    }
+}
+
+TEST_F(TMXMapsTest, AnExternalEntityLoadsNothing) {
+    std::filesystem::path secret = std::filesystem::temp_directory_path() /
+                                   ("quillomar-tmx-secret-" + std::to_string(getpid()));
+    std::ofstream(secret) << "SECRET";
+    std::string map = "<?xml version=\"1.0\"?>\n<!DOCTYPE map [<!ENTITY leak SYSTEM \"file://" + secret.string() +
+                      "\">]>\n<map orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"8\" "
+                      "tileheight=\"8\"><properties><property name=\"p\" value=\"x\"/></properties>"
+                      "<layer name=\"l\" width=\"1\" height=\"1\"><data encoding=\"csv\">&leak;7</data></layer></map>";
+    TMXMapInfo* info = TMXMapInfo::createWithXML(map, "");
+    std::filesystem::remove(secret);
+    // Whether or not the document is taken, the file's text is in nothing.
+    if (!info) return;
+    ASSERT_EQ(info->getLayers().size(), 1);
+    EXPECT_EQ(info->getLayers().at(0)->_tiles, std::vector<uint32_t>{7});
+}
+
+TEST_F(TMXMapsTest, TilePositionsFollowTheOrientation) {
+    struct Row {
+        const char* orientation;
+        Vec2 tile;
+        Vec2 position;
+    };
+    // A 3 x 2 layer of 16 x 8 tiles; rows count from the top.
+    const Row rows[] = {
+        {"orthogonal", {0, 0}, {0, 8}},    {"orthogonal", {2, 1}, {32, 0}}, {"orthogonal", {1, 0}, {16, 8}},
+        {"isometric", {0, 0}, {16, 8}},    {"isometric", {2, 0}, {32, 0}},  {"isometric", {0, 1}, {8, 4}},
+        {"isometric", {2, 1}, {24, -4}},   {"hexagonal", {1, 0}, {12, 4}},  {"hexagonal", {2, 1}, {24, 0}},
+    };
+    for (const Row& row : rows) {
+        TMXTiledMap* map = TMXTiledMap::createWithXML(mapWith("", xmlTiles(kGIDs), 3, 2, row.orientation), "");
+        ASSERT_NE(map, nullptr) << row.orientation;
+        Vec2 at = map->getLayer("ground")->getPositionAt(row.tile);
+        EXPECT_EQ(at, row.position) << row.orientation << " " << row.tile.x << "," << row.tile.y;
+    }
+}
+
+TEST_F(TMXMapsTest, RecordsHoldTilesetsPropertiesAndObjects) {
+    std::string map =
+        "<map orientation=\"orthogonal\" width=\"2\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">"
+        "<properties><property name=\"music\" value=\"sea.ogg\"/></properties>"
+        "<tileset firstgid=\"5\" name=\"ground\" tilewidth=\"8\" tileheight=\"8\" spacing=\"2\" margin=\"1\">"
+        "<image source=\"ground.png\" width=\"31\" height=\"21\"/>"
+        "<tile id=\"1\"><properties><property name=\"solid\" value=\"1\"/></properties></tile></tileset>"
+        "<layer name=\"l\" width=\"2\" height=\"1\" opacity=\"0.5\" visible=\"0\">"
+        "<properties><property name=\"depth\" value=\"3\"/></properties><data encoding=\"csv\">5,6</data></layer>"
+        "<objectgroup name=\"spawns\" offsetx=\"4\"><properties><property name=\"kind\" value=\"enemy\"/></properties>"
+        "<object name=\"a\" x=\"10\" y=\"20\"><properties><property name=\"hp\" value=\"3\"/></properties>"
+        "<polygon points=\"0,0 4,5\"/></object></objectgroup></map>";
+    TMXMapInfo* info = TMXMapInfo::createWithXML(map, "res");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->getProperties().at("music").asString(), "sea.ogg");
+    ASSERT_EQ(info->getTilesets().size(), 1);
+    TMXTilesetInfo* tileset = info->getTilesets().at(0);
+    EXPECT_EQ(tileset->_sourceImage, "res/ground.png");
+    // Three tiles across: 1 + 8 + 2 + 8 + 2 + 8 + 1 + ... pixels.
+    EXPECT_EQ(tileset->getRectForGID(5), Rect(1, 1, 8, 8));
+    EXPECT_EQ(tileset->getRectForGID(6 | H), Rect(11, 1, 8, 8));
+    EXPECT_EQ(tileset->getRectForGID(8), Rect(1, 11, 8, 8));
+    EXPECT_EQ(info->getTileProperties().at(6).asValueMap().at("solid").asString(), "1");
+    TMXLayerInfo* layer = info->getLayers().at(0);
+    EXPECT_EQ(layer->_opacity, 128);
+    EXPECT_FALSE(layer->_visible);
+    EXPECT_EQ(layer->getProperties().at("depth").asString(), "3");
+    ASSERT_EQ(info->getObjectGroups().size(), 1);
+    TMXObjectGroup* group = info->getObjectGroups().at(0);
+    EXPECT_EQ(group->getPositionOffset(), Vec2(4, 0));
+    EXPECT_EQ(group->getProperty("kind").asString(), "enemy");
+    ValueMap object = group->getObject("a");
+    EXPECT_EQ(object.at("x").asFloat(), 10);
+    EXPECT_EQ(object.at("hp").asString(), "3");
+    EXPECT_EQ(object.at("points").asValueVector().size(), 2u);
+    EXPECT_TRUE(group->getObject("b").empty());
+    // The parser's working state is back at rest.
+    EXPECT_EQ(info->getParentElement(), TMXPropertyNone);
+    EXPECT_FALSE(info->isStoringCharacters());
+}
+
+TEST_F(TMXMapsTest, LayersRefuseCoordinatesOutsideThemAndKeepTheirSize) {
+    TMXTiledMap* map = TMXTiledMap::createWithXML(mapWith("", xmlTiles(kGIDs)), "");
+    ASSERT_NE(map, nullptr);
+    TMXLayer* layer = map->getLayer("ground");
+    const Vec2 outside[] = {{-1, 0}, {3, 0}, {0, 2}, {NAN, 0}, {0, INFINITY}, {1e30f, 1e30f}};
+    for (const Vec2& at : outside) {
+        TMXTileFlags flags = kTMXTileDiagonalFlag;
+        EXPECT_EQ(layer->getTileGIDAt(at, &flags), 0u);
+        EXPECT_EQ(flags, 0u);
+        EXPECT_EQ(layer->getTileAt(at), nullptr);
+        layer->setTileGID(9, at);
+        layer->removeTileAt(at);
+    }
+    EXPECT_EQ(std::vector<uint32_t>(layer->getTiles(), layer->getTiles() + layer->getTileCount()), kGIDs);
+
+    // A tile's sprite is made once; a GID of 0 removes the tile and its sprite.
+    Sprite* sprite = layer->getTileAt(Vec2(0, 0));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(layer->getTileAt(Vec2(0, 0)), sprite);
+    EXPECT_EQ(sprite->getParent(), layer);
+    layer->setTileGID(0, Vec2(0, 0));
+    EXPECT_EQ(layer->getTileAt(Vec2(0, 0)), nullptr);
+    EXPECT_EQ(layer->getChildrenCount(), 0);
+
+    layer->setLayerSize(Size(2, 3));
+    EXPECT_EQ(layer->getTileCount(), 6u);
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(1, 1)), 4u);
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(1, 2)), 0u);
+    layer->setLayerSize(Size(1 << 20, 1 << 20));
+    EXPECT_EQ(layer->getLayerSize(), Size(2, 3));
+    layer->releaseMap();
+    EXPECT_EQ(layer->getTileCount(), 6u);
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(1, 1)), 0u);
+}
+
+}  // namespace
