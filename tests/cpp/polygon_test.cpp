@@ -4,7 +4,9 @@
 #include <png.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "2d/AutoPolygon.h"
@@ -185,6 +187,15 @@ TEST_F(PolygonTest, KeyboardEventsCarryTheParsedKeyAndFlag) {
         EXPECT_EQ(event->getType(), Event::Type::KEYBOARD);
         EXPECT_FALSE(findProxyByNative(event)->isWeak());
     }
+}
+
+// A console the game makes before the registration is kept and given log.
+TEST_F(HostTest, AnExistingConsoleIsKept) {
+    std::ifstream sample(game.path("script/jsb_prepare.js"));
+    std::string prepare((std::istreambuf_iterator<char>(sample)), std::istreambuf_iterator<char>());
+    game.write("script/jsb_prepare.js", prepare + "var console = {mine: true}; var before = console;\n");
+    launch();
+    EXPECT_EQ(eval("console === before && console.mine && typeof console.log"), "function");
 }
 
 // Deletions of polygon natives, noted on the way to the real deleter.
