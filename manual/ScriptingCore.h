@@ -227,6 +227,8 @@ bool JSB_core_log(JSContext* cx, unsigned argc, JS::Value* vp);
 // The host's own default registration callback: `cc`, `__jsc__` and the
 // global natives.
 void registerDefaultNatives(JSContext* cx, JS::HandleObject global);
+// A full collection; arguments are ignored, the result is undefined.
+bool JSB_core_garbageCollect(JSContext* cx, unsigned argc, JS::Value* vp);
 // Drops the roots scripts made with addGCRootObject (runtime shutdown).
 void releaseScriptRoots();
 

@@ -12,6 +12,7 @@
 #include "ScriptingCore.h"
 #include "action_natives.h"
 #include "cocos2d.h"
+#include "event_console_natives.h"
 #include "file_natives.h"
 #include "type_registry.h"
 #include "jsb_errors.h"
@@ -19,6 +20,7 @@
 #include "node_natives.h"
 #include "render_natives.h"
 #include "tilemap_natives.h"
+#include "polygon_natives.h"
 
 static const char kSourceFile[] = "..\\manual\\cocos2d_specifics";
 
@@ -151,6 +153,8 @@ void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global) {
     JS::RootedObject cc(cx), jsb(cx);
     getOrCreateNamespaceObject(cx, global, "cc", &cc);
     getOrCreateNamespaceObject(cx, global, "jsb", &jsb);
+    js_cocos2dx_PolygonInfo_register(cx, jsb);
+    js_cocos2dx_AutoPolygon_register(cx, jsb);
 
     defineStaticRows(cx, cc, kPlistParserStatics, kStaticAttrs);
     defineOnPrototype(cx, typeid(SAXParser), kPlistParserFunctions, kStaticAttrs);
@@ -165,6 +169,7 @@ void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global) {
     defineOnPrototype(cx, typeid(Node), kNodeTransformFunctions);
     defineOnPrototype(cx, typeid(EventListener), kRetainRelease);
     defineOnPrototype(cx, typeid(Touch), kRetainRelease);
+    defineOnPrototype(cx, typeid(EventTouch), kEventTouchFunctions);
     defineOnPrototype(cx, typeid(GLProgram), kGLProgramFunctions);
     defineOnPrototype(cx, typeid(GLProgramState), kGLProgramStateFunctions);
     defineOnPrototype(cx, typeid(Scheduler), kRetainRelease);
@@ -183,6 +188,7 @@ void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global) {
     defineOnPrototype(cx, typeid(CatmullRomBy), kCatmullRomByFunctions);
     defineOnPrototype(cx, typeid(CatmullRomTo), kCatmullRomToFunctions);
     defineStaticRows(cx, cc, kSpriteStatics, kStaticAttrs);
+    defineOnPrototype(cx, typeid(Sprite), kSpritePolygonFunctions);
     defineOnPrototype(cx, typeid(Sprite), kSpriteFunctions);
     defineOnPrototype(cx, typeid(SpriteBatchNode), kSpriteBatchNodeFunctions);
     defineOnPrototype(cx, typeid(RenderTexture), kRenderTextureFunctions);
@@ -201,4 +207,11 @@ void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global) {
     defineOnPrototype(cx, typeid(ComponentJS), kComponentJSFunctions);
     defineRows(cx, cc, kGLFunctions, kStaticAttrs);
     defineRows(cx, cc, kTouchDelegateFunctions, kStaticAttrs);
+
+    js_cocos2dx_EventKeyboard_register(cx, cc);
+    // A console the game made before is kept and given log.
+    JS::RootedObject console(cx);
+    getOrCreateNamespaceObject(cx, global, "console", &console);
+    defineRows(cx, console, kConsoleFunctions, kStaticAttrs);
+    defineRows(cx, global, kGarbageCollectFunctions, kStaticAttrs);
 }

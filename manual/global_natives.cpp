@@ -43,6 +43,12 @@ bool JSB_core_log(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+bool JSB_core_garbageCollect(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS_GC(cx);
+    JS::CallArgsFromVp(argc, vp).rval().setUndefined();
+    return true;
+}
+
 namespace {
 
 bool JSB_core_executeScript(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -76,12 +82,6 @@ bool JSB_core_executeScript(JSContext* cx, unsigned argc, JS::Value* vp) {
     // pending ends the calling script.
     if (host->runScriptFile(path.get(), global, cx)) return true;
     return jsbEndScript(cx, "JSB_core_executeScript", "running \"%s\" failed", path.get());
-}
-
-bool JSB_core_garbageCollect(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS_GC(cx);
-    JS::CallArgsFromVp(argc, vp).rval().setUndefined();
-    return true;
 }
 
 bool JSB_core_dumpRoot(JSContext* cx, unsigned argc, JS::Value* vp) {

@@ -31,7 +31,7 @@
 // call with other names or another count rule are instances of jsb::method
 // with the names their Parts give (see node_natives.cpp).
 //
-// Types decide three more forms, each declared once per type in
+// Types decide four more forms, each declared once per type in
 // jsb_value_conversions.h (jsb_convert.h has the macros):
 //   JSB_NO_CONVERSION(T)     no script value converts to a T parameter: the
 //                            row fails its argument (one signature) or never
@@ -43,6 +43,10 @@
 //                            the points read; an adapter taking
 //                            jsb::StrictPoints<T> instead refuses a count
 //                            outside them.
+//   JSB_SCRIPT_OWNED_VALUE(T) a value class whose script objects own their
+//                            natives: a T parameter (by reference) is the
+//                            native of a paired object, null refused; a T
+//                            result is a new object owning a copy.
 // A member returning a callback gives null as well.
 
 #include <jsapi.h>

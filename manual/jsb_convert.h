@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -366,6 +367,38 @@ N boundedCount(N count, std::size_t points) {
     return static_cast<std::size_t>(count) > points ? static_cast<N>(points) : count;
 }
 
+// --- value classes scripts hold as objects ------------------------------------
+//
+// A plain value class whose script objects own their natives (registered
+// Ownership::Owned): a parameter taken by reference is the native of an
+// object paired with the class, and null, like any value that is no object,
+// does not fit; a result by value becomes a new object owning a copy.
+template <class T>
+struct PairedReference {
+    using Storage = T*;
+    static Conv from(Call&, JS::HandleValue v, Storage& out) {
+        if (!v.isObject()) return Conv::Failed;
+        JSProxyRecord* record = findProxyByJSObject(&v.toObject());
+        if (!record || !record->native) return Conv::InvalidObject;
+        out = nativeAs<T>(record);
+        return out ? Conv::Ok : Conv::Failed;
+    }
+    static bool unchanged(JS::HandleValue v, const Storage& s) { return stillPaired(&v.toObject(), s); }
+    static const T& pass(Storage& s) { return *s; }
+};
+template <class T>
+struct OwnedCopy {
+    static JS::Value to(JSContext* cx, const T& value) {
+        auto* copy = new (std::nothrow) T(value);
+        JSProxyRecord* record = copy ? native_to_proxy(cx, copy) : nullptr;
+        if (!record || !record->obj) {
+            delete copy;
+            return JS::NullValue();
+        }
+        return JS::ObjectValue(*record->obj);
+    }
+};
+
 // --- value types with named conversions ----------------------------------------
 
 // Binds a value type to its one reader and its one writer.
@@ -412,6 +445,11 @@ struct Arg<ReadWith<T, Read>> {
 #define JSB_NULL_RESULT(Type) \
     template <>               \
     struct Result<Type> : NullResult<Type> {};
+#define JSB_SCRIPT_OWNED_VALUE(Type)                 \
+    template <>                                      \
+    struct Arg<Type> : PairedReference<Type> {};     \
+    template <>                                      \
+    struct Result<Type> : OwnedCopy<Type> {};
 #define JSB_POINT_ARRAY(Type, listFromJS) \
     template <>                           \
     struct Arg<const Type*> : PointArray<Type, listFromJS> {};

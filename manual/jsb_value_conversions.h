@@ -3,6 +3,7 @@
 // The engine's value types as bound natives convert them.
 
 #include "2d/Label.h"
+#include "2d/AutoPolygon.h"
 #include "2d/ParallaxNode.h"
 #include "base/Types.h"
 #include "base/Value.h"
@@ -61,6 +62,9 @@ struct Result<cocos2d::Uniform*> {
         return uniform ? Uniform_to_jsval(cx, *uniform) : JS::NullValue();
     }
 };
+
+// Polygons: objects of jsb.PolygonInfo, which own their natives.
+JSB_SCRIPT_OWNED_VALUE(cocos2d::PolygonInfo)
 
 // Points the engine reads through a pointer, with a count.
 JSB_POINT_ARRAY(cocos2d::Vec2, jsval_to_std_vector_Vec2)

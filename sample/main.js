@@ -6,7 +6,7 @@
 // without a key or a click.
 var BLOCK = 60;
 var FRAMES = ["block.png", "block-back.png"];  // rightwards, leftwards
-var ESCAPE = 6;  // the engine's key code
+var ESCAPE = parseKeyCode("escape");  // the engine's key code, from the start-up scripts
 
 var Stage = cc.Layer.extend({
     ctor: function () {

@@ -81,6 +81,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
     _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
     safeRelease(_spriteFrame);
     setAnchorPoint(Vec2(0.5f, 0.5f));
+    _polyInfo = PolygonInfo();
     retainAssign(_texture, texture);
     updateBlendFunc();
     setTextureRect(rect, rotated, rect.size);
@@ -107,6 +108,18 @@ bool Sprite::initWithFile(const std::string& filename) {
 bool Sprite::initWithFile(const std::string& filename, const Rect& rect) {
     Texture2D* texture = textureOfFile(filename);
     return texture && initWithTexture(texture, rect, false);
+}
+
+bool Sprite::initWithPolygon(const PolygonInfo& info) {
+    Texture2D* texture = textureOfFile(info.filename);
+    if (!texture || !initWithTexture(texture, info.rect, false)) return false;
+    setPolygonInfo(info);
+    return true;
+}
+
+void Sprite::setPolygonInfo(const PolygonInfo& info) {
+    _polyInfo = info;
+    updateColor();
 }
 
 std::string Sprite::getDescription() const {
@@ -281,6 +294,7 @@ void Sprite::updateColor() {
         color.b = static_cast<GLubyte>(color.b * _displayedOpacity / 255);
     }
     _quad.bl.colors = _quad.br.colors = _quad.tl.colors = _quad.tr.colors = color;
+    for (V3F_C4B_T2F& vertex : _polyInfo.triangles.verts) vertex.colors = color;
     writeQuad();
 }
 
@@ -372,7 +386,13 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (_batchNode || !drawsInto(renderer)) return;
     const char* program =
         _texture ? GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR : GLProgram::SHADER_NAME_POSITION_COLOR;
-    renderer->addQuads(_globalZOrder, drawMaterial(program, _texture, _blendFunc), &_quad, 1, transform);
+    const RenderMaterial material = drawMaterial(program, _texture, _blendFunc);
+    const PolygonInfo::Triangles& polygon = _polyInfo.triangles;
+    if (!polygon.indices.empty())
+        renderer->addTriangles(_globalZOrder, material, polygon.verts.data(), polygon.verts.size(),
+                               polygon.indices.data(), polygon.indices.size(), transform);
+    else
+        renderer->addQuads(_globalZOrder, material, &_quad, 1, transform);
 }
 
 // Children: inside a batch node they join its atlas.

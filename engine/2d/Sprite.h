@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "2d/AutoPolygon.h"
 #include "2d/Node.h"
 #include "base/Types.h"
 
@@ -59,6 +60,16 @@ public:
     // The image through the texture cache; false when it cannot be loaded.
     virtual bool initWithFile(const std::string& filename);
     virtual bool initWithFile(const std::string& filename, const Rect& rect);
+
+    // The polygon's image through the texture cache, with the polygon's
+    // rectangle as the texture rectangle; false when the image cannot be
+    // loaded. Its triangles are then drawn in place of the quad.
+    virtual bool initWithPolygon(const PolygonInfo& info);
+    // Triangles to draw in place of the quad (outside a batch node, which
+    // draws quads; flips do not apply to them); a polygon without triangles
+    // goes back to the quad, as every init does.
+    void setPolygonInfo(const PolygonInfo& info);
+    const PolygonInfo& getPolygonInfo() const { return _polyInfo; }
 
     std::string getDescription() const override;
 
@@ -171,6 +182,7 @@ private:
     BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
     bool _opacityModifyRGB = true;
     V3F_C4B_T2F_Quad _quad;
+    PolygonInfo _polyInfo;
 
     SpriteBatchNode* _batchNode = nullptr;
     TextureAtlas* _textureAtlas = nullptr;

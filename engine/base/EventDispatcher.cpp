@@ -470,6 +470,17 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event, NodeOrder& order, bo
     const EventTouch::EventCode code = event->getEventCode();
     const std::vector<Touch*> touches = event->getTouches();
     std::vector<Touch*> remaining = touches;
+    // Held for the dispatch: a handler that gives the event other touches
+    // releases the ones it had.
+    struct Held {
+        const std::vector<Touch*>& touches;
+        explicit Held(const std::vector<Touch*>& t) : touches(t) {
+            for (Touch* touch : touches) touch->retain();
+        }
+        ~Held() {
+            for (Touch* touch : touches) touch->release();
+        }
+    } held(touches);
 
     for (Touch* touch : touches) {
         if (oneByOne.empty()) break;

@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "base/Event.h"
+#include "base/Touch.h"
 
 namespace cocos2d {
 
-class Touch;
-
-// Touches beginning, moving, ending or being cancelled. The touches are not
-// retained: whoever dispatches the event keeps them alive meanwhile.
+// Touches beginning, moving, ending or being cancelled. The event retains
+// its touches: a script may keep an event made with `new` longer than the
+// touches it was given.
 class EventTouch : public Event {
 public:
     static const int MAX_TOUCHES = 15;
@@ -17,11 +17,26 @@ public:
     enum class EventCode { BEGAN, MOVED, ENDED, CANCELLED };
 
     EventTouch() : Event(Type::TOUCH) {}
+    ~EventTouch() override {
+        for (Touch* touch : _touches) touch->release();
+    }
+    EventTouch(const EventTouch&) = delete;
+    EventTouch& operator=(const EventTouch&) = delete;
 
     EventCode getEventCode() const { return _eventCode; }
     void setEventCode(EventCode eventCode) { _eventCode = eventCode; }
     const std::vector<Touch*>& getTouches() const { return _touches; }
-    void setTouches(const std::vector<Touch*>& touches) { _touches = touches; }
+    // Null touches are left out.
+    void setTouches(const std::vector<Touch*>& touches) {
+        std::vector<Touch*> old = std::move(_touches);
+        _touches.clear();
+        for (Touch* touch : touches)
+            if (touch) {
+                touch->retain();
+                _touches.push_back(touch);
+            }
+        for (Touch* touch : old) touch->release();
+    }
 
 private:
     EventCode _eventCode = EventCode::BEGAN;

@@ -106,8 +106,14 @@ struct PointsSeen {
     }
 };
 
+// A plain value class whose script objects own their natives.
+struct Shape {
+    int sides = 0;
+};
+
 // The members of the forms that types decide: an argument without a
-// conversion, a result dropped as null, and point arrays with their counts.
+// conversion, a result dropped as null, point arrays with their counts, and
+// value classes held by their script objects.
 struct Plotter : Ref {
     static inline int recordCalls = 0;
     std::function<void()> beforeReading;
@@ -133,6 +139,8 @@ struct Plotter : Ref {
     }
     // The count after the points, as drawing calls take them.
     void trace(const Vec3* points, unsigned int count, float width) { PointsSeen::note(count, points ? &points->x : nullptr, 3); }
+    Shape makeShape(int sides) { return Shape{sides}; }
+    int sidesOf(const Shape& shape) { return shape.sides; }
 };
 
 // Engine default of configure's second parameter.
@@ -201,6 +209,7 @@ struct WidgetTable : jsb::Table<Widget, "js_test_Widget"> {
 namespace jsb {
 JSB_NO_CONVERSION(Record)
 JSB_NULL_RESULT(Record*)
+JSB_SCRIPT_OWNED_VALUE(Shape)
 }  // namespace jsb
 
 namespace {
@@ -217,6 +226,7 @@ void plotExactlyWide(Plotter* p, jsb::StrictPoints<Vec2> points, unsigned int co
 }
 
 const JSClass plotterClass = {"Plotter", kBoundClassFlags, &kBoundClassOps};
+const JSClass shapeClass = {"Shape", kBoundClassFlags, &kBoundClassOps};
 
 struct PlotterTable : jsb::Table<Plotter, "js_test_Plotter"> {
     static constexpr JSFunctionSpec methods[] = {
@@ -230,6 +240,8 @@ struct PlotterTable : jsb::Table<Plotter, "js_test_Plotter"> {
         JSB_METHOD(trace),
         JSB_METHOD(traceExactly, &traceExactly),
         JSB_OVERLOADS_OF("plotExactly", plotExactly, &plotExactly, &plotExactlyWide),
+        JSB_METHOD(makeShape),
+        JSB_METHOD(sidesOf),
         JS_FS_END,
     };
 };
@@ -244,6 +256,8 @@ void registerTestClasses(JSContext* cx, JS::HandleObject global) {
     jsb::registerClass<Gadget>(
         cx, ns, {&gadgetClass, jsb::Table<Gadget, "js_test_Gadget">::constructor<>, jsb::kNoFunctions, nullptr});
     jsb::registerClass<Plotter>(cx, ns, {&plotterClass, PlotterTable::constructor<>, PlotterTable::methods, nullptr});
+    jsb::registerClass<Shape, void, jsb::Ownership::Owned>(
+        cx, ns, {&shapeClass, jsb::Table<Shape, "js_test_Shape">::constructor<>, jsb::kNoFunctions, nullptr});
 }
 
 class BinderTest : public HostTest {
@@ -739,6 +753,31 @@ TEST_F(BinderTest, TypesWithoutAConversion) {
     EXPECT_NE(logged.find("Function: js_test_Plotter_store\njs_test_Plotter_store : Error processing arguments"),
               std::string::npos)
         << logged;
+}
+
+// A value class held by its script objects: a result is a new object owning
+// a copy (paired weakly, so collecting it frees the copy); a parameter by
+// reference takes only an object paired with the class, never null.
+TEST_F(BinderTest, ScriptOwnedValues) {
+    eval("var p = new t.Plotter(); var s = p.makeShape(3);");
+    runCases(this,
+             {
+                 {"s instanceof t.Shape", "true"},
+                 {"p.sidesOf(s)", "3"},
+                 {"p.makeShape(4) !== p.makeShape(4)", "true"},
+                 {"p.sidesOf(p.makeShape(5))", "5"},
+                 {"p.sidesOf(new t.Shape())", "0"},
+                 {"p.sidesOf(null)", "<exception: Error: js_test_Plotter_sidesOf : Error processing arguments>"},
+                 {"p.sidesOf(3)", "<exception: Error: js_test_Plotter_sidesOf : Error processing arguments>"},
+                 {"p.sidesOf(p)", "<exception: Error: js_test_Plotter_sidesOf : Error processing arguments>"},
+                 {"p.sidesOf({})", "<exception: Error: Invalid Native Object>"},
+             },
+             [this](const std::string& s) { return eval(s); });
+    JS::RootedValue shape(cx());
+    ASSERT_TRUE(evalValue("s", &shape));
+    JSProxyRecord* record = findProxyByJSObject(&shape.toObject());
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->isWeak()) << "the object owns its copy";
 }
 
 // A point array reaches the engine as a pointer to points that the binder

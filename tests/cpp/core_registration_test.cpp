@@ -12,8 +12,10 @@ using namespace cocos2d;
 namespace {
 
 TEST_F(HostTest, RestartRegistersTheCoreClassesAfresh) {
-    // The core classes and the audio-engine module's two.
-    const std::size_t registered = 266 + 2;
+    // The core classes, the three the manual registration adds (polygon
+    // information, polygon generator, keyboard event) and the audio-engine
+    // module's two.
+    const std::size_t registered = 266 + 3 + 2;
     launch();
     EXPECT_EQ(JSTypeRegistry::size(), registered);
     eval("var oldNode = cc.Node;");

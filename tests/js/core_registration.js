@@ -8,6 +8,8 @@ test("every class is published, in registration order", function () {
     var expected = [];
     REGISTRATION_ORDER.forEach(function (name) { if (expected.indexOf(name) < 0) expected.push(name); });
     assertEq(expected.length, 265);
+    // Then the manual registration's own class on cc.
+    expected.push("EventKeyboard");
     var published = Object.getOwnPropertyNames(cc).filter(isClass);
     assertEq(published.join(), expected.join());
 });

@@ -59,9 +59,10 @@ test("classes, parents, extend and method counts", function () {
     assert(!cc.AtlasNode.prototype.hasOwnProperty("ctor"), "AtlasNode's ctor is Node's");
     assertEq(cc.SpriteFrameCache.extend, undefined);
     // Own methods: the class's table, "ctor", and what the manual
-    // registration adds (textureLoaded; getDescendants; retain and release).
+    // registration adds (initWithPolygon, setPolygonInfo and textureLoaded;
+    // getDescendants; retain and release).
     var counts = [
-        [cc.Sprite, 33 + 1], [cc.SpriteBatchNode, 20 + 1], [cc.SpriteFrame, 20 + 2],
+        [cc.Sprite, 33 + 3], [cc.SpriteBatchNode, 20 + 1], [cc.SpriteFrame, 20 + 2],
         [cc.SpriteFrameCache, 12], [cc.AtlasNode, 11],
     ];
     counts.forEach(function (c) { assertEq(ownMethods(c[0].prototype).length, c[1], c[0].name); });
