@@ -44,12 +44,18 @@ var Stage = cc.Layer.extend({
     },
     onEnter: function () {
         this._super();
+        this.listenToInput();
+        this.showScore();
+        this.scheduleOnce(this.start, 0);
+        cc.log("Quillomar sample: scene entered");
+    },
+    // The game's clock starts after the first frame: that frame's time goes
+    // to loading fonts and textures, and would count to the timers but not
+    // to the block's first move.
+    start: function () {
         this.go();
         this.schedule(this.turn, 4);
         this.scheduleOnce(this.finish, 6);
-        this.listenToInput();
-        this.showScore();
-        cc.log("Quillomar sample: scene entered");
     },
     listenToInput: function () {
         var self = this;
