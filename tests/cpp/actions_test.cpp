@@ -728,8 +728,9 @@ TEST_F(ActionsTest, EaseCurvesPassThroughTheirEndsAndPublishedValues) {
         EXPECT_EQ(typeid(*copy), typeid(*ease));
         for (float t : {0.1f, 0.25f, 0.6f}) {
             EXPECT_FLOAT_EQ(copy->easeTime(t), ease->easeTime(t));
-            if (back->getInnerAction() && std::string(c.name).find("Ease") != 0)
+            if (back->getInnerAction() && std::string(c.name).find("Ease") != 0) {
                 EXPECT_NEAR(back->easeTime(t), 1 - ease->easeTime(1 - t), 1e-5f) << t;
+            }
         }
     }
 }
