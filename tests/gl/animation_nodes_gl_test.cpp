@@ -18,27 +18,17 @@
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
 
+#include "window_fixture.h"
+
 using namespace cocos2d;
 
 namespace {
 
 constexpr int kWindow = 64;
 
-class AnimationNodesGL : public ::testing::Test {
+class AnimationNodesGL : public WindowGL {
 protected:
-    void SetUp() override {
-        GLViewImpl* view = GLViewImpl::createWithRect("animation_nodes_gl_test", Rect(0, 0, kWindow, kWindow));
-        if (!view->isOpenGLReady()) GTEST_SKIP() << "no display: animation node pixel tests skipped";
-        Director::getInstance()->setOpenGLView(view);
-    }
-
-    void TearDown() override {
-        if (IsSkipped()) return;
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        PoolManager::getInstance()->getCurrentPool()->clear();
-        Director::getInstance()->end();
-        Director::getInstance()->mainLoop();
-    }
+    void SetUp() override { openWindow("animation_nodes_gl_test", kWindow, kWindow); }
 
     // A timer of a red 2 x 2 texture, 32 x 32 points large, centred: its
     // sprite covers (16..48, 16..48).

@@ -14,6 +14,8 @@
 #include "platform/GLViewImpl.h"
 #include "renderer/Renderer.h"
 
+#include "window_fixture.h"
+
 using namespace cocos2d;
 
 namespace {
@@ -21,23 +23,9 @@ namespace {
 constexpr int kWide = 160;
 constexpr int kHigh = 80;
 
-class LabelGL : public ::testing::Test {
+class LabelGL : public WindowGL {
 protected:
-    void SetUp() override {
-        GLViewImpl* view = GLViewImpl::createWithRect("label_gl_test", Rect(0, 0, kWide, kHigh));
-        if (!view->isOpenGLReady()) GTEST_SKIP() << "no display: label pixel tests skipped";
-        director = Director::getInstance();
-        director->setOpenGLView(view);
-        renderer = director->getRenderer();
-    }
-
-    void TearDown() override {
-        if (IsSkipped()) return;
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        PoolManager::getInstance()->getCurrentPool()->clear();
-        director->end();
-        director->mainLoop();
-    }
+    void SetUp() override { openWindow("label_gl_test", kWide, kHigh); }
 
     // Clears to black, draws `root` and reads the window back, rows bottom up.
     std::vector<unsigned char> frame(Node* root) {
@@ -71,8 +59,6 @@ protected:
         return label;
     }
 
-    Director* director = nullptr;
-    Renderer* renderer = nullptr;
 };
 
 bool reddish(const unsigned char* p) { return p[0] > 100 && p[1] < 40 && p[2] < 40; }

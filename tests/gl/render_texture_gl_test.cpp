@@ -47,7 +47,9 @@ protected:
         if (GL::contextId() == 0) GTEST_SKIP() << "no display: render texture pixel tests skipped";
     }
     void TearDown() override {
-        if (!IsSkipped()) EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        if (!IsSkipped()) {
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        }
         ScriptSceneTest::TearDown();
     }
 
@@ -279,7 +281,9 @@ TEST_F(RenderTextureGL, DepthAndStencilClears) {
     const GLenum readError = glGetError();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(savedFramebuffer));
     // Reading the stencil back is not every GL's; where it works it says 5.
-    if (readError == GL_NO_ERROR) EXPECT_EQ(stencil & 0xFF, 5u);
+    if (readError == GL_NO_ERROR) {
+        EXPECT_EQ(stencil & 0xFF, 5u);
+    }
     EXPECT_EQ(at(rt->newImage(), 1, 1), kGreen);
     rt->clearStencil(1);
     rt->clearDepth(1);

@@ -34,6 +34,8 @@
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
 
+#include "window_fixture.h"
+
 using namespace cocos2d;
 
 namespace {
@@ -72,23 +74,9 @@ struct PixelCase {
     unsigned int batches = 1;
 };
 
-class RendererGL : public ::testing::Test {
+class RendererGL : public WindowGL {
 protected:
-    void SetUp() override {
-        GLViewImpl* view = GLViewImpl::createWithRect("renderer_gl_test", Rect(0, 0, kSize, kSize));
-        if (!view->isOpenGLReady()) GTEST_SKIP() << "no display: renderer pixel tests skipped";
-        director = Director::getInstance();
-        director->setOpenGLView(view);
-        renderer = director->getRenderer();
-    }
-
-    void TearDown() override {
-        if (IsSkipped()) return;
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        PoolManager::getInstance()->getCurrentPool()->clear();
-        director->end();
-        director->mainLoop();
-    }
+    void SetUp() override { openWindow("renderer_gl_test", kSize, kSize); }
 
     // A 2 x 2 texture, drawn with its pixels sharp: red, green on top, blue,
     // white below.
@@ -144,8 +132,6 @@ protected:
         }
     }
 
-    Director* director = nullptr;
-    Renderer* renderer = nullptr;
 };
 
 Node* group(std::initializer_list<Node*> children) {
