@@ -258,6 +258,7 @@ PolygonInfo AutoPolygon::generateTriangles(const Rect& rect, float epsilon, floa
     Mask mask;
     mask.w = x1 - x0;
     mask.h = y1 - y0;
+    if (mask.w <= 0 || mask.h <= 0) return info;  // a window without pixels outlines nothing
     mask.solid.assign(std::size_t(mask.w) * mask.h, 0);
     std::size_t stride = 1, alphaAt = 0;
     bool opaque = false;
