@@ -31,8 +31,7 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
         label->_labelDimensions = dimensions;
         label->_hAlignment = hAlignment;
         label->_vAlignment = vAlignment;
-        label->_utf8Text = text;
-        label->_utf32Text = decodeUTF8(text);
+        label->storeText(text);
         label->updateContent();
         return true;
     });
@@ -41,24 +40,15 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
 Label* Label::createWithTTF(const TTFConfig& ttfConfig, const std::string& text, TextHAlignment hAlignment,
                             int maxLineWidth) {
     return createAutoreleased<Label>([&](Label* label) {
-        if (!label->init()) return false;
-        label->_hAlignment = hAlignment;
-        label->_maxLineWidth = static_cast<float>(maxLineWidth);
-        label->_utf8Text = text;
-        label->_utf32Text = decodeUTF8(text);
-        return label->setTTFConfig(ttfConfig);
+        return label->initWithTextSettings(text, hAlignment, maxLineWidth) && label->setTTFConfig(ttfConfig);
     });
 }
 
 Label* Label::createWithBMFont(const std::string& bmfontPath, const std::string& text, TextHAlignment hAlignment,
                                int maxLineWidth, const Vec2& imageOffset) {
     return createAutoreleased<Label>([&](Label* label) {
-        if (!label->init()) return false;
-        label->_hAlignment = hAlignment;
-        label->_maxLineWidth = static_cast<float>(maxLineWidth);
-        label->_utf8Text = text;
-        label->_utf32Text = decodeUTF8(text);
-        return label->setBMFontFilePath(bmfontPath, imageOffset);
+        return label->initWithTextSettings(text, hAlignment, maxLineWidth) &&
+               label->setBMFontFilePath(bmfontPath, imageOffset);
     });
 }
 
@@ -163,9 +153,21 @@ void Label::requestSystemFontRefresh() {
 
 void Label::setString(const std::string& text) {
     if (text == _utf8Text) return;
+    storeText(text);
+    updateContent();
+}
+
+void Label::storeText(const std::string& text) {
     _utf8Text = text;
     _utf32Text = decodeUTF8(text);
-    updateContent();
+}
+
+bool Label::initWithTextSettings(const std::string& text, TextHAlignment hAlignment, int maxLineWidth) {
+    if (!init()) return false;
+    _hAlignment = hAlignment;
+    _maxLineWidth = static_cast<float>(maxLineWidth);
+    storeText(text);
+    return true;
 }
 
 void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment) {

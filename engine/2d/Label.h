@@ -179,6 +179,10 @@ protected:
         bool visible;
     };
 
+    // Keeps the text in both encodings, not laid out yet.
+    void storeText(const std::string& text);
+    // The settings a file-font creator starts from, before its font comes.
+    bool initWithTextSettings(const std::string& text, TextHAlignment hAlignment, int maxLineWidth);
     // Takes a font of a kind and lays the text out with it; a null font is
     // refused, leaving the label as it was.
     bool useFont(std::unique_ptr<LabelFont> font, LabelType type);

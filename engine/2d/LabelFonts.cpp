@@ -193,11 +193,6 @@ int intValue(const std::unordered_map<std::string, std::string>& pairs, const ch
     return static_cast<int>(v);
 }
 
-std::string directoryOf(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 bool BMFont::read(const std::string& fntFile, const Vec2& imageOffset) {
     FileUtils* files = FileUtils::getInstance();
     std::string fullPath = files->fullPathForFilename(fntFile);
@@ -222,8 +217,8 @@ bool BMFont::read(const std::string& fntFile, const Vec2& imageOffset) {
             auto pairs = readPairs(line, end);
             int id = intValue(pairs, "id", -1);
             if (id < 0 || id >= pageCount || _pages[id] || pairs["file"].empty()) continue;
-            Texture2D* texture =
-                Director::getInstance()->getTextureCache()->addImage(directoryOf(fullPath) + pairs["file"]);
+            const std::string page = files->fullPathFromRelativeFile(pairs["file"], fullPath);
+            Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(page);
             if (!texture) {
                 log("BMFont %s: page %s cannot be loaded", fntFile.c_str(), pairs["file"].c_str());
                 continue;
@@ -325,7 +320,7 @@ bool readCharMapPlist(const std::string& plistFile, CharMapSpec& out) {
     };
     auto texture = dict.find("textureFilename");
     if (texture == dict.end() || texture->second.asString().empty()) return false;
-    out.textureFile = directoryOf(fullPath) + texture->second.asString();
+    out.textureFile = files->fullPathFromRelativeFile(texture->second.asString(), fullPath);
     return number("itemWidth", out.itemWidth) && number("itemHeight", out.itemHeight) &&
            number("firstChar", out.startChar);
 }
