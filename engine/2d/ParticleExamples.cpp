@@ -13,6 +13,8 @@ Texture2D* particleDotTexture() {
     Director* director = Director::getInstanceIfAlive();
     TextureCache* cache = director ? director->getTextureCache() : nullptr;
     if (!cache) return nullptr;
+    static const std::string kKey = "/quillomar/particle-dot";
+    if (Texture2D* made = cache->getTextureForKey(kKey)) return made;
     // A white disc whose alpha falls off to the rim, premultiplied.
     constexpr int kSide = 32;
     static const std::vector<unsigned char> pixels = [] {
@@ -31,7 +33,7 @@ Texture2D* particleDotTexture() {
     auto* image = new Image();
     Texture2D* texture = nullptr;
     if (image->initWithRawData(pixels.data(), static_cast<ssize_t>(pixels.size()), kSide, kSide, 8, true))
-        texture = cache->addImage(image, "/quillomar/particle-dot");
+        texture = cache->addImage(image, kKey);
     image->release();
     return texture;
 }

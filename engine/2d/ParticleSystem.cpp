@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "2d/ParticleBatchNode.h"
+#include "base/ColorBytes.h"
 #include "base/Console.h"
 #include "base/Director.h"
 #include "math/MathBase.h"
@@ -67,8 +68,6 @@ bool countTaken(int count) {
     return false;
 }
 
-GLubyte toByte(float v) { return static_cast<GLubyte>(clamp01(v) * 255.0f + 0.5f); }
-
 } // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
@@ -100,7 +99,7 @@ bool ParticleSystem::initWithTotalParticles(int numberOfParticles) {
     _positionType = PositionType::FREE;
     _emitterMode = Mode::GRAVITY;
     _isAutoRemoveOnFinish = false;
-    if (_batchNode && _batchNode->holdsEmitter(this)) _batchNode->layOutAtlas();
+    if (drawnByBatch()) _batchNode->layOutAtlas();
     return true;
 }
 
@@ -194,7 +193,7 @@ void ParticleSystem::setTotalParticles(int totalParticles) {
     std::copy_n(_particles.records(), _particleCount, grown.records());
     _particles = std::move(grown);
     _totalParticles = totalParticles;
-    if (_batchNode && _batchNode->holdsEmitter(this)) _batchNode->layOutAtlas();
+    if (drawnByBatch()) _batchNode->layOutAtlas();
 }
 
 void ParticleSystem::setTexture(Texture2D* texture) {
@@ -432,7 +431,7 @@ void ParticleSystem::makeQuads(V3F_C4B_T2F_Quad* quads, const Mat4* transform) c
         }
         float a = clamp01(p.color.a);
         float k = premultiply ? a : 1.0f;
-        Color4B colour(toByte(p.color.r * k), toByte(p.color.g * k), toByte(p.color.b * k), toByte(a));
+        Color4B colour(colorByte(p.color.r * k), colorByte(p.color.g * k), colorByte(p.color.b * k), colorByte(a));
         q.bl.colors = q.br.colors = q.tr.colors = q.tl.colors = colour;
         q.bl.texCoords = Tex2F(left, bottom);
         q.br.texCoords = Tex2F(right, bottom);
