@@ -364,7 +364,10 @@ bool method(JSContext* cx, unsigned argc, JS::Value* vp) {
     }
     typename P::Storage storage{};
     if (!convertOrReport<P>(cx, args, storage, N.text, M.text, N.file)) return false;
-    if (!stillThis(args, self)) return invalidThis(cx, N.text, M.text, N.file);
+    // Only converting an argument can run a script that unpairs `this`.
+    if constexpr (P::arity > 0) {
+        if (!stillThis(args, self)) return invalidThis(cx, N.text, M.text, N.file);
+    }
     KeepAlive keep(self);
     args.rval().set(invoke<F, P>(cx, storage, self));
     // A member that raised a script error (too deep a call) fails with it.
@@ -412,9 +415,11 @@ bool tryOverload(JSContext* cx, const JS::CallArgs& args, C* self, Stop& stop) {
         args.rval().set(invoke<F, P>(cx, storage));
     } else {
         static_assert(std::is_base_of_v<std::remove_cv_t<typename S::Self>, C>, "the member is one of the class's own");
-        if (!stillThis(args, self)) {
-            stop = Stop::ThisGone;
-            return false;
+        if constexpr (P::arity > 0) {
+            if (!stillThis(args, self)) {
+                stop = Stop::ThisGone;
+                return false;
+            }
         }
         KeepAlive keep(self);
         args.rval().set(invoke<F, P>(cx, storage, self));

@@ -1155,7 +1155,7 @@ void Node::onEnter() {
     }
     if (_componentContainer && !_componentContainer->isEmpty()) _componentContainer->onEnter();
     resume();
-    NODE_STEP_DONE(children);
+    NODE_STEP_DONE(std::move(children));
 }
 
 void Node::onEnterTransitionDidFinish() {
