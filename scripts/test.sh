@@ -26,7 +26,21 @@ build=${BUILD_DIR:-$root/build}
 cd "$build"
 run=(ctest --output-on-failure --parallel "$(nproc)" "$@")
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-    xvfb-run -a -s "-screen 0 1280x800x24" "${run[@]}"
+    run=(xvfb-run -a -s "-screen 0 1280x800x24" "${run[@]}")
+fi
+log=$build/Testing/last-run.log
+mkdir -p "$(dirname "$log")"
+if "${run[@]}" 2>&1 | tee "$log"; then
+    exit 0
+fi
+# LeakSanitizer's thread-stopping tracer can itself crash at exit (rarely,
+# while the GL driver's threads are suspended); the test then fails without
+# any report. Such tests, and only they, run once more.
+failed=$(wc -l < Testing/Temporary/LastTestsFailed.log 2>/dev/null || echo 0)
+internal=$(grep -c "LeakSanitizer has encountered a fatal error" "$log" || true)
+if [ $sanitize = 1 ] && [ "$failed" -gt 0 ] && [ "$failed" -le "$internal" ]; then
+    echo "Running again the $failed test(s) whose leak check crashed without a report"
+    "${run[@]}" --rerun-failed
 else
-    "${run[@]}"
+    exit 1
 fi
