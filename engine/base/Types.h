@@ -122,12 +122,17 @@ inline const Color4F Color4F::ORANGE{1, 0.5f, 0, 1};
 inline const Color4F Color4F::GRAY{0.65f, 0.65f, 0.65f, 1};
 
 inline Color3B::Color3B(const Color4B& color) : r(color.r), g(color.g), b(color.b) {}
+// A float component as a byte, truncated as the engine does; out of range
+// (NaN too) clamped, since converting such a float to a byte is undefined.
+inline GLubyte truncatedColorByte(float component) {
+    if (!(component > 0.0f)) return 0;
+    return component >= 1.0f ? 255 : static_cast<GLubyte>(component * 255);
+}
 inline Color3B::Color3B(const Color4F& color)
-    : r(static_cast<GLubyte>(color.r * 255)), g(static_cast<GLubyte>(color.g * 255)),
-      b(static_cast<GLubyte>(color.b * 255)) {}
+    : r(truncatedColorByte(color.r)), g(truncatedColorByte(color.g)), b(truncatedColorByte(color.b)) {}
 inline Color4B::Color4B(const Color4F& color)
-    : r(static_cast<GLubyte>(color.r * 255)), g(static_cast<GLubyte>(color.g * 255)),
-      b(static_cast<GLubyte>(color.b * 255)), a(static_cast<GLubyte>(color.a * 255)) {}
+    : r(truncatedColorByte(color.r)), g(truncatedColorByte(color.g)), b(truncatedColorByte(color.b)),
+      a(truncatedColorByte(color.a)) {}
 
 // A texture coordinate pair.
 struct Tex2F {

@@ -242,6 +242,9 @@ TEST(EngineMath, BoundingBoxesAndRays) {
 TEST(EngineValues, ColoursAndConstants) {
     EXPECT_EQ(Color4F(Color4B(255, 0, 51, 255)), Color4F(1, 0, 0.2f, 1));
     EXPECT_EQ(Color4B(Color4F(1, 0.5f, 0, 1)), Color4B(255, 127, 0, 255));
+    // Out of range and NaN clamp rather than wrap.
+    EXPECT_EQ(Color4B(Color4F(2, -1, NAN, 1e9f)), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(Color3B(Color4F(-0.5f, 1.5f, INFINITY, 1)), Color3B(0, 255, 255));
     EXPECT_EQ(Color3B(Color4B::ORANGE), Color3B::ORANGE);
     EXPECT_EQ(BlendFunc::ALPHA_PREMULTIPLIED, (BlendFunc{1, 0x0303}));
     FontDefinition font;
