@@ -13,9 +13,9 @@ namespace {
 
 TEST_F(HostTest, RestartRegistersTheCoreClassesAfresh) {
     // The core classes, the three the manual registration adds (polygon
-    // information, polygon generator, keyboard event) and the audio-engine
-    // module's two.
-    const std::size_t registered = 266 + 3 + 2;
+    // information, polygon generator, keyboard event), the audio-engine
+    // module's two and the UI module's 34.
+    const std::size_t registered = 266 + 3 + 2 + 34;
     launch();
     EXPECT_EQ(JSTypeRegistry::size(), registered);
     eval("var oldNode = cc.Node;");
