@@ -2,6 +2,7 @@
 
 #include "class_registration.h"
 #include "cocos2d.h"
+#include "ui/CocosGUI.h"
 #include "cocos2d_specifics.h"
 
 using namespace jsb::registration;

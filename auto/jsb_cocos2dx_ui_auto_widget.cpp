@@ -1,5 +1,6 @@
 // ccui.Widget, ccui.Helper and the layout parameters.
 #include "cocos2d.h"
+#include "ui/CocosGUI.h"
 #include "jsb_cocos2dx_ui_auto.h"
 
 using namespace cocos2d;

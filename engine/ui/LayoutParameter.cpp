@@ -4,16 +4,14 @@ namespace cocos2d {
 namespace ui {
 
 namespace {
-template <class T>
-T* autoreleased(T* object) {
-    object->autorelease();
-    return object;
-}
+constexpr auto kNoInit = [](LayoutParameter*) { return true; };
 } // namespace
 
-LayoutParameter* LayoutParameter::create() { return autoreleased(new LayoutParameter()); }
-LinearLayoutParameter* LinearLayoutParameter::create() { return autoreleased(new LinearLayoutParameter()); }
-RelativeLayoutParameter* RelativeLayoutParameter::create() { return autoreleased(new RelativeLayoutParameter()); }
+LayoutParameter* LayoutParameter::create() { return createAutoreleased<LayoutParameter>(kNoInit); }
+LinearLayoutParameter* LinearLayoutParameter::create() { return createAutoreleased<LinearLayoutParameter>(kNoInit); }
+RelativeLayoutParameter* RelativeLayoutParameter::create() {
+    return createAutoreleased<RelativeLayoutParameter>(kNoInit);
+}
 
 LayoutParameter* LayoutParameter::clone() {
     LayoutParameter* copy = createCloneInstance();

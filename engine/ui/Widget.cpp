@@ -23,7 +23,7 @@ Widget::~Widget() {
         if (_eventDispatcher) _eventDispatcher->removeEventListener(_touchListener);
         _touchListener->release();
     }
-    if (_layoutParameter) _layoutParameter->release();
+    safeRelease(_layoutParameter);
 }
 
 bool Widget::init() {
@@ -274,10 +274,7 @@ void Widget::setBrightStyle(BrightStyle style) {
 // --- layout parameter ---
 
 void Widget::setLayoutParameter(LayoutParameter* parameter) {
-    if (parameter == _layoutParameter) return;
-    if (parameter) parameter->retain();
-    if (_layoutParameter) _layoutParameter->release();
-    _layoutParameter = parameter;
+    retainAssign(_layoutParameter, parameter);
 }
 
 // --- focus ---

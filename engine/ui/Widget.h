@@ -242,13 +242,7 @@ private:
 // A new initialised widget of class T, autoreleased; null when its init fails.
 template <class T>
 T* makeWidget() {
-    auto* widget = new T();
-    if (!widget->init()) {
-        delete widget;
-        return nullptr;
-    }
-    widget->autorelease();
-    return widget;
+    return createAutoreleased<T>([](T* widget) { return widget->init(); });
 }
 
 } // namespace ui

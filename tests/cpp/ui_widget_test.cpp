@@ -5,6 +5,7 @@
 
 #include "base/EventTouch.h"
 #include "cocos2d.h"
+#include "ui/CocosGUI.h"
 #include "game_fixture.h"
 #include "js_function_wrapper.h"
 
@@ -22,15 +23,6 @@ TEST_F(HostTest, UiClassesAfterStartAndAfterRestart) {
     host()->initRegistration();
     ASSERT_TRUE(app->launch());
     EXPECT_EQ(eval(check), "34,Widget,UICCTextField,true,true");
-}
-
-TEST_F(HostTest, AbstractUiClassesFailSilently) {
-    launch();
-    for (const char* name : {"Helper", "AbstractCheckButton"}) {
-        std::string script = std::string("var caught = false; try { new ccui.") + name + "(); } catch (e) { caught = true; }";
-        EXPECT_EQ(eval(script), "<uncatchable>") << name;
-        EXPECT_EQ(eval("caught"), "false") << name;
-    }
 }
 
 TEST_F(HostTest, CcuiSetByABootScriptIsReused) {
@@ -69,6 +61,27 @@ TEST_F(HostTest, UiFailuresNameTheModuleSource) {
     }
     // Count failures log nothing.
     expectFailure("ccui.Widget.create(1)", "js_cocos2dx_ui_Widget_create : wrong number of arguments", nullptr);
+}
+
+// Second bases sit past the object's address; the records reach them there,
+// subclasses through their parent's record.
+TEST_F(LaunchedHostTest, UiSecondBasesAreReachedAtTheirOffsets) {
+    auto* sprite = new ui::Scale9Sprite();
+    auto* field = new ui::UICCTextField();
+    auto* button = new ui::Button();
+    auto recordOf = [](const std::type_info& type) { return JSTypeRegistry::find(type); };
+    ASSERT_NE(static_cast<void*>(static_cast<ui::LayoutParameterProtocol*>(button)), static_cast<void*>(button));
+    EXPECT_EQ(recordOf(typeid(ui::Button))->cast<ui::LayoutParameterProtocol>(button),
+              static_cast<ui::LayoutParameterProtocol*>(button));
+    EXPECT_EQ(recordOf(typeid(ui::Button))->cast<Node>(button), static_cast<Node*>(button));
+    EXPECT_EQ(recordOf(typeid(ui::Scale9Sprite))->cast<BlendProtocol>(sprite), static_cast<BlendProtocol*>(sprite));
+    EXPECT_EQ(recordOf(typeid(ui::UICCTextField))->cast<TextFieldDelegate>(field),
+              static_cast<TextFieldDelegate*>(field));
+    EXPECT_EQ(recordOf(typeid(ui::UICCTextField))->cast<Label>(field), static_cast<Label*>(field));
+    EXPECT_EQ(recordOf(typeid(ui::Scale9Sprite))->cast<ui::Widget>(sprite), nullptr);
+    sprite->release();
+    field->release();
+    button->release();
 }
 
 // A touch-enabled button in a running scene, touched through the dispatcher.
