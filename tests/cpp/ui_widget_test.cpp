@@ -8,6 +8,7 @@
 #include "ui/CocosGUI.h"
 #include "game_fixture.h"
 #include "js_function_wrapper.h"
+#include "type_registry.h"
 
 using namespace cocos2d;
 
@@ -15,7 +16,8 @@ namespace {
 
 TEST_F(HostTest, UiClassesAfterStartAndAfterRestart) {
     const std::string check =
-        "Object.keys(ccui).length + ',' + Object.keys(ccui)[0] + ',' + Object.keys(ccui)[33] + ',' +"
+        "Object.getOwnPropertyNames(ccui).length + ',' + Object.getOwnPropertyNames(ccui)[0] + ',' +"
+        "Object.getOwnPropertyNames(ccui)[33] + ',' +"
         "(new ccui.Button() instanceof cc.ProtectedNode) + ',' + (ccui.Text.extend === cc.Class.extend)";
     launch();
     EXPECT_EQ(eval(check), "34,Widget,UICCTextField,true,true");
@@ -93,9 +95,9 @@ protected:
         touch->setTouchInfo(1, 200, 200);
         Vec2 at = touch->getLocation();
         eval("var scene = new cc.Scene(); var w = new ccui.Button(); w.ignoreContentAdaptWithSize(false);"
-             "w.setContentSize(cc.size(40, 40)); w.setPosition(cc.p(" +
-             std::to_string(at.x) + ", " + std::to_string(at.y) +
-             ")); w.setTouchEnabled(true); scene.addChild(w);"
+             "w.setContentSize({width: 40, height: 40}); w.setPosition({x: " +
+             std::to_string(at.x) + ", y: " + std::to_string(at.y) +
+             "}); w.setTouchEnabled(true); scene.addChild(w);"
              "var calls = []; var events = [];"
              "w.addClickEventListener(function (sender) {"
              "  calls.push([this === w, sender === w, arguments.length].join(':')); });"

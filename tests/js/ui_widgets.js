@@ -6,11 +6,15 @@ var UI_ORDER = ["Widget", "Layout", "RelativeBox", "AbstractCheckButton", "Check
     "RadioButtonGroup", "ScrollView", "ListView", "LayoutComponent", "Button", "LayoutParameter",
     "LinearLayoutParameter", "RadioButton", "ImageView", "ScrollViewBar", "HBox", "RichElementText", "PageView",
     "Helper", "EditBox", "Text", "RichElementImage", "RelativeLayoutParameter", "UICCTextField"];
+function size(w, h) { return {width: w, height: h}; }
+function pt(x, y) { return {x: x, y: y}; }
+function rect(x, y, w, h) { return {x: x, y: y, width: w, height: h}; }
+
 var NOT_EXTENDABLE = ["AbstractCheckButton", "Helper", "LayoutParameter", "LinearLayoutParameter",
     "RelativeLayoutParameter", "UICCTextField"];
 
 test("ccui holds the 34 classes in order, with their parents", function () {
-    assertEq(Object.keys(ccui).join(), UI_ORDER.join());
+    assertEq(Object.getOwnPropertyNames(ccui).join(), UI_ORDER.join());
     var parents = [
         ["Widget", cc.ProtectedNode], ["Layout", ccui.Widget], ["RelativeBox", ccui.Layout],
         ["CheckBox", ccui.AbstractCheckButton], ["RadioButton", ccui.AbstractCheckButton],
@@ -56,7 +60,7 @@ test("widget messages", function () {
          "js_cocos2dx_ui_Widget_enableDpadNavigation : wrong number of arguments"],
         [function () { w.updateSizeAndPosition("big"); },
          "js_cocos2dx_ui_Widget_updateSizeAndPosition : wrong number of arguments"],
-        [function () { w.updateSizeAndPosition(cc.size(1, 1), 2); },
+        [function () { w.updateSizeAndPosition(size(1, 1), 2); },
          "js_cocos2dx_ui_Widget_updateSizeAndPosition : wrong number of arguments"],
         [function () { w.clone(1); }, "js_cocos2dx_ui_Widget_clone : wrong number of arguments: 1, was expecting 0"],
         [function () { w.addClickEventListener(); },
@@ -68,9 +72,9 @@ test("widget messages", function () {
         [function () { w.setLayoutParameter(new cc.Node()); },
          "js_cocos2dx_ui_Widget_setLayoutParameter : Error processing arguments"],
         [function () { w.setSizePercent(5); }, "js_cocos2dx_ui_Widget_setSizePercent : Error processing arguments"],
-        [function () { w.hitTest(cc.p(0, 0), null, new cc.Node()); },
+        [function () { w.hitTest(pt(0, 0), null, new cc.Node()); },
          "js_cocos2dx_ui_Widget_hitTest : Error processing arguments"],
-        [function () { w.hitTest(cc.p(0, 0), null, {}); }, "Invalid Native Object"],
+        [function () { w.hitTest(pt(0, 0), null, {}); }, "Invalid Native Object"],
         [function () { w.dispatchFocusEvent(new cc.Node(), null); },
          "js_cocos2dx_ui_Widget_dispatchFocusEvent : Error processing arguments"],
         [function () { ccui.Widget.prototype.clone.call(new cc.Node()); },
@@ -88,7 +92,7 @@ test("helper and layout-parameter messages", function () {
         [function () { ccui.Helper.getSubStringOfUTF8String("abc", "x", 1); },
          "js_cocos2dx_ui_Helper_getSubStringOfUTF8String : Error processing arguments"],
         [function () { ccui.Helper.seekWidgetByTag({}, 1); }, "Invalid Native Object"],
-        [function () { ccui.Helper.restrictCapInsetRect(1, cc.size(1, 1)); },
+        [function () { ccui.Helper.restrictCapInsetRect(1, size(1, 1)); },
          "js_cocos2dx_ui_Helper_restrictCapInsetRect : Error processing arguments"],
         [function () { ccui.LayoutParameter.create(1); },
          "js_cocos2dx_ui_LayoutParameter_create : wrong number of arguments"],
@@ -118,21 +122,21 @@ test("_init is the engine's init; init stays the node's", function () {
 test("size and position percentages follow the parent's size", function () {
     var parent = new ccui.Widget();
     parent.ignoreContentAdaptWithSize(false);
-    parent.setContentSize(cc.size(200, 100));
+    parent.setContentSize(size(200, 100));
     var w = new ccui.Widget();
     w.ignoreContentAdaptWithSize(false);
     parent.addChild(w);
     w.setSizeType(1);  // percent
-    w.setSizePercent(cc.p(0.5, 0.25));
-    var size = w.getContentSize();
-    assertEq(size.width, 100);
-    assertEq(size.height, 25);
+    w.setSizePercent(pt(0.5, 0.25));
+    var got = w.getContentSize();
+    assertEq(got.width, 100);
+    assertEq(got.height, 25);
     w.setPositionType(1);  // percent
-    w.setPositionPercent(cc.p(0.5, 0.5));
+    w.setPositionPercent(pt(0.5, 0.5));
     assertEq(w.getPosition().x, 100);
     assertEq(w.getPosition().y, 50);
     // Against another parent size, by both forms.
-    w.updateSizeAndPosition(cc.size(400, 400));
+    w.updateSizeAndPosition(size(400, 400));
     assertEq(w.getContentSize().width, 200);
     assertEq(w.getPosition().y, 200);
     w.updateSizeAndPosition();
@@ -141,14 +145,14 @@ test("size and position percentages follow the parent's size", function () {
     assertEq(w.getPositionType(), 1);
     assertEq(w.getCustomSize().height, 25);
     // Boundaries of the anchored box.
-    w.setPosition(cc.p(100, 50));
+    w.setPosition(pt(100, 50));
     assertEq(w.getLeftBoundary(), 50);
     assertEq(w.getRightBoundary(), 150);
     assertEq(w.getBottomBoundary(), 37.5);
     assertEq(w.getTopBoundary(), 62.5);
     // Without a parent nothing moves.
     var lone = new ccui.Widget();
-    lone.setPosition(cc.p(3, 4));
+    lone.setPosition(pt(3, 4));
     lone.updateSizeAndPosition();
     assertEq(lone.getPosition().x, 3);
 });
@@ -265,21 +269,21 @@ test("helper searches, rectangles and layout", function () {
     assertEq(ccui.Helper.seekWidgetByName(root, "none"), null);
     assertEq(ccui.Helper.seekWidgetByTag(null, 1), null);
 
-    var r = ccui.Helper.restrictCapInsetRect(cc.rect(1, 2, 50, 3), cc.size(10, 10));
+    var r = ccui.Helper.restrictCapInsetRect(rect(1, 2, 50, 3), size(10, 10));
     assertEq([r.x, r.y, r.width, r.height].join(), "5,2,1,3");
-    r = ccui.Helper.restrictCapInsetRect(cc.rect(1, 2, 5, 30), cc.size(10, 0));
+    r = ccui.Helper.restrictCapInsetRect(rect(1, 2, 5, 30), size(10, 0));
     assertEq([r.x, r.y, r.width, r.height].join(), "1,0,5,0");
     var screen = ccui.Helper.convertBoundingBoxToScreen(null);
     assertEq(screen.width, 0);
 
     // doLayout refreshes the layout components of the children.
     var parent = new cc.Node();
-    parent.setContentSize(cc.size(100, 100));
+    parent.setContentSize(size(100, 100));
     var child = new ccui.Widget();
     parent.addChild(child);
     child.setPositionType(1);
-    child.setPositionPercent(cc.p(0.5, 0.5));
-    parent.setContentSize(cc.size(300, 300));
+    child.setPositionPercent(pt(0.5, 0.5));
+    parent.setContentSize(size(300, 300));
     child.addComponent(new ccui.LayoutComponent());
     ccui.Helper.changeLayoutSystemActiveState(false);
     ccui.Helper.doLayout(parent);
@@ -293,11 +297,11 @@ test("helper searches, rectangles and layout", function () {
 test("hitTest: a point in the box; null as the third argument", function () {
     var w = new ccui.Widget();
     w.ignoreContentAdaptWithSize(false);
-    w.setContentSize(cc.size(10, 10));
-    w.setPosition(cc.p(100, 100));
-    assertEq(w.hitTest(cc.p(100, 100), null, null), true);
-    assertEq(w.hitTest(cc.p(120, 100), null, null), false);
-    assertEq(w.isClippingParentContainsPoint(cc.p(0, 0)), true);
+    w.setContentSize(size(10, 10));
+    w.setPosition(pt(100, 100));
+    assertEq(w.hitTest(pt(100, 100), null, null), true);
+    assertEq(w.hitTest(pt(120, 100), null, null), false);
+    assertEq(w.isClippingParentContainsPoint(pt(0, 0)), true);
 });
 
 test("focus: request, current widget, focus listeners get the widgets", function () {
@@ -326,7 +330,7 @@ test("focus: request, current widget, focus listeners get the widgets", function
         a.setFocused(false);
         assertEq(a.getCurrentFocusedWidget(), null);
     } finally {
-        dispatcher.removeEventListener(listener);
+        dispatcher.removeListener(listener);
     }
 });
 
