@@ -13,9 +13,9 @@ namespace {
 
 TEST_F(HostTest, RestartRegistersTheCoreClassesAfresh) {
     // The core classes, the three the manual registration adds (polygon
-    // information, polygon generator, keyboard event) and the audio-engine
-    // module's two.
-    const std::size_t registered = 266 + 3 + 2;
+    // information, polygon generator, keyboard event), the audio-engine
+    // module's two and the UI module's 34.
+    const std::size_t registered = 266 + 3 + 2 + 34;
     launch();
     EXPECT_EQ(JSTypeRegistry::size(), registered);
     eval("var oldNode = cc.Node;");
@@ -29,9 +29,9 @@ TEST_F(HostTest, RestartRegistersTheCoreClassesAfresh) {
 
 TEST_F(HostTest, AbstractClassesCannotBeMade) {
     launch();
-    for (const char* name :
-         {"Director", "Action", "FileUtils", "AudioEngine", "PlistParser", "GLView", "Application", "Configuration"}) {
-        std::string script = std::string("var caught = false; try { new cc.") + name + "(); } catch (e) { caught = true; }";
+    for (const char* name : {"cc.Director", "cc.Action", "cc.FileUtils", "cc.AudioEngine", "cc.PlistParser", "cc.GLView",
+                             "cc.Application", "cc.Configuration", "ccui.Helper", "ccui.AbstractCheckButton"}) {
+        std::string script = std::string("var caught = false; try { new ") + name + "(); } catch (e) { caught = true; }";
         EXPECT_EQ(eval(script), "<uncatchable>") << name;
         EXPECT_EQ(eval("caught"), "false") << name;
     }

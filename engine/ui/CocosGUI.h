@@ -1,0 +1,13 @@
+#pragma once
+
+// Every UI class.
+#include "ui/Buttons.h"
+#include "ui/Helper.h"
+#include "ui/Layout.h"
+#include "ui/LayoutComponent.h"
+#include "ui/LayoutParameter.h"
+#include "ui/RichText.h"
+#include "ui/Scale9Sprite.h"
+#include "ui/ScrollView.h"
+#include "ui/Text.h"
+#include "ui/Widget.h"
