@@ -201,10 +201,11 @@ Properties* Properties::search(const std::string& id, bool searchNames, bool rec
 
 const char* Properties::getNextProperty() {
     if (_nextProperty >= _properties.size()) {
-        _nextProperty = _properties.size() + 1;  // past the end: no current property
+        _currentProperty = kNone;
         return nullptr;
     }
-    return _properties[_nextProperty++].name.c_str();
+    _currentProperty = _nextProperty++;
+    return _properties[_currentProperty].name.c_str();
 }
 
 Properties* Properties::getNextNamespace() {
@@ -214,14 +215,12 @@ Properties* Properties::getNextNamespace() {
 
 void Properties::rewind() {
     _nextProperty = 0;
+    _currentProperty = kNone;
     _nextNamespace = 0;
 }
 
 const Properties::Property* Properties::find(const char* name) const {
-    if (!name) {
-        if (_nextProperty == 0 || _nextProperty > _properties.size()) return nullptr;
-        return &_properties[_nextProperty - 1];
-    }
+    if (!name) return _currentProperty == kNone ? nullptr : &_properties[_currentProperty];
     for (const Property& p : _properties)
         if (p.name == name) return &p;
     return nullptr;
@@ -261,8 +260,8 @@ const char* Properties::getString(const char* name, const char* defaultValue) co
 bool Properties::setString(const char* name, const char* value) {
     if (!value) return false;
     if (!name) {
-        if (_nextProperty == 0 || _nextProperty > _properties.size()) return false;
-        _properties[_nextProperty - 1].value = value;
+        if (_currentProperty == kNone) return false;
+        _properties[_currentProperty].value = value;
         return true;
     }
     for (Property& p : _properties) {

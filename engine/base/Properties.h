@@ -135,9 +135,11 @@ private:
     std::vector<std::unique_ptr<Properties>> _namespaces;
     std::map<std::string, std::string> _variables;
     Properties* _parent = nullptr;
-    // The next property and namespace iteration gives; the property last
-    // given is the one before `_nextProperty`.
+    // The next property and namespace iteration gives, and the property it
+    // is on (kNone before the first and after the last).
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::size_t _nextProperty = 0;
+    std::size_t _currentProperty = kNone;
     std::size_t _nextNamespace = 0;
 };
 

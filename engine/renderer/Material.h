@@ -22,7 +22,7 @@ class Technique;
 //               shader {
 //                   vertexShader = rock.vsh      // found through FileUtils
 //                   fragmentShader = rock.fsh
-//                   defines = USE_FOG;LEVEL 2    // optional, ';'-separated
+//                   defines = #define FOG;#define LEVEL 2   // optional
 //                   u_tint = 1, 0.5, 0.5, 1      // a uniform value
 //                   sampler u_detail {           // a sampler's texture
 //                       path = detail.png

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 
 #include "base/Console.h"
 #include "base/Properties.h"
@@ -52,12 +51,6 @@ void setCapability(GLenum capability, bool enabled) {
 }
 
 } // namespace
-
-RenderState::StateBlock* RenderState::StateBlock::create() {
-    auto* block = new StateBlock();
-    block->autorelease();
-    return block;
-}
 
 void RenderState::StateBlock::setProperties(Properties* renderState) {
     if (!renderState) return;

@@ -20,8 +20,6 @@ public:
     // The fixed-function settings a state sets when it is bound.
     class StateBlock : public Ref {
     public:
-        static StateBlock* create();
-
         // What a state block of nobody's sets: blending off, depth test off,
         // depth writes on, no face culled. Null until initialize.
         static StateBlock* getDefault() { return s_defaultState; }
