@@ -23,16 +23,11 @@ Pass* Pass::createWithGLProgramState(Technique* parent, GLProgramState* state) {
 }
 
 Pass::~Pass() {
-    if (_glProgramState) _glProgramState->release();
-    if (_vertexAttribBinding) _vertexAttribBinding->release();
+    safeRelease(_glProgramState);
+    safeRelease(_vertexAttribBinding);
 }
 
-void Pass::setGLProgramState(GLProgramState* state) {
-    if (state == _glProgramState) return;
-    if (state) state->retain();
-    if (_glProgramState) _glProgramState->release();
-    _glProgramState = state;
-}
+void Pass::setGLProgramState(GLProgramState* state) { retainAssign(_glProgramState, state); }
 
 void Pass::bind(const Mat4& modelView) { bind(modelView, true); }
 
@@ -65,12 +60,7 @@ uint32_t Pass::getHash() const {
     return hash;
 }
 
-void Pass::setVertexAttribBinding(VertexAttribBinding* binding) {
-    if (binding == _vertexAttribBinding) return;
-    if (binding) binding->retain();
-    if (_vertexAttribBinding) _vertexAttribBinding->release();
-    _vertexAttribBinding = binding;
-}
+void Pass::setVertexAttribBinding(VertexAttribBinding* binding) { retainAssign(_vertexAttribBinding, binding); }
 
 Pass* Pass::clone() const {
     Pass* copy = create(nullptr);

@@ -105,16 +105,11 @@ void RenderState::finalize() {
 RenderState::~RenderState() {
     for (RenderState* child : _children) child->_parent = nullptr;
     if (_parent) std::erase(_parent->_children, this);
-    if (_texture) _texture->release();
-    if (_state) _state->release();
+    safeRelease(_texture);
+    safeRelease(_state);
 }
 
-void RenderState::setTexture(Texture2D* texture) {
-    if (texture == _texture) return;
-    if (texture) texture->retain();
-    if (_texture) _texture->release();
-    _texture = texture;
-}
+void RenderState::setTexture(Texture2D* texture) { retainAssign(_texture, texture); }
 
 void RenderState::setParent(RenderState* parent) {
     for (RenderState* p = parent; p; p = p->_parent) {

@@ -6,7 +6,6 @@ var IDENTITY = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1];
 var NO_CONSTRUCTOR = "Constructor for the requested class is not available, please refer to the API reference.";
 
 var rock = cc.Material.createWithFilename("rock.material");
-rock.retain();
 
 // Each row: [call, message]
 function assertAllThrow(rows) {
@@ -163,5 +162,4 @@ test("messages", function () {
     ]);
 });
 
-rock.release();
 done();
