@@ -62,7 +62,7 @@ protected:
 };
 
 TEST_F(MaterialGL, BindingThePassSetsTheFilesUniformsAndState) {
-    ASSERT_EQ(eval("var m = cc.Material.createWithFilename('lit.material'); m.retain();"
+    ASSERT_EQ(eval("var m = cc.Material.createWithFilename('lit.material');"
                    "var t = m.getTechnique(); var p = t.getPassByIndex(0);"
                    "[m.getTechniqueCount(), t.getName(), t.getPassCount()].join()"),
               "1,only,1");
@@ -106,7 +106,6 @@ TEST_F(MaterialGL, BindingThePassSetsTheFilesUniformsAndState) {
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    eval("m.release()");
 }
 
 }  // namespace
