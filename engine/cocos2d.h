@@ -112,6 +112,7 @@
 #include "renderer/Pass.h"
 #include "renderer/RenderState.h"
 #include "renderer/Technique.h"
+#include "renderer/VertexAttribBinding.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
 #include "renderer/TextureCache.h"

@@ -309,6 +309,26 @@ struct NullResult {
     static JS::Value to(JSContext*, const T&) { return JS::NullValue(); }
 };
 
+// --- output places ---------------------------------------------------------------
+
+// Where an engine member would write a parsed value, given by the script by
+// the object rule: null, or an object paired with a native of any class; an
+// unpaired object ends the call, any other value does not fit. The native is
+// never written: the adapter taking this parses into a value of its own, so a
+// script's engine object is never overwritten as a vector or matrix.
+struct ObjectRuleOutput {};
+template <>
+struct Arg<ObjectRuleOutput> {
+    using Storage = ObjectRuleOutput;
+    static Conv from(Call&, JS::HandleValue v, Storage&) {
+        if (v.isNull()) return Conv::Ok;
+        if (!v.isObject()) return Conv::Failed;
+        JSProxyRecord* record = findProxyByJSObject(&v.toObject());
+        return record && record->native ? Conv::Ok : Conv::InvalidObject;
+    }
+    static ObjectRuleOutput pass(Storage& s) { return s; }
+};
+
 // --- points the engine reads through a pointer ----------------------------------
 
 // A pointer to points: the script gives an array, read by the points' one

@@ -225,6 +225,9 @@ void plotExactlyWide(Plotter* p, jsb::StrictPoints<Vec2> points, unsigned int co
     plotExactly(p, points, count);
 }
 
+// An output place taken by the object rule; the engine is handed nothing of it.
+int measure(Plotter* p, int n, jsb::ObjectRuleOutput) { return n * 2; }
+
 const JSClass plotterClass = {"Plotter", kBoundClassFlags, &kBoundClassOps};
 const JSClass shapeClass = {"Shape", kBoundClassFlags, &kBoundClassOps};
 
@@ -242,6 +245,7 @@ struct PlotterTable : jsb::Table<Plotter, "js_test_Plotter"> {
         JSB_OVERLOADS_OF("plotExactly", plotExactly, &plotExactly, &plotExactlyWide),
         JSB_METHOD(makeShape),
         JSB_METHOD(sidesOf),
+        JSB_METHOD(measure, &measure),
         JS_FS_END,
     };
 };
@@ -753,6 +757,21 @@ TEST_F(BinderTest, TypesWithoutAConversion) {
     EXPECT_NE(logged.find("Function: js_test_Plotter_store\njs_test_Plotter_store : Error processing arguments"),
               std::string::npos)
         << logged;
+}
+
+// An output argument: null or any paired object, which stays as it was; an
+// unpaired object ends the call, another value fails it.
+TEST_F(BinderTest, OutputPlacesByTheObjectRule) {
+    eval("var p = new t.Plotter();");
+    runCases(this,
+             {
+                 {"p.measure(2, null)", "4"},
+                 {"[p.measure(3, w), p.measure(1, gadget), w.getValue()].join()", "6,2,5"},
+                 {"p.measure(2, {})", "<exception: Error: Invalid Native Object>"},
+                 {"p.measure(2, 5)", "<exception: Error: js_test_Plotter_measure : Error processing arguments>"},
+                 {"p.measure(2, undefined)", "<exception: Error: js_test_Plotter_measure : Error processing arguments>"},
+             },
+             [this](const std::string& s) { return eval(s); });
 }
 
 // A value class held by its script objects: a result is a new object owning

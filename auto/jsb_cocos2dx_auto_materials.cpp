@@ -1,0 +1,208 @@
+// cc.RenderState, cc.Material, cc.Technique, cc.Pass and cc.Properties:
+// materials of techniques of passes, the render states they draw over, and
+// the property files they are read from.
+#include "base/Properties.h"
+#include "cocos2d.h"
+#include "jsb_cocos2dx_auto.h"
+#include "renderer/GLProgramState.h"
+#include "renderer/Material.h"
+#include "renderer/Pass.h"
+#include "renderer/RenderState.h"
+#include "renderer/Technique.h"
+#include "renderer/Texture2D.h"
+#include "renderer/VertexAttribBinding.h"
+
+using namespace cocos2d;
+
+namespace jsb {
+// State blocks and vertex-attribute bindings have no script class: the rows
+// returning them give null.
+JSB_NULL_RESULT(cocos2d::RenderState::StateBlock*)
+JSB_NULL_RESULT(cocos2d::VertexAttribBinding*)
+// The path getPath would fill: no script value converts to it.
+JSB_NO_CONVERSION(std::string*)
+}  // namespace jsb
+
+namespace {
+
+struct RenderStateTable : jsb::Table<RenderState, "js_cocos2dx_RenderState"> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(setTexture),
+        JSB_METHOD(getTopmost),
+        JSB_METHOD(getTexture),
+        JSB_METHOD(bind),
+        JSB_METHOD(getName),
+        JSB_METHOD(getStateBlock),
+        JSB_METHOD(setParent),
+        JS_FS_END,
+    };
+    static constexpr JSFunctionSpec statics[] = {
+        JSB_STATIC(initialize),
+        JSB_STATIC(finalize),
+        JS_FS_END,
+    };
+};
+
+struct MaterialTable : jsb::Table<Material, "js_cocos2dx_Material"> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(clone),
+        JSB_METHOD(getTechniqueCount),
+        JSB_METHOD(setName),
+        JSB_METHOD(getTechniqueByIndex),
+        JSB_METHOD(getName),
+        JSB_METHOD(getTechniques),
+        JSB_METHOD(setTechnique),
+        JSB_METHOD(getTechniqueByName),
+        JSB_METHOD(addTechnique),
+        JSB_METHOD(getTechnique),
+        JS_FS_END,
+    };
+    static constexpr JSFunctionSpec statics[] = {
+        JSB_STATIC(createWithFilename),
+        JSB_STATIC(createWithGLStateProgram),
+        JSB_STATIC(createWithProperties),
+        JS_FS_END,
+    };
+};
+
+struct TechniqueTable : jsb::Table<Technique, "js_cocos2dx_Technique"> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(getPassCount),
+        JSB_METHOD(clone),
+        JSB_METHOD(addPass),
+        JSB_METHOD(getPasses),
+        JSB_METHOD(getName),
+        JSB_METHOD(getPassByIndex),
+        JS_FS_END,
+    };
+    static constexpr JSFunctionSpec statics[] = {
+        JSB_STATIC(create),
+        JSB_STATIC(createWithGLProgramState),
+        JS_FS_END,
+    };
+};
+
+struct PassTable : jsb::Table<Pass, "js_cocos2dx_Pass"> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(unbind),
+        JSB_OVERLOADS(bind, void(const Mat4&), void(const Mat4&, bool)),
+        JSB_METHOD(clone),
+        JSB_METHOD(getGLProgramState),
+        JSB_METHOD(getVertexAttributeBinding),
+        JSB_METHOD(getHash),
+        JSB_METHOD(setVertexAttribBinding),
+        JS_FS_END,
+    };
+    static constexpr JSFunctionSpec statics[] = {
+        JSB_STATIC(create),
+        JSB_STATIC(createWithGLProgramState),
+        JS_FS_END,
+    };
+};
+
+// --- cc.Properties ------------------------------------------------------------
+
+// Getters whose name and default the script may leave out: no name and no
+// default string are null C strings, the default boolean false.
+const char* getVariable(Properties* p, const char* name, std::optional<const char*> defaultValue) {
+    return p->getVariable(name, defaultValue.value_or(nullptr));
+}
+const char* getString(Properties* p, std::optional<const char*> name, std::optional<const char*> defaultValue) {
+    return p->getString(name.value_or(nullptr), defaultValue.value_or(nullptr));
+}
+bool getBool(Properties* p, std::optional<const char*> name, std::optional<bool> defaultValue) {
+    return p->getBool(name.value_or(nullptr), defaultValue.value_or(false));
+}
+long getLong(Properties* p, std::optional<const char*> name) { return p->getLong(name.value_or(nullptr)); }
+int getInt(Properties* p, std::optional<const char*> name) { return p->getInt(name.value_or(nullptr)); }
+float getFloat(Properties* p, std::optional<const char*> name) { return p->getFloat(name.value_or(nullptr)); }
+Properties::Type getType(Properties* p, std::optional<const char*> name) { return p->getType(name.value_or(nullptr)); }
+
+// getNamespace by count: the namespace's own name, or a nested one by id.
+const char* namespaceName(Properties* p) { return p->getNamespace(); }
+Properties* namespaceById(Properties* p, const char* id, std::optional<bool> searchNames, std::optional<bool> recurse) {
+    return p->getNamespace(id, searchNames.value_or(false), recurse.value_or(true));
+}
+
+// Parsed values go into a value of the row's own: the script learns whether
+// the text parsed, and its output argument is never written.
+template <class V, bool (Properties::*Get)(const char*, V*) const>
+bool parsedValue(Properties* p, const char* name, jsb::ObjectRuleOutput) {
+    V value;
+    return (p->*Get)(name, &value);
+}
+template <class V, bool (*Parse)(const char*, V*)>
+bool parsedText(const char* text, jsb::ObjectRuleOutput) {
+    V value;
+    return Parse(text, &value);
+}
+// The two-dimensional forms take their output as an array of points, read
+// and dropped.
+using PointsOutput = jsb::ReadWith<std::vector<Vec2>, jsval_to_std_vector_Vec2>;
+bool getVec2(Properties* p, const char* name, const PointsOutput&) {
+    Vec2 value;
+    return p->getVec2(name, &value);
+}
+bool parseVec2(const char* text, const PointsOutput&) {
+    Vec2 value;
+    return Properties::parseVec2(text, &value);
+}
+
+constexpr auto getMat4 = &parsedValue<Mat4, &Properties::getMat4>;
+constexpr auto getVec3 = &parsedValue<Vec3, &Properties::getVec3>;
+constexpr auto getVec4 = &parsedValue<Vec4, &Properties::getVec4>;
+constexpr auto getQuaternionFromAxisAngle = &parsedValue<Quaternion, &Properties::getQuaternionFromAxisAngle>;
+// Four components are tried before three; both take the same arguments.
+constexpr auto getColor4 = &parsedValue<Vec4, &Properties::getColor>;
+constexpr auto getColor3 = &parsedValue<Vec3, &Properties::getColor>;
+constexpr auto parseVec3 = &parsedText<Vec3, &Properties::parseVec3>;
+constexpr auto parseVec4 = &parsedText<Vec4, &Properties::parseVec4>;
+constexpr auto parseAxisAngle = &parsedText<Quaternion, &Properties::parseAxisAngle>;
+constexpr auto parseColor4 = &parsedText<Vec4, &Properties::parseColor>;
+constexpr auto parseColor3 = &parsedText<Vec3, &Properties::parseColor>;
+
+struct PropertiesTable : jsb::Table<Properties, "js_cocos2dx_Properties"> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(getVariable, &getVariable),
+        JSB_METHOD(getString, &getString),
+        JSB_METHOD(getLong, &getLong),
+        JSB_OVERLOADS_OF("getNamespace", getNamespace, &namespaceName, &namespaceById),
+        // The path has no script form: every call fails once the name is read.
+        JSB_METHOD(getPath),
+        JSB_METHOD(getMat4, getMat4),
+        JSB_METHOD(exists),
+        JSB_METHOD(setString),
+        JSB_METHOD(getId),
+        JSB_METHOD(rewind),
+        JSB_METHOD(setVariable),
+        JSB_METHOD(getBool, &getBool),
+        JSB_OVERLOADS_OF("getColor", getColor, getColor4, getColor3),
+        JSB_METHOD(getType, &getType),
+        JSB_METHOD(getNextNamespace),
+        JSB_METHOD(getInt, &getInt),
+        JSB_METHOD(getVec3, getVec3),
+        JSB_METHOD(getVec2, &getVec2),
+        JSB_METHOD(getVec4, getVec4),
+        JSB_METHOD(getNextProperty),
+        JSB_METHOD(getFloat, &getFloat),
+        JSB_METHOD(getQuaternionFromAxisAngle, getQuaternionFromAxisAngle),
+        JS_FS_END,
+    };
+    static constexpr JSFunctionSpec statics[] = {
+        JSB_STATIC_OVERLOADS_OF("parseColor", parseColor, parseColor4, parseColor3),
+        JSB_STATIC(parseVec3, parseVec3),
+        JSB_STATIC(parseAxisAngle, parseAxisAngle),
+        JSB_STATIC(parseVec2, &parseVec2),
+        JSB_STATIC(createNonRefCounted),
+        JSB_STATIC(parseVec4, parseVec4),
+        JS_FS_END,
+    };
+};
+
+}  // namespace
+
+const jsb::ClassTables js_cocos2dx_RenderState_tables = jsb::tablesOf<RenderStateTable>();
+const jsb::ClassTables js_cocos2dx_Material_tables = jsb::tablesOf<MaterialTable>();
+const jsb::ClassTables js_cocos2dx_Technique_tables = jsb::tablesOf<TechniqueTable>();
+const jsb::ClassTables js_cocos2dx_Pass_tables = jsb::tablesOf<PassTable>();
+const jsb::ClassTables js_cocos2dx_Properties_tables = jsb::tablesOf<PropertiesTable>();
