@@ -8,10 +8,11 @@ namespace {
 
 #define JSB_UNPAREN(...) __VA_ARGS__
 
-// The constructor `new` runs, by the class's kind.
+// The constructor `new` runs, by the class's kind; its log lines, as the
+// class's other natives', name the core module's file.
 template <jsb::Name N, class C, class Params>
 constexpr JSNative constructorFor(std::integral_constant<int, 0>) {  // Generated
-    return jsb::ConstructorOf<N, C, Params>::native;
+    return jsb::ConstructorOf<jsb::inCoreModule(N), C, Params>::native;
 }
 template <jsb::Name N, class C, class Params>
 constexpr JSNative constructorFor(std::integral_constant<int, 1>) {  // Abstract
@@ -29,7 +30,7 @@ using enum jsb::Ownership;
 template <jsb::Name N, class C, class Params, int Extendable>
 constexpr JSNative ctorFor() {
     if constexpr (Extendable == ExtendWithCtor)
-        return jsb::CtorOf<N, C, Params>::native;
+        return jsb::CtorOf<jsb::inCoreModule(N), C, Params>::native;
     else
         return nullptr;
 }

@@ -428,7 +428,8 @@ TEST_F(BinderTest, ReadWithAndReplacedRows) {
 constexpr char kModuleFile[] = "jsb_test_module_auto";
 
 // A module whose prefix names its own source file has its natives' log
-// lines name that file; the binder's own natives name the binder's.
+// lines name that file; a table whose prefix names none is the core
+// module's.
 TEST_F(BinderTest, AModulePrefixNamesItsSourceFile) {
     using ModuleTable = jsb::Table<Widget, jsb::Name{"js_test_module_Widget", kModuleFile}>;
     JS::RootedObject global(cx(), host()->mainGlobal());
@@ -449,7 +450,7 @@ TEST_F(BinderTest, AModulePrefixNamesItsSourceFile) {
         files.push_back((*it)[1].str() + " " + (*it)[2].str());
     EXPECT_EQ(files, (std::vector<std::string>{"jsb_test_module_auto js_test_module_Widget_getValue",
                                                "jsb_test_module_auto js_test_module_Widget_setValue",
-                                               "manual/jsb_binder js_test_Widget_setValue"}))
+                                               "..\\auto\\jsb_cocos2dx_auto js_test_Widget_setValue"}))
         << logged;
 }
 
