@@ -394,7 +394,8 @@ bool staticFunction(JSContext* cx, unsigned argc, JS::Value* vp) {
     typename P::Storage storage{};
     if (!convertOrReport<P>(cx, args, storage, N.text, N.text, N.file)) return false;
     args.rval().set(invoke<F, P>(cx, storage));
-    return true;
+    // As a method: an engine call that raised a script error fails with it.
+    return !JS_IsExceptionPending(cx);
 }
 
 // Why an overloaded native stops trying its signatures.
@@ -452,7 +453,7 @@ bool overloadedExpecting(JSContext* cx, unsigned argc, JS::Value* vp) {
     }
     Stop stop = Stop::No;
     bool taken = ((stop == Stop::No && tryOverload<Fs>(cx, args, self, stop)) || ...);
-    if (taken) return true;
+    if (taken) return !JS_IsExceptionPending(cx);
     if (stop == Stop::ThisGone) return invalidThis(cx, N.text, N.text, N.file);
     if (stop == Stop::Fatal) return JS_IsExceptionPending(cx) ? false : invalidObjectArgument(cx, N.text, N.file);
     if constexpr (Expected >= 0)
