@@ -75,8 +75,8 @@ TEST_F(ActionBindingsTest, FailuresAreLoggedOrRaisedAtOnce) {
         {"cc.FiniteTimeAction.prototype.getDuration.call(n)",
          "js_cocos2dx_FiniteTimeAction_getDuration : Invalid Native Object",
          "js_cocos2dx_FiniteTimeAction_getDuration"},
-        {"a.initWithDuration()", "js_cocos2dx_ActionInterval_initWithDuration : wrong number of arguments: 0, "
-                                 "was expecting 1", nullptr},
+        {"cc.ActionInterval.prototype.initWithDuration.call(a)",
+         "js_cocos2dx_ActionInterval_initWithDuration : wrong number of arguments: 0, was expecting 1", nullptr},
         {"cc.ActionEase.prototype.initWithAction.call(a, a)",
          "js_cocos2dx_ActionEase_initWithAction : Invalid Native Object", "js_cocos2dx_ActionEase_initWithAction"},
         {"cc.GridAction.prototype.initWithDuration.call(a, 1, {width: 2, height: 2})",
