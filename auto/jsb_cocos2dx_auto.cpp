@@ -18,7 +18,8 @@ using enum jsb::Ownership;
 #define JSB_CORE_CLASS(order, jsName, Fragment, Class, Parent, Construct, Extendable, Owner, Params)           \
     void js_cocos2dx_##Fragment##_register(JSContext* cx, JS::HandleObject ns) {                                 \
         static const JSClass jsClass = {jsName, kBoundClassFlags, &kBoundClassOps};                             \
-        registerClassOf<Class, Parent, Owner, Construct, Extendable, "js_cocos2dx_" #Fragment,                   \
+        registerClassOf<Class, Parent, Owner, Construct, Extendable,                                            \
+                        jsb::inCoreModule(jsb::Name{"js_cocos2dx_" #Fragment}),                                \
                         jsb::TypeList<JSB_UNPAREN Params>>(cx, ns, "cc", &jsClass, js_cocos2dx_##Fragment##_tables); \
     }
 #include "core_classes.inc"

@@ -69,9 +69,10 @@
 namespace jsb {
 
 // A native's name as a template argument, and the source file its first log
-// line names (null: the binder's own). A module with a file name of its own
-// gives it to its tables' prefix: Table<C, Name{"js_cocos2dx_x_C", kFile}>,
-// with kFile a char array of static storage.
+// line names (null: the binder's own). Tables name the core module's file
+// unless their module has one of its own, which it gives to its tables'
+// prefix: Table<C, Name{"js_cocos2dx_x_C", kFile}>, with kFile a char array
+// of static storage.
 template <std::size_t N>
 struct Name {
     char text[N];
@@ -80,6 +81,16 @@ struct Name {
     constexpr Name(const char (&s)[N], const char* sourceFile) : file(sourceFile) { std::copy_n(s, N, text); }
     constexpr Name() : text{} {}
 };
+
+// The source file the log lines of the core module's natives name.
+inline constexpr char kCoreModuleSource[] = "..\\auto\\jsb_cocos2dx_auto";
+
+// A name in the core module's file, unless it names a file of its own.
+template <std::size_t N>
+constexpr Name<N> inCoreModule(Name<N> name) {
+    if (!name.file) name.file = kCoreModuleSource;
+    return name;
+}
 
 // The message name of a native that raises the bare texts.
 inline constexpr Name<1> kBareMessages{""};
@@ -383,7 +394,8 @@ bool staticFunction(JSContext* cx, unsigned argc, JS::Value* vp) {
     typename P::Storage storage{};
     if (!convertOrReport<P>(cx, args, storage, N.text, N.text, N.file)) return false;
     args.rval().set(invoke<F, P>(cx, storage));
-    return true;
+    // As a method: an engine call that raised a script error fails with it.
+    return !JS_IsExceptionPending(cx);
 }
 
 // Why an overloaded native stops trying its signatures.
@@ -441,7 +453,7 @@ bool overloadedExpecting(JSContext* cx, unsigned argc, JS::Value* vp) {
     }
     Stop stop = Stop::No;
     bool taken = ((stop == Stop::No && tryOverload<Fs>(cx, args, self, stop)) || ...);
-    if (taken) return true;
+    if (taken) return !JS_IsExceptionPending(cx);
     if (stop == Stop::ThisGone) return invalidThis(cx, N.text, N.text, N.file);
     if (stop == Stop::Fatal) return JS_IsExceptionPending(cx) ? false : invalidObjectArgument(cx, N.text, N.file);
     if constexpr (Expected >= 0)
@@ -543,14 +555,15 @@ constexpr unsigned fewestArguments() {
     return std::min({required.template operator()<Fs>()...});
 }
 
-// The rows of class C, whose natives are named Prefix_member. A class's table
-// derives from it (see the top of this file).
+// The rows of class C, whose natives are named Prefix_member and log the
+// prefix's source file, the core module's by default. A class's table derives
+// from it (see the top of this file).
 template <class C, Name Prefix>
 struct Table {
     using Class = C;
 
     template <Name Member>
-    static constexpr auto nameOf = joined(Prefix, Member);
+    static constexpr auto nameOf = joined(inCoreModule(Prefix), Member);
 
     // The native of one instance method, for its identity elsewhere.
     template <Name Member, auto F, Count K = Count::Signature>

@@ -137,8 +137,8 @@ bool js_cocos2dx_ClippingNode_init(JSContext* cx, unsigned argc, JS::Value* vp) 
 // cc.Sprite.create: no argument, a file name, or a file name and a
 // rectangle; a file that cannot be loaded gives null.
 constexpr JSNative js_cocos2dx_Sprite_create =
-    jsb::overloaded<"js_cocos2dx_Sprite_create", void, jsb::sig<Sprite*()>(&Sprite::create),
-                    jsb::sig<Sprite*(const std::string&)>(&Sprite::create),
+    jsb::overloaded<jsb::inCoreModule(jsb::Name{"js_cocos2dx_Sprite_create"}), void,
+                    jsb::sig<Sprite*()>(&Sprite::create), jsb::sig<Sprite*(const std::string&)>(&Sprite::create),
                     jsb::sig<Sprite*(const std::string&, const Rect&)>(&Sprite::create)>;
 
 // Arguments are ignored; a missing sprite is reported without log lines.

@@ -1,6 +1,7 @@
 // Engine events and input delivered to the JS objects paired with engine
 // objects.
 #include <js/Array.h>
+#include <js/CallAndConstruct.h>
 
 #include "ScriptingCore.h"
 #include "cocos2d_specifics.h"
@@ -123,12 +124,20 @@ bool ScriptingCore::dispatchActionEvent(ScriptEventActionData* data) {
     JSProxyRecord* record = findProxyByNative(data->action);
     if (!record || !record->obj) return false;
     JS::RootedObject obj(_cx, record->obj);
-    if (!isOverriddenInScript(obj, "update", js_cocos2dx_Action_update)) return false;
+    JSAutoRealm realm(_cx, obj);
+    // Run every frame for every such action: the override is looked up once,
+    // and what was found is what is called.
+    JS::RootedValue update(_cx);
+    if (!JS_GetProperty(_cx, obj, "update", &update) || update.isNullOrUndefined()) return false;
+    if (update.isObject() && JS_ObjectIsFunction(&update.toObject()) &&
+        JS_IsNativeFunction(&update.toObject(), js_cocos2dx_Action_update))
+        return false;
     JS::RootedValue owner(_cx, JS::ObjectValue(*obj));
     JS::RootedValue progress(_cx, JS::NumberValue(data->updateValue ? static_cast<double>(*data->updateValue) : 0.0));
+    JS::RootedValue ignored(_cx);
     // The override has the step even when it throws (its error is reported):
     // the native update does not run behind its back.
-    callFunctionOnOwner(owner, "update", 1, progress.address());
+    JS::Call(_cx, owner, update, JS::HandleValueArray(progress), &ignored);
     return true;
 }
 

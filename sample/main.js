@@ -100,16 +100,27 @@ var Stage = cc.Layer.extend({
         cc.director.end();
     },
     // Runs the leg to the edge the block is heading for: a straight move at
-    // the block's speed (a curve whose control points lie on the line), then
-    // the call that turns it round there.
+    // the block's speed, then the call that turns it round there.
     go: function () {
         var from = this.mover.getPosition();
         var to = this.speed > 0 ? this.getContentSize().width - BLOCK : 0;
-        var step = (to - from.x) / 3;
-        var path = [{x: from.x + step, y: from.y}, {x: from.x + 2 * step, y: from.y}, {x: to, y: from.y}];
         this.mover.runAction(cc.Sequence.create(
-            cc.BezierTo.create(Math.abs(to - from.x) / Math.abs(this.speed), path),
+            cc.MoveTo.create(Math.abs(to - from.x) / Math.abs(this.speed), {x: to, y: from.y}),
             cc.CallFunc.create(this.reachedEdge, this)));
+        this.flourish();
+    },
+    // Each leg starts with a flourish: the block hops, spins round the way it
+    // now goes and swells for a moment, all about its centre.
+    flourish: function () {
+        var block = this.block;
+        block.stopAllActions();
+        block.setAnchorPoint(0.5, 0.5);
+        block.setPosition(BLOCK / 2, BLOCK / 2);
+        block.setRotation(0);
+        block.setScale(1);
+        block.runAction(cc.JumpBy.create(0.5, {x: 0, y: 0}, BLOCK / 2, 1));
+        block.runAction(cc.RotateBy.create(0.5, this.speed > 0 ? 360 : -360));
+        block.runAction(cc.Sequence.create(cc.ScaleTo.create(0.25, 1.25), cc.ScaleTo.create(0.25, 1)));
     },
     edges: 0,
     reachedEdge: function (block) {

@@ -3,6 +3,7 @@
 #include "actions/Action.h"
 #include "base/Vector.h"
 #include "math/Vec2.h"
+#include "math/Vec3.h"
 
 namespace cocos2d {
 
@@ -223,16 +224,186 @@ private:
     ccBezierConfig _toConfig;
 };
 
-class RotateTo : public ActionInterval {};
-class RotateBy : public ActionInterval {};
-class MoveBy : public ActionInterval {};
-class MoveTo : public MoveBy {};
-class SkewTo : public ActionInterval {};
-class SkewBy : public SkewTo {};
-class JumpBy : public ActionInterval {};
-class JumpTo : public JumpBy {};
-class ScaleTo : public ActionInterval {};
-class ScaleBy : public ScaleTo {};
+// Movement. A By action changes its target by an amount and reverses to the
+// opposite By; a To action reaches a state measured from the target's state
+// at the start, and has no reverse. Without a target an update does nothing.
+
+// Moves the target by a distance, in the plane (its z untouched) or in
+// space. Movement of the target by others meanwhile is added to its path.
+class MoveBy : public ActionInterval {
+public:
+    static MoveBy* create(float duration, const Vec2& deltaPosition);
+    static MoveBy* create(float duration, const Vec3& deltaPosition);
+    bool initWithDuration(float duration, const Vec2& deltaPosition);
+    bool initWithDuration(float duration, const Vec3& deltaPosition);
+
+    MoveBy* clone() const override;
+    MoveBy* reverse() const override;
+    void startWithTarget(Node* target) override;
+    void update(float time) override;
+
+protected:
+    Vec3 _positionDelta;
+    Vec3 _startPosition;
+    Vec3 _previousPosition;
+    bool _is3D = false;
+};
+
+// Moves the target to a position.
+class MoveTo : public MoveBy {
+public:
+    static MoveTo* create(float duration, const Vec2& position);
+    static MoveTo* create(float duration, const Vec3& position);
+    bool initWithDuration(float duration, const Vec2& position);
+    bool initWithDuration(float duration, const Vec3& position);
+
+    MoveTo* clone() const override;
+    MoveTo* reverse() const override { return nullptr; }
+    void startWithTarget(Node* target) override;
+
+private:
+    Vec3 _endPosition;
+};
+
+// Moves the target by a distance in `jumps` arcs of the given height.
+// Movement of the target by others meanwhile is added to its path.
+class JumpBy : public ActionInterval {
+public:
+    static JumpBy* create(float duration, const Vec2& position, float height, int jumps);
+    bool initWithDuration(float duration, const Vec2& position, float height, int jumps);
+
+    JumpBy* clone() const override;
+    JumpBy* reverse() const override;
+    void startWithTarget(Node* target) override;
+    void update(float time) override;
+
+protected:
+    Vec2 _delta;
+    float _height = 0.0f;
+    int _jumps = 0;
+    Vec2 _startPosition;
+    Vec2 _previousPosition;
+};
+
+// Jumps the target to a position.
+class JumpTo : public JumpBy {
+public:
+    static JumpTo* create(float duration, const Vec2& position, float height, int jumps);
+    bool initWithDuration(float duration, const Vec2& position, float height, int jumps);
+
+    JumpTo* clone() const override;
+    JumpTo* reverse() const override { return nullptr; }
+    void startWithTarget(Node* target) override;
+
+private:
+    Vec2 _endPosition;
+};
+
+// Turns the target to an angle, the short way round: one angle for both
+// rotation axes of the plane, one for each, or a rotation in space.
+class RotateTo : public ActionInterval {
+public:
+    static RotateTo* create(float duration, float dstAngle);
+    static RotateTo* create(float duration, float dstAngleX, float dstAngleY);
+    static RotateTo* create(float duration, const Vec3& dstAngle3D);
+    bool initWithDuration(float duration, float dstAngleX, float dstAngleY);
+    bool initWithDuration(float duration, const Vec3& dstAngle3D);
+
+    RotateTo* clone() const override;
+    RotateTo* reverse() const override { return nullptr; }
+    void startWithTarget(Node* target) override;
+    void update(float time) override;
+
+private:
+    Vec3 _dstAngle;
+    Vec3 _startAngle;
+    Vec3 _diffAngle;
+    bool _is3D = false;
+};
+
+// Turns the target by an angle, in the same three forms.
+class RotateBy : public ActionInterval {
+public:
+    static RotateBy* create(float duration, float deltaAngle);
+    static RotateBy* create(float duration, float deltaAngleZ_X, float deltaAngleZ_Y);
+    static RotateBy* create(float duration, const Vec3& deltaAngle3D);
+    bool initWithDuration(float duration, float deltaAngle);
+    bool initWithDuration(float duration, float deltaAngleZ_X, float deltaAngleZ_Y);
+    bool initWithDuration(float duration, const Vec3& deltaAngle3D);
+
+    RotateBy* clone() const override;
+    RotateBy* reverse() const override;
+    void startWithTarget(Node* target) override;
+    void update(float time) override;
+
+private:
+    Vec3 _deltaAngle;
+    Vec3 _startAngle;
+    bool _is3D = false;
+};
+
+// Scales the target to a scale: one for all axes, x and y (z to 1), or each.
+class ScaleTo : public ActionInterval {
+public:
+    static ScaleTo* create(float duration, float s);
+    static ScaleTo* create(float duration, float sx, float sy);
+    static ScaleTo* create(float duration, float sx, float sy, float sz);
+    bool initWithDuration(float duration, float s);
+    bool initWithDuration(float duration, float sx, float sy);
+    bool initWithDuration(float duration, float sx, float sy, float sz);
+
+    ScaleTo* clone() const override;
+    ScaleTo* reverse() const override { return nullptr; }
+    void startWithTarget(Node* target) override;
+    void update(float time) override;
+
+protected:
+    Vec3 _endScale{1.0f, 1.0f, 1.0f};
+    Vec3 _startScale;
+    Vec3 _deltaScale;
+};
+
+// Multiplies the target's scale by factors; initialised as ScaleTo is.
+class ScaleBy : public ScaleTo {
+public:
+    static ScaleBy* create(float duration, float s);
+    static ScaleBy* create(float duration, float sx, float sy);
+    static ScaleBy* create(float duration, float sx, float sy, float sz);
+
+    ScaleBy* clone() const override;
+    // The inverse factors.
+    ScaleBy* reverse() const override;
+    void startWithTarget(Node* target) override;
+};
+
+// Skews the target to angles.
+class SkewTo : public ActionInterval {
+public:
+    static SkewTo* create(float duration, float sx, float sy);
+    bool initWithDuration(float duration, float sx, float sy);
+
+    SkewTo* clone() const override;
+    SkewTo* reverse() const override { return nullptr; }
+    void startWithTarget(Node* target) override;
+    void update(float time) override;
+
+protected:
+    Vec2 _endSkew;
+    Vec2 _startSkew;
+    Vec2 _deltaSkew;
+};
+
+// Skews the target by angles.
+class SkewBy : public SkewTo {
+public:
+    static SkewBy* create(float duration, float deltaSkewX, float deltaSkewY);
+    bool initWithDuration(float duration, float deltaSkewX, float deltaSkewY);
+
+    SkewBy* clone() const override;
+    SkewBy* reverse() const override;
+    void startWithTarget(Node* target) override;
+};
+
 class Blink : public ActionInterval {};
 class FadeTo : public ActionInterval {};
 class FadeIn : public FadeTo {};

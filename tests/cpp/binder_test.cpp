@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ComponentJS.h"
+#include "ScriptingCore.h"
 #include "cocos2d.h"
 #include "game_fixture.h"
 #include "cocos2d_specifics.h"
@@ -80,6 +81,15 @@ struct Widget : Ref {
     static std::string mix(Widget*, int n) { return "widget " + std::to_string(n); }
     static std::string mix(bool, int n) { return "bool " + std::to_string(n); }
     static int callWith(const std::function<int(int)>& fn, int v) { return fn ? fn(v) : -1; }
+    // Engine calls that come back with a script error pending, as one whose
+    // script callback ran out of stack does.
+    static void raiseInScript() {
+        JS_ReportErrorASCII(ScriptingCore::getInstance()->mainContext(), "raised during the engine call");
+    }
+    static int raising(int v) { return raiseInScript(), v; }
+    static int raising(const std::string&) { return raiseInScript(), 0; }
+    int raisingMember(int v) { return raiseInScript(), v; }
+    int raisingMember(const std::string&) { return raiseInScript(), 0; }
     static inline std::function<int(int)> hook;
     static void setHook(const std::function<int(int)>& fn) { hook = fn; }
     static int runHook(int v) { return hook ? hook(v) : -1; }
@@ -186,6 +196,8 @@ struct WidgetTable : jsb::Table<Widget, "js_test_Widget"> {
         JSB_METHOD_AS("nameOf", getName),
         JSB_OVERLOADS(set, void(int), void(const std::string&), void(Widget*)),
         JSB_METHOD(shout, &shout),
+        JSB_METHOD_AS("raisingOne", raisingMember, jsb::sig<int(int)>(&Widget::raisingMember)),
+        JSB_OVERLOADS(raisingMember, int(int), int(const std::string&)),
         jsb::replacedLater(JSB_METHOD_AS("replaced", getValue)),
         JSB_NATIVE("bareSetAll", js_test_bareSetAll, 3),
         JSB_CTOR(),
@@ -200,6 +212,8 @@ struct WidgetTable : jsb::Table<Widget, "js_test_Widget"> {
         JSB_STATIC(callWith),
         JSB_STATIC(setHook),
         JSB_STATIC(runHook),
+        JSB_STATIC_AS("raisingOne", raising, jsb::sig<int(int)>(&Widget::raising)),
+        JSB_STATIC_OVERLOADS(raising, int(int), int(const std::string&)),
         JS_FS_END,
     };
 };
@@ -432,7 +446,8 @@ TEST_F(BinderTest, ReadWithAndReplacedRows) {
 constexpr char kModuleFile[] = "jsb_test_module_auto";
 
 // A module whose prefix names its own source file has its natives' log
-// lines name that file; the binder's own natives name the binder's.
+// lines name that file; a table whose prefix names none is the core
+// module's.
 TEST_F(BinderTest, AModulePrefixNamesItsSourceFile) {
     using ModuleTable = jsb::Table<Widget, jsb::Name{"js_test_module_Widget", kModuleFile}>;
     JS::RootedObject global(cx(), host()->mainGlobal());
@@ -453,7 +468,7 @@ TEST_F(BinderTest, AModulePrefixNamesItsSourceFile) {
         files.push_back((*it)[1].str() + " " + (*it)[2].str());
     EXPECT_EQ(files, (std::vector<std::string>{"jsb_test_module_auto js_test_module_Widget_getValue",
                                                "jsb_test_module_auto js_test_module_Widget_setValue",
-                                               "manual/jsb_binder js_test_Widget_setValue"}))
+                                               "..\\auto\\jsb_cocos2dx_auto js_test_Widget_setValue"}))
         << logged;
 }
 
@@ -592,6 +607,18 @@ TEST_F(BinderTest, CallbackWrapperGoesWithTheLastCopy) {
     EXPECT_EQ(JSFunctionWrapper::liveCount(), before + 1);
     eval("w.setFilter(null)");
     EXPECT_EQ(JSFunctionWrapper::liveCount(), before);
+}
+
+// An engine call that comes back with a script error pending fails with it,
+// in every form of native.
+TEST_F(BinderTest, AnErrorRaisedDuringTheEngineCallFails) {
+    const char* calls[] = {"w.raisingOne(1)", "w.raisingMember(1)", "w.raisingMember('a')",
+                           "t.Widget.raisingOne(1)", "t.Widget.raising(1)", "t.Widget.raising('a')"};
+    for (const char* call : calls) {
+        EXPECT_EQ(eval(std::string(call) + "; 'went on'"), "<exception: Error: raised during the engine call>")
+            << call;
+        EXPECT_FALSE(JS_IsExceptionPending(cx())) << call;
+    }
 }
 
 // A static function's callback is called with the constructor it was called
