@@ -112,62 +112,51 @@ std::vector<int> Menu::groupCounts(const ValueVector& counts, const char* what) 
     return out;
 }
 
+namespace {
+
+// Lays `children` out in groups of `counts` items: rows from the top down,
+// each spread evenly over the window's width, or columns from the left, each
+// spread over its height. Each group is as deep as its largest item, 5
+// points from the next.
+void alignInGroups(const Vector<Node*>& children, const std::vector<int>& counts, bool columns) {
+    const Size& win = Director::getInstance()->getWinSize();
+    const float span = columns ? win.height : win.width;
+    auto depth = [columns](Node* child) {
+        const Size& size = child->getContentSize();
+        return columns ? size.width * child->getScaleX() : size.height * child->getScaleY();
+    };
+    std::vector<float> depths;
+    float total = -Menu::kDefaultPadding;
+    std::ptrdiff_t next = 0;
+    for (int count : counts) {
+        float deepest = 0;
+        for (int i = 0; i < count; ++i) deepest = std::max(deepest, depth(children.at(next++)));
+        depths.push_back(deepest);
+        total += deepest + Menu::kDefaultPadding;
+    }
+    float edge = total / 2;
+    next = 0;
+    for (std::size_t group = 0; group < counts.size(); ++group) {
+        const float centre = edge - depths[group] / 2;
+        const int count = counts[group];
+        for (int i = 0; i < count; ++i) {
+            const float spread = span * static_cast<float>(i + 1) / static_cast<float>(count + 1) - span / 2;
+            children.at(next++)->setPosition(columns ? Vec2(-centre, -spread) : Vec2(spread, centre));
+        }
+        edge -= depths[group] + Menu::kDefaultPadding;
+    }
+}
+
+} // namespace
+
 void Menu::alignItemsInColumnsWithArray(const ValueVector& rows) {
     std::vector<int> counts = groupCounts(rows, "row");
-    if (counts.empty()) return;
-    const float winWidth = Director::getInstance()->getWinSize().width;
-    std::vector<float> heights;
-    float total = -kDefaultPadding;
-    std::size_t next = 0;
-    for (int count : counts) {
-        float tallest = 0;
-        for (int i = 0; i < count; ++i) {
-            Node* child = _children.at(static_cast<std::ptrdiff_t>(next++));
-            tallest = std::max(tallest, child->getContentSize().height * child->getScaleY());
-        }
-        heights.push_back(tallest);
-        total += tallest + kDefaultPadding;
-    }
-    float y = total / 2;
-    next = 0;
-    for (std::size_t row = 0; row < counts.size(); ++row) {
-        const int columns = counts[row];
-        for (int column = 0; column < columns; ++column) {
-            Node* child = _children.at(static_cast<std::ptrdiff_t>(next++));
-            const float x = winWidth * static_cast<float>(column + 1) / static_cast<float>(columns + 1) - winWidth / 2;
-            child->setPosition(Vec2(x, y - heights[row] / 2));
-        }
-        y -= heights[row] + kDefaultPadding;
-    }
+    if (!counts.empty()) alignInGroups(_children, counts, false);
 }
 
 void Menu::alignItemsInRowsWithArray(const ValueVector& columns) {
     std::vector<int> counts = groupCounts(columns, "column");
-    if (counts.empty()) return;
-    const float winHeight = Director::getInstance()->getWinSize().height;
-    std::vector<float> widths;
-    float total = -kDefaultPadding;
-    std::size_t next = 0;
-    for (int count : counts) {
-        float widest = 0;
-        for (int i = 0; i < count; ++i) {
-            Node* child = _children.at(static_cast<std::ptrdiff_t>(next++));
-            widest = std::max(widest, child->getContentSize().width * child->getScaleX());
-        }
-        widths.push_back(widest);
-        total += widest + kDefaultPadding;
-    }
-    float x = -total / 2;
-    next = 0;
-    for (std::size_t column = 0; column < counts.size(); ++column) {
-        const int rows = counts[column];
-        for (int row = 0; row < rows; ++row) {
-            Node* child = _children.at(static_cast<std::ptrdiff_t>(next++));
-            const float y = winHeight / 2 - winHeight * static_cast<float>(row + 1) / static_cast<float>(rows + 1);
-            child->setPosition(Vec2(x + widths[column] / 2, y));
-        }
-        x += widths[column] + kDefaultPadding;
-    }
+    if (!counts.empty()) alignInGroups(_children, counts, true);
 }
 
 // --- touches -------------------------------------------------------------------

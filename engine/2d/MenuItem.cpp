@@ -1,11 +1,38 @@
 #include "2d/MenuItem.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "2d/Label.h"
 #include "2d/Sprite.h"
 #include "2d/SpriteFrame.h"
 #include "base/Console.h"
 
 namespace cocos2d {
+
+namespace {
+
+// Puts `node` in `slot` of `owner`: held, and adopted as a child anchored at
+// its corner unless it has a parent already. The node it replaces is let go
+// and leaves the children, unless one of the `others` slots still holds it.
+void replaceHeld(Node* owner, Node*& slot, Node* node, std::initializer_list<Node* const*> others) {
+    if (slot == node) return;
+    if (node) {
+        node->retain();
+        if (!node->getParent()) {
+            owner->addChild(node);
+            node->setAnchorPoint(Vec2::ZERO);
+        }
+    }
+    Node* old = slot;
+    slot = node;
+    if (!old) return;
+    const bool stillHeld = std::any_of(others.begin(), others.end(), [old](Node* const* held) { return *held == old; });
+    if (!stillHeld && old->getParent() == owner) owner->removeChild(old, true);
+    old->release();
+}
+
+} // namespace
 
 // MenuItem.
 
@@ -68,20 +95,7 @@ bool MenuItemLabel::initWithLabel(Node* label, const ccMenuCallback& callback) {
 }
 
 void MenuItemLabel::setLabel(Node* label) {
-    if (label == _label) return;
-    if (label) {
-        label->retain();
-        if (!label->getParent()) {
-            addChild(label);
-            label->setAnchorPoint(Vec2::ZERO);
-        }
-    }
-    Node* old = _label;
-    _label = label;
-    if (old) {
-        if (old->getParent() == this) removeChild(old, true);
-        old->release();
-    }
+    replaceHeld(this, _label, label, {});
     setContentSize(_label ? _label->getContentSize() : Size::ZERO);
 }
 
@@ -219,22 +233,8 @@ bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* di
 }
 
 void MenuItemSprite::replaceImage(Node*& slot, Node* image) {
-    if (slot == image) return;
-    if (image) {
-        image->retain();
-        if (!image->getParent()) {
-            addChild(image);
-            image->setAnchorPoint(Vec2::ZERO);
-        }
-    }
-    Node* old = slot;
-    slot = image;
-    if (old) {
-        // One node may stand in two slots: it stays while one holds it.
-        const bool stillHeld = old == _normalImage || old == _selectedImage || old == _disabledImage;
-        if (!stillHeld && old->getParent() == this) removeChild(old, true);
-        old->release();
-    }
+    // One node may stand in two slots.
+    replaceHeld(this, slot, image, {&_normalImage, &_selectedImage, &_disabledImage});
     updateImagesVisibility();
 }
 
