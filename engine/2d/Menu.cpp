@@ -208,6 +208,7 @@ void Menu::onTouchMoved(Touch* touch) {
     release();
 }
 
+// A null touch (a cancelled one) ends the tracking without activating.
 void Menu::onTouchEnded(Touch* touch) {
     if (!_tracking) return;
     _tracking = false;
@@ -217,22 +218,11 @@ void Menu::onTouchEnded(Touch* touch) {
     retain();
     item->unselected();
     // Activated only where the touch ends on it, and while it is still ours.
-    if (item->getParent() == this && getItemForTouch(touch) == item) item->activate();
+    if (touch && item->getParent() == this && getItemForTouch(touch) == item) item->activate();
     item->release();
     release();
 }
 
-void Menu::onTouchCancelled(Touch* touch) {
-    (void)touch;
-    if (!_tracking) return;
-    _tracking = false;
-    MenuItem* item = _selectedItem;
-    _selectedItem = nullptr;
-    if (!item) return;
-    retain();
-    item->unselected();
-    item->release();
-    release();
-}
+void Menu::onTouchCancelled(Touch*) { onTouchEnded(nullptr); }
 
 } // namespace cocos2d
