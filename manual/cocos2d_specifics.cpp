@@ -1,11 +1,14 @@
 #include "cocos2d_specifics.h"
 
+#include <js/Array.h>
 #include <js/CompilationAndEvaluation.h>
 #include <js/SourceText.h>
 #include <js/String.h>
+#include <js/WeakMap.h>
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "ComponentJS.h"
@@ -21,6 +24,8 @@
 #include "render_natives.h"
 #include "tilemap_natives.h"
 #include "polygon_natives.h"
+#include "menu_natives.h"
+#include "script_holder.h"
 
 static const char kSourceFile[] = "..\\manual\\cocos2d_specifics";
 
@@ -80,13 +85,6 @@ JSObject* getObjectFromNamespace(JSContext* cx, JS::HandleObject ns, const char*
     return obj;
 }
 
-void setCallbackReservedSlots(JSObject* obj, JS::HandleValue callback, JS::HandleValue thisValue) {
-    // Through the checked writer: `obj` may be a plain script object, which
-    // has no such slots.
-    if (!callback.isUndefined()) setReservedSlotChecked(obj, 0, callback);
-    if (!thisValue.isUndefined()) setReservedSlotChecked(obj, 1, thisValue);
-}
-
 // The slots these accessors reach: never one that holds a native pointer (a
 // bound class's pairing slot, a C-pointer class's proxy slot), which a write
 // would make a later look-up read as a pointer.
@@ -97,6 +95,81 @@ static bool slotInRange(JSObject* obj, uint32_t index) {
     if (cls->flags & JSCLASS_USERBIT1) slots = std::min(slots, kPairingSlot);  // bound classes
     if (cls->flags & JSCLASS_USERBIT2) slots = 0;                             // C-pointer classes
     return index < slots;
+}
+
+namespace {
+
+// The callbacks and targets of objects without callback slots (a script
+// subclass's instances are plain objects): a WeakMap from the object to
+// [callback, target], so that they live as long as the object does.
+class SlotlessCallbacks : public ScriptHolder {
+public:
+    JSObject* map(JSContext* cx) {
+        if (!_map) {
+            JSObject* made = JS::NewWeakMapObject(cx);
+            if (!made) return nullptr;
+            _map.emplace(cx, made);
+        }
+        return *_map;
+    }
+
+private:
+    void disarm() override { _map.reset(); }
+    std::optional<JS::PersistentRootedObject> _map;
+};
+
+SlotlessCallbacks& slotlessCallbacks() {
+    static SlotlessCallbacks callbacks;
+    return callbacks;
+}
+
+// The [callback, target] pair kept for `obj`, made when `make` is set and
+// there is none.
+JSObject* slotlessPair(JSContext* cx, JS::HandleObject obj, bool make) {
+    JS::RootedObject map(cx, slotlessCallbacks().map(cx));
+    JS::RootedValue pair(cx);
+    if (!map || !JS::GetWeakMapEntry(cx, map, obj, &pair)) return nullptr;
+    if (pair.isObject()) return &pair.toObject();
+    if (!make) return nullptr;
+    JSObject* made = JS::NewArrayObject(cx, 2);
+    if (!made) return nullptr;
+    pair.setObject(*made);
+    return JS::SetWeakMapEntry(cx, map, obj, pair) ? made : nullptr;
+}
+
+}  // namespace
+
+void setCallbackReservedSlots(JSObject* obj, JS::HandleValue callback, JS::HandleValue thisValue) {
+    if (!obj) return;
+    // Through the checked writer: an object without the slots (a plain
+    // script object) is never written past its own storage.
+    if (slotInRange(obj, 1)) {
+        if (!callback.isUndefined()) setReservedSlotChecked(obj, 0, callback);
+        if (!thisValue.isUndefined()) setReservedSlotChecked(obj, 1, thisValue);
+        return;
+    }
+    if (callback.isUndefined() && thisValue.isUndefined()) return;
+    JSContext* cx = ScriptingCore::getInstance()->mainContext();
+    if (!cx) return;
+    JS::RootedObject key(cx, obj);
+    JS::RootedObject pair(cx, slotlessPair(cx, key, true));
+    bool ok = pair && (callback.isUndefined() || JS_SetElement(cx, pair, 0, callback)) &&
+              (thisValue.isUndefined() || JS_SetElement(cx, pair, 1, thisValue));
+    if (!ok) JS_ClearPendingException(cx);
+}
+
+bool getCallbackReservedSlots(JSObject* obj, JS::MutableHandleValue callback, JS::MutableHandleValue thisValue) {
+    callback.setUndefined();
+    thisValue.setUndefined();
+    if (!obj) return false;
+    if (slotInRange(obj, 1)) return getReservedSlotChecked(obj, 0, callback) && getReservedSlotChecked(obj, 1, thisValue);
+    JSContext* cx = ScriptingCore::getInstance()->mainContext();
+    if (!cx) return false;
+    JS::RootedObject key(cx, obj);
+    JS::RootedObject pair(cx, slotlessPair(cx, key, false));
+    bool ok = pair && JS_GetElement(cx, pair, 0, callback) && JS_GetElement(cx, pair, 1, thisValue);
+    if (!ok) JS_ClearPendingException(cx);
+    return ok;
 }
 
 bool getReservedSlotChecked(JSObject* obj, uint32_t index, JS::MutableHandleValue value) {
@@ -177,6 +250,7 @@ void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global) {
     defineOnPrototype(cx, typeid(ActionManager), kRetainRelease);
     defineOnPrototype(cx, typeid(TMXLayer), kTMXLayerFlagsFunctions);
     defineOnPrototype(cx, typeid(Texture2D), kTexture2DFunctions);
+    defineOnPrototype(cx, typeid(Menu), kMenuFunctions);
     defineOnPrototype(cx, typeid(Layer), kLayerInitFunctions);
     defineOnPrototype(cx, typeid(FileUtils), kFileUtilsSearchFunctions, kPermanentAttrs);
     defineOnPrototype(cx, typeid(FileUtils), kFileUtilsDataFunctions);
@@ -195,8 +269,10 @@ void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global) {
     defineOnPrototype(cx, typeid(Action), kRetainRelease);
     defineOnPrototype(cx, typeid(Animation), kRetainRelease);
     defineOnPrototype(cx, typeid(SpriteFrame), kRetainRelease);
+    defineOnPrototype(cx, typeid(MenuItem), kMenuItemFunctions);
     defineOnPrototype(cx, typeid(TMXLayer), kTMXLayerTilesFunctions);
     defineOnPrototype(cx, typeid(ActionInterval), kActionIntervalFunctions);
+    defineStaticRows(cx, cc, kMenuStatics, kStaticAttrs);
     defineStaticRows(cx, cc, kSequenceSpawnStatics, kStaticAttrs);
     defineOnPrototype(cx, typeid(Scene), kSceneInitFunctions);
     defineStaticRows(cx, cc, kLayerMultiplexStatics, kStaticAttrs);

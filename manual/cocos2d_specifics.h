@@ -22,8 +22,13 @@ void createNamespaceObject(JSContext* cx, JS::HandleObject parent, const char* n
 JSObject* getObjectFromNamespace(JSContext* cx, JS::HandleObject ns, const char* name);
 
 // Keeps a script callback and its `this` in reserved slots 0 and 1 of `obj`;
-// an undefined value leaves its slot as it was.
+// an undefined value leaves its slot as it was. An object without the slots
+// (a script subclass's instance) keeps them in a table of the host's, as
+// long as it lives.
 void setCallbackReservedSlots(JSObject* obj, JS::HandleValue callback, JS::HandleValue thisValue);
+// What setCallbackReservedSlots kept for `obj` (undefined where nothing);
+// false when it has nothing.
+bool getCallbackReservedSlots(JSObject* obj, JS::MutableHandleValue callback, JS::MutableHandleValue thisValue);
 
 // Reserved-slot access checked against the object's class, limited to the
 // slots scripts may use: a bound class's callback slots 0 and 1 (never its

@@ -33,13 +33,16 @@ JS::Value refvector_to_jsval(JSContext* cx, const cocos2d::Vector<T*>& vector) {
 }
 
 // Appends one value's engine object of class T to `out`; anything else is
-// skipped.
+// skipped. False for an object paired with an engine object of another
+// class (skipped too), which a strict caller refuses.
 template <class T>
-void appendEngineObject(JS::HandleValue value, cocos2d::Vector<T*>* out) {
-    if (!value.isObject()) return;
+bool appendEngineObject(JS::HandleValue value, cocos2d::Vector<T*>* out) {
+    if (!value.isObject()) return true;
     JSProxyRecord* record = findProxyByJSObject(&value.toObject());
-    if (!record || !record->native) return;
-    if (T* native = jsb::nativeAs<T>(record)) out->pushBack(native);
+    if (!record || !record->native) return true;
+    T* native = jsb::nativeAs<T>(record);
+    if (native) out->pushBack(native);
+    return native != nullptr;
 }
 
 // The engine objects of a JS array's elements, appended to `out`; elements
@@ -47,8 +50,10 @@ void appendEngineObject(JS::HandleValue value, cocos2d::Vector<T*>* out) {
 // untouched) when the value is no array, or an array longer than the
 // conversions take (kMaxConvertedArrayLength): a sparse one's length is the
 // script's to choose.
+// `otherClass`, when given, is set when an element is paired with an engine
+// object of another class.
 template <class T>
-bool jsval_to_refvector(JSContext* cx, JS::HandleValue value, cocos2d::Vector<T*>* out) {
+bool jsval_to_refvector(JSContext* cx, JS::HandleValue value, cocos2d::Vector<T*>* out, bool* otherClass = nullptr) {
     if (!value.isObject()) return false;
     JS::RootedObject array(cx, &value.toObject());
     bool isArray = false;
@@ -68,7 +73,7 @@ bool jsval_to_refvector(JSContext* cx, JS::HandleValue value, cocos2d::Vector<T*
             JS_ClearPendingException(cx);
             continue;
         }
-        appendEngineObject(element, out);
+        if (!appendEngineObject(element, out) && otherClass) *otherClass = true;
     }
     return true;
 }

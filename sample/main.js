@@ -33,6 +33,26 @@ var Stage = cc.Layer.extend({
                (this.block.textureLoaded() ? "its sheet" : "nothing"));
         this.speed = 300;  // points per second; negative: leftwards
         this.addSparks();
+        this.addStartMenu();
+    },
+    // The start menu at the top right: its one item starts the game over
+    // (score and clock back to nought) when it is clicked.
+    addStartMenu: function () {
+        var self = this;
+        var start = cc.MenuItemFont.create("Start over");
+        start.setFontName("DejaVu Sans");
+        start.setFontSize(24);
+        start.setCallback(function () {
+            self.seconds = 0;
+            self.edges = 0;
+            self.poke();
+            cc.log("Quillomar sample: started over");
+        });
+        var menu = cc.Menu._create(start);
+        var size = this.getContentSize();
+        menu.setPosition(size.width - 100, size.height - 30);
+        this.addChild(menu);
+        cc.log("Quillomar sample: the start menu holds " + menu.getChildrenCount() + " item");
     },
     // A ready-made sun glowing at the block's centre, carried with it.
     addSparks: function () {
