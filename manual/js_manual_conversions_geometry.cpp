@@ -13,6 +13,7 @@
 #include "base/Console.h"
 #include "js_manual_conversions.h"
 #include "jsb_errors.h"
+#include "property_keys.h"
 #include "script_context.h"
 
 using namespace cocos2d;
@@ -30,13 +31,17 @@ using jsb::truncateToUint32;
 // Reads the named properties of an object value, all of them first and in
 // order, then converts each by the number rule. Fails for a value that is no
 // object, a read or ToNumber that fails, and a NaN the policy refuses.
-template <std::size_t N>
-bool readNumbers(JSContext* cx, JS::HandleValue v, const char* const (&names)[N], NaNs nans, double (&out)[N]) {
+template <jsb::KeyName... Names>
+bool readNumbers(JSContext* cx, JS::HandleValue v, NaNs nans, double (&out)[sizeof...(Names)]) {
+    constexpr std::size_t N = sizeof...(Names);
     if (!v.isObject()) return false;
+    JS::PropertyKey keys[N];
+    std::size_t k = 0;
+    if (!(jsb::pinnedKey<Names>(cx, &keys[k++]) && ...)) return false;
     JS::RootedObject obj(cx, &v.toObject());
     JS::RootedValueArray<N> properties(cx);
     for (std::size_t i = 0; i < N; ++i)
-        if (!JS_GetProperty(cx, obj, names[i], properties[i])) return false;
+        if (!JS_GetPropertyById(cx, obj, JS::HandleId::fromMarkedLocation(&keys[i]), properties[i])) return false;
     for (std::size_t i = 0; i < N; ++i)
         if (!jsb::readNumber(cx, properties[i], &out[i], nans)) return false;
     return true;
@@ -53,23 +58,23 @@ bool valueToObject(JSContext* cx, JS::HandleValue v, JS::MutableHandleObject obj
     return JS_ValueToObject(cx, v, obj);
 }
 
-// One numeric property of an object made for scripts.
-struct Field {
-    const char* name;
-    JS::Value value;  // numbers only: nothing here needs rooting
-};
-
-// A plain object holding `fields` in order; JS null when it cannot be made.
-JS::Value makeObject(JSContext* cx, std::initializer_list<Field> fields) {
-    JS::RootedObject obj(cx, JS_NewPlainObject(cx));
+// A plain object holding the named numeric properties in order; JS null
+// when it cannot be made. Numbers need no rooting.
+template <jsb::KeyName... Names>
+JS::Value makeObject(JSContext* cx, const JS::Value (&values)[sizeof...(Names)]) {
+    constexpr std::size_t N = sizeof...(Names);
+    JS::PropertyKey keys[N];
+    std::size_t k = 0;
+    JS::RootedObject obj(cx);
+    if ((jsb::pinnedKey<Names>(cx, &keys[k++]) && ...)) obj = JS_NewPlainObject(cx);
     if (!obj) {
         JS_ClearPendingException(cx);
         return JS::NullValue();
     }
     JS::RootedValue value(cx);
-    for (const Field& field : fields) {
-        value = field.value;
-        if (!JS_DefineProperty(cx, obj, field.name, value, kStructAttrs)) {
+    for (std::size_t i = 0; i < N; ++i) {
+        value = values[i];
+        if (!JS_DefinePropertyById(cx, obj, JS::HandleId::fromMarkedLocation(&keys[i]), value, kStructAttrs)) {
             JS_ClearPendingException(cx);
             return JS::NullValue();
         }
@@ -92,7 +97,7 @@ bool readPoint(JSContext* cx, JS::HandleValue v, Vec2* ret, PointReading reading
         object.setObject(*obj);
     }
     double d[2];
-    if (!readNumbers(cx, object, {"x", "y"}, reading == PointReading::Strict ? NaNs::Refused : NaNs::Kept, d))
+    if (!readNumbers<"x", "y">(cx, object, reading == PointReading::Strict ? NaNs::Refused : NaNs::Kept, d))
         return false;
     ret->set(static_cast<float>(d[0]), static_cast<float>(d[1]));
     return true;
@@ -100,7 +105,7 @@ bool readPoint(JSContext* cx, JS::HandleValue v, Vec2* ret, PointReading reading
 
 bool jsval_to_Tex2F(JSContext* cx, JS::HandleValue v, Tex2F* ret) {
     double d[2];
-    if (!readNumbers(cx, v, {"x", "y"}, NaNs::Refused, d)) return false;
+    if (!readNumbers<"x", "y">(cx, v, NaNs::Refused, d)) return false;
     ret->u = static_cast<float>(d[0]);
     ret->v = static_cast<float>(d[1]);
     return true;
@@ -108,35 +113,35 @@ bool jsval_to_Tex2F(JSContext* cx, JS::HandleValue v, Tex2F* ret) {
 
 bool jsval_to_Vec3(JSContext* cx, JS::HandleValue v, Vec3* ret) {
     double d[3];
-    if (!readNumbers(cx, v, {"x", "y", "z"}, NaNs::Refused, d)) return false;
+    if (!readNumbers<"x", "y", "z">(cx, v, NaNs::Refused, d)) return false;
     ret->set(static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2]));
     return true;
 }
 
 bool jsval_to_Vec4(JSContext* cx, JS::HandleValue v, Vec4* ret) {
     double d[4];
-    if (!readNumbers(cx, v, {"x", "y", "z", "w"}, NaNs::Refused, d)) return false;
+    if (!readNumbers<"x", "y", "z", "w">(cx, v, NaNs::Refused, d)) return false;
     ret->set(static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2]), static_cast<float>(d[3]));
     return true;
 }
 
 bool jsval_to_Quaternion(JSContext* cx, JS::HandleValue v, Quaternion* ret) {
     double d[4];
-    if (!readNumbers(cx, v, {"x", "y", "z", "w"}, NaNs::Refused, d)) return false;
+    if (!readNumbers<"x", "y", "z", "w">(cx, v, NaNs::Refused, d)) return false;
     ret->set(static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2]), static_cast<float>(d[3]));
     return true;
 }
 
 bool jsval_to_Size(JSContext* cx, JS::HandleValue v, Size* ret) {
     double d[2];
-    if (!readNumbers(cx, v, {"width", "height"}, NaNs::Kept, d)) return false;
+    if (!readNumbers<"width", "height">(cx, v, NaNs::Kept, d)) return false;
     ret->setSize(static_cast<float>(d[0]), static_cast<float>(d[1]));
     return true;
 }
 
 bool jsval_to_Rect(JSContext* cx, JS::HandleValue v, Rect* ret) {
     double d[4];
-    if (!readNumbers(cx, v, {"x", "y", "width", "height"}, NaNs::Kept, d)) return false;
+    if (!readNumbers<"x", "y", "width", "height">(cx, v, NaNs::Kept, d)) return false;
     ret->setRect(static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2]), static_cast<float>(d[3]));
     return true;
 }
@@ -145,21 +150,21 @@ bool jsval_to_Rect(JSContext* cx, JS::HandleValue v, Rect* ret) {
 
 bool jsval_to_Color3B(JSContext* cx, JS::HandleValue v, Color3B* ret) {
     double d[3];
-    if (!readNumbers(cx, v, {"r", "g", "b"}, NaNs::Kept, d)) return false;
+    if (!readNumbers<"r", "g", "b">(cx, v, NaNs::Kept, d)) return false;
     *ret = Color3B(colourByte(d[0]), colourByte(d[1]), colourByte(d[2]));
     return true;
 }
 
 bool jsval_to_Color4B(JSContext* cx, JS::HandleValue v, Color4B* ret) {
     double d[4];
-    if (!readNumbers(cx, v, {"r", "g", "b", "a"}, NaNs::Kept, d)) return false;
+    if (!readNumbers<"r", "g", "b", "a">(cx, v, NaNs::Kept, d)) return false;
     *ret = Color4B(colourByte(d[0]), colourByte(d[1]), colourByte(d[2]), colourByte(d[3]));
     return true;
 }
 
 bool jsval_to_Color4F(JSContext* cx, JS::HandleValue v, Color4F* ret) {
     double d[4];
-    if (!readNumbers(cx, v, {"r", "g", "b", "a"}, NaNs::Kept, d)) return false;
+    if (!readNumbers<"r", "g", "b", "a">(cx, v, NaNs::Kept, d)) return false;
     *ret = Color4F(static_cast<float>(d[0]) / 255, static_cast<float>(d[1]) / 255, static_cast<float>(d[2]) / 255,
                    static_cast<float>(d[3]) / 255);
     return true;
@@ -196,7 +201,7 @@ bool jsval_to_opacity(JSContext* cx, JS::HandleValue v, int32_t* ret) {
 
 bool jsval_to_BlendFunc(JSContext* cx, JS::HandleValue v, BlendFunc* ret) {
     double d[2];
-    if (!readNumbers(cx, v, {"src", "dst"}, NaNs::Kept, d)) return false;
+    if (!readNumbers<"src", "dst">(cx, v, NaNs::Kept, d)) return false;
     ret->src = truncateToUint32(d[0]);
     ret->dst = truncateToUint32(d[1]);
     return true;
@@ -206,7 +211,7 @@ bool jsval_to_BlendFunc(JSContext* cx, JS::HandleValue v, BlendFunc* ret) {
 
 bool jsval_to_Acceleration(JSContext* cx, JS::HandleValue v, Acceleration* ret) {
     double d[4];
-    if (!readNumbers(cx, v, {"x", "y", "z", "timestamp"}, NaNs::Kept, d)) return false;
+    if (!readNumbers<"x", "y", "z", "timestamp">(cx, v, NaNs::Kept, d)) return false;
     ret->x = d[0];
     ret->y = d[1];
     ret->z = d[2];
@@ -219,7 +224,7 @@ bool jsval_to_AffineTransform(JSContext* cx, JS::HandleValue v, AffineTransform*
     if (!valueToObject(cx, v, &obj) || !obj) return false;
     JS::RootedValue objectValue(cx, JS::ObjectValue(*obj));
     double d[6];
-    if (!readNumbers(cx, objectValue, {"a", "b", "c", "d", "tx", "ty"}, NaNs::Kept, d)) return false;
+    if (!readNumbers<"a", "b", "c", "d", "tx", "ty">(cx, objectValue, NaNs::Kept, d)) return false;
     *ret = __CCAffineTransformMake(static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2]),
                                    static_cast<float>(d[3]), static_cast<float>(d[4]), static_cast<float>(d[5]));
     return true;
@@ -453,66 +458,58 @@ bool jsval_to_FontDefinition(JSContext* cx, JS::HandleValue v, FontDefinition* r
 
 // --- native to script ---------------------------------------------------------
 
-JS::Value Vec2_to_jsval(JSContext* cx, const Vec2& v) { return makeObject(cx, {{"x", number(v.x)}, {"y", number(v.y)}}); }
+JS::Value Vec2_to_jsval(JSContext* cx, const Vec2& v) { return makeObject<"x", "y">(cx, {number(v.x), number(v.y)}); }
 
 JS::Value Point_to_jsval(JSContext* cx, const Point& v) { return Vec2_to_jsval(cx, v); }
 
 JS::Value Vec3_to_jsval(JSContext* cx, const Vec3& v) {
-    return makeObject(cx, {{"x", number(v.x)}, {"y", number(v.y)}, {"z", number(v.z)}});
+    return makeObject<"x", "y", "z">(cx, {number(v.x), number(v.y), number(v.z)});
 }
 
 JS::Value Vec4_to_jsval(JSContext* cx, const Vec4& v) {
-    return makeObject(cx, {{"x", number(v.x)}, {"y", number(v.y)}, {"z", number(v.z)}, {"w", number(v.w)}});
+    return makeObject<"x", "y", "z", "w">(cx, {number(v.x), number(v.y), number(v.z), number(v.w)});
 }
 
 JS::Value Quaternion_to_jsval(JSContext* cx, const Quaternion& q) {
-    return makeObject(cx, {{"x", number(q.x)}, {"y", number(q.y)}, {"z", number(q.z)}, {"w", number(q.w)}});
+    return makeObject<"x", "y", "z", "w">(cx, {number(q.x), number(q.y), number(q.z), number(q.w)});
 }
 
 JS::Value Size_to_jsval(JSContext* cx, const Size& v) {
-    return makeObject(cx, {{"width", number(v.width)}, {"height", number(v.height)}});
+    return makeObject<"width", "height">(cx, {number(v.width), number(v.height)});
 }
 
 JS::Value Rect_to_jsval(JSContext* cx, const Rect& v) {
-    return makeObject(cx, {{"x", number(v.origin.x)},
-                           {"y", number(v.origin.y)},
-                           {"width", number(v.size.width)},
-                           {"height", number(v.size.height)}});
+    return makeObject<"x", "y", "width", "height">(
+        cx, {number(v.origin.x), number(v.origin.y), number(v.size.width), number(v.size.height)});
 }
 
 JS::Value Color3B_to_jsval(JSContext* cx, const Color3B& v) {
-    return makeObject(cx, {{"r", JS::Int32Value(v.r)}, {"g", JS::Int32Value(v.g)}, {"b", JS::Int32Value(v.b)}});
+    return makeObject<"r", "g", "b">(cx, {JS::Int32Value(v.r), JS::Int32Value(v.g), JS::Int32Value(v.b)});
 }
 
 JS::Value Color4B_to_jsval(JSContext* cx, const Color4B& v) {
-    return makeObject(cx, {{"r", JS::Int32Value(v.r)},
-                           {"g", JS::Int32Value(v.g)},
-                           {"b", JS::Int32Value(v.b)},
-                           {"a", JS::Int32Value(v.a)}});
+    return makeObject<"r", "g", "b", "a">(
+        cx, {JS::Int32Value(v.r), JS::Int32Value(v.g), JS::Int32Value(v.b), JS::Int32Value(v.a)});
 }
 
 JS::Value Color4F_to_jsval(JSContext* cx, const Color4F& v) {
     auto byte = [](float component) { return JS::Int32Value(truncateToInt32(component * 255.0f)); };
-    return makeObject(cx, {{"r", byte(v.r)}, {"g", byte(v.g)}, {"b", byte(v.b)}, {"a", byte(v.a)}});
+    return makeObject<"r", "g", "b", "a">(cx, {byte(v.r), byte(v.g), byte(v.b), byte(v.a)});
 }
 
 JS::Value BlendFunc_to_jsval(JSContext* cx, const BlendFunc& v) {
-    return makeObject(cx, {{"src", JS::NumberValue(v.src)}, {"dst", JS::NumberValue(v.dst)}});
+    return makeObject<"src", "dst">(cx, {JS::NumberValue(v.src), JS::NumberValue(v.dst)});
 }
 
 JS::Value Acceleration_to_jsval(JSContext* cx, const Acceleration& v) {
     jsb::AutoHostRealm realm(cx);
-    return makeObject(cx,
-                      {{"x", number(v.x)}, {"y", number(v.y)}, {"z", number(v.z)}, {"timestamp", number(v.timestamp)}});
+    return makeObject<"x", "y", "z", "timestamp">(cx,
+                                                  {number(v.x), number(v.y), number(v.z), number(v.timestamp)});
 }
 
 JS::Value AffineTransform_to_jsval(JSContext* cx, const AffineTransform& t) {
-    return makeObject(cx, {{"a", number(t.a)},
-                           {"b", number(t.b)},
-                           {"c", number(t.c)},
-                           {"d", number(t.d)},
-                           {"tx", number(t.tx)},
-                           {"ty", number(t.ty)}});
+    return makeObject<"a", "b", "c", "d", "tx", "ty">(
+        cx, {number(t.a), number(t.b), number(t.c), number(t.d), number(t.tx), number(t.ty)});
 }
 
 JS::Value Mat4_to_jsval(JSContext* cx, const Mat4& v) {
@@ -531,16 +528,15 @@ JS::Value Mat4_to_jsval(JSContext* cx, const Mat4& v) {
 }
 
 JS::Value MeshVertexAttrib_to_jsval(JSContext* cx, const MeshVertexAttrib& attrib) {
-    return makeObject(cx, {{"size", JS::Int32Value(attrib.size)},
-                           {"type", JS::NumberValue(attrib.type)},
-                           {"vertexAttrib", JS::Int32Value(attrib.vertexAttrib)},
-                           {"attribSizeBytes", JS::Int32Value(attrib.attribSizeBytes)}});
+    return makeObject<"size", "type", "vertexAttrib", "attribSizeBytes">(
+        cx, {JS::Int32Value(attrib.size), JS::NumberValue(attrib.type), JS::Int32Value(attrib.vertexAttrib),
+             JS::Int32Value(attrib.attribSizeBytes)});
 }
 
 JS::Value Uniform_to_jsval(JSContext* cx, const Uniform& uniform) {
-    JS::RootedValue object(cx, makeObject(cx, {{"location", JS::Int32Value(uniform.location)},
-                                               {"size", JS::Int32Value(uniform.size)},
-                                               {"type", JS::NumberValue(uniform.type)}}));
+    JS::RootedValue object(cx, makeObject<"location", "size", "type">(cx, {JS::Int32Value(uniform.location),
+                                                                           JS::Int32Value(uniform.size),
+                                                                           JS::NumberValue(uniform.type)}));
     if (object.isNull()) return object;
     JS::RootedObject obj(cx, &object.toObject());
     JS::RootedValue name(cx, std_string_to_jsval(cx, uniform.name));

@@ -2,6 +2,8 @@
 
 #include <js/Realm.h>
 
+#include "property_keys.h"
+
 namespace jsb {
 namespace {
 
@@ -15,8 +17,16 @@ JS::Realm* hostRealm() { return s_realm; }
 JSObject* hostGlobal() { return s_realm ? JS::GetRealmGlobalOrNull(s_realm) : nullptr; }
 
 void setHost(JSContext* cx, JS::Realm* mainRealm) {
+    if (cx != s_cx) ++runtimeGeneration;
     s_cx = cx;
     s_realm = mainRealm;
+}
+
+bool pinKey(JSContext* cx, const char* name, JS::PropertyKey* out) {
+    JSString* atom = JS_AtomizeAndPinString(cx, name);
+    if (!atom) return false;
+    *out = JS::PropertyKey::fromPinnedString(atom);
+    return true;
 }
 
 }  // namespace jsb

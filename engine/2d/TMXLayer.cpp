@@ -27,6 +27,11 @@ TMXLayer* TMXLayer::create(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo,
         [&](TMXLayer* layer) { return layer->initWithTilesetInfo(tilesetInfo, layerInfo, mapInfo); });
 }
 
+TMXLayer* TMXLayer::createTakingTiles(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
+    return createAutoreleased<TMXLayer>(
+        [&](TMXLayer* layer) { return layer->initFromRecords(tilesetInfo, layerInfo, mapInfo, true); });
+}
+
 TMXLayer::TMXLayer() = default;
 
 TMXLayer::~TMXLayer() {
@@ -35,6 +40,11 @@ TMXLayer::~TMXLayer() {
 }
 
 bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) {
+    return initFromRecords(tilesetInfo, layerInfo, mapInfo, false);
+}
+
+bool TMXLayer::initFromRecords(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo,
+                               bool takeTiles) {
     if (!layerInfo || !mapInfo) {
         log("cocos2d: TMXLayer: a layer needs its layer and map records");
         return false;
@@ -59,7 +69,10 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
     setTileSet(tilesetInfo);
     std::size_t count = width * height;
     _layerSize = Size(static_cast<float>(width), static_cast<float>(height));
-    if (layerInfo->_tiles.size() == count) {
+    if (layerInfo->_tiles.size() == count && takeTiles) {
+        _tiles = std::move(layerInfo->_tiles);
+        layerInfo->_tiles.clear();
+    } else if (layerInfo->_tiles.size() == count) {
         _tiles = layerInfo->_tiles;
     } else {
         _tiles.assign(count, 0);

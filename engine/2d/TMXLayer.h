@@ -25,6 +25,9 @@ class TMXLayer : public SpriteBatchNode {
 public:
     // Null when a record is missing.
     static TMXLayer* create(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo);
+    // For records nothing else holds (a map's own): the layer takes the
+    // layer record's tile array instead of copying it, leaving it empty.
+    static TMXLayer* createTakingTiles(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo);
 
     TMXLayer();
     ~TMXLayer() override;
@@ -89,6 +92,7 @@ public:
     const std::vector<V3F_C4B_T2F_Quad>& tileQuads();
 
 private:
+    bool initFromRecords(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo, bool takeTiles);
     // The index of a tile coordinate inside the layer, or -1.
     long long indexOf(const Vec2& tileCoordinate) const;
     void updateContentSize();

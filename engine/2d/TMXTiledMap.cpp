@@ -63,7 +63,8 @@ bool TMXTiledMap::buildWithMapInfo(TMXMapInfo* mapInfo) {
     Size size;
     int index = 0;
     for (TMXLayerInfo* layerInfo : mapInfo->getLayers()) {
-        TMXLayer* layer = TMXLayer::create(tilesetForLayer(layerInfo, mapInfo), layerInfo, mapInfo);
+        // The records are the map's own: nothing reads their tiles again.
+        TMXLayer* layer = TMXLayer::createTakingTiles(tilesetForLayer(layerInfo, mapInfo), layerInfo, mapInfo);
         if (!layer) continue;
         addChild(layer, index, index);
         ++index;

@@ -3,6 +3,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -31,37 +33,74 @@ Rect TMXTilesetInfo::getRectForGID(uint32_t gid) const {
 
 // --- decoding ----------------------------------------------------------------
 
-bool tmxDecodeBase64(const std::string& text, std::vector<unsigned char>& out) {
-    out.clear();
-    out.reserve(text.size() / 4 * 3);
+namespace {
+
+// What each character is in base64 text: a letter's value (0 to 63), or one
+// of these.
+constexpr unsigned char kBase64Padding = 64, kBase64Blank = 65, kBase64Other = 66;
+constexpr std::array<unsigned char, 256> kBase64 = [] {
+    std::array<unsigned char, 256> table{};
+    table.fill(kBase64Other);
+    const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (unsigned char i = 0; i < 64; ++i) table[static_cast<unsigned char>(letters[i])] = i;
+    table['='] = kBase64Padding;
+    for (char c : {' ', '\n', '\r', '\t'}) table[static_cast<unsigned char>(c)] = kBase64Blank;
+    return table;
+}();
+
+// Decodes base64 text into `out`, which has room for `room` bytes, and gives
+// the decoded size in `size`. Bytes beyond the room are counted, not
+// written, so that a caller expecting an exact size tells "too long" from
+// "malformed". `out` may be the text itself: a byte is written only behind
+// the letters already read. False for malformed text.
+bool decodeBase64(const std::string& text, unsigned char* out, std::size_t room, std::size_t* size) {
+    std::size_t n = 0;
+    auto put = [&](uint32_t byte) {
+        if (n < room) out[n] = static_cast<unsigned char>(byte);
+        ++n;
+    };
     uint32_t bits = 0;
     int held = 0, padding = 0;
-    for (char c : text) {
-        int v;
-        if (c >= 'A' && c <= 'Z') v = c - 'A';
-        else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
-        else if (c >= '0' && c <= '9') v = c - '0' + 52;
-        else if (c == '+') v = 62;
-        else if (c == '/') v = 63;
-        else if (c == '=') { ++padding; continue; }
-        else if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
-        else return false;
-        if (padding) return false;  // data after the padding
-        bits = (bits << 6) | static_cast<uint32_t>(v);
-        if (++held == 4) {
-            out.push_back(static_cast<unsigned char>(bits >> 16));
-            out.push_back(static_cast<unsigned char>(bits >> 8));
-            out.push_back(static_cast<unsigned char>(bits));
-            bits = 0;
-            held = 0;
+    const std::size_t length = text.size();
+    for (std::size_t i = 0; i < length; ++i) {
+        unsigned char v = kBase64[static_cast<unsigned char>(text[i])];
+        if (v < 64) {
+            if (padding) return false;  // data after the padding
+            bits = (bits << 6) | v;
+            if (++held == 4) {
+                put(bits >> 16);
+                put(bits >> 8);
+                put(bits);
+                bits = 0;
+                held = 0;
+            }
+        } else if (v == kBase64Padding) {
+            ++padding;
+        } else if (v != kBase64Blank) {
+            return false;
         }
     }
     if (held == 1 || padding > 2) return false;
-    if (held == 2) out.push_back(static_cast<unsigned char>(bits >> 4));
+    if (held == 2) put(bits >> 4);
     if (held == 3) {
-        out.push_back(static_cast<unsigned char>(bits >> 10));
-        out.push_back(static_cast<unsigned char>(bits >> 2));
+        put(bits >> 10);
+        put(bits >> 2);
     }
+    *size = n;
+    return true;
+}
+
+}  // namespace
+
+bool tmxDecodeBase64(const std::string& text, std::vector<unsigned char>& out) {
+    // Four letters give three bytes; a last group of two or three, one or two.
+    out.resize(text.size() / 4 * 3 + 2);
+    std::size_t size = 0;
+    if (!decodeBase64(text, out.data(), out.size(), &size)) {
+        out.clear();
+        return false;
+    }
+    out.resize(size);
     return true;
 }
 
@@ -160,6 +199,11 @@ long long countOf(const char** atts, const char* name) {
     errno = 0;
     long long n = std::strtoll(v, &end, 10);
     return end != v && *end == '\0' && !errno && n >= 0 ? n : -1;
+}
+
+// The GIDs a layer's size holds (its size was checked when it was read).
+std::size_t tileCountOf(const TMXLayerInfo* layer) {
+    return static_cast<std::size_t>(layer->_layerSize.width) * static_cast<std::size_t>(layer->_layerSize.height);
 }
 
 // "x,y x,y ..." as a vector of {x, y} maps.
@@ -316,10 +360,10 @@ void TMXMapInfo::startElement(const char* name, const char** atts) {
         if (_layers.empty()) return;
         std::string encoding = textOf(atts, "encoding"), compression = textOf(atts, "compression");
         TMXLayerInfo* layer = _layers.back();
-        layer->_tiles.assign(static_cast<std::size_t>(layer->_layerSize.width) *
-                                 static_cast<std::size_t>(layer->_layerSize.height),
-                             0);
+        // Encoded data is decoded straight into the array when it ends.
+        layer->_tiles.clear();
         if (encoding.empty()) {
+            layer->_tiles.assign(tileCountOf(layer), 0);
             _layerAttribs = TMXLayerAttribNone;
             _readingXMLTiles = true;
             _xmlTileIndex = 0;
@@ -422,28 +466,34 @@ void TMXMapInfo::finishLayerData() {
     std::string text;
     text.swap(_currentString);
     if (_layers.empty()) return;
-    TMXLayerInfo* layer = _layers.back();
-    std::size_t count = layer->_tiles.size();
+    std::vector<uint32_t>& tiles = _layers.back()->_tiles;
+    const std::size_t count = tileCountOf(_layers.back());
     if (_layerAttribs & TMXLayerAttribCSV) {
-        if (!tmxParseCSV(text, count, layer->_tiles)) fail("a layer's CSV data is not width x height GIDs");
+        if (!tmxParseCSV(text, count, tiles)) fail("a layer's CSV data is not width x height GIDs");
         return;
     }
-    std::vector<unsigned char> bytes;
-    if (!tmxDecodeBase64(text, bytes)) return fail("a layer's base64 data is malformed");
-    // The little-endian GIDs go straight into the tile array, then are read
-    // in place as this machine orders its words.
-    auto* raw = reinterpret_cast<unsigned char*>(layer->_tiles.data());
+    // The little-endian GIDs are decoded (or inflated) straight into the
+    // tile array, then read in place as this machine orders its words.
+    tiles.resize(count);
+    auto* raw = reinterpret_cast<unsigned char*>(tiles.data());
     if (_layerAttribs & (TMXLayerAttribZlib | TMXLayerAttribGzip)) {
-        if (!inflateExactly(bytes.data(), bytes.size(), (_layerAttribs & TMXLayerAttribGzip) != 0, raw, count * 4))
+        // The compressed bytes take the place of their text.
+        auto* packed = reinterpret_cast<unsigned char*>(text.data());
+        std::size_t size = 0;
+        if (!decodeBase64(text, packed, text.size(), &size)) return fail("a layer's base64 data is malformed");
+        if (!inflateExactly(packed, size, (_layerAttribs & TMXLayerAttribGzip) != 0, raw, count * 4))
             return fail("a layer's compressed data is not width x height GIDs");
     } else {
-        if (bytes.size() != count * 4) return fail("a layer's data is not width x height GIDs");
-        if (!bytes.empty()) std::memcpy(raw, bytes.data(), bytes.size());
+        std::size_t size = 0;
+        if (!decodeBase64(text, raw, count * 4, &size)) return fail("a layer's base64 data is malformed");
+        if (size != count * 4) return fail("a layer's data is not width x height GIDs");
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        const unsigned char* b = raw + 4 * i;
-        layer->_tiles[i] = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                           static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+    if constexpr (std::endian::native == std::endian::big) {
+        for (uint32_t& tile : tiles) {
+            const auto* b = reinterpret_cast<const unsigned char*>(&tile);
+            tile = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                   static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+        }
     }
 }
 

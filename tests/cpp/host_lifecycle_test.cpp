@@ -68,6 +68,26 @@ TEST_F(HostTest, RegistrationListAcrossRestart) {
     (void)firstGlobal;
 }
 
+// The property names the conversions read and write are pinned per runtime:
+// a runtime made again (often at the same context address) pins its own.
+TEST_F(HostTest, ValueObjectsConvertInARuntimeMadeAgain) {
+    const char* roundTrip =
+        "var n = new cc.Node(); n.setPosition({x: 3, y: 4}); n.setContentSize({width: 5, height: 6});"
+        "var p = n.getPosition(), s = n.getContentSize(); [p.x, p.y, s.width, s.height].join()";
+    for (int runtime = 0; runtime < 3; ++runtime) {
+        if (runtime == 0) {
+            launch();
+        } else {
+            host()->shutdownRuntime();
+            host()->initRegistration();
+            ASSERT_TRUE(app->launch());
+        }
+        EXPECT_EQ(eval(roundTrip), "3,4,5,6") << "runtime " << runtime;
+        JS_GC(cx());
+        EXPECT_EQ(eval(roundTrip), "3,4,5,6") << "runtime " << runtime << " after a GC";
+    }
+}
+
 TEST_F(HostTest, DirectorRestartSendsRestartEventOnNextFrame) {
     game.write("main.js", "var started = (typeof started === 'undefined') ? 1 : started + 1;\n");
     launch();

@@ -65,6 +65,13 @@ std::string base64(const std::string& bytes) {
     return out;
 }
 
+// Base64 text broken into indented lines of five letters, as editors wrap it.
+std::string wrapped(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); i += 5) out += "\n\t " + text.substr(i, 5);
+    return out + "\r\n";
+}
+
 std::string csv(const std::vector<uint32_t>& gids) {
     std::string out;
     for (std::size_t i = 0; i < gids.size(); ++i) out += (i ? (i % 3 ? "," : ",\n") : "\n") + std::to_string(gids[i]);
@@ -101,6 +108,9 @@ TEST_F(TMXMapsTest, EveryEncodingGivesTheSameGIDsAndFlags) {
         {"base64", mapWith(" encoding=\"base64\"", "\n   " + base64(bytes) + "\n  ")},
         {"base64 + zlib", mapWith(" encoding=\"base64\" compression=\"zlib\"", base64(compress(bytes, false)))},
         {"base64 + gzip", mapWith(" encoding=\"base64\" compression=\"gzip\"", base64(compress(bytes, true)))},
+        {"base64, wrapped", mapWith(" encoding=\"base64\"", wrapped(base64(bytes)))},
+        {"base64 + zlib, wrapped",
+         mapWith(" encoding=\"base64\" compression=\"zlib\"", wrapped(base64(compress(bytes, false))))},
     };
     for (const Row& row : rows) {
         TMXMapInfo* info = TMXMapInfo::createWithXML(row.map, "");
@@ -138,6 +148,10 @@ TEST_F(TMXMapsTest, DataThatIsNotWidthTimesHeightGIDsFailsTheLoad) {
         {"base64: a byte short", mapWith(" encoding=\"base64\"", base64(bytes.substr(0, bytes.size() - 1)))},
         {"base64: a GID over", mapWith(" encoding=\"base64\"", base64(bytes + std::string(4, '\0')))},
         {"base64: not base64", mapWith(" encoding=\"base64\"", "AAAA*AAA")},
+        {"base64: a letter over", mapWith(" encoding=\"base64\"", base64(bytes) + "A")},
+        {"base64: letters after the padding",
+         mapWith(" encoding=\"base64\"", base64(bytes.substr(0, bytes.size() - 1)) + "AAAA")},
+        {"zlib: not base64", mapWith(" encoding=\"base64\" compression=\"zlib\"", "eJ*AAA")},
         {"zlib: truncated", mapWith(" encoding=\"base64\" compression=\"zlib\"", base64(zlib.substr(0, zlib.size() / 2)))},
         {"zlib: too much", mapWith(" encoding=\"base64\" compression=\"zlib\"",
                                    base64(compress(bytes + std::string(4, '\0'), false)))},
@@ -230,6 +244,21 @@ TEST_F(TMXMapsTest, RecordsHoldTilesetsPropertiesAndObjects) {
     // The parser's working state is back at rest.
     EXPECT_EQ(info->getParentElement(), TMXPropertyNone);
     EXPECT_FALSE(info->isStoringCharacters());
+}
+
+// A map hands its own records' tiles to its layers; layers made from records
+// a caller holds copy them, so every such layer gets them.
+TEST_F(TMXMapsTest, LayersMadeFromHeldRecordsLeaveTheirTiles) {
+    TMXMapInfo* info = TMXMapInfo::createWithXML(mapWith(" encoding=\"csv\"", csv(kGIDs)), "");
+    ASSERT_NE(info, nullptr);
+    TMXLayerInfo* layerInfo = info->getLayers().at(0);
+    for (int i = 0; i < 2; ++i) {
+        TMXLayer* layer = TMXLayer::create(nullptr, layerInfo, info);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(std::vector<uint32_t>(layer->getTiles(), layer->getTiles() + layer->getTileCount()), kGIDs)
+            << "layer " << i;
+    }
+    EXPECT_EQ(layerInfo->_tiles, kGIDs);
 }
 
 TEST_F(TMXMapsTest, LayersRefuseCoordinatesOutsideThemAndKeepTheirSize) {
