@@ -5,7 +5,6 @@
 #include <js/Realm.h>
 
 #include <cmath>
-#include <initializer_list>
 #include <limits>
 #include <optional>
 

@@ -90,22 +90,6 @@ bool decodeBase64(const std::string& text, unsigned char* out, std::size_t room,
     return true;
 }
 
-}  // namespace
-
-bool tmxDecodeBase64(const std::string& text, std::vector<unsigned char>& out) {
-    // Four letters give three bytes; a last group of two or three, one or two.
-    out.resize(text.size() / 4 * 3 + 2);
-    std::size_t size = 0;
-    if (!decodeBase64(text, out.data(), out.size(), &size)) {
-        out.clear();
-        return false;
-    }
-    out.resize(size);
-    return true;
-}
-
-namespace {
-
 // Inflates `in` into exactly `size` bytes at `dest`: false for truncated or
 // malformed data, or data that inflates to more.
 bool inflateExactly(const unsigned char* in, std::size_t inSize, bool gzip, unsigned char* dest, std::size_t size) {
@@ -132,11 +116,6 @@ bool inflateExactly(const unsigned char* in, std::size_t inSize, bool gzip, unsi
 }
 
 }  // namespace
-
-bool tmxInflate(const std::vector<unsigned char>& in, bool gzip, std::size_t expected, std::vector<unsigned char>& out) {
-    out.resize(expected);
-    return inflateExactly(in.data(), in.size(), gzip, out.data(), expected);
-}
 
 bool tmxParseCSV(const std::string& text, std::size_t expected, std::vector<uint32_t>& out) {
     out.clear();

@@ -219,12 +219,8 @@ private:
     bool _failed = false;
 };
 
-// Decoding layer data, for the parser and its tests: base64 text (blanks
-// skipped) to bytes; zlib or gzip data inflated to exactly `expected`
-// bytes; CSV text to GIDs. Each is false on malformed, truncated or
-// oversized input.
-bool tmxDecodeBase64(const std::string& text, std::vector<unsigned char>& out);
-bool tmxInflate(const std::vector<unsigned char>& in, bool gzip, std::size_t expected, std::vector<unsigned char>& out);
+// CSV layer data to exactly `expected` GIDs, for the parser and its tests:
+// false on malformed, truncated or oversized input.
 bool tmxParseCSV(const std::string& text, std::size_t expected, std::vector<uint32_t>& out);
 
 } // namespace cocos2d
