@@ -420,8 +420,13 @@ bool ScriptingCore::callBooleanMethodOfNative(void* native, const char* name, JS
 }
 
 bool ScriptingCore::isOverriddenInScript(JS::HandleObject obj, const char* name, JSNative native) {
-    JS::RootedValue value(_cx);
-    if (!JS_GetProperty(_cx, obj, name, &value) || value.isNullOrUndefined()) return false;
+    JS::RootedValue found(_cx);
+    return isOverriddenInScript(obj, name, native, &found);
+}
+
+bool ScriptingCore::isOverriddenInScript(JS::HandleObject obj, const char* name, JSNative native,
+                                         JS::MutableHandleValue value) {
+    if (!JS_GetProperty(_cx, obj, name, value) || value.isNullOrUndefined()) return false;
     // Anything but the binding's own native counts as overridden, a value
     // that is no function included: calling it then fails with the script
     // engine's type error, which the caller reports.

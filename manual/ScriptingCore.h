@@ -98,8 +98,10 @@ public:
     // true only when the method returns the boolean true.
     bool callBooleanMethodOfNative(void* native, const char* name, JSObject* argument);
     // Whether `obj`'s `name` is something other than the binding's own
-    // native (null and undefined count as not overridden).
+    // native (null and undefined count as not overridden); `found` is what
+    // the property holds.
     bool isOverriddenInScript(JS::HandleObject obj, const char* name, JSNative native);
+    bool isOverriddenInScript(JS::HandleObject obj, const char* name, JSNative native, JS::MutableHandleValue found);
 
     // Engine events (dispatchScriptEvent's handlers). Each calls a method of
     // the JS object paired with the native object; none when it has none.

@@ -128,10 +128,7 @@ bool ScriptingCore::dispatchActionEvent(ScriptEventActionData* data) {
     // Run every frame for every such action: the override is looked up once,
     // and what was found is what is called.
     JS::RootedValue update(_cx);
-    if (!JS_GetProperty(_cx, obj, "update", &update) || update.isNullOrUndefined()) return false;
-    if (update.isObject() && JS_ObjectIsFunction(&update.toObject()) &&
-        JS_IsNativeFunction(&update.toObject(), js_cocos2dx_Action_update))
-        return false;
+    if (!isOverriddenInScript(obj, "update", js_cocos2dx_Action_update, &update)) return false;
     JS::RootedValue owner(_cx, JS::ObjectValue(*obj));
     JS::RootedValue progress(_cx, JS::NumberValue(data->updateValue ? static_cast<double>(*data->updateValue) : 0.0));
     JS::RootedValue ignored(_cx);
