@@ -33,17 +33,6 @@ Scene::Scene() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
 }
 
-namespace {
-
-template <class T>
-void keep(T*& slot, T* object) {
-    if (object) object->retain();
-    safeRelease(slot);
-    slot = object;
-}
-
-}  // namespace
-
 // Retained apart from the children: a script may remove the camera node.
 Scene::~Scene() {
     safeRelease(_defaultCamera);
@@ -68,13 +57,13 @@ bool Scene::initWithSize(const Size& size) {
 
 bool Scene::initWithPhysics() {
     if (!init()) return false;
-    if (!_physicsWorld) keep(_physicsWorld, PhysicsWorld::construct(this));
+    if (!_physicsWorld) retainAssign(_physicsWorld, PhysicsWorld::construct(this));
     return true;
 }
 
-void Scene::setPhysics3DDebugCamera(Camera* camera) { keep(_physics3DDebugCamera, camera); }
-void Scene::setNavMesh(NavMesh* navMesh) { keep(_navMesh, navMesh); }
-void Scene::setNavMeshDebugCamera(Camera* camera) { keep(_navMeshDebugCamera, camera); }
+void Scene::setPhysics3DDebugCamera(Camera* camera) { retainAssign(_physics3DDebugCamera, camera); }
+void Scene::setNavMesh(NavMesh* navMesh) { retainAssign(_navMesh, navMesh); }
+void Scene::setNavMeshDebugCamera(Camera* camera) { retainAssign(_navMeshDebugCamera, camera); }
 
 std::string Scene::getDescription() const { return "<Scene | tag = " + std::to_string(_tag) + ">"; }
 

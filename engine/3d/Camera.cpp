@@ -4,6 +4,7 @@
 
 #include "2d/Scene.h"
 #include "3d/CameraBackgroundBrush.h"
+#include "3d/Orientation.h"
 #include "base/Director.h"
 #include "platform/GLView.h"
 
@@ -14,17 +15,6 @@ experimental::Viewport Camera::_defaultViewport;
 
 namespace {
 
-template <class Init>
-Camera* made(Init init) {
-    auto* camera = new Camera();
-    if (!init(camera)) {
-        camera->release();
-        return nullptr;
-    }
-    camera->autorelease();
-    return camera;
-}
-
 bool glContextReady() {
     Director* director = Director::getInstanceIfAlive();
     GLView* view = director ? director->getOpenGLView() : nullptr;
@@ -34,15 +24,15 @@ bool glContextReady() {
 }  // namespace
 
 Camera* Camera::createPerspective(float fieldOfView, float aspectRatio, float nearPlane, float farPlane) {
-    return made([&](Camera* c) { return c->initPerspective(fieldOfView, aspectRatio, nearPlane, farPlane); });
+    return createAutoreleased<Camera>([&](Camera* c) { return c->initPerspective(fieldOfView, aspectRatio, nearPlane, farPlane); });
 }
 
 Camera* Camera::createOrthographic(float zoomX, float zoomY, float nearPlane, float farPlane) {
-    return made([&](Camera* c) { return c->initOrthographic(zoomX, zoomY, nearPlane, farPlane); });
+    return createAutoreleased<Camera>([&](Camera* c) { return c->initOrthographic(zoomX, zoomY, nearPlane, farPlane); });
 }
 
 Camera* Camera::create() {
-    return made([](Camera* c) { return c->initDefault(); });
+    return createAutoreleased<Camera>([](Camera* c) { return c->initDefault(); });
 }
 
 Camera* Camera::getDefaultCamera() {
@@ -108,22 +98,11 @@ bool Camera::initOrthographic(float zoomX, float zoomY, float nearPlane, float f
     return true;
 }
 
-// The camera looks down its own -z axis; the rotation turns that axis towards
-// the target, from the camera's position, both in its parent's space.
+// The camera looks down its own -z axis, turned towards the target from its
+// position, both in its parent's space.
 void Camera::lookAt(const Vec3& target, const Vec3& up) {
-    Vec3 zAxis = getPosition3D() - target;
-    zAxis.normalize();
-    Vec3 xAxis = Vec3::cross(up.getNormalized(), zAxis);
-    xAxis.normalize();
-    Vec3 yAxis = Vec3::cross(zAxis, xAxis);
-    yAxis.normalize();
-    // Looking along the up vector (or at itself) leaves no direction to turn to.
-    if (xAxis.isZero() || zAxis.isZero()) return;
-    Mat4 rotation(xAxis.x, yAxis.x, zAxis.x, 0, xAxis.y, yAxis.y, zAxis.y, 0, xAxis.z, yAxis.z, zAxis.z, 0, 0, 0, 0,
-                  1);
     Quaternion quat;
-    Quaternion::createFromRotationMatrix(rotation, &quat);
-    setRotationQuat(quat);
+    if (rotationLookingAlong(target - getPosition3D(), up, &quat)) setRotationQuat(quat);
 }
 
 const Mat4& Camera::getViewMatrix() const {
@@ -214,20 +193,14 @@ void Camera::setScene(Scene* scene) {
     if (_scene) _scene->setCameraOrderDirty();
 }
 
-void Camera::setBackgroundBrush(CameraBackgroundBrush* brush) {
-    if (brush) brush->retain();
-    safeRelease(_clearBrush);
-    _clearBrush = brush;
-}
+void Camera::setBackgroundBrush(CameraBackgroundBrush* brush) { retainAssign(_clearBrush, brush); }
 
 void Camera::clearBackground() {
     if (_clearBrush) _clearBrush->drawBackground(this);
 }
 
 void Camera::setFrameBufferObject(experimental::FrameBuffer* fbo) {
-    if (fbo) fbo->retain();
-    safeRelease(_fbo);
-    _fbo = fbo;
+    retainAssign(_fbo, fbo);
     if (_scene) _scene->setCameraOrderDirty();
 }
 

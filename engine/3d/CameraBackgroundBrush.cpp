@@ -8,18 +8,8 @@
 
 namespace cocos2d {
 
-namespace {
-
-template <class T>
-T* autoreleased(T* object) {
-    object->autorelease();
-    return object;
-}
-
-}  // namespace
-
 CameraBackgroundBrush* CameraBackgroundBrush::createNoneBrush() {
-    return autoreleased(new CameraBackgroundBrush());
+    return createAutoreleased<CameraBackgroundBrush>([](CameraBackgroundBrush*) { return true; });
 }
 
 CameraBackgroundDepthBrush* CameraBackgroundBrush::createDepthBrush(float depth) {
@@ -37,9 +27,10 @@ CameraBackgroundSkyBoxBrush* CameraBackgroundBrush::createSkyboxBrush(
 }
 
 CameraBackgroundDepthBrush* CameraBackgroundDepthBrush::create(float depth) {
-    auto* brush = autoreleased(new CameraBackgroundDepthBrush());
-    brush->_depth = depth;
-    return brush;
+    return createAutoreleased<CameraBackgroundDepthBrush>([depth](CameraBackgroundDepthBrush* brush) {
+        brush->_depth = depth;
+        return true;
+    });
 }
 
 void CameraBackgroundDepthBrush::clear(const Color4F* colour) const {
@@ -69,10 +60,11 @@ void CameraBackgroundDepthBrush::drawBackground(Camera* camera) {
 }
 
 CameraBackgroundColorBrush* CameraBackgroundColorBrush::create(const Color4F& color, float depth) {
-    auto* brush = autoreleased(new CameraBackgroundColorBrush());
-    brush->_color = color;
-    brush->_depth = depth;
-    return brush;
+    return createAutoreleased<CameraBackgroundColorBrush>([&](CameraBackgroundColorBrush* brush) {
+        brush->_color = color;
+        brush->_depth = depth;
+        return true;
+    });
 }
 
 void CameraBackgroundColorBrush::drawBackground(Camera* camera) {
@@ -81,7 +73,7 @@ void CameraBackgroundColorBrush::drawBackground(Camera* camera) {
 }
 
 CameraBackgroundSkyBoxBrush* CameraBackgroundSkyBoxBrush::create() {
-    return autoreleased(new CameraBackgroundSkyBoxBrush());
+    return createAutoreleased<CameraBackgroundSkyBoxBrush>([](CameraBackgroundSkyBoxBrush*) { return true; });
 }
 
 CameraBackgroundSkyBoxBrush* CameraBackgroundSkyBoxBrush::create(
@@ -96,10 +88,6 @@ CameraBackgroundSkyBoxBrush* CameraBackgroundSkyBoxBrush::create(
 
 CameraBackgroundSkyBoxBrush::~CameraBackgroundSkyBoxBrush() { safeRelease(_texture); }
 
-void CameraBackgroundSkyBoxBrush::setTexture(TextureCube* texture) {
-    if (texture) texture->retain();
-    safeRelease(_texture);
-    _texture = texture;
-}
+void CameraBackgroundSkyBoxBrush::setTexture(TextureCube* texture) { retainAssign(_texture, texture); }
 
 }  // namespace cocos2d

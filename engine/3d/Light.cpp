@@ -2,33 +2,26 @@
 
 #include <cmath>
 
+#include "3d/Orientation.h"
+
 namespace cocos2d {
 
 namespace {
 
 template <class L>
 L* made(const Color3B& color) {
-    auto* light = new L();
-    light->setColor(color);
-    light->autorelease();
-    return light;
+    return createAutoreleased<L>([&color](L* light) {
+        light->setColor(color);
+        return true;
+    });
 }
 
-// Turns `node` so that its -z axis points along `dir` (parent space).
+// Turns `node` so that its -z axis points along `dir` (parent space); any up
+// vector not along the direction will do.
 void pointAlong(Node* node, const Vec3& dir) {
-    Vec3 zAxis = -dir;
-    zAxis.normalize();
-    if (zAxis.isZero()) return;
-    // Any up vector not along the direction will do.
-    Vec3 up = std::fabs(zAxis.y) > 0.999f ? Vec3::UNIT_Z : Vec3::UNIT_Y;
-    Vec3 xAxis = Vec3::cross(up, zAxis);
-    xAxis.normalize();
-    Vec3 yAxis = Vec3::cross(zAxis, xAxis);
-    Mat4 rotation(xAxis.x, yAxis.x, zAxis.x, 0, xAxis.y, yAxis.y, zAxis.y, 0, xAxis.z, yAxis.z, zAxis.z, 0, 0, 0, 0,
-                  1);
+    Vec3 up = std::fabs(dir.getNormalized().y) > 0.999f ? Vec3::UNIT_Z : Vec3::UNIT_Y;
     Quaternion quat;
-    Quaternion::createFromRotationMatrix(rotation, &quat);
-    node->setRotationQuat(quat);
+    if (rotationLookingAlong(dir, up, &quat)) node->setRotationQuat(quat);
 }
 
 Vec3 forward(const Mat4& transform) {

@@ -7,13 +7,9 @@ namespace cocos2d {
 TextureCube* TextureCube::create(const std::string& positiveX, const std::string& negativeX,
                                  const std::string& positiveY, const std::string& negativeY,
                                  const std::string& positiveZ, const std::string& negativeZ) {
-    auto* cube = new TextureCube();
-    if (!cube->init({positiveX, negativeX, positiveY, negativeY, positiveZ, negativeZ})) {
-        cube->release();
-        return nullptr;
-    }
-    cube->autorelease();
-    return cube;
+    return createAutoreleased<TextureCube>([&](TextureCube* cube) {
+        return cube->init({positiveX, negativeX, positiveY, negativeY, positiveZ, negativeZ});
+    });
 }
 
 bool TextureCube::init(const std::array<std::string, 6>& paths) {

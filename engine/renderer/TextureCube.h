@@ -21,8 +21,9 @@ public:
     const std::string& getFacePath(int face) const { return _paths[face]; }
     const Size& getFaceSize(int face) const { return _sizes[face]; }
 
-private:
     TextureCube() = default;
+
+private:
     bool init(const std::array<std::string, 6>& paths);
 
     std::array<std::string, 6> _paths;
