@@ -32,8 +32,14 @@ int main() {
     {
         JS::RootedObject global(cx, ScriptingCore::getInstance()->mainGlobal());
         JSAutoRealm realm(cx, global);
-        JS_DefineFunction(cx, global, "emptyPoints", emptyPoints, 2, 0);
-        JS_DefineFunction(cx, global, "emptyMatrices", emptyMatrices, 2, 0);
+        // Beside the natives measured, so that both calls take the same look-ups.
+        JS::RootedValue cc(cx), math(cx);
+        JS_GetProperty(cx, global, "cc", &cc);
+        JS::RootedObject ccObject(cx, &cc.toObject());
+        JS_GetProperty(cx, ccObject, "math", &math);
+        JS::RootedObject mathObject(cx, &math.toObject());
+        JS_DefineFunction(cx, ccObject, "emptyPoints", emptyPoints, 2, 0);
+        JS_DefineFunction(cx, mathObject, "emptyMatrices", emptyMatrices, 2, 0);
         bench::scriptNs(cx,
                         "var a = {x: 1, y: 2}, b = {x: 3, y: 4};"
                         "var m = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1];"
@@ -43,12 +49,12 @@ int main() {
         bench::reportAgainstEmpty(cx,
                                   {"two points, a new point (2000000 calls)",
                                    "for (var i = 0; i < 2000000; i++) cc.pAdd(a, b);",
-                                   "for (var i = 0; i < 2000000; i++) emptyPoints(a, b);"},
+                                   "for (var i = 0; i < 2000000; i++) cc.emptyPoints(a, b);"},
                                   points, "cc.pAdd", "at most 1.5x");
         bench::reportAgainstEmpty(cx,
                                   {"two matrices, a new matrix (500000 calls)",
                                    "for (var i = 0; i < 500000; i++) cc.math.mat4Multiply(m, n);",
-                                   "for (var i = 0; i < 500000; i++) emptyMatrices(m, n);"},
+                                   "for (var i = 0; i < 500000; i++) cc.math.emptyMatrices(m, n);"},
                                   matrices, "cc.math.mat4Multiply", "at most 1.5x");
     }
     bench::stopCoreScripts();
