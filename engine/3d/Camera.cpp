@@ -54,6 +54,7 @@ Camera::~Camera() {
 bool Camera::initDefault() {
     Director* director = Director::getInstance();
     const Size& size = director->getWinSize();
+    // No window yet: a square view, until the window's projection replaces it.
     if (size.width <= 0 || size.height <= 0) return initPerspective(60, 1, 10, 1000);
     switch (director->getProjection()) {
     case Director::Projection::_2D:
