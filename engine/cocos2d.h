@@ -96,7 +96,11 @@
 #include "base/Value.h"
 #include "base/Vector.h"
 #include "base/Version.h"
+#include "math/Frustum.h"
 #include "math/Geometry.h"
+#include "navmesh/NavMesh.h"
+#include "physics/PhysicsWorld.h"
+#include "physics3d/Physics3DWorld.h"
 #include "platform/Application.h"
 #include "platform/Device.h"
 #include "platform/FileUtils.h"
@@ -105,6 +109,7 @@
 #include "ui/Widget.h"
 #include "platform/Image.h"
 #include "platform/SAXParser.h"
+#include "renderer/FrameBuffer.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLProgramState.h"
@@ -116,5 +121,6 @@
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
 #include "renderer/TextureCache.h"
+#include "renderer/TextureCube.h"
 
 #define USING_NS_CC using namespace cocos2d

@@ -14,12 +14,14 @@
 #include "ComponentJS.h"
 #include "ScriptingCore.h"
 #include "action_natives.h"
+#include "camera_scene_natives.h"
 #include "cocos2d.h"
 #include "event_console_natives.h"
 #include "file_natives.h"
 #include "type_registry.h"
 #include "jsb_errors.h"
 #include "js_plist_delegator.h"
+#include "math_natives.h"
 #include "node_natives.h"
 #include "render_natives.h"
 #include "tilemap_natives.h"
@@ -279,10 +281,16 @@ void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global) {
     defineStaticRows(cx, cc, kCallFuncStatics, kStaticAttrs);
     defineOnPrototype(cx, typeid(CallFuncN), kCallFuncFunctions);
     defineStaticRows(cx, cc, kGLProgramStatics, kStaticAttrs);
+    defineOnPrototype(cx, typeid(Camera), kCameraFunctions);
     defineOnPrototype(cx, typeid(ClippingNode), kClippingNodeFunctions);
     defineOnPrototype(cx, typeid(ComponentJS), kComponentJSFunctions);
     defineRows(cx, cc, kGLFunctions, kStaticAttrs);
+    defineRows(cx, cc, kPointFunctions, kStaticAttrs);
     defineRows(cx, cc, kTouchDelegateFunctions, kStaticAttrs);
+    // A cc.math the game made before is kept and extended.
+    JS::RootedObject math(cx);
+    getOrCreateNamespaceObject(cx, cc, "math", &math);
+    defineRows(cx, math, kMathFunctions, kStaticAttrs);
 
     js_cocos2dx_EventKeyboard_register(cx, cc);
     // A console the game made before is kept and given log.
@@ -290,4 +298,5 @@ void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global) {
     getOrCreateNamespaceObject(cx, global, "console", &console);
     defineRows(cx, console, kConsoleFunctions, kStaticAttrs);
     defineRows(cx, global, kGarbageCollectFunctions, kStaticAttrs);
+    defineOnPrototype(cx, typeid(Scene), kScene3DFunctions);
 }

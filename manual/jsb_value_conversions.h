@@ -23,6 +23,9 @@
 namespace cocos2d {
 struct VertexAttrib;
 struct sImageTGA;
+namespace experimental {
+struct Viewport;
+}  // namespace experimental
 }  // namespace cocos2d
 
 namespace jsb {
@@ -86,5 +89,10 @@ JSB_NULL_RESULT(cocos2d::GLContextAttrs)
 JSB_NO_CONVERSION(const uint32_t*)
 JSB_NO_CONVERSION(cocos2d::sImageTGA*)
 JSB_NULL_RESULT(cocos2d::sImageTGA*)
+// A camera's signed-byte depth goes back as null (it is set from a number),
+// and its viewport record has no script form in either direction.
+JSB_NULL_RESULT(int8_t)
+JSB_NO_CONVERSION(cocos2d::experimental::Viewport)
+JSB_NULL_RESULT(cocos2d::experimental::Viewport)
 
 }  // namespace jsb

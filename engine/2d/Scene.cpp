@@ -2,6 +2,9 @@
 
 #include "3d/Camera.h"
 #include "base/Director.h"
+#include "navmesh/NavMesh.h"
+#include "physics/PhysicsWorld.h"
+#include "physics3d/Physics3DWorld.h"
 
 namespace cocos2d {
 
@@ -31,7 +34,14 @@ Scene::Scene() {
 }
 
 // Retained apart from the children: a script may remove the camera node.
-Scene::~Scene() { safeRelease(_defaultCamera); }
+Scene::~Scene() {
+    safeRelease(_defaultCamera);
+    safeRelease(_physicsWorld);
+    safeRelease(_physics3DWorld);
+    safeRelease(_physics3DDebugCamera);
+    safeRelease(_navMesh);
+    safeRelease(_navMeshDebugCamera);
+}
 
 bool Scene::init() { return initWithSize(Director::getInstance()->getWinSize()); }
 
@@ -39,17 +49,38 @@ bool Scene::initWithSize(const Size& size) {
     setContentSize(size);
     if (!_defaultCamera) {
         _defaultCamera = new Camera();
+        _defaultCamera->initDefault();
         addChild(_defaultCamera);
     }
     return true;
 }
 
+bool Scene::initWithPhysics() {
+    if (!init()) return false;
+    if (!_physicsWorld) retainAssign(_physicsWorld, PhysicsWorld::construct(this));
+    return true;
+}
+
+void Scene::setPhysics3DDebugCamera(Camera* camera) { retainAssign(_physics3DDebugCamera, camera); }
+void Scene::setNavMesh(NavMesh* navMesh) { retainAssign(_navMesh, navMesh); }
+void Scene::setNavMeshDebugCamera(Camera* camera) { retainAssign(_navMeshDebugCamera, camera); }
+
 std::string Scene::getDescription() const { return "<Scene | tag = " + std::to_string(_tag) + ">"; }
 
-void Scene::render(Renderer* renderer) { visit(renderer, Mat4::IDENTITY, 0); }
+// The default camera is the one visiting while the tree is walked; the
+// renderer draws through the director's matrices.
+void Scene::render(Renderer* renderer) {
+    const Camera* previous = Camera::_visitingCamera;
+    Camera::_visitingCamera = _defaultCamera;
+    visit(renderer, Mat4::IDENTITY, 0);
+    Camera::_visitingCamera = previous;
+}
 
 void Scene::stepPhysicsAndNavigation(float deltaTime) { (void)deltaTime; }
 
-void Scene::onProjectionChanged(EventCustom* event) { (void)event; }
+void Scene::onProjectionChanged(EventCustom* event) {
+    (void)event;
+    if (_defaultCamera) _defaultCamera->initDefault();
+}
 
 } // namespace cocos2d

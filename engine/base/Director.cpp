@@ -495,6 +495,8 @@ void Director::setProjection(Projection projection) {
         }
     }
     _projection = projection;
+    // The running scene's default camera follows the window's projection.
+    if (_runningScene) _runningScene->onProjectionChanged(nullptr);
 }
 
 void Director::setViewport() {

@@ -24,7 +24,12 @@ public:
     bool containPoint(const Vec3& point) const;
     void set(const Vec3& center, const Vec3& xAxis, const Vec3& yAxis, const Vec3& zAxis, const Vec3& extents);
     void reset();
-    // In the corner order of AABB::getCorners.
+    // Eight corners, in the order of AABB::getCorners with the box's own axes
+    // (X, Y, Z the scaled axes): the +Z face first, -X+Y, -X-Y, +X-Y, +X+Y;
+    // then the -Z face, +X+Y, +X-Y, -X-Y, -X+Y. For an axis-aligned box:
+    // (min.x, max.y, max.z), (min.x, min.y, max.z), (max.x, min.y, max.z),
+    // max, (max.x, max.y, min.z), (max.x, min.y, min.z), min,
+    // (min.x, max.y, min.z).
     void getCorners(Vec3* verts) const;
     // Separating-axis test.
     bool intersects(const OBB& box) const;

@@ -1,0 +1,63 @@
+// cc.pAdd and cc.math.mat4Multiply against empty natives that read the same
+// two arguments and give back a new value by the same conversion, so that
+// only the natives' own work (counting, combining failures, the engine
+// operation) shows in the ratio.
+#include <cstdio>
+
+#include "bench_script.h"
+#include "js_manual_conversions.h"
+
+namespace {
+
+bool emptyPoints(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    cocos2d::Vec2 a, b;
+    if (!jsval_to_Point(cx, args.get(0), &a) || !jsval_to_Point(cx, args.get(1), &b)) return false;
+    args.rval().set(Vec2_to_jsval(cx, a));
+    return true;
+}
+
+bool emptyMatrices(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    cocos2d::Mat4 a, b;
+    if (!jsval_to_Mat4(cx, args.get(0), &a) || !jsval_to_Mat4(cx, args.get(1), &b)) return false;
+    args.rval().set(Mat4_to_jsval(cx, a));
+    return true;
+}
+
+}  // namespace
+
+int main() {
+    JSContext* cx = bench::startCoreScripts();
+    {
+        JS::RootedObject global(cx, ScriptingCore::getInstance()->mainGlobal());
+        JSAutoRealm realm(cx, global);
+        // Beside the natives measured, so that both calls take the same look-ups.
+        JS::RootedValue cc(cx), math(cx);
+        JS_GetProperty(cx, global, "cc", &cc);
+        JS::RootedObject ccObject(cx, &cc.toObject());
+        JS_GetProperty(cx, ccObject, "math", &math);
+        JS::RootedObject mathObject(cx, &math.toObject());
+        JS_DefineFunction(cx, ccObject, "emptyPoints", emptyPoints, 2, 0);
+        JS_DefineFunction(cx, mathObject, "emptyMatrices", emptyMatrices, 2, 0);
+        bench::scriptNs(cx,
+                        "var a = {x: 1, y: 2}, b = {x: 3, y: 4};"
+                        "var m = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1];"
+                        "var n = [2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 4, 5, 6, 1];");
+        const long points = 2'000'000, matrices = 500'000;
+        std::printf("Math natives against empty natives with the same conversions\n");
+        bench::reportAgainstEmpty(cx,
+                                  {"two points, a new point (2000000 calls)",
+                                   "for (var i = 0; i < 2000000; i++) cc.pAdd(a, b);",
+                                   "for (var i = 0; i < 2000000; i++) cc.emptyPoints(a, b);"},
+                                  points, "cc.pAdd", "at most 1.5x");
+        bench::reportAgainstEmpty(cx,
+                                  {"two matrices, a new matrix (500000 calls)",
+                                   "for (var i = 0; i < 500000; i++) cc.math.mat4Multiply(m, n);",
+                                   "for (var i = 0; i < 500000; i++) cc.math.emptyMatrices(m, n);"},
+                                  matrices, "cc.math.mat4Multiply", "at most 1.5x");
+    }
+    bench::stopCoreScripts();
+    delete ScriptingCore::getInstance();
+    return 0;
+}
