@@ -37,13 +37,16 @@ std::string Widget::getDescription() const { return "<Widget | tag = " + std::to
 
 // --- size and position ---
 
+// `x` and `y` as fractions of the parent's size; 0 against an empty side.
+static Vec2 fractionOf(float x, float y, const Size& parent) {
+    return Vec2(parent.width > 0 ? x / parent.width : 0.0f, parent.height > 0 ? y / parent.height : 0.0f);
+}
+
 void Widget::setContentSize(const Size& contentSize) {
     _customSize = contentSize;
     ProtectedNode::setContentSize(_ignoreSize ? getVirtualRendererSize() : contentSize);
     if (const Node* parent = getParent()) {
-        const Size& parentSize = parent->getContentSize();
-        _sizePercent = Vec2(parentSize.width > 0 ? _customSize.width / parentSize.width : 0.0f,
-                            parentSize.height > 0 ? _customSize.height / parentSize.height : 0.0f);
+        _sizePercent = fractionOf(_customSize.width, _customSize.height, parent->getContentSize());
     }
     onSizeChanged();
 }
@@ -68,9 +71,7 @@ void Widget::setSizeType(SizeType type) { _sizeType = type; }
 
 void Widget::setPosition(const Vec2& position) {
     if (const Node* parent = getParent()) {
-        const Size& parentSize = parent->getContentSize();
-        _positionPercent = Vec2(parentSize.width > 0 ? position.x / parentSize.width : 0.0f,
-                                parentSize.height > 0 ? position.y / parentSize.height : 0.0f);
+        _positionPercent = fractionOf(position.x, position.y, parent->getContentSize());
     }
     ProtectedNode::setPosition(position);
 }
@@ -90,13 +91,11 @@ void Widget::updateSizeAndPosition(const Size& parentSize) {
     if (_sizeType == SizeType::PERCENT)
         applySizePercent(parentSize);
     else
-        _sizePercent = Vec2(parentSize.width > 0 ? _customSize.width / parentSize.width : 0.0f,
-                            parentSize.height > 0 ? _customSize.height / parentSize.height : 0.0f);
+        _sizePercent = fractionOf(_customSize.width, _customSize.height, parentSize);
     if (_positionType == PositionType::PERCENT)
         applyPositionPercent(parentSize);
     else
-        _positionPercent = Vec2(parentSize.width > 0 ? getPosition().x / parentSize.width : 0.0f,
-                                parentSize.height > 0 ? getPosition().y / parentSize.height : 0.0f);
+        _positionPercent = fractionOf(getPosition().x, getPosition().y, parentSize);
 }
 
 void Widget::ignoreContentAdaptWithSize(bool ignore) {
