@@ -5,8 +5,8 @@ namespace jsb::registration {
 // Gives the class's own prototype its ctor (a second registration of a type
 // keeps the first record, but its new prototype still gets its ctor).
 void registerModuleClass(JSContext* cx, JS::HandleObject ns, const JSClass* jsClass, JSTypeRecord* record,
-                         int extend, JSNative ctor) {
-    if (!record || extend != ExtendWithCtor) return;
+                         JSNative ctor) {
+    if (!record || !ctor) return;
     JS::RootedValue ctorHolder(cx);
     if (!JS_GetProperty(cx, ns, jsClass->name, &ctorHolder) || !ctorHolder.isObject()) return;
     JS::RootedObject classObject(cx, &ctorHolder.toObject());

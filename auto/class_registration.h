@@ -6,8 +6,6 @@
 // namespace's script name; its native names and their source file come with
 // the prefix of the class's natives.
 
-#include <type_traits>
-
 #include "jsb_binder.h"
 #include "object_bridge.h"
 
@@ -45,8 +43,9 @@ constexpr JSNative ctorFor() {
         return nullptr;
 }
 
+// Gives the class's prototype its `ctor`, when it has one.
 void registerModuleClass(JSContext* cx, JS::HandleObject ns, const JSClass* jsClass, JSTypeRecord* record,
-                         int extend, JSNative ctor);
+                         JSNative ctor);
 
 // Registers class C of the namespace object `ns`, whose script name is `nsName`.
 template <class C, class Parent, Ownership Owner, int How, int Ext, Name Prefix, class Params>
@@ -56,7 +55,7 @@ void registerClassOf(JSContext* cx, JS::HandleObject ns, const char* nsName, con
         cx, ns,
         {jsClass, constructorFor<Prefix, C, How, Params>(), tables.methods, tables.statics,
          Ext != NoExtend ? nsName : nullptr});
-    registerModuleClass(cx, ns, jsClass, record, Ext, ctorFor<Prefix, C, Ext, Params>());
+    registerModuleClass(cx, ns, jsClass, record, ctorFor<Prefix, C, Ext, Params>());
 }
 
 }  // namespace jsb::registration
