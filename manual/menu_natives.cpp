@@ -8,15 +8,28 @@
 
 using namespace cocos2d;
 
-MenuItem* pairedMenuItem(JS::HandleValue value) {
-    return value.isObject() ? jsb::pairedNative<MenuItem>(&value.toObject()) : nullptr;
-}
-
 namespace {
 
 const char kSourceFile[] = "..\\manual\\cocos2d_specifics";
 
-Node* pairedNode(JS::HandleValue value) { return value.isObject() ? jsb::pairedNative<Node>(&value.toObject()) : nullptr; }
+// The native of a value's object when it is paired with a T; null for
+// anything else (a sprite's or a layer's object, for a menu item).
+template <class T>
+T* paired(JS::HandleValue value) {
+    return value.isObject() ? jsb::pairedNative<T>(&value.toObject()) : nullptr;
+}
+
+// The JS object of a new menu item, found or made for the item's dynamic
+// class, keeping the script's callback and its target (undefined leaves
+// what the object kept). Null when no object can be had.
+template <class T>
+JSObject* native_to_proxy_with_callback(JSContext* cx, T* item, JS::HandleValue callback, JS::HandleValue target) {
+    JSProxyRecord* record = item ? native_to_proxy(cx, item) : nullptr;
+    if (!record || !record->obj) return nullptr;
+    JS::RootedObject obj(cx, record->obj);
+    setCallbackReservedSlots(obj, callback, target);
+    return obj;
+}
 
 // Argument i when `given`, else undefined.
 JS::HandleValue argumentIf(const JS::CallArgs& args, unsigned i, bool given) {
@@ -41,7 +54,7 @@ bool js_cocos2dx_CCMenu_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     } else {
         Vector<MenuItem*> items;
         for (unsigned i = 0; i < argc; ++i) {
-            MenuItem* item = pairedMenuItem(args[i]);
+            MenuItem* item = paired<MenuItem>(args[i]);
             if (!item) return jsbRaise(cx, "Invalid Native Object");
             items.pushBack(item);
         }
@@ -86,7 +99,7 @@ bool js_cocos2dx_CCMenuItemLabel_create(JSContext* cx, unsigned argc, JS::Value*
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc < 1 || argc > 3)
         return jsbRaise(cx, "wrong number of arguments: %u, was expecting %u or %u or %u", argc, 1u, 2u, 3u);
-    Node* label = pairedNode(args[0]);
+    Node* label = paired<Node>(args[0]);
     if (!label) return jsbRaise(cx, "Invalid Native Object");
     return returnItem(cx, args, MenuItemLabel::create(label), argumentIf(args, 1, argc >= 2),
                       argumentIf(args, 2, argc == 3));
@@ -113,8 +126,8 @@ bool js_cocos2dx_CCMenuItemAtlasFont_create(JSContext* cx, unsigned argc, JS::Va
 bool js_cocos2dx_CCMenuItemSprite_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc < 2 || argc > 5) return jsbRaise(cx, "Invalid number of arguments. Expecting: 2 <= args <= 5");
-    Node* normal = pairedNode(args[0]);
-    Node* selected = pairedNode(args[1]);
+    Node* normal = paired<Node>(args[0]);
+    Node* selected = paired<Node>(args[1]);
     if (!normal || !selected) return jsbRaise(cx, "Invalid Native Object");
     Node* disabled = nullptr;
     JS::RootedValue callback(cx), target(cx);
@@ -122,7 +135,7 @@ bool js_cocos2dx_CCMenuItemSprite_create(JSContext* cx, unsigned argc, JS::Value
         callback = args[2];
         target = argumentIf(args, 3, argc == 4);
     } else if (argc >= 3) {
-        disabled = pairedNode(args[2]);
+        disabled = paired<Node>(args[2]);
         if (!disabled) return jsbRaise(cx, "Invalid Native Object");
         callback = argumentIf(args, 3, argc >= 4);
         target = argumentIf(args, 4, argc == 5);
@@ -136,7 +149,7 @@ bool js_cocos2dx_CCMenuItemToggle_create(JSContext* cx, unsigned argc, JS::Value
     if (argc == 0) return jsbRaise(cx, "wrong number of arguments");
     MenuItemToggle* toggle = MenuItemToggle::create();
     for (unsigned i = 0; i < argc; ++i) {
-        MenuItem* item = pairedMenuItem(args[i]);
+        MenuItem* item = paired<MenuItem>(args[i]);
         if (!item) return jsbRaise(cx, "Invalid Native Object");
         toggle->addSubItem(item);
     }

@@ -9,22 +9,6 @@
 #include "cocos2d_specifics.h"
 #include "object_vectors.h"
 
-// The menu item of a script value: the native of an object paired with a
-// menu item; null for anything else (a sprite's or a layer's object too).
-cocos2d::MenuItem* pairedMenuItem(JS::HandleValue value);
-
-// The JS object of a new menu item, found or made for the item's dynamic
-// class, keeping the script's callback and its target (undefined leaves
-// what the object kept). Null when no object can be had.
-template <class T>
-JSObject* native_to_proxy_with_callback(JSContext* cx, T* item, JS::HandleValue callback, JS::HandleValue target) {
-    JSProxyRecord* record = item ? native_to_proxy(cx, item) : nullptr;
-    if (!record || !record->obj) return nullptr;
-    JS::RootedObject obj(cx, record->obj);
-    setCallbackReservedSlots(obj, callback, target);
-    return obj;
-}
-
 namespace jsb {
 
 // The items of a menu: an array whose elements are menu items. An element
