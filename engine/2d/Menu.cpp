@@ -57,27 +57,27 @@ std::string Menu::getDescription() const { return "<Menu | Tag = " + std::to_str
 
 void Menu::alignItemsVertically() { alignItemsVerticallyWithPadding(kDefaultPadding); }
 
-void Menu::alignItemsVerticallyWithPadding(float padding) {
-    float height = -padding;
-    for (Node* child : _children) height += child->getContentSize().height * child->getScaleY() + padding;
-    float y = height / 2;
-    for (Node* child : _children) {
-        const float h = child->getContentSize().height * child->getScaleY();
-        child->setPosition(Vec2(0, y - h / 2));
-        y -= h + padding;
-    }
-}
+void Menu::alignItemsVerticallyWithPadding(float padding) { alignInLine(padding, true); }
 
 void Menu::alignItemsHorizontally() { alignItemsHorizontallyWithPadding(kDefaultPadding); }
 
-void Menu::alignItemsHorizontallyWithPadding(float padding) {
-    float width = -padding;
-    for (Node* child : _children) width += child->getContentSize().width * child->getScaleX() + padding;
-    float x = -width / 2;
+void Menu::alignItemsHorizontallyWithPadding(float padding) { alignInLine(padding, false); }
+
+// The items in one line centred on the menu, `padding` apart: from the top
+// down, or from the left.
+void Menu::alignInLine(float padding, bool vertical) {
+    auto extent = [vertical](Node* child) {
+        const Size& size = child->getContentSize();
+        return vertical ? size.height * child->getScaleY() : size.width * child->getScaleX();
+    };
+    float length = -padding;
+    for (Node* child : _children) length += extent(child) + padding;
+    float at = length / 2;
     for (Node* child : _children) {
-        const float w = child->getContentSize().width * child->getScaleX();
-        child->setPosition(Vec2(x + w / 2, 0));
-        x += w + padding;
+        const float e = extent(child);
+        const float centre = at - e / 2;
+        child->setPosition(vertical ? Vec2(0, centre) : Vec2(-centre, 0));
+        at -= e + padding;
     }
 }
 
@@ -86,16 +86,8 @@ std::vector<int> Menu::groupCounts(const ValueVector& counts, const char* what) 
     std::vector<int> out;
     std::int64_t total = 0;
     for (const Value& value : counts) {
-        double n = 0;
-        switch (value.getType()) {
-            case Value::Type::BYTE:
-            case Value::Type::INTEGER:
-            case Value::Type::UNSIGNED:
-            case Value::Type::FLOAT:
-            case Value::Type::DOUBLE:
-            case Value::Type::STRING: n = value.asDouble(); break;
-            default: n = 0; break;
-        }
+        // Only numbers and numeric strings count; a boolean is no count.
+        const double n = value.getType() == Value::Type::BOOLEAN ? 0.0 : value.asDouble();
         // Each count lies within the children, so the total cannot overflow.
         if (!(n >= 1 && n <= static_cast<double>(children) && n == std::floor(n))) {
             total = -1;
@@ -168,9 +160,7 @@ MenuItem* Menu::getItemForTouch(Touch* touch) {
     for (auto it = _children.rbegin(); it != _children.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
         if (!item || !item->isVisible() || !item->isEnabled()) continue;
-        const Vec2 local = item->convertToNodeSpace(location);
-        const Size& size = item->getContentSize();
-        if (local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height) return item;
+        if (Rect(Vec2::ZERO, item->getContentSize()).containsPoint(item->convertToNodeSpace(location))) return item;
     }
     return nullptr;
 }

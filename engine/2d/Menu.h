@@ -64,6 +64,7 @@ protected:
     // Counts from a value vector: empty when one is not a positive whole
     // number or they do not add up to the children.
     std::vector<int> groupCounts(const ValueVector& counts, const char* what) const;
+    void alignInLine(float padding, bool vertical);
 
     bool _enabled = true;
     bool _tracking = false;
