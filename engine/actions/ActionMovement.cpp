@@ -149,6 +149,25 @@ void JumpTo::startWithTarget(Node* target) {
     if (target) _delta = _endPosition - _startPosition;
 }
 
+namespace {
+
+// A node's rotation as the rotate actions step it: its 3D angles, or its
+// X and Y skew angles in x and y.
+Vec3 rotationOf(const Node* node, bool is3D) {
+    return is3D ? node->getRotation3D() : Vec3(node->getRotationSkewX(), node->getRotationSkewY(), 0.0f);
+}
+
+void setRotationOf(Node* node, const Vec3& angle, bool is3D) {
+    if (is3D) {
+        node->setRotation3D(angle);
+    } else {
+        node->setRotationSkewX(angle.x);
+        node->setRotationSkewY(angle.y);
+    }
+}
+
+}  // namespace
+
 // RotateTo.
 
 RotateTo* RotateTo::create(float duration, float dstAngle) { return create(duration, dstAngle, dstAngle); }
@@ -181,8 +200,7 @@ RotateTo* RotateTo::clone() const {
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     if (!target) return;
-    _startAngle = _is3D ? target->getRotation3D()
-                        : Vec3(target->getRotationSkewX(), target->getRotationSkewY(), 0.0f);
+    _startAngle = rotationOf(target, _is3D);
     // From the same direction within one turn, by at most half a turn.
     for (float Vec3::*axis : {&Vec3::x, &Vec3::y, &Vec3::z}) {
         _startAngle.*axis = shortAngle(_startAngle.*axis);
@@ -193,12 +211,7 @@ void RotateTo::startWithTarget(Node* target) {
 void RotateTo::update(float time) {
     if (!_target) return;
     const Vec3 angle = _startAngle + _diffAngle * time;
-    if (_is3D) {
-        _target->setRotation3D(angle);
-    } else {
-        _target->setRotationSkewX(angle.x);
-        _target->setRotationSkewY(angle.y);
-    }
+    setRotationOf(_target, angle, _is3D);
 }
 
 // RotateBy.
@@ -244,19 +257,13 @@ RotateBy* RotateBy::reverse() const {
 void RotateBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     if (!target) return;
-    _startAngle = _is3D ? target->getRotation3D()
-                        : Vec3(target->getRotationSkewX(), target->getRotationSkewY(), 0.0f);
+    _startAngle = rotationOf(target, _is3D);
 }
 
 void RotateBy::update(float time) {
     if (!_target) return;
     const Vec3 angle = _startAngle + _deltaAngle * time;
-    if (_is3D) {
-        _target->setRotation3D(angle);
-    } else {
-        _target->setRotationSkewX(angle.x);
-        _target->setRotationSkewY(angle.y);
-    }
+    setRotationOf(_target, angle, _is3D);
 }
 
 // ScaleTo.
