@@ -79,8 +79,6 @@ bool Camera::initDefault() {
 
 bool Camera::initPerspective(float fieldOfView, float aspectRatio, float nearPlane, float farPlane) {
     _type = Type::PERSPECTIVE;
-    _fieldOfView = fieldOfView;
-    _aspectRatio = aspectRatio;
     _nearPlane = nearPlane;
     _farPlane = farPlane;
     Mat4::createPerspective(fieldOfView, aspectRatio, nearPlane, farPlane, &_projection);
@@ -90,8 +88,6 @@ bool Camera::initPerspective(float fieldOfView, float aspectRatio, float nearPla
 
 bool Camera::initOrthographic(float zoomX, float zoomY, float nearPlane, float farPlane) {
     _type = Type::ORTHOGRAPHIC;
-    _zoom[0] = zoomX;
-    _zoom[1] = zoomY;
     _nearPlane = nearPlane;
     _farPlane = farPlane;
     Mat4::createOrthographicOffCenter(0, zoomX, 0, zoomY, nearPlane, farPlane, &_projection);
