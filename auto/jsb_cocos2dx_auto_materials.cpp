@@ -126,27 +126,21 @@ Properties* namespaceById(Properties* p, const char* id, std::optional<bool> sea
 
 // Parsed values go into a value of the row's own: the script learns whether
 // the text parsed, and its output argument is never written.
-template <class V, bool (Properties::*Get)(const char*, V*) const>
-bool parsedValue(Properties* p, const char* name, jsb::ObjectRuleOutput) {
+template <class V, bool (Properties::*Get)(const char*, V*) const, class Out = jsb::ObjectRuleOutput>
+bool parsedValue(Properties* p, const char* name, Out) {
     V value;
     return (p->*Get)(name, &value);
 }
-template <class V, bool (*Parse)(const char*, V*)>
-bool parsedText(const char* text, jsb::ObjectRuleOutput) {
+template <class V, bool (*Parse)(const char*, V*), class Out = jsb::ObjectRuleOutput>
+bool parsedText(const char* text, Out) {
     V value;
     return Parse(text, &value);
 }
 // The two-dimensional forms take their output as an array of points, read
 // and dropped.
 using PointsOutput = jsb::ReadWith<std::vector<Vec2>, jsval_to_std_vector_Vec2>;
-bool getVec2(Properties* p, const char* name, const PointsOutput&) {
-    Vec2 value;
-    return p->getVec2(name, &value);
-}
-bool parseVec2(const char* text, const PointsOutput&) {
-    Vec2 value;
-    return Properties::parseVec2(text, &value);
-}
+constexpr auto getVec2 = &parsedValue<Vec2, &Properties::getVec2, const PointsOutput&>;
+constexpr auto parseVec2 = &parsedText<Vec2, &Properties::parseVec2, const PointsOutput&>;
 
 constexpr auto getMat4 = &parsedValue<Mat4, &Properties::getMat4>;
 constexpr auto getVec3 = &parsedValue<Vec3, &Properties::getVec3>;
@@ -181,7 +175,7 @@ struct PropertiesTable : jsb::Table<Properties, "js_cocos2dx_Properties"> {
         JSB_METHOD(getNextNamespace),
         JSB_METHOD(getInt, &getInt),
         JSB_METHOD(getVec3, getVec3),
-        JSB_METHOD(getVec2, &getVec2),
+        JSB_METHOD(getVec2, getVec2),
         JSB_METHOD(getVec4, getVec4),
         JSB_METHOD(getNextProperty),
         JSB_METHOD(getFloat, &getFloat),
@@ -192,7 +186,7 @@ struct PropertiesTable : jsb::Table<Properties, "js_cocos2dx_Properties"> {
         JSB_STATIC_OVERLOADS_OF("parseColor", parseColor, parseColor4, parseColor3),
         JSB_STATIC(parseVec3, parseVec3),
         JSB_STATIC(parseAxisAngle, parseAxisAngle),
-        JSB_STATIC(parseVec2, &parseVec2),
+        JSB_STATIC(parseVec2, parseVec2),
         JSB_STATIC(createNonRefCounted),
         JSB_STATIC(parseVec4, parseVec4),
         JS_FS_END,

@@ -71,18 +71,15 @@ Vec2 subtract(const Vec2& a, const Vec2& b) { return a - b; }
 Vec2 negate(const Vec2& p) { return -p; }
 Vec2 multiply(const Vec2& p, float s) { return p * s; }
 Vec2 midpoint(const Vec2& a, const Vec2& b) { return a.getMidpoint(b); }
-float dot(const Vec2& a, const Vec2& b) { return a.x * b.x + a.y * b.y; }
-float cross(const Vec2& a, const Vec2& b) { return a.x * b.y - a.y * b.x; }
+float dot(const Vec2& a, const Vec2& b) { return a.dot(b); }
+float cross(const Vec2& a, const Vec2& b) { return a.cross(b); }
 Vec2 perp(const Vec2& p) { return p.getPerp(); }
 Vec2 rperp(const Vec2& p) { return p.getRPerp(); }
 Vec2 project(const Vec2& a, const Vec2& b) { return a.project(b); }
 Vec2 rotate(const Vec2& a, const Vec2& b) { return a.rotate(b); }
-Vec2 normalize(Vec2 p) {
-    p.normalize();
-    return p;
-}
+Vec2 normalize(const Vec2& p) { return p.getNormalized(); }
 Vec2 clamp(const Vec2& p, const Vec2& min, const Vec2& max) { return p.getClampPoint(min, max); }
-float lengthSquared(const Vec2& p) { return p.x * p.x + p.y * p.y; }
+float lengthSquared(const Vec2& p) { return p.lengthSquared(); }
 float length(const Vec2& p) { return p.getLength(); }
 float distance(const Vec2& a, const Vec2& b) { return a.getDistance(b); }
 float distanceSquared(const Vec2& a, const Vec2& b) { return a.getDistanceSq(b); }
@@ -107,7 +104,7 @@ Vec3 transformDirection(const Mat4& m, const Vec3& v) {
 Mat4 inversed(const Mat4& m) { return m.getInversed(); }
 Vec3 transformPoint(const Mat4& m, const Vec3& v) {
     Vec3 out;
-    m.transformVector(v.x, v.y, v.z, 1.0f, &out);
+    m.transformPoint(v, &out);
     return out;
 }
 Vec4 transformVector(const Mat4& m, const Vec4& v) {

@@ -6,22 +6,11 @@
 #include "3d/CameraBackgroundBrush.h"
 #include "3d/Orientation.h"
 #include "base/Director.h"
-#include "platform/GLView.h"
 
 namespace cocos2d {
 
 const Camera* Camera::_visitingCamera = nullptr;
 experimental::Viewport Camera::_defaultViewport;
-
-namespace {
-
-bool glContextReady() {
-    Director* director = Director::getInstanceIfAlive();
-    GLView* view = director ? director->getOpenGLView() : nullptr;
-    return view && view->isOpenGLReady();
-}
-
-}  // namespace
 
 Camera* Camera::createPerspective(float fieldOfView, float aspectRatio, float nearPlane, float farPlane) {
     return createAutoreleased<Camera>([&](Camera* c) { return c->initPerspective(fieldOfView, aspectRatio, nearPlane, farPlane); });
@@ -79,8 +68,6 @@ bool Camera::initDefault() {
 
 bool Camera::initPerspective(float fieldOfView, float aspectRatio, float nearPlane, float farPlane) {
     _type = Type::PERSPECTIVE;
-    _fieldOfView = fieldOfView;
-    _aspectRatio = aspectRatio;
     _nearPlane = nearPlane;
     _farPlane = farPlane;
     Mat4::createPerspective(fieldOfView, aspectRatio, nearPlane, farPlane, &_projection);
@@ -90,8 +77,6 @@ bool Camera::initPerspective(float fieldOfView, float aspectRatio, float nearPla
 
 bool Camera::initOrthographic(float zoomX, float zoomY, float nearPlane, float farPlane) {
     _type = Type::ORTHOGRAPHIC;
-    _zoom[0] = zoomX;
-    _zoom[1] = zoomY;
     _nearPlane = nearPlane;
     _farPlane = farPlane;
     Mat4::createOrthographicOffCenter(0, zoomX, 0, zoomY, nearPlane, farPlane, &_projection);
@@ -207,7 +192,8 @@ void Camera::setFrameBufferObject(experimental::FrameBuffer* fbo) {
 
 void Camera::applyViewport() {
     const experimental::Viewport& viewport = _viewport.isEmpty() ? _defaultViewport : _viewport;
-    if (viewport.isEmpty() || !glContextReady()) return;
+    Director* director = Director::getInstanceIfAlive();
+    if (viewport.isEmpty() || !director || !director->glReady()) return;
     glViewport(static_cast<GLint>(viewport._left), static_cast<GLint>(viewport._bottom),
                static_cast<GLsizei>(viewport._width), static_cast<GLsizei>(viewport._height));
 }

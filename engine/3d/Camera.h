@@ -120,7 +120,7 @@ private:
     Type _type = Type::PERSPECTIVE;
     CameraFlag _cameraFlag = CameraFlag::DEFAULT;
     Mat4 _projection;
-    float _fieldOfView = 0, _aspectRatio = 0, _zoom[2] = {0, 0}, _nearPlane = 0, _farPlane = 0;
+    float _nearPlane = 0, _farPlane = 0;
     // View and view-projection are worked out when asked for after the
     // world transform changed.
     mutable Mat4 _viewWorld;  // the world transform the view was made from

@@ -3,7 +3,6 @@
 #include <GL/glew.h>
 
 #include "base/Director.h"
-#include "platform/GLView.h"
 #include "renderer/TextureCube.h"
 
 namespace cocos2d {
@@ -35,8 +34,7 @@ CameraBackgroundDepthBrush* CameraBackgroundDepthBrush::create(float depth) {
 
 void CameraBackgroundDepthBrush::clear(const Color4F* colour) const {
     Director* director = Director::getInstanceIfAlive();
-    GLView* view = director ? director->getOpenGLView() : nullptr;
-    if (!view || !view->isOpenGLReady()) return;
+    if (!director || !director->glReady()) return;
     GLboolean depthMask;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
     glDepthMask(GL_TRUE);

@@ -24,11 +24,7 @@ void pointAlong(Node* node, const Vec3& dir) {
     if (rotationLookingAlong(dir, up, &quat)) node->setRotationQuat(quat);
 }
 
-Vec3 forward(const Mat4& transform) {
-    Vec3 dir(-transform.m[8], -transform.m[9], -transform.m[10]);
-    dir.normalize();
-    return dir;
-}
+Vec3 forward(const Mat4& transform) { return transform.getForwardVector().getNormalized(); }
 
 }  // namespace
 

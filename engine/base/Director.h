@@ -46,6 +46,8 @@ public:
     bool init();
 
     GLView* getOpenGLView() const { return _openGLView; }
+    // Whether there is a view with a GL context to draw into.
+    bool glReady() const;
     // Takes the window size from the view's design resolution and sets the
     // GL defaults.
     void setOpenGLView(GLView* view);
@@ -187,7 +189,6 @@ private:
     void saveFrame();
     std::vector<Mat4>* stackOf(MATRIX_STACK_TYPE type);
     bool isWindowProjection() const;
-    bool glReady() const;
 
     GLView* _openGLView = nullptr;
     Scheduler* _scheduler = nullptr;

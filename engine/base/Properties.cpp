@@ -37,25 +37,10 @@ bool readNumber(const std::string& text, double* out) {
     return true;
 }
 
-// Comma-separated numbers, exactly `count` of them.
-bool readNumbers(const char* text, float* out, std::size_t count) {
-    if (!text) return false;
-    std::string s(text);
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        std::size_t comma = s.find(',', start);
-        bool last = i + 1 == count;
-        if (last != (comma == std::string::npos)) return false;
-        double d;
-        if (!readNumber(s.substr(start, last ? std::string::npos : comma - start), &d)) return false;
-        out[i] = static_cast<float>(d);
-        start = comma + 1;
-    }
-    return true;
-}
-
-// How many comma-separated numbers the text is (0 when it is not numbers).
-std::size_t numberCount(const char* text) {
+// How many comma-separated numbers the text is (0 when any piece is not a
+// number); the first `cap` of them go to `out`.
+std::size_t readNumbers(const char* text, float* out, std::size_t cap) {
+    if (!text) return 0;
     std::string s(text);
     std::size_t count = 0, start = 0;
     for (;;) {
@@ -63,6 +48,7 @@ std::size_t numberCount(const char* text) {
         double d;
         if (!readNumber(s.substr(start, comma == std::string::npos ? std::string::npos : comma - start), &d))
             return 0;
+        if (count < cap) out[count] = static_cast<float>(d);
         ++count;
         if (comma == std::string::npos) return count;
         start = comma + 1;
@@ -87,7 +73,7 @@ int readColor(const char* text, float* out) {
 template <class V>
 bool parseInto(const char* text, V* out, std::size_t count) {
     float values[4] = {};
-    bool ok = readNumbers(text, values, count);
+    bool ok = readNumbers(text, values, count) == count;
     if (!ok) std::fill(values, values + 4, 0.0f);
     if (out) std::memcpy(&out->x, values, count * sizeof(float));
     return ok;
@@ -242,7 +228,7 @@ bool Properties::exists(const char* name) const {
 Properties::Type Properties::getType(const char* name) const {
     const char* value = valueOf(name);
     if (!value) return Type::NONE;
-    switch (numberCount(value)) {
+    switch (readNumbers(value, nullptr, 0)) {
         case 1: return Type::NUMBER;
         case 2: return Type::VECTOR2;
         case 3: return Type::VECTOR3;
@@ -312,7 +298,7 @@ bool Properties::getPath(const char* name, std::string* path) const {
 
 bool Properties::getMat4(const char* name, Mat4* out) const {
     float values[16];
-    bool ok = readNumbers(valueOf(name), values, 16);
+    bool ok = readNumbers(valueOf(name), values, 16) == 16;
     if (out) *out = ok ? Mat4(values) : Mat4::IDENTITY;
     return ok;
 }
@@ -332,7 +318,7 @@ bool Properties::parseVec4(const char* str, Vec4* out) { return parseInto(str, o
 
 bool Properties::parseAxisAngle(const char* str, Quaternion* out) {
     float v[4];
-    bool ok = readNumbers(str, v, 4) && (v[0] != 0 || v[1] != 0 || v[2] != 0);
+    bool ok = readNumbers(str, v, 4) == 4 && (v[0] != 0 || v[1] != 0 || v[2] != 0);
     if (out) {
         if (ok)
             Quaternion::createFromAxisAngle(Vec3(v[0], v[1], v[2]), v[3] * static_cast<float>(M_PI) / 180.0f, out);

@@ -136,9 +136,9 @@ RenderState::StateBlock* RenderState::getStateBlock() {
 
 void RenderState::bind(Pass* pass) {
     if (!pass) return;
-    std::vector<const RenderState*> chain;
-    for (const RenderState* s = this; s; s = s->_parent) chain.push_back(s);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->bindOwn();
+    // Topmost first, so the nearest state wins.
+    if (_parent) _parent->bind(pass);
+    bindOwn();
 }
 
 void RenderState::bindOwn() const {
