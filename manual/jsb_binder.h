@@ -77,8 +77,14 @@ template <std::size_t N>
 struct Name {
     char text[N];
     const char* file = nullptr;
+    // Whether `file` was given: a compile-time test of the pointer itself is
+    // not a constant expression for every build (sanitized builds keep
+    // null checks of addresses).
+    bool hasFile = false;
     constexpr Name(const char (&s)[N]) { std::copy_n(s, N, text); }
-    constexpr Name(const char (&s)[N], const char* sourceFile) : file(sourceFile) { std::copy_n(s, N, text); }
+    constexpr Name(const char (&s)[N], const char* sourceFile) : file(sourceFile), hasFile(true) {
+        std::copy_n(s, N, text);
+    }
     constexpr Name() : text{} {}
 };
 
@@ -88,7 +94,10 @@ inline constexpr char kCoreModuleSource[] = "..\\auto\\jsb_cocos2dx_auto";
 // A name in the core module's file, unless it names a file of its own.
 template <std::size_t N>
 constexpr Name<N> inCoreModule(Name<N> name) {
-    if (!name.file) name.file = kCoreModuleSource;
+    if (!name.hasFile) {
+        name.file = kCoreModuleSource;
+        name.hasFile = true;
+    }
     return name;
 }
 
@@ -103,6 +112,7 @@ constexpr Name<A + B> joined(const Name<A>& prefix, const Name<B>& member) {
     out.text[A - 1] = '_';
     std::copy_n(member.text, B, out.text + A);
     out.file = prefix.file;
+    out.hasFile = prefix.hasFile;
     return out;
 }
 
