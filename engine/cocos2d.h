@@ -49,6 +49,7 @@
 #include "actions/ActionCamera.h"
 #include "actions/ActionCatmullRom.h"
 #include "actions/ActionEase.h"
+#include "actions/ActionFloat.h"
 #include "actions/ActionGrid.h"
 #include "actions/ActionGrid3D.h"
 #include "actions/ActionInstant.h"

@@ -75,6 +75,7 @@ JSB_POINT_ARRAY(cocos2d::Vec3, jsval_to_std_vector_Vec3)
 
 // What scripts have no form for.
 JSB_NO_CONVERSION(const float*)  // float arrays the engine reads
+JSB_NO_CONVERSION(float*)        // places the engine writes a float to
 JSB_NULL_RESULT(cocos2d::VertexAttrib*)
 using ParallaxArray = std::vector<cocos2d::ParallaxNode::PointObject>;  // a parallax node's children's ratios
 JSB_NO_CONVERSION(ParallaxArray)

@@ -89,9 +89,16 @@ var Stage = cc.Layer.extend({
         var touches = cc.EventListenerTouchOneByOne.create();
         touches.onTouchBegan = function () {
             self.poke();
+            self.swoop();
             return true;
         };
         dispatcher.addEventListenerWithSceneGraphPriority(touches, this);
+    },
+    // A click also sends the block round a loop along a Catmull-Rom spline,
+    // from where it stands and back there, on top of its flourish.
+    swoop: function () {
+        this.block.runAction(cc.CatmullRomBy.create(1, [{x: 0, y: 0}, {x: 40, y: 50}, {x: 80, y: 0},
+                                                        {x: 40, y: -50}, {x: 0, y: 0}]));
     },
     // The score at the top left: a point a second, ten for each edge reached;
     // counted once a second.

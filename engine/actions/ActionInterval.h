@@ -413,6 +413,5 @@ class TintBy : public ActionInterval {};
 class ReverseTime : public ActionInterval {};
 class Animate : public ActionInterval {};
 class TargetedAction : public ActionInterval {};
-class ActionFloat : public ActionInterval {};
 
 } // namespace cocos2d

@@ -1,0 +1,78 @@
+// The camera, orbit, tween and float actions, and the spline actions.
+#include "cocos2d.h"
+#include "jsb_cocos2dx_auto.h"
+
+using namespace cocos2d;
+
+namespace {
+
+// --- camera, tween and float ---
+
+struct ActionCameraTable : jsb::Table<ActionCamera, "js_cocos2dx_ActionCamera"> {
+    static constexpr JSFunctionSpec methods[] = {
+        // Three numbers before a vector.
+        JSB_OVERLOADS(setEye, void(float, float, float), void(const Vec3&)),
+        JSB_METHOD(getEye),
+        JSB_METHOD(setUp),
+        JSB_METHOD(getCenter),
+        JSB_METHOD(setCenter),
+        JSB_METHOD(getUp),
+        JSB_CTOR(),
+        JS_FS_END,
+    };
+};
+
+struct OrbitCameraTable : jsb::Table<OrbitCamera, "js_cocos2dx_OrbitCamera"> {
+    static constexpr JSFunctionSpec methods[] = {
+        // Scripts have no form for its three output places: it always fails.
+        JSB_METHOD(sphericalRadius),
+        JSB_METHOD(initWithDuration),
+        JSB_CTOR(),
+        JS_FS_END,
+    };
+    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
+};
+
+struct ActionTweenTable : jsb::Table<ActionTween, "js_cocos2dx_ActionTween"> {
+    static constexpr JSFunctionSpec methods[] = {JSB_METHOD(initWithDuration), JS_FS_END};
+    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
+};
+
+// Its callback calls the script function with the `this` of the call that
+// gave it: the class object for create, the action for initWithDuration.
+struct ActionFloatTable : jsb::Table<ActionFloat, "js_cocos2dx_ActionFloat"> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(initWithDuration),
+        JSB_CTOR(),
+        JS_FS_END,
+    };
+    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
+};
+
+// --- splines ---
+//
+// Their create and initWithDuration are hand-written (action_natives.cpp).
+// No class is published for the point array: getPoints gives null.
+
+struct CardinalSplineToTable : jsb::Table<CardinalSplineTo, "js_cocos2dx_CardinalSplineTo"> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(getPoints),
+        JSB_METHOD(updatePosition),  // virtual: a By object runs its own
+        JS_FS_END,
+    };
+};
+
+struct CardinalSplineByTable : jsb::Table<CardinalSplineBy, "js_cocos2dx_CardinalSplineBy"> {};
+struct CatmullRomToTable : jsb::Table<CatmullRomTo, "js_cocos2dx_CatmullRomTo"> {};
+struct CatmullRomByTable : jsb::Table<CatmullRomBy, "js_cocos2dx_CatmullRomBy"> {};
+
+}  // namespace
+
+const jsb::ClassTables js_cocos2dx_ActionCamera_tables = jsb::tablesOf<ActionCameraTable>();
+const jsb::ClassTables js_cocos2dx_OrbitCamera_tables = jsb::tablesOf<OrbitCameraTable>();
+const jsb::ClassTables js_cocos2dx_ActionTween_tables = jsb::tablesOf<ActionTweenTable>();
+const jsb::ClassTables js_cocos2dx_ActionFloat_tables = jsb::tablesOf<ActionFloatTable>();
+const jsb::ClassTables js_cocos2dx_CardinalSplineTo_tables = jsb::tablesOf<CardinalSplineToTable>();
+const jsb::ClassTables js_cocos2dx_CardinalSplineBy_tables = jsb::tablesOf<CardinalSplineByTable>();
+const jsb::ClassTables js_cocos2dx_CatmullRomTo_tables = jsb::tablesOf<CatmullRomToTable>();
+const jsb::ClassTables js_cocos2dx_CatmullRomBy_tables = jsb::tablesOf<CatmullRomByTable>();
