@@ -95,7 +95,8 @@ var Stage = cc.Layer.extend({
         dispatcher.addEventListenerWithSceneGraphPriority(touches, this);
     },
     // A click also sends the block round a loop along a Catmull-Rom spline,
-    // from where it stands and back there, on top of its flourish.
+    // from where it stands and back there, on top of its flourish (the next
+    // turn's flourish cuts it short).
     swoop: function () {
         this.block.runAction(cc.CatmullRomBy.create(1, [{x: 0, y: 0}, {x: 40, y: 50}, {x: 80, y: 0},
                                                         {x: 40, y: -50}, {x: 0, y: 0}]));

@@ -113,7 +113,8 @@ void OrbitCamera::update(float time) {
     const float r = _radius + _deltaRadius * time;
     const float zenith = (_angleZ + _deltaAngleZ * time) * kRadiansPerDegree;
     const float azimuth = (_angleX + _deltaAngleX * time) * kRadiansPerDegree;
-    _eye = _center + Vec3(std::sin(zenith) * std::cos(azimuth), std::sin(zenith) * std::sin(azimuth), std::cos(zenith)) * r;
+    const Vec3 direction(std::sin(zenith) * std::cos(azimuth), std::sin(zenith) * std::sin(azimuth), std::cos(zenith));
+    _eye = _center + direction * r;
     updateTransform();
 }
 
