@@ -223,6 +223,19 @@ TEST_F(CameraFloatSplineActionsTest, FloatCallbackRootsGoWithTheAction) {
     EXPECT_EQ(JSFunctionWrapper::liveCount(), before) << "the last copy took the wrapper and its roots";
 }
 
+// A callback that re-initialises its own action replaces itself while it
+// runs: the call in progress ends on a copy of its own, and the next step
+// calls the new one.
+TEST_F(CameraFloatSplineActionsTest, ACallbackMayReplaceItselfWhileItRuns) {
+    eval("var seen = []; var own = new cc.ActionFloat();"
+         "own.initWithDuration(1, 0, 1, function (v) {"
+         "  this.initWithDuration(2, 10, 20, function (w) { seen.push('second ' + w); });"
+         "  seen.push('first ' + v);"
+         "});"
+         "n.runAction(own); [0, 0.5, 1].forEach(function (dt) { scheduler.update(dt); });");
+    EXPECT_EQ(eval("seen.join()"), "first 0,second 10,second 15");
+}
+
 TEST_F(CameraFloatSplineActionsTest, UpdatePositionOfAByObjectRunsTheByOverride) {
     eval("n.setPosition(10, 20);"
          "var by = cc.CardinalSplineBy.create(1, line, 0.5); n.runAction(by); scheduler.update(0);"
