@@ -26,10 +26,8 @@ Texture2D* textureOfImageFile(const std::string& file) {
 }
 
 SpriteFrame* spriteFrameOfName(const std::string& name) {
-    if (name.empty()) return nullptr;
-    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
-    if (!frame) log("cocos2d: ui: no sprite frame named \"%s\"", name.c_str());
-    return frame;
+    // The cache logs a name it does not hold.
+    return name.empty() ? nullptr : SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
 }
 
 namespace {
