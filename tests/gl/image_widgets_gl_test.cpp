@@ -109,13 +109,15 @@ TEST_F(ImageWidgetsGL, NineSlicesKeepTheirCornersWhileTheMiddleStretches) {
     const std::array<int, 3> blue{0, 0, 255}, white{255, 255, 255};
     EXPECT_EQ(pixel(10, 10), blue) << "a corner";
     EXPECT_EQ(pixel(10, 32), blue) << "the left side";
-    EXPECT_EQ(pixel(14, 32), white) << "past the unscaled 4-point side";
+    // (Nearer the side, filtering blends in the frame's texels.)
+    EXPECT_EQ(pixel(20, 32), white) << "past the unscaled 4-point side";
     EXPECT_EQ(pixel(32, 32), white) << "the stretched middle";
     EXPECT_EQ(pixel(53, 53), blue) << "the opposite corner";
     // Without slicing the whole image stretches: its frame grows with it.
     nine->setScale9Enabled(false);
     draw(nine);
     EXPECT_EQ(pixel(14, 32), blue);
+    EXPECT_EQ(pixel(20, 32), blue);
     EXPECT_EQ(pixel(32, 32), white);
 }
 
