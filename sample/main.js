@@ -34,6 +34,7 @@ var Stage = cc.Layer.extend({
         this.speed = 300;  // points per second; negative: leftwards
         this.addSparks();
         this.addStartMenu();
+        this.addControls();
     },
     // The start menu at the top right: its one item starts the game over
     // (score and clock back to nought) when it is clicked.
@@ -53,6 +54,41 @@ var Stage = cc.Layer.extend({
         menu.setPosition(size.width - 100, size.height - 30);
         this.addChild(menu);
         cc.log("Quillomar sample: the start menu holds " + menu.getChildrenCount() + " item");
+    },
+    // Controls at the bottom left, drawn from the block sheet's frames (the
+    // resource type 1): a button, a check box and a slider over the meadow's
+    // image. Each logs what it changes.
+    addControls: function () {
+        var FRAME = 1;
+        var button = ccui.Button.create(FRAMES[0], FRAMES[1], "", FRAME);
+        button.setPressedActionEnabled(true);
+        button.setPosition(50, 50);
+        button.addClickEventListener(function () { cc.log("Quillomar sample: the button was clicked"); });
+        this.addChild(button);
+
+        var box = ccui.CheckBox.create(FRAMES[1], FRAMES[0], FRAME);
+        box.setScale(0.5);
+        box.setPosition(120, 50);
+        box.addClickEventListener(function () {
+            cc.log("Quillomar sample: the box is " + (box.isSelected() ? "checked" : "clear"));
+        });
+        this.addChild(box);
+
+        var slider = ccui.Slider.create();
+        slider.loadBarTexture("res/meadow.png");
+        slider.loadSlidBallTextureNormal(FRAMES[0], FRAME);
+        slider.setScale9Enabled(true);
+        slider.ignoreContentAdaptWithSize(false);
+        slider.setContentSize({width: 200, height: 16});
+        slider.setPosition(280, 50);
+        var shown = slider.getPercent();
+        slider.addCCSEventListener(function () {
+            if (slider.getPercent() === shown) return;
+            shown = slider.getPercent();
+            cc.log("Quillomar sample: the slider is at " + shown + "%");
+        });
+        this.addChild(slider);
+        cc.log("Quillomar sample: a button, a check box and a slider wait at the bottom left");
     },
     // A ready-made sun glowing at the block's centre, carried with it.
     addSparks: function () {

@@ -152,11 +152,11 @@ public:
     LabelEffect getLabelEffectType() const { return _currLabelEffect; }
     const Color4B& getEffectColor() const { return _effectColor; }
     int getOutlineSize() const { return _outlineSize; }
-    void setBlendFunc(const BlendFunc& blendFunc) {
+    void setBlendFunc(const BlendFunc& blendFunc) override {
         _blendFunc = blendFunc;
         _blendFromFont = false;
     }
-    const BlendFunc& getBlendFunc() const { return _blendFunc; }
+    const BlendFunc& getBlendFunc() const override { return _blendFunc; }
 
     // A sprite of the letter at a character index; null out of range and
     // for characters without a glyph (spaces, line breaks).

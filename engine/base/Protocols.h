@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Types.h"
+
 namespace cocos2d {
 
 // Interfaces that several unrelated node classes share. Each is a second base,
@@ -15,6 +17,8 @@ public:
 class BlendProtocol {
 public:
     virtual ~BlendProtocol() = default;
+    virtual void setBlendFunc(const BlendFunc& blendFunc) = 0;
+    virtual const BlendFunc& getBlendFunc() const = 0;
 };
 
 } // namespace cocos2d

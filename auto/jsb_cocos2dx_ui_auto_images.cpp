@@ -1,0 +1,350 @@
+// The image widgets of ccui: the nine-slice sprite, the button, the check and
+// radio buttons with their group, the slider, the loading bar and the image
+// view.
+#include <optional>
+
+#include "2d/Sprite.h"
+#include "2d/SpriteFrame.h"
+#include "cocos2d.h"
+#include "ui/CocosGUI.h"
+#include "jsb_cocos2dx_ui_auto.h"
+
+using namespace cocos2d;
+using namespace cocos2d::ui;
+
+namespace {
+
+using ResType = Widget::TextureResType;
+using OptionalPath = std::optional<std::string>;
+using OptionalResType = std::optional<ResType>;
+
+// An image loader with the resource type as an optional last argument
+// (LOCAL when left out).
+template <auto Load>
+auto withResType(typename jsb::MemberSignature<decltype(Load)>::Self* self, const std::string& file,
+                 OptionalResType type) {
+    return (self->*Load)(file, type.value_or(ResType::LOCAL));
+}
+
+// --- ccui.Scale9Sprite ---
+
+void setSpriteFrame(Scale9Sprite* self, SpriteFrame* frame, std::optional<Rect> capInsets) {
+    self->setSpriteFrame(frame, capInsets.value_or(Rect::ZERO));
+}
+
+struct Scale9SpriteTable : jsb::Table<Scale9Sprite, jsb::ui::prefix<"Scale9Sprite">> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(disableCascadeColor),
+        JSB_OVERLOADS(updateWithSprite, bool(Sprite*, const Rect&, bool, const Vec2&, const Size&, const Rect&),
+                      bool(Sprite*, const Rect&, bool, const Rect&)),
+        JSB_METHOD(isFlippedX),
+        JSB_METHOD(setScale9Enabled),
+        JSB_METHOD(setFlippedY),
+        JSB_METHOD(setFlippedX),
+        JSB_METHOD(resizableSpriteWithCapInsets),
+        JSB_METHOD(disableCascadeOpacity),
+        JSB_METHOD(getState),
+        JSB_METHOD(setState),
+        JSB_METHOD(setInsetBottom),
+        JSB_OVERLOADS(initWithSpriteFrameName, bool(const std::string&), bool(const std::string&, const Rect&)),
+        JSB_METHOD(getSprite),
+        JSB_METHOD(setInsetTop),
+        JSB_OVERLOADS(init, bool(Sprite*, const Rect&, const Rect&), bool(Sprite*, const Rect&, bool, const Rect&),
+                      bool(Sprite*, const Rect&, bool, const Vec2&, const Size&, const Rect&)),
+        JSB_METHOD(setPreferredSize),
+        JSB_METHOD(setSpriteFrame, &setSpriteFrame),
+        // Through the sprite's blend-function side.
+        JSB_METHOD(getBlendFunc, &BlendProtocol::getBlendFunc),
+        JSB_METHOD(getInsetBottom),
+        JSB_METHOD(getCapInsets),
+        JSB_METHOD(isScale9Enabled),
+        JSB_METHOD(getInsetRight),
+        JSB_METHOD(getOriginalSize),
+        JSB_OVERLOADS(initWithFile, bool(const std::string&, const Rect&), bool(const Rect&, const std::string&),
+                      bool(const std::string&, const Rect&, const Rect&), bool(const std::string&)),
+        JSB_METHOD(setBlendFunc, &BlendProtocol::setBlendFunc),
+        JSB_METHOD(getInsetTop),
+        JSB_METHOD(setInsetLeft),
+        JSB_OVERLOADS(initWithSpriteFrame, bool(SpriteFrame*), bool(SpriteFrame*, const Rect&)),
+        JSB_METHOD(getPreferredSize),
+        JSB_METHOD(setCapInsets),
+        JSB_METHOD(isFlippedY),
+        JSB_METHOD(getInsetLeft),
+        JSB_METHOD(setInsetRight),
+        JSB_CTOR(),
+        JS_FS_END};
+    static constexpr JSFunctionSpec statics[] = {
+        JSB_STATIC_OVERLOADS(create, Scale9Sprite*(const std::string&, const Rect&, const Rect&), Scale9Sprite*(),
+                             Scale9Sprite*(const Rect&, const std::string&),
+                             Scale9Sprite*(const std::string&, const Rect&), Scale9Sprite*(const std::string&)),
+        JSB_STATIC_OVERLOADS(createWithSpriteFrameName, Scale9Sprite*(const std::string&, const Rect&),
+                             Scale9Sprite*(const std::string&)),
+        // Its declared length given here: the binder's count of the fewest
+        // arguments takes a static function whose first parameter is an
+        // object for an instance adapter, and would say 0.
+        JS_FN("createWithSpriteFrame",
+              (jsb::overloaded<nameOf<"createWithSpriteFrame">, void,
+                               jsb::sig<Scale9Sprite*(SpriteFrame*, const Rect&)>(&Class::createWithSpriteFrame),
+                               jsb::sig<Scale9Sprite*(SpriteFrame*)>(&Class::createWithSpriteFrame)>),
+              1, jsb::kFunctionFlags),
+        JS_FS_END};
+};
+
+// --- ccui.Button ---
+
+// No argument: a button without images; else the images given, the others
+// empty.
+Button* createButton(OptionalPath normal, OptionalPath pressed, OptionalPath disabled, OptionalResType type) {
+    if (!normal) return Button::create();
+    return Button::create(*normal, pressed.value_or(""), disabled.value_or(""), type.value_or(ResType::LOCAL));
+}
+
+bool initButton(Button* self, const std::string& normal, OptionalPath pressed, OptionalPath disabled,
+                OptionalResType type) {
+    return self->init(normal, pressed.value_or(""), disabled.value_or(""), type.value_or(ResType::LOCAL));
+}
+
+void loadButtonTextures(Button* self, const std::string& normal, const std::string& pressed, OptionalPath disabled,
+                        OptionalResType type) {
+    self->loadTextures(normal, pressed, disabled.value_or(""), type.value_or(ResType::LOCAL));
+}
+
+struct ButtonTable : jsb::Table<Button, jsb::ui::prefix<"Button">> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(getNormalTextureSize),
+        JSB_METHOD(getTitleText),
+        JSB_METHOD(setTitleFontSize),
+        JSB_METHOD(setScale9Enabled),
+        JSB_METHOD(getTitleRenderer),
+        JSB_METHOD(getRendererClicked),
+        JSB_METHOD(getZoomScale),
+        JSB_METHOD(getCapInsetsDisabledRenderer),
+        JSB_METHOD(setTitleColor),
+        JSB_METHOD(getRendererDisabled),
+        JSB_METHOD(setCapInsetsDisabledRenderer),
+        JSB_METHOD(setCapInsets),
+        JSB_METHOD(loadTextureDisabled, &withResType<&Button::loadTextureDisabled>),
+        JSB_METHOD(init, &initButton),
+        JSB_METHOD(setTitleText),
+        JSB_METHOD(setCapInsetsNormalRenderer),
+        JSB_METHOD(loadTexturePressed, &withResType<&Button::loadTexturePressed>),
+        JSB_METHOD(setTitleFontName),
+        JSB_METHOD(getCapInsetsNormalRenderer),
+        JSB_OVERLOADS(setTitleAlignment, void(TextHAlignment, TextVAlignment), void(TextHAlignment)),
+        JSB_METHOD(getCapInsetsPressedRenderer),
+        JSB_METHOD(loadTextures, &loadButtonTextures),
+        JSB_METHOD(isScale9Enabled),
+        JSB_METHOD(loadTextureNormal, &withResType<&Button::loadTextureNormal>),
+        JSB_METHOD(setCapInsetsPressedRenderer),
+        JSB_METHOD(getTitleFontSize),
+        JSB_METHOD(getRendererNormal),
+        JSB_METHOD(getTitleFontName),
+        JSB_METHOD(getTitleColor),
+        JSB_METHOD(setPressedActionEnabled),
+        JSB_METHOD(setZoomScale),
+        JSB_CTOR(),
+        JS_FS_END};
+    static constexpr JSFunctionSpec statics[] = {
+        JSB_STATIC_OVERLOADS_OF("create", create, &createButton),
+        JSB_STATIC(createInstance),
+        JS_FS_END};
+};
+
+// --- ccui.AbstractCheckButton, ccui.CheckBox, ccui.RadioButton ---
+
+bool initCheckButton(AbstractCheckButton* self, const std::string& backGround, const std::string& selected,
+                     const std::string& cross, const std::string& backGroundDisabled,
+                     const std::string& crossDisabled, OptionalResType type) {
+    return self->init(backGround, selected, cross, backGroundDisabled, crossDisabled, type.value_or(ResType::LOCAL));
+}
+
+void loadCheckButtonTextures(AbstractCheckButton* self, const std::string& backGround, const std::string& selected,
+                             const std::string& cross, const std::string& backGroundDisabled,
+                             const std::string& crossDisabled, OptionalResType type) {
+    self->loadTextures(backGround, selected, cross, backGroundDisabled, crossDisabled,
+                       type.value_or(ResType::LOCAL));
+}
+
+struct AbstractCheckButtonTable : jsb::Table<AbstractCheckButton, jsb::ui::prefix<"AbstractCheckButton">> {
+    using B = AbstractCheckButton;
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(loadTextureBackGroundSelected, &withResType<&B::loadTextureBackGroundSelected>),
+        JSB_METHOD(loadTextureBackGroundDisabled, &withResType<&B::loadTextureBackGroundDisabled>),
+        JSB_METHOD(setSelected),
+        JSB_METHOD(getRendererFrontCrossDisabled),
+        JSB_METHOD(getRendererBackground),
+        JSB_METHOD(loadTextureFrontCross, &withResType<&B::loadTextureFrontCross>),
+        JSB_METHOD(getRendererBackgroundDisabled),
+        JSB_METHOD(isSelected),
+        JSB_METHOD(init, &initCheckButton),
+        JSB_METHOD(loadTextures, &loadCheckButtonTextures),
+        JSB_METHOD(getZoomScale),
+        JSB_METHOD(getRendererFrontCross),
+        JSB_METHOD(getRendererBackgroundSelected),
+        JSB_METHOD(loadTextureBackGround, &withResType<&B::loadTextureBackGround>),
+        JSB_METHOD(setZoomScale),
+        JSB_METHOD(loadTextureFrontCrossDisabled, &withResType<&B::loadTextureFrontCrossDisabled>),
+        JS_FS_END};
+};
+
+// The create forms of a check box or radio button, by count: five images
+// (with or without a resource type), none, two images (with or without one).
+template <class B>
+B* createWithFive(const std::string& backGround, const std::string& selected, const std::string& cross,
+                  const std::string& backGroundDisabled, const std::string& crossDisabled) {
+    return B::create(backGround, selected, cross, backGroundDisabled, crossDisabled, ResType::LOCAL);
+}
+template <class B>
+B* createWithFiveOfType(const std::string& backGround, const std::string& selected, const std::string& cross,
+                        const std::string& backGroundDisabled, const std::string& crossDisabled, ResType type) {
+    return B::create(backGround, selected, cross, backGroundDisabled, crossDisabled, type);
+}
+template <class B>
+B* createEmpty() {
+    return B::create();
+}
+template <class B>
+B* createWithTwo(const std::string& backGround, const std::string& cross) {
+    return B::create(backGround, cross, ResType::LOCAL);
+}
+template <class B>
+B* createWithTwoOfType(const std::string& backGround, const std::string& cross, ResType type) {
+    return B::create(backGround, cross, type);
+}
+
+template <class B, jsb::Name Prefix>
+struct CheckButtonTable : jsb::Table<B, Prefix> {
+    using T = jsb::Table<B, Prefix>;
+    static constexpr JSFunctionSpec methods[] = {T::template ctor<>(), JS_FS_END};
+    static constexpr JSFunctionSpec statics[] = {
+        T::template staticOverloads<"create", &createWithFive<B>, &createWithFiveOfType<B>, &createEmpty<B>,
+                                    &createWithTwo<B>, &createWithTwoOfType<B>>("create"),
+        T::template staticFunction<"createInstance", &B::createInstance>("createInstance"),
+        JS_FS_END};
+};
+using CheckBoxTable = CheckButtonTable<CheckBox, jsb::ui::prefix<"CheckBox">>;
+using RadioButtonTable = CheckButtonTable<RadioButton, jsb::ui::prefix<"RadioButton">>;
+
+struct RadioButtonGroupTable : jsb::Table<RadioButtonGroup, jsb::ui::prefix<"RadioButtonGroup">> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(removeRadioButton),
+        JSB_METHOD(isAllowedNoSelection),
+        JSB_METHOD(getSelectedButtonIndex),
+        JSB_METHOD(setAllowedNoSelection),
+        // A button first; any value that is no object, an index.
+        JSB_OVERLOADS(setSelectedButtonWithoutEvent, void(RadioButton*), void(int)),
+        JSB_METHOD(removeAllRadioButtons),
+        JSB_METHOD(getRadioButtonByIndex),
+        JSB_METHOD(getNumberOfRadioButtons),
+        JSB_METHOD(addRadioButton),
+        JSB_OVERLOADS(setSelectedButton, void(RadioButton*), void(int)),
+        JSB_CTOR(),
+        JS_FS_END};
+    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
+};
+
+// --- ccui.Slider, ccui.LoadingBar, ccui.ImageView ---
+
+Slider* createSlider(const std::string& bar, const std::string& ball, OptionalResType type) {
+    return Slider::create(bar, ball, type.value_or(ResType::LOCAL));
+}
+
+void loadSlidBallTextures(Slider* self, const std::string& normal, OptionalPath pressed, OptionalPath disabled,
+                          OptionalResType type) {
+    self->loadSlidBallTextures(normal, pressed.value_or(""), disabled.value_or(""), type.value_or(ResType::LOCAL));
+}
+
+struct SliderTable : jsb::Table<Slider, jsb::ui::prefix<"Slider">> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(setMaxPercent),
+        JSB_METHOD(setPercent),
+        JSB_METHOD(loadSlidBallTextureDisabled, &withResType<&Slider::loadSlidBallTextureDisabled>),
+        JSB_METHOD(getMaxPercent),
+        JSB_METHOD(loadSlidBallTextureNormal, &withResType<&Slider::loadSlidBallTextureNormal>),
+        JSB_METHOD(loadBarTexture, &withResType<&Slider::loadBarTexture>),
+        JSB_METHOD(loadProgressBarTexture, &withResType<&Slider::loadProgressBarTexture>),
+        JSB_METHOD(loadSlidBallTextures, &loadSlidBallTextures),
+        JSB_METHOD(setCapInsetProgressBarRebderer),
+        JSB_METHOD(setCapInsetsBarRenderer),
+        JSB_METHOD(getCapInsetsProgressBarRebderer),
+        JSB_METHOD(setScale9Enabled),
+        JSB_METHOD(setZoomScale),
+        JSB_METHOD(setCapInsets),
+        JSB_METHOD(getZoomScale),
+        JSB_METHOD(loadSlidBallTexturePressed, &withResType<&Slider::loadSlidBallTexturePressed>),
+        JSB_METHOD(isScale9Enabled),
+        JSB_METHOD(getCapInsetsBarRenderer),
+        JSB_METHOD(getPercent),
+        JSB_CTOR(),
+        JS_FS_END};
+    static constexpr JSFunctionSpec statics[] = {
+        JSB_STATIC_OVERLOADS_OF("create", create, &createSlider, jsb::sig<Slider*()>(&Slider::create)),
+        JSB_STATIC(createInstance),
+        JS_FS_END};
+};
+
+// Two arguments are a path and a percentage: the resource-type form after it
+// takes nothing the percentage form refuses.
+LoadingBar* createBar(const std::string& texture, std::optional<float> percentage) {
+    return LoadingBar::create(texture, percentage.value_or(0));
+}
+LoadingBar* createBarOfType(const std::string& texture, ResType type) { return LoadingBar::create(texture, type, 0); }
+
+struct LoadingBarTable : jsb::Table<LoadingBar, jsb::ui::prefix<"LoadingBar">> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(setPercent),
+        JSB_METHOD(loadTexture, &withResType<&LoadingBar::loadTexture>),
+        JSB_METHOD(setDirection),
+        JSB_METHOD(setScale9Enabled),
+        JSB_METHOD(setCapInsets),
+        JSB_METHOD(getDirection),
+        JSB_METHOD(getCapInsets),
+        JSB_METHOD(isScale9Enabled),
+        JSB_METHOD(getPercent),
+        JSB_CTOR(),
+        JS_FS_END};
+    static constexpr JSFunctionSpec statics[] = {
+        JSB_STATIC_OVERLOADS_OF("create", create, &createBar, &createBarOfType,
+                                jsb::sig<LoadingBar*(const std::string&, ResType, float)>(&LoadingBar::create),
+                                jsb::sig<LoadingBar*()>(&LoadingBar::create)),
+        JSB_STATIC(createInstance),
+        JS_FS_END};
+};
+
+ImageView* createImageView(const std::string& file, OptionalResType type) {
+    return ImageView::create(file, type.value_or(ResType::LOCAL));
+}
+
+bool initImageView(ImageView* self, const std::string& file, OptionalResType type) {
+    return self->init(file, type.value_or(ResType::LOCAL));
+}
+
+struct ImageViewTable : jsb::Table<ImageView, jsb::ui::prefix<"ImageView">> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(loadTexture, &withResType<&ImageView::loadTexture>),
+        // Hides the widget's `_init`.
+        JSB_METHOD_AS("_init", init, &initImageView),
+        JSB_METHOD(setScale9Enabled),
+        JSB_METHOD(setTextureRect),
+        JSB_METHOD(setCapInsets),
+        JSB_METHOD(getCapInsets),
+        JSB_METHOD(isScale9Enabled),
+        JSB_CTOR(),
+        JS_FS_END};
+    static constexpr JSFunctionSpec statics[] = {
+        JSB_STATIC_OVERLOADS_OF("create", create, &createImageView, jsb::sig<ImageView*()>(&ImageView::create)),
+        JSB_STATIC(createInstance),
+        JS_FS_END};
+};
+
+}  // namespace
+
+const jsb::ClassTables js_cocos2dx_ui_Scale9Sprite_tables = jsb::tablesOf<Scale9SpriteTable>();
+const jsb::ClassTables js_cocos2dx_ui_Button_tables = jsb::tablesOf<ButtonTable>();
+const jsb::ClassTables js_cocos2dx_ui_AbstractCheckButton_tables = jsb::tablesOf<AbstractCheckButtonTable>();
+const jsb::ClassTables js_cocos2dx_ui_CheckBox_tables = jsb::tablesOf<CheckBoxTable>();
+const jsb::ClassTables js_cocos2dx_ui_RadioButton_tables = jsb::tablesOf<RadioButtonTable>();
+const jsb::ClassTables js_cocos2dx_ui_RadioButtonGroup_tables = jsb::tablesOf<RadioButtonGroupTable>();
+const jsb::ClassTables js_cocos2dx_ui_Slider_tables = jsb::tablesOf<SliderTable>();
+const jsb::ClassTables js_cocos2dx_ui_LoadingBar_tables = jsb::tablesOf<LoadingBarTable>();
+const jsb::ClassTables js_cocos2dx_ui_ImageView_tables = jsb::tablesOf<ImageViewTable>();
