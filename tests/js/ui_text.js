@@ -9,6 +9,22 @@ function runMessages(cases) {
     cases.forEach(function (c) { assertThrows(c[0], c[1], c[1]); });
 }
 
+test("the classes' own functions", function () {
+    // Methods (ctor included) and statics of each class; __nativeObj besides.
+    var counts = [["Text", 25, "create,createInstance"], ["TextAtlas", 6, "create,createInstance"],
+        ["TextBMFont", 5, "create,createInstance"], ["TextField", 41, "create,createInstance"],
+        ["UICCTextField", 25, "create"], ["RichElement", 2, ""], ["RichElementText", 2, "create"],
+        ["RichElementImage", 2, "create"], ["RichElementCustomNode", 2, "create"], ["RichText", 6, "create"],
+        ["LayoutComponent", 50, "create,bindLayoutComponent"]];
+    counts.forEach(function (c) {
+        var keys = Object.keys(ccui[c[0]].prototype);
+        assertEq(keys.length, c[1] + 1, c[0]);
+        assertEq(keys.indexOf("ctor") >= 0, c[0] !== "UICCTextField", c[0] + " ctor");
+        var statics = Object.keys(ccui[c[0]]).filter(function (k) { return typeof ccui[c[0]][k] === "function" && k !== "extend"; });
+        assertEq(statics.join(), c[2], c[0] + " statics");
+    });
+});
+
 test("text widget messages", function () {
     var t = new ccui.Text(), atlas = new ccui.TextAtlas(), bm = new ccui.TextBMFont();
     runMessages([
@@ -83,8 +99,8 @@ test("text widgets keep their text, font and layout", function () {
     atlas.setProperty("7", "missing.png", 8, 12, "0");
     assertEq(atlas.getString(), "7", "the text stays when the map is missing");
 
-    var bm = ccui.TextBMFont.create("ab", "font.fnt");
-    assertEq(bm.getString() + bm.getStringLength(), "ab2");
+    var bm = ccui.TextBMFont.create("AB", "font.fnt");
+    assertEq(bm.getString() + bm.getStringLength(), "AB2");
     assert(bm.getContentSize().width > 0, "the bitmap font lays the text out");
     bm.setString("\u00e9\u00e9\u00e9");
     assertEq(bm.getStringLength(), 3);
@@ -352,7 +368,6 @@ test("layout component: conversions and the same object for a node", function ()
     lc.setPercentOnlyEnabled(true);
     assertEq([lc.isPercentWidthEnabled(), lc.isPercentHeightEnabled(), lc.isPositionPercentXEnabled(),
               lc.isPositionPercentYEnabled()].join(), "true,true,true,true");
-    assertEq(Object.keys(ccui.LayoutComponent.prototype).length, 51, "50 methods and __nativeObj");
 });
 
 test("layout component places its owner against the parent", function () {
