@@ -13,6 +13,7 @@
 //           JSB_METHOD(getTag),                          // js_cocos2dx_Node_getTag
 //           JSB_METHOD_AS("getVertexZ", getPositionZ),   // another script name
 //           JSB_METHOD(removeChild, &removeChild),       // an adapter for defaults
+//           JSB_METHOD_READING(setPosition, 0, jsval_to_Point),  // a named reader
 //           JSB_OVERLOADS(setScale, void(float), void(float, float)),
 //           JSB_OVERLOADS_OF("removeFromParent", removeFromParentAndCleanup,
 //                            &Class::removeFromParent, &Class::removeFromParentAndCleanup),
@@ -549,6 +550,41 @@ struct CtorOf<N, C, TypeList<A...>> {
     static constexpr JSNative native = jsb::ctor<N, C, A...>;
 };
 
+// --- one parameter read by a named reader ------------------------------------------
+//
+// A member whose parameter I is read by `Read` rather than its type's own
+// reader: Point and Vec2 are one type with two readers (jsval_to_Point keeps
+// NaN, jsval_to_Vec2 refuses it), so the row names the one it wants.
+
+template <bool Named, class T>
+decltype(auto) readArgument(T&& arg) {
+    if constexpr (Named)
+        return (arg.value);
+    else
+        return std::forward<T>(arg);
+}
+
+template <auto F, std::size_t I, auto Read, class Member, class Seq>
+struct ReadingAdapter;
+template <auto F, std::size_t I, auto Read, class R, class C, class... A, std::size_t... K>
+struct ReadingAdapter<F, I, Read, R (C::*)(A...), std::index_sequence<K...>> {
+    template <std::size_t J, class T>
+    using Param = std::conditional_t<J == I, const ReadWith<std::remove_cvref_t<T>, Read>&, T>;
+    static R call(C* self, Param<K, A>... args) { return (self->*F)(readArgument<K == I>(args)...); }
+};
+template <auto F, std::size_t I, auto Read, class R, class C, class... A, std::size_t... K>
+struct ReadingAdapter<F, I, Read, R (C::*)(A...) const, std::index_sequence<K...>> {
+    template <std::size_t J, class T>
+    using Param = std::conditional_t<J == I, const ReadWith<std::remove_cvref_t<T>, Read>&, T>;
+    static R call(C* self, Param<K, A>... args) { return (self->*F)(readArgument<K == I>(args)...); }
+};
+
+// The adapter binding member F with parameter I read by `Read`.
+template <auto F, std::size_t I, auto Read>
+    requires(I < MemberSignature<decltype(F)>::Args::arity)
+constexpr auto reading =
+    &ReadingAdapter<F, I, Read, decltype(F), std::make_index_sequence<MemberSignature<decltype(F)>::Args::arity>>::call;
+
 // --- class tables ------------------------------------------------------------------
 
 // Method flags of bound natives: enumerable and permanent.
@@ -718,6 +754,9 @@ JSTypeRecord* registerClass(JSContext* cx, JS::HandleObject ns, const ClassSpec&
 // An instance method; the script name is the member's, or `script`.
 #define JSB_METHOD(member, ...) method<#member, JSB_CALLABLE_(member, __VA_ARGS__)>(#member)
 #define JSB_METHOD_AS(script, member, ...) method<#member, JSB_CALLABLE_(member, __VA_ARGS__)>(script)
+// An instance method whose parameter `index` is read by `reader` (a
+// jsval_to_<Type> function) rather than by its type's own reader.
+#define JSB_METHOD_READING(member, index, reader) method<#member, jsb::reading<&Class::member, index, reader>>(#member)
 // Overloads of one member, by signature, tried in this order.
 #define JSB_OVERLOADS(member, ...) overloadsBySignature<#member, JSB_PICK_MEMBER_(member), __VA_ARGS__>(#member)
 #define JSB_OVERLOADS_AS(script, member, ...) \

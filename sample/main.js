@@ -35,6 +35,21 @@ var Stage = cc.Layer.extend({
         this.addSparks();
         this.addStartMenu();
         this.addControls();
+        this.addCaption();
+    },
+    // A text widget with a shadow as the caption, kept at the top left by a
+    // layout component's margins.
+    addCaption: function () {
+        var caption = ccui.Text.create("Quillomar", "DejaVu Sans", 28);
+        caption.enableShadow();
+        this.addChild(caption);
+        var place = ccui.LayoutComponent.bindLayoutComponent(caption);
+        place.setHorizontalEdge(1);  // left
+        place.setVerticalEdge(2);  // top
+        place.setLeftMargin(20);
+        place.setTopMargin(10);
+        place.refreshLayout();
+        cc.log("Quillomar sample: the caption reads " + caption.getString() + " at the top left");
     },
     // The start menu at the top right: its one item starts the game over
     // (score and clock back to nought) when it is clicked.

@@ -2,9 +2,16 @@
 # Configures and builds the project into build/ (or $BUILD_DIR).
 # $CMAKE_EXTRA_ARGS is passed to the configure step (scripts/test.sh
 # --sanitize sets -DQUILLOMAR_SANITIZE=ON there); $BUILD_JOBS caps the
-# compile jobs on a shared machine (all cores by default).
+# compile jobs on a shared machine (all cores by default). --sanitize, as
+# the first argument, builds with AddressSanitizer and UBSan into
+# build-sanitize/ (or $BUILD_DIR), as scripts/test.sh --sanitize does.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+if [ "${1:-}" = "--sanitize" ]; then
+    shift
+    export BUILD_DIR=${BUILD_DIR:-$root/build-sanitize}
+    export CMAKE_EXTRA_ARGS="${CMAKE_EXTRA_ARGS:-} -DQUILLOMAR_SANITIZE=ON"
+fi
 build=${BUILD_DIR:-$root/build}
 # shellcheck disable=SC2086
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} ${CMAKE_EXTRA_ARGS:-} >/dev/null

@@ -29,6 +29,7 @@ printf '%s\n' "$output"
 grep -q "Quillomar sample: scene entered" <<<"$output" || { echo "FAIL: the scene was not entered"; exit 1; }
 grep -q "the block is a 60x60 sprite from its sheet" <<<"$output" || { echo "FAIL: the block is no sprite of its sheet"; exit 1; }
 grep -q "the block glows with a sun of [1-9][0-9]* particles" <<<"$output" || { echo "FAIL: no particle sun"; exit 1; }
+grep -q "the caption reads Quillomar at the top left" <<<"$output" || { echo "FAIL: no caption"; exit 1; }
 # The block's moves end in a script callback at the edge.
 grep -q "reached an edge [1-9][0-9]* times" <<<"$output" || { echo "FAIL: the block never reached an edge"; exit 1; }
 if [ "$mode" = offscreen ]; then

@@ -1,19 +1,16 @@
 #include "2d/TextFieldTTF.h"
 
-#include <algorithm>
+#include <cstring>
+
+#include "base/UTF8Bytes.h"
 
 namespace cocos2d {
 
 namespace {
 
-bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+using utf8::isContinuationByte;
 
-int utf8Length(const std::string& text) {
-    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) { return !isContinuationByte(c); }));
-}
-
-// What secure entry shows for each character.
-constexpr const char* kBullet = "\u25CF";
+int utf8Length(const std::string& text) { return utf8::characterCount(text.data(), text.size()); }
 
 } // namespace
 
@@ -88,18 +85,36 @@ void TextFieldTTF::setSecureTextEntry(bool value) {
     showText();
 }
 
+void TextFieldTTF::setPasswordTextStyle(const std::string& style) {
+    _passwordStyle = style;
+    if (_secureTextEntry) showText();
+}
+
+bool TextFieldTTF::canAttachWithIME() { return !_delegate || !_delegate->onTextFieldAttachWithIME(this); }
+
+bool TextFieldTTF::canDetachWithIME() { return !_delegate || !_delegate->onTextFieldDetachWithIME(this); }
+
 bool TextFieldTTF::attachWithIME() { return IMEDelegate::attachWithIME(); }
 
 bool TextFieldTTF::detachWithIME() { return IMEDelegate::detachWithIME(); }
 
 void TextFieldTTF::insertText(const char* text, std::size_t len) {
-    setString(_inputText + std::string(text, len));
+    if (!text) return;
+    const char* end = static_cast<const char*>(std::memchr(text, '\n', len));
+    std::size_t take = end ? static_cast<std::size_t>(end - text) : len;
+    // A character cut by the count is not inserted.
+    take = utf8::wholeCharacterBytes(text, take);
+    if (take > 0 && !(_delegate && _delegate->onTextFieldInsertText(this, text, take)))
+        setString(_inputText + std::string(text, take));
+    if (end) detachWithIME();
 }
 
 void TextFieldTTF::deleteBackward() {
     if (_inputText.empty()) return;
     std::size_t cut = _inputText.size() - 1;
     while (cut > 0 && isContinuationByte(_inputText[cut])) --cut;
+    if (_delegate && _delegate->onTextFieldDeleteBackward(this, _inputText.data() + cut, _inputText.size() - cut))
+        return;
     setString(_inputText.substr(0, cut));
 }
 
@@ -115,7 +130,7 @@ void TextFieldTTF::showText() {
         return;
     }
     std::string bullets;
-    for (int i = 0; i < _charCount; ++i) bullets += kBullet;
+    for (int i = 0; i < _charCount; ++i) bullets += _passwordStyle;
     Label::setString(bullets);
 }
 

@@ -512,6 +512,9 @@ static EventKeyboard::KeyCode engineKeyCode(int key) {
 void GLViewImpl::handleKey(int key, int action) {
     if (action != GLFW_PRESS && action != GLFW_REPEAT && action != GLFW_RELEASE) return;
     if (key == GLFW_KEY_BACKSPACE && action != GLFW_RELEASE) IMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
+    // Enter reaches the text input as a line break, which ends the input.
+    if ((key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER) && action == GLFW_PRESS)
+        IMEDispatcher::sharedDispatcher()->dispatchInsertText("\n", 1);
     EventKeyboard::KeyCode keyCode = engineKeyCode(key);
     EventDispatcher* dispatcher = inputDispatcher();
     if (keyCode == EventKeyboard::KeyCode::KEY_NONE || !dispatcher) return;

@@ -2,6 +2,7 @@
 // message and whether it is logged, count ranges, overload order, the object
 // rule, callbacks, construction and `ctor` on script subclasses.
 #include <cctype>
+#include <cmath>
 #include <functional>
 #include <regex>
 #include <string>
@@ -151,6 +152,11 @@ struct Plotter : Ref {
     void trace(const Vec3* points, unsigned int count, float width) { PointsSeen::note(count, points ? &points->x : nullptr, 3); }
     Shape makeShape(int sides) { return Shape{sides}; }
     int sidesOf(const Shape& shape) { return shape.sides; }
+    // Two points of one type; the row reads the second by another reader.
+    std::string place(const Vec2& from, const Vec2& to) const {
+        auto text = [](float f) { return std::isnan(f) ? std::string("NaN") : std::to_string(static_cast<int>(f)); };
+        return text(from.x) + "," + text(from.y) + " " + text(to.x) + "," + text(to.y);
+    }
 };
 
 // Engine default of configure's second parameter.
@@ -260,6 +266,7 @@ struct PlotterTable : jsb::Table<Plotter, "js_test_Plotter"> {
         JSB_METHOD(makeShape),
         JSB_METHOD(sidesOf),
         JSB_METHOD(measure, &measure),
+        JSB_METHOD_READING(place, 1, jsval_to_Point),
         JS_FS_END,
     };
 };
@@ -824,6 +831,24 @@ TEST_F(BinderTest, ScriptOwnedValues) {
     JSProxyRecord* record = findProxyByJSObject(&shape.toObject());
     ASSERT_NE(record, nullptr);
     EXPECT_TRUE(record->isWeak()) << "the object owns its copy";
+}
+
+// A row names the reader of one parameter: the second point is read as a
+// Point (NaN kept), the first by the type's own reader (NaN refused).
+TEST_F(BinderTest, ARowNamesTheReaderOfOneParameter) {
+    eval("var p = new t.Plotter();");
+    runCases(this,
+             {
+                 {"p.place({x: 1, y: 2}, {x: 3, y: 4})", "1,2 3,4"},
+                 {"p.place({x: 1, y: 2}, {x: NaN, y: 4})", "1,2 NaN,4"},
+                 {"p.place({x: 1, y: 2}, {y: 4})", "1,2 NaN,4"},
+                 {"p.place({x: NaN, y: 2}, {x: 3, y: 4})",
+                  "<exception: Error: js_test_Plotter_place : Error processing arguments>"},
+                 {"p.place({x: 1, y: 2}, 5)", "<exception: Error: js_test_Plotter_place : Error processing arguments>"},
+                 {"p.place({x: 1, y: 2})",
+                  "<exception: Error: js_test_Plotter_place : wrong number of arguments: 1, was expecting 2>"},
+             },
+             [this](const std::string& s) { return eval(s); });
 }
 
 // A point array reaches the engine as a pointer to points that the binder
