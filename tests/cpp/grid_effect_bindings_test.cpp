@@ -109,13 +109,13 @@ TEST_F(GridEffectBindingsTest, FailuresAreLoggedOrRaisedAtOnce) {
          "js_cocos2dx_FlipX3D_initWithSize : Error processing arguments", "js_cocos2dx_FlipX3D_initWithSize"},
         {"new cc.SplitRows().initWithDuration(1, size)",
          "js_cocos2dx_SplitRows_initWithDuration : Error processing arguments", "js_cocos2dx_SplitRows_initWithDuration"},
-        {"fade.testFunc({x: 1, y: 1}, 0.5)", "js_cocos2dx_FadeOutTRTiles_testFunc : Error processing arguments",
+        {"fade.testFunc(5, 0.5)", "js_cocos2dx_FadeOutTRTiles_testFunc : Error processing arguments",
          "js_cocos2dx_FadeOutTRTiles_testFunc"},
         {"fade.transformTile({x: 1, y: 1})",
          "js_cocos2dx_FadeOutTRTiles_transformTile : wrong number of arguments: 1, was expecting 2", nullptr},
         {"off.turnOnTile(5)", "js_cocos2dx_TurnOffTiles_turnOnTile : Error processing arguments",
          "js_cocos2dx_TurnOffTiles_turnOnTile"},
-        {"shuffle.getDelta({x: 1})", "js_cocos2dx_ShuffleTiles_getDelta : Error processing arguments",
+        {"shuffle.getDelta(null)", "js_cocos2dx_ShuffleTiles_getDelta : Error processing arguments",
          "js_cocos2dx_ShuffleTiles_getDelta"},
         // The natives that always fail, whatever they are given, after their
         // count check.
@@ -424,30 +424,30 @@ TEST_F(GridEffectBindingsTest, HostileSizesPositionsAndCountsFailOrDoNothing) {
         "{width: 0, height: 0}",   "{width: Infinity, height: 1}", "{width: 300, height: 300}",
     };
     const char* const creates[] = {
-        "cc.Waves3D.create(1, S, 2, 3)",
-        "cc.Lens3D.create(1, S, {x: 0, y: 0}, 3)",
-        "cc.Liquid.create(1, S, 2, 3)",
-        "cc.Ripple3D.create(1, S, {x: 0, y: 0}, 3, 2, 3)",
-        "cc.Shaky3D.create(1, S, 2, true)",
-        "cc.Twirl.create(1, S, {x: 0, y: 0}, 2, 3)",
-        "cc.Waves.create(1, S, 2, 3, true, true)",
-        "cc.PageTurn3D.create(1, S)",
-        "cc.FadeOutTRTiles.create(1, S)",
-        "cc.FadeOutBLTiles.create(1, S)",
-        "cc.FadeOutUpTiles.create(1, S)",
-        "cc.FadeOutDownTiles.create(1, S)",
-        "cc.JumpTiles3D.create(1, S, 2, 3)",
-        "cc.WavesTiles3D.create(1, S, 2, 3)",
-        "cc.ShakyTiles3D.create(1, S, 2, true)",
-        "cc.ShatteredTiles3D.create(1, S, 2, true)",
-        "cc.ShuffleTiles.create(1, S, 2)",
-        "cc.TurnOffTiles.create(1, S, 2)",
-        "cc.TurnOffTiles.create(1, S)",
+        "cc.Waves3D.create(1, @, 2, 3)",
+        "cc.Lens3D.create(1, @, {x: 0, y: 0}, 3)",
+        "cc.Liquid.create(1, @, 2, 3)",
+        "cc.Ripple3D.create(1, @, {x: 0, y: 0}, 3, 2, 3)",
+        "cc.Shaky3D.create(1, @, 2, true)",
+        "cc.Twirl.create(1, @, {x: 0, y: 0}, 2, 3)",
+        "cc.Waves.create(1, @, 2, 3, true, true)",
+        "cc.PageTurn3D.create(1, @)",
+        "cc.FadeOutTRTiles.create(1, @)",
+        "cc.FadeOutBLTiles.create(1, @)",
+        "cc.FadeOutUpTiles.create(1, @)",
+        "cc.FadeOutDownTiles.create(1, @)",
+        "cc.JumpTiles3D.create(1, @, 2, 3)",
+        "cc.WavesTiles3D.create(1, @, 2, 3)",
+        "cc.ShakyTiles3D.create(1, @, 2, true)",
+        "cc.ShatteredTiles3D.create(1, @, 2, true)",
+        "cc.ShuffleTiles.create(1, @, 2)",
+        "cc.TurnOffTiles.create(1, @, 2)",
+        "cc.TurnOffTiles.create(1, @)",
     };
     for (const char* size : sizes)
         for (const char* create : creates) {
             std::string call = create;
-            call.replace(call.find('S'), 1, size);
+            call.replace(call.find('@'), 1, size);
             EXPECT_EQ(eval(call), "null") << call;
         }
     const char* const refused[] = {
