@@ -80,8 +80,10 @@ protected:
 TEST_F(GridEffectsGL, AnUndistortedGridShowsTheFrameAsItWas) {
     const std::vector<unsigned char> plain = frame();
     EXPECT_EQ(plain[0], 255) << "red at the bottom left";
-    for (GridBase* g : {static_cast<GridBase*>(Grid3D::create(Size(8, 8))),
-                        static_cast<GridBase*>(TiledGrid3D::create(Size(8, 8)))}) {
+    // Held: each frame empties the autorelease pool.
+    const std::array<GridBase*, 2> grids = {Grid3D::create(Size(8, 8)), TiledGrid3D::create(Size(8, 8))};
+    for (GridBase* g : grids) g->retain();
+    for (GridBase* g : grids) {
         grid->setGrid(g);
         g->setActive(true);
         EXPECT_EQ(differing(plain, frame(), 2), 0) << "the capture is neither flipped nor moved";
@@ -89,6 +91,7 @@ TEST_F(GridEffectsGL, AnUndistortedGridShowsTheFrameAsItWas) {
         EXPECT_EQ(differing(plain, frame(), 0), 0);
     }
     grid->setGrid(nullptr);
+    for (GridBase* g : grids) g->release();
 }
 
 TEST_F(GridEffectsGL, EffectsChangeTheFrameUntilTheirGridIsGone) {
