@@ -10,11 +10,15 @@
 namespace cocos2d {
 
 class Node;
+class Renderer;
+class RenderTexture;
 class Texture2D;
 
 // The off-screen grids that grid actions distort: whole cells laid over a
-// rectangle of the screen, `step` points apart. Drawing through a grid comes
-// with the renderer; until then its drawing hooks do nothing.
+// rectangle of the screen, `step` points apart. A grid node with an active
+// grid draws its children into the grid's render target (capture) and then
+// that texture through the grid's vertices (mesh). The script-visible
+// drawing hooks (beforeDraw, blit ...) do nothing: the grid node draws.
 //
 // A grid size is a number of cells each way: at least one, with no more
 // vertices than 16-bit indices reach (kMaxVertices); fractions of a cell are
@@ -27,6 +31,11 @@ public:
 
     static GridBase* create(const Size& gridSize);
     static GridBase* create(const Size& gridSize, Texture2D* texture, bool flipped);
+    // The vertices of a grid of corners and of a grid of tiles with these cells.
+    static std::size_t cornerCount(std::size_t columns, std::size_t rows) { return (columns + 1) * (rows + 1); }
+    static std::size_t tileVertexCount(std::size_t columns, std::size_t rows) { return 4 * columns * rows; }
+    // Whether a grid whose vertices `count` gives takes `size`, and its whole cells.
+    static bool cellsOf(const Size& size, std::size_t (*count)(std::size_t, std::size_t), Size* cells);
 
     GridBase() = default;
     ~GridBase() override;
@@ -69,6 +78,20 @@ public:
     // While the reuse count is positive, makes the distorted vertices the
     // originals and counts one use down; a plain grid has no vertices.
     virtual void reuse() {}
+
+    // Capturing: opens the grid's render target (made on first use, the
+    // grid rectangle's size) in `renderer`, projected so that the scene's
+    // grid rectangle fills it. False when there is nothing to draw into
+    // (no GL context, a rectangle of no pixels or too many).
+    bool beginCapture(Renderer* renderer, float globalZ);
+    // The captured texture (rows bottom to top), null before a capture.
+    Texture2D* getCaptureTexture() const;
+    // The triangles that show the capture through the current vertices, in
+    // scene coordinates, white; empty for a plain grid.
+    virtual void mesh(std::vector<V3F_C4B_T2F>& vertices, std::vector<uint32_t>& indices) const {
+        vertices.clear();
+        indices.clear();
+    }
 
 protected:
     // A grid's elements (vertices or tiles) at the whole positions of a
@@ -133,7 +156,11 @@ protected:
     Size _gridSize;
     Rect _gridRect;
     Vec2 _step;
+    // A texture coordinate of the capture for a point of the grid rectangle.
+    Tex2F captureCoords(const Vec3& original) const;
+
     Texture2D* _texture = nullptr;
+    RenderTexture* _capture = nullptr;
     bool _active = false;
     bool _isTextureFlipped = false;
     int _reuseGrid = 0;
@@ -154,11 +181,17 @@ public:
     // Ignored outside the grid's vertices.
     void setVertex(const Vec2& pos, const Vec3& vertex);
 
+    static bool takesGridSize(const Size& size) {
+        Size cells;
+        return cellsOf(size, cornerCount, &cells);
+    }
+
     bool getNeedDepthTestForBlit() const { return _needDepthTestForBlit; }
     void setNeedDepthTestForBlit(bool needDepthTest) { _needDepthTestForBlit = needDepthTest; }
 
     void calculateVertexPoints() override;
     void reuse() override;
+    void mesh(std::vector<V3F_C4B_T2F>& vertices, std::vector<uint32_t>& indices) const override;
 
 private:
     Lattice<Vec3> _vertices;
@@ -180,8 +213,14 @@ public:
     // Ignored outside the grid's cells.
     void setTile(const Vec2& pos, const Quad3& coords);
 
+    static bool takesGridSize(const Size& size) {
+        Size cells;
+        return cellsOf(size, tileVertexCount, &cells);
+    }
+
     void calculateVertexPoints() override;
     void reuse() override;
+    void mesh(std::vector<V3F_C4B_T2F>& vertices, std::vector<uint32_t>& indices) const override;
 
 protected:
     std::size_t vertexCount(std::size_t columns, std::size_t rows) const override;

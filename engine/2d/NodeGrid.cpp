@@ -1,6 +1,8 @@
 #include "2d/NodeGrid.h"
 
 #include "2d/Grid.h"
+#include "renderer/GLProgram.h"
+#include "renderer/Renderer.h"
 
 namespace cocos2d {
 
@@ -16,8 +18,38 @@ NodeGrid* NodeGrid::create(const Rect& rect) {
 }
 
 NodeGrid::~NodeGrid() {
+    for (GridBase* grid : _captures) safeRelease(grid);
     safeRelease(_gridTarget);
     safeRelease(_nodeGrid);
+}
+
+void NodeGrid::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    // An invisible node's visit goes no further, and ends nothing.
+    if (!_visible) return Node::visit(renderer, parentTransform, parentFlags);
+    GridBase* capture = nullptr;
+    if (drawsInto(renderer) && _nodeGrid && _nodeGrid->isActive() &&
+        _nodeGrid->beginCapture(renderer, _globalZOrder)) {
+        capture = _nodeGrid;
+        capture->retain();
+    }
+    _captures.push_back(capture);
+    Node::visit(renderer, parentTransform, parentFlags);
+}
+
+void NodeGrid::visitEnd(Renderer* renderer) {
+    if (_captures.empty()) return;
+    GridBase* grid = _captures.back();
+    _captures.pop_back();
+    if (!grid) return;
+    renderer->endRenderTarget();
+    grid->mesh(_meshVertices, _meshIndices);
+    if (Texture2D* texture = grid->getCaptureTexture(); texture && !_meshIndices.empty())
+        renderer->addTriangles(_globalZOrder,
+                               drawMaterial(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR, texture,
+                                            BlendFunc::ALPHA_PREMULTIPLIED),
+                               _meshVertices.data(), _meshVertices.size(), _meshIndices.data(),
+                               _meshIndices.size(), Mat4::IDENTITY);
+    grid->release();
 }
 
 void NodeGrid::setGrid(GridBase* grid) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "2d/Node.h"
 
 namespace cocos2d {
@@ -8,7 +11,9 @@ class GridBase;
 
 // A node whose target is drawn through a grid, optionally only inside a
 // grid rectangle. It retains its target and its grid; neither may be the
-// node itself or one of its ancestors, which would hold it for ever.
+// node itself or one of its ancestors, which would hold it for ever. While
+// its grid is active, its children are drawn into the grid's render target
+// and that is drawn through the grid's vertices.
 class NodeGrid : public Node {
 public:
     static NodeGrid* create();
@@ -27,7 +32,16 @@ public:
     const Rect& getGridRect() const { return _gridRect; }
     void setGridRect(const Rect& rect) { _gridRect = rect; }
 
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
+    using Node::visit;
+    void visitEnd(Renderer* renderer) override;
+
 private:
+    // The grids each open visit captures into (null: drawn plainly), so
+    // that a grid changed by a child's visit still closes its own capture.
+    std::vector<GridBase*> _captures;
+    std::vector<V3F_C4B_T2F> _meshVertices;
+    std::vector<uint32_t> _meshIndices;
     Node* _gridTarget = nullptr;
     GridBase* _nodeGrid = nullptr;
     Rect _gridRect;
