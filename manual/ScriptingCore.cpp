@@ -419,20 +419,27 @@ bool ScriptingCore::callBooleanMethodOfNative(void* native, const char* name, JS
     return callFunctionOnOwner(owner, name, 1, arg.address(), &result) && result.isTrue();
 }
 
-bool ScriptingCore::isOverriddenInScript(JS::HandleObject obj, const char* name, JSNative native) {
-    JS::RootedValue found(_cx);
-    return isOverriddenInScript(obj, name, native, &found);
+namespace {
+
+// Anything but the binding's own native counts as overridden, a value that is
+// no function included: calling it then fails with the script engine's type
+// error, which the caller reports. Null and undefined override nothing.
+bool overrides(JS::HandleValue value, JSNative native) {
+    if (value.isNullOrUndefined()) return false;
+    return !(value.isObject() && JS_ObjectIsFunction(&value.toObject()) &&
+             JS_IsNativeFunction(&value.toObject(), native));
 }
 
-bool ScriptingCore::isOverriddenInScript(JS::HandleObject obj, const char* name, JSNative native,
-                                         JS::MutableHandleValue value) {
-    if (!JS_GetProperty(_cx, obj, name, value) || value.isNullOrUndefined()) return false;
-    // Anything but the binding's own native counts as overridden, a value
-    // that is no function included: calling it then fails with the script
-    // engine's type error, which the caller reports.
-    if (value.isObject() && JS_ObjectIsFunction(&value.toObject()) && JS_IsNativeFunction(&value.toObject(), native))
-        return false;
-    return true;
+}  // namespace
+
+bool ScriptingCore::isOverriddenInScript(JS::HandleObject obj, const char* name, JSNative native) {
+    JS::RootedValue found(_cx);
+    return JS_GetProperty(_cx, obj, name, &found) && overrides(found, native);
+}
+
+bool ScriptingCore::isOverriddenInScript(JS::HandleObject obj, JS::HandleId name, JSNative native,
+                                         JS::MutableHandleValue found) {
+    return JS_GetPropertyById(_cx, obj, name, found) && overrides(found, native);
 }
 
 bool ScriptingCore::passConfigToScript(int type, const std::string& text) {

@@ -99,9 +99,10 @@ public:
     bool callBooleanMethodOfNative(void* native, const char* name, JSObject* argument);
     // Whether `obj`'s `name` is something other than the binding's own
     // native (null and undefined count as not overridden); `found` is what
-    // the property holds.
+    // the property holds. The key form spares the per-frame callers an
+    // atomization of the name on every call.
     bool isOverriddenInScript(JS::HandleObject obj, const char* name, JSNative native);
-    bool isOverriddenInScript(JS::HandleObject obj, const char* name, JSNative native, JS::MutableHandleValue found);
+    bool isOverriddenInScript(JS::HandleObject obj, JS::HandleId name, JSNative native, JS::MutableHandleValue found);
 
     // Engine events (dispatchScriptEvent's handlers). Each calls a method of
     // the JS object paired with the native object; none when it has none.

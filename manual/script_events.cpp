@@ -10,6 +10,7 @@
 #include "js_callback_holders.h"
 #include "jsb_convert.h"
 #include "object_bridge.h"
+#include "property_keys.h"
 
 using namespace cocos2d;
 
@@ -127,8 +128,11 @@ bool ScriptingCore::dispatchActionEvent(ScriptEventActionData* data) {
     JSAutoRealm realm(_cx, obj);
     // Run every frame for every such action: the override is looked up once,
     // and what was found is what is called.
+    JS::PropertyKey name;
+    if (!jsb::pinnedKey<"update">(_cx, &name)) return false;
     JS::RootedValue update(_cx);
-    if (!isOverriddenInScript(obj, "update", js_cocos2dx_Action_update, &update)) return false;
+    if (!isOverriddenInScript(obj, JS::HandleId::fromMarkedLocation(&name), js_cocos2dx_Action_update, &update))
+        return false;
     JS::RootedValue owner(_cx, JS::ObjectValue(*obj));
     JS::RootedValue progress(_cx, JS::NumberValue(data->updateValue ? static_cast<double>(*data->updateValue) : 0.0));
     JS::RootedValue ignored(_cx);
