@@ -77,13 +77,16 @@ struct RateEaseTable : jsb::Table<E, Prefix> {
     };
 };
 
-// create(action), then create(action, period).
+// create(action), then create(action, period); declared with the one
+// argument it needs at least (the binder's count of static overloads reads a
+// leading object parameter as `this`).
 template <class E, jsb::Name Prefix>
 struct ElasticEaseTable : jsb::Table<E, Prefix> {
     using Rows = jsb::Table<E, Prefix>;
     static constexpr JSFunctionSpec methods[] = {Rows::template ctor<>(), JS_FS_END};
     static constexpr JSFunctionSpec statics[] = {
-        Rows::template staticOverloads<"create", createFrom<E>, createFrom<E, float>>("create"),
+        JS_FN("create", (jsb::overloaded<Rows::template nameOf<"create">, void, createFrom<E>, createFrom<E, float>>), 1,
+              jsb::kFunctionFlags),
         JS_FS_END,
     };
 };

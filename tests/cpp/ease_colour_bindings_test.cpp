@@ -61,7 +61,7 @@ TEST_F(EaseColourBindingsTest, FailuresAreLoggedOrRaisedAtOnce) {
         // A node is no interval action.
         {"cc.EaseSineIn.create(n)", "js_cocos2dx_EaseSineIn_create : Error processing arguments",
          "js_cocos2dx_EaseSineIn_create"},
-        {"cc.EaseBounceOut.create(cc.Show.create())", "js_cocos2dx_EaseBounceOut_create : Error processing arguments",
+        {"cc.EaseBounceOut.create(new cc.Show())", "js_cocos2dx_EaseBounceOut_create : Error processing arguments",
          "js_cocos2dx_EaseBounceOut_create"},
         // The elastic create is overloaded: a failed conversion reads as a count error.
         {"cc.EaseElasticOut.create(a, 'long')", "js_cocos2dx_EaseElasticOut_create : wrong number of arguments",
