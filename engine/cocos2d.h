@@ -46,6 +46,7 @@
 #include "3d/CameraBackgroundBrush.h"
 #include "3d/Light.h"
 #include "actions/Action.h"
+#include "actions/ActionAppearance.h"
 #include "actions/ActionCamera.h"
 #include "actions/ActionCatmullRom.h"
 #include "actions/ActionEase.h"

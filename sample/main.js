@@ -184,9 +184,16 @@ var Stage = cc.Layer.extend({
         var from = this.mover.getPosition();
         var to = this.speed > 0 ? this.getContentSize().width - BLOCK : 0;
         this.mover.runAction(cc.Sequence.create(
-            cc.MoveTo.create(Math.abs(to - from.x) / Math.abs(this.speed), {x: to, y: from.y}),
+            cc.EaseSineInOut.create(cc.MoveTo.create(Math.abs(to - from.x) / Math.abs(this.speed), {x: to, y: from.y})),
             cc.CallFunc.create(this.reachedEdge, this)));
         this.flourish();
+        this.shade();
+    },
+    // The leg eases in and out (above); as it sets off the block dims for a
+    // moment and takes the colour of its way: white rightwards, amber leftwards.
+    shade: function () {
+        this.block.runAction(cc.Sequence.create(cc.FadeTo.create(0.25, 128), cc.FadeIn.create(0.25)));
+        this.block.runAction(cc.TintTo.create(0.5, this.speed > 0 ? {r: 255, g: 255, b: 255} : {r: 255, g: 190, b: 90}));
     },
     // Each leg starts with a flourish: the block hops, spins round the way it
     // now goes and swells for a moment, all about its centre.

@@ -404,12 +404,6 @@ public:
     void startWithTarget(Node* target) override;
 };
 
-class Blink : public ActionInterval {};
-class FadeTo : public ActionInterval {};
-class FadeIn : public FadeTo {};
-class FadeOut : public FadeTo {};
-class TintTo : public ActionInterval {};
-class TintBy : public ActionInterval {};
 class ReverseTime : public ActionInterval {};
 class Animate : public ActionInterval {};
 class TargetedAction : public ActionInterval {};
