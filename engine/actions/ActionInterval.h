@@ -410,9 +410,6 @@ class FadeIn : public FadeTo {};
 class FadeOut : public FadeTo {};
 class TintTo : public ActionInterval {};
 class TintBy : public ActionInterval {};
-class ReverseTime : public ActionInterval {};
-class Animate : public ActionInterval {};
-class TargetedAction : public ActionInterval {};
 class ActionFloat : public ActionInterval {};
 
 } // namespace cocos2d
