@@ -112,7 +112,7 @@ void Animate::update(float time) {
         }
         time = static_cast<float>(looped - loop);
     }
-    for (std::size_t i = _nextFrame; i < _frames.size() && _splitTimes[i] <= time; ++i) {
+    for (std::size_t i = _nextFrame; i < _splitTimes.size() && _splitTimes[i] <= time; ++i) {
         AnimationFrame* shown = _frames.at(static_cast<std::ptrdiff_t>(i));
         if (SpriteFrame* frame = shown->getSpriteFrame()) sprite->setSpriteFrame(frame);
         _currentFrameIndex = static_cast<int>(i);

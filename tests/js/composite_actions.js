@@ -26,6 +26,11 @@ function drop(n) {
     if (n.isRunning()) n.onExit();
     n.release();
 }
+function spriteShowing(frame) {
+    var sprite = new cc.Sprite();
+    sprite.setSpriteFrame(frame);
+    return sprite;
+}
 function frames(times) { times.forEach(function (dt) { scheduler.update(dt); }); }
 function move(duration, x, y) { return cc.MoveBy.create(duration, {x: x, y: y || 0}); }
 
@@ -143,7 +148,7 @@ test("a callback runs once per run, with the node and its data", function () {
 });
 
 test("what instant actions do at their single step", function () {
-    var sprite = new cc.Sprite(A);
+    var sprite = spriteShowing(A);
     sprite.retain();
     var cases = [
         ["show", function (n) { n.setVisible(false); return cc.Show.create(); }, function (n) { return n.isVisible(); }, true],
@@ -270,7 +275,7 @@ test("animate shows the frames by their delay units, loop after loop", function 
     var animate = cc.Animate.create(animation);
     assertEq(animate.getDuration(), 2);
     assertEq(animate.getAnimation(), animation);
-    var sprite = stageNode(new cc.Sprite(B));
+    var sprite = stageNode(spriteShowing(B));
     function shown() {
         return [A, B, C].map(function (f) { return sprite.isFrameDisplayed(f) ? "abc"[[A, B, C].indexOf(f)] : ""; })
             .join("") + animate.getCurrentFrameIndex();
@@ -282,7 +287,7 @@ test("animate shows the frames by their delay units, loop after loop", function 
     assertEq(sprite.getNumberOfRunningActions(), 0);
     drop(sprite);
 
-    var back = stageNode(new cc.Sprite(A));
+    var back = stageNode(spriteShowing(A));
     back.runAction(animate.reverse());
     frames([0]);
     assertEq(back.isFrameDisplayed(C), true, "the reverse starts with the last frame");
