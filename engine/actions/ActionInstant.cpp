@@ -22,10 +22,20 @@ void ActionInstant::step(float) {
     advanceTo(1.0f);
 }
 
+namespace {
+
+// A new action of a class that has nothing to set.
+template <class T>
+T* withoutSettings() {
+    return createAutoreleased<T>([](T*) { return true; });
+}
+
+}  // namespace
+
 // Visibility.
 
 Show* Show::create() {
-    return createAutoreleased<Show>([](Show*) { return true; });
+    return withoutSettings<Show>();
 }
 
 Show* Show::clone() const { return create(); }
@@ -37,7 +47,7 @@ void Show::update(float) {
 }
 
 Hide* Hide::create() {
-    return createAutoreleased<Hide>([](Hide*) { return true; });
+    return withoutSettings<Hide>();
 }
 
 Hide* Hide::clone() const { return create(); }
@@ -49,7 +59,7 @@ void Hide::update(float) {
 }
 
 ToggleVisibility* ToggleVisibility::create() {
-    return createAutoreleased<ToggleVisibility>([](ToggleVisibility*) { return true; });
+    return withoutSettings<ToggleVisibility>();
 }
 
 ToggleVisibility* ToggleVisibility::clone() const { return create(); }
@@ -141,7 +151,7 @@ GridBase* gridOf(Node* target) {
 }  // namespace
 
 StopGrid* StopGrid::create() {
-    return createAutoreleased<StopGrid>([](StopGrid*) { return true; });
+    return withoutSettings<StopGrid>();
 }
 
 StopGrid* StopGrid::clone() const { return create(); }

@@ -28,7 +28,7 @@ protected:
              "var speed = cc.Speed.create(cc.MoveBy.create(1, {x: 1, y: 0}), 2); speed.retain();"
              "var follow = cc.Follow.create(n); follow.retain();"
              "var targeted = cc.TargetedAction.create(n, a); targeted.retain();"
-             "var animate = cc.Animate.create(cc.Animation.create()); animate.retain();");
+             "var animate = cc.Animate.create(new cc.Animation()); animate.retain();");
     }
     void TearDown() override {
         eval("[n, a, speed, follow, targeted, animate].forEach(function (o) { o.release(); });");
