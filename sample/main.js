@@ -7,6 +7,7 @@
 var BLOCK = 60;
 var FRAMES = ["block.png", "block-back.png"];  // rightwards, leftwards
 var ESCAPE = parseKeyCode("escape");  // the engine's key code, from the start-up scripts
+var IDLE_ENDING = 1;  // the tag of the stage's idle ending
 
 var Stage = cc.Layer.extend({
     ctor: function () {
@@ -126,7 +127,7 @@ var Stage = cc.Layer.extend({
     start: function () {
         this.go();
         this.schedule(this.turn, 4);
-        this.scheduleOnce(this.finish, 6);
+        this.endWhenIdle();
     },
     listenToInput: function () {
         var self = this;
@@ -170,8 +171,15 @@ var Stage = cc.Layer.extend({
     // A person is playing: turn round and keep the game going.
     poke: function () {
         this.turn();
-        this.unschedule(this.finish);
-        this.scheduleOnce(this.finish, 6);
+        this.endWhenIdle();
+    },
+    // The game ends after six seconds without a key or a click: a tagged wait
+    // and call on the stage, which each key or click stops and starts again.
+    endWhenIdle: function () {
+        this.stopActionByTag(IDLE_ENDING);
+        var ending = cc.Sequence.create(cc.DelayTime.create(6), cc.CallFunc.create(this.finish, this));
+        ending.setTag(IDLE_ENDING);
+        this.runAction(ending);
     },
     finish: function () {
         cc.log("Quillomar sample: the block went " + this.turns + " ways and reached an edge " + this.edges +

@@ -179,7 +179,4 @@ protected:
     Inner* _innerAction = nullptr;
 };
 
-// Keeps a node in view by moving its target.
-class Follow : public Action {};
-
 } // namespace cocos2d

@@ -87,10 +87,31 @@ protected:
     bool isTile(const Vec2& position) const;
 };
 
-// Switches the target's grid off.
-class StopGrid : public ActionInstant {};
+// Switches off the grid of a grid node target; other targets are left
+// alone. Its own reverse.
+class StopGrid : public ActionInstant {
+public:
+    static StopGrid* create();
 
-// Lets the next grid action reuse the current grid.
-class ReuseGrid : public ActionInstant {};
+    StopGrid* clone() const override;
+    StopGrid* reverse() const override { return clone(); }
+    void update(float time) override;
+};
+
+// Lets the grid of a grid node target keep its distorted vertices for
+// `times` more grid actions, when the grid is on; other targets are left
+// alone. Its own reverse.
+class ReuseGrid : public ActionInstant {
+public:
+    static ReuseGrid* create(int times);
+    bool initWithTimes(int times);
+
+    ReuseGrid* clone() const override;
+    ReuseGrid* reverse() const override { return clone(); }
+    void update(float time) override;
+
+private:
+    int _times = 0;
+};
 
 } // namespace cocos2d

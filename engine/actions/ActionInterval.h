@@ -404,8 +404,5 @@ public:
     void startWithTarget(Node* target) override;
 };
 
-class ReverseTime : public ActionInterval {};
-class Animate : public ActionInterval {};
-class TargetedAction : public ActionInterval {};
 
 } // namespace cocos2d
