@@ -34,6 +34,7 @@ var Stage = cc.Layer.extend({
         this.speed = 300;  // points per second; negative: leftwards
         this.addSparks();
         this.addStartMenu();
+        this.addItemList();
     },
     // The start menu at the top right: its one item starts the game over
     // (score and clock back to nought) when it is clicked.
@@ -53,6 +54,34 @@ var Stage = cc.Layer.extend({
         menu.setPosition(size.width - 100, size.height - 30);
         this.addChild(menu);
         cc.log("Quillomar sample: the start menu holds " + menu.getChildrenCount() + " item");
+    },
+    // A list of a few coloured items at the bottom left: a drag scrolls it,
+    // and a click selects an item, which is logged.
+    addItemList: function () {
+        var list = ccui.ListView.create();
+        list.setContentSize({width: 160, height: 110});
+        list.setPosition(16, 16);
+        list.setItemsMargin(4);
+        list.setBackGroundColorType(1);  // solid
+        list.setBackGroundColor({r: 20, g: 20, b: 30});
+        list.setBackGroundColorOpacity(160);
+        ["Meadow", "Shore", "Forest", "Hills", "Marsh", "Heath"].forEach(function (name, i) {
+            var item = ccui.Layout.create();
+            item.setContentSize({width: 160, height: 32});
+            item.setBackGroundColorType(1);
+            item.setBackGroundColor({r: 60 + 30 * (i % 2), g: 90, b: 140});
+            var label = cc.Label.createWithSystemFont(name, "DejaVu Sans", 18);
+            label.setPosition(80, 16);
+            item.addChild(label);
+            // The list has selected the item by the time its click arrives.
+            item.setTouchEnabled(true);
+            item.addClickEventListener(function () {
+                cc.log("Quillomar sample: selected " + name + " (item " + list.getCurSelectedIndex() + ")");
+            });
+            list.pushBackCustomItem(item);
+        });
+        this.addChild(list);
+        cc.log("Quillomar sample: the list holds " + list.getItems().length + " items");
     },
     // A ready-made sun glowing at the block's centre, carried with it.
     addSparks: function () {

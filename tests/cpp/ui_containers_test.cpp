@@ -1,0 +1,237 @@
+// ccui containers driven by touches through the event dispatcher, scrolls
+// over frames, and the module source their failures name.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/EventTouch.h"
+#include "cocos2d.h"
+#include "ui/CocosGUI.h"
+#include "game_fixture.h"
+
+using namespace cocos2d;
+
+namespace {
+
+// A 100x100 view in a running scene whose centre is where the touch starts
+// (200, 200 in the view's coordinates).
+class ContainerTouchTest : public ScriptSceneTest {
+protected:
+    void SetUp() override {
+        ScriptSceneTest::SetUp();
+        touch = new Touch();
+        touch->setTouchInfo(1, 200, 200);
+        centre = touch->getLocation();
+    }
+    void TearDown() override {
+        touch->release();
+        ScriptSceneTest::TearDown();
+    }
+
+    // Makes `view` (a script expression of a container) the scene's only
+    // child, its box centred on the touch.
+    template <class T>
+    T* show(const std::string& view) {
+        eval("var scene = new cc.Scene(); var view = " + view +
+             "; view.setContentSize({width: 100, height: 100});"
+             "view.setPosition({x: " + std::to_string(centre.x - 50) + ", y: " + std::to_string(centre.y - 50) +
+             "}); scene.addChild(view);");
+        keep({"scene"});
+        runScene("scene");
+        return nativeOf<T>("view");
+    }
+
+    // One touch event at an offset (up and right) from the centre.
+    void send(EventTouch::EventCode code, float dx = 0, float dy = 0) {
+        touch->setTouchInfo(1, 200 + dx, 200 - dy);
+        EventTouch event;
+        event.setEventCode(code);
+        event.setTouches({touch});
+        Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+    }
+    // A press at (x, y), moves to (x + dx, y + dy) in `steps`, a release there.
+    void drag(float x, float y, float dx, float dy, int steps = 4) {
+        send(EventTouch::EventCode::BEGAN, x, y);
+        for (int i = 1; i <= steps; ++i) send(EventTouch::EventCode::MOVED, x + dx * i / steps, y + dy * i / steps);
+        send(EventTouch::EventCode::ENDED, x + dx, y + dy);
+    }
+
+    Touch* touch = nullptr;
+    Vec2 centre;
+};
+
+TEST_F(ContainerTouchTest, ADragScrollsAlongTheDirectionWithinTheBounds) {
+    auto* view = show<ui::ScrollView>("new ccui.ScrollView()");
+    ASSERT_NE(view, nullptr);
+    view->setInnerContainerSize(Size(300, 300));
+    std::vector<ui::ScrollView::EventType> events;
+    view->addEventListener([&](Ref* sender, ui::ScrollView::EventType type) {
+        EXPECT_EQ(sender, view);
+        events.push_back(type);
+    });
+    ASSERT_EQ(view->getInnerContainerPosition(), Vec2(0, -200)) << "the top shows";
+
+    drag(0, 0, 30, 40);
+    EXPECT_EQ(view->getInnerContainerPosition(), Vec2(0, -160)) << "vertical only";
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), ui::ScrollView::EventType::SCROLLING);
+    EXPECT_EQ(std::count(events.begin(), events.end(), ui::ScrollView::EventType::CONTAINER_MOVED),
+              std::count(events.begin(), events.end(), ui::ScrollView::EventType::SCROLLING));
+
+    events.clear();
+    drag(0, -40, 0, 90, 3);
+    drag(0, -40, 0, 90, 3);
+    EXPECT_EQ(view->getInnerContainerPosition(), Vec2(0, 0)) << "held at the bottom edge";
+    EXPECT_EQ(std::count(events.begin(), events.end(), ui::ScrollView::EventType::SCROLL_TO_BOTTOM), 1);
+
+    view->setDirection(ui::ScrollView::Direction::HORIZONTAL);
+    drag(20, 0, -45, -45);
+    EXPECT_EQ(view->getInnerContainerPosition(), Vec2(-45, 0)) << "horizontal only";
+    view->setDirection(ui::ScrollView::Direction::BOTH);
+    drag(0, 0, -500, 500);
+    EXPECT_EQ(view->getInnerContainerPosition(), Vec2(-200, 0));
+    view->setDirection(ui::ScrollView::Direction::NONE);
+    drag(0, 0, 30, 30);
+    EXPECT_EQ(view->getInnerContainerPosition(), Vec2(-200, 0));
+}
+
+TEST_F(ContainerTouchTest, ADragThatBeginsOnAChildScrollsAndIsNoClick) {
+    auto* view = show<ui::ScrollView>("new ccui.ScrollView()");
+    ASSERT_NE(view, nullptr);
+    view->setInnerContainerSize(Size(100, 300));
+    eval("var clicks = 0; var b = new ccui.Button(); b.ignoreContentAdaptWithSize(false);"
+         "b.setContentSize({width: 100, height: 300}); b.setAnchorPoint({x: 0, y: 0}); b.setTouchEnabled(true);"
+         "b.addClickEventListener(function () { clicks++; }); view.addChild(b);");
+    drag(0, 0, 0, 60);
+    EXPECT_EQ(view->getInnerContainerPosition(), Vec2(0, -140));
+    EXPECT_EQ(eval("clicks"), "0");
+    send(EventTouch::EventCode::BEGAN);
+    send(EventTouch::EventCode::MOVED, 2, 2);
+    send(EventTouch::EventCode::ENDED, 2, 2);
+    EXPECT_EQ(eval("clicks"), "1") << "a press that hardly moves is a click";
+    EXPECT_EQ(view->getInnerContainerPosition(), Vec2(0, -140));
+}
+
+TEST_F(ContainerTouchTest, AClickOnAnItemSelectsItAndADragDoesNot) {
+    auto* list = show<ui::ListView>("new ccui.ListView()");
+    ASSERT_NE(list, nullptr);
+    // Five items of 100x40 from the top; the upper two and a half show.
+    eval("var items = [];"
+         "for (var i = 0; i < 5; i++) { var t = new ccui.Button(); t.ignoreContentAdaptWithSize(false);"
+         "  t.setContentSize({width: 100, height: 40}); t.setTouchEnabled(i % 2 == 0);"
+         "  items.push(t); view.pushBackCustomItem(t); }"
+         "var selected = []; items.forEach(function (t) {"
+         "  t.addClickEventListener(function () { selected.push(view.getCurSelectedIndex()); }); });"
+         "view.doLayout();");
+    std::vector<ui::ListView::EventType> events;
+    list->addEventListener([&](Ref*, ui::ListView::EventType type) { events.push_back(type); });
+    EXPECT_EQ(list->getCurSelectedIndex(), -1);
+
+    send(EventTouch::EventCode::BEGAN, 0, -10);  // item 1, which takes no touches itself
+    send(EventTouch::EventCode::ENDED, 0, -10);
+    EXPECT_EQ(list->getCurSelectedIndex(), 1);
+    send(EventTouch::EventCode::BEGAN, 0, 30);  // item 0
+    send(EventTouch::EventCode::ENDED, 0, 30);
+    EXPECT_EQ(list->getCurSelectedIndex(), 0);
+    EXPECT_EQ(eval("selected.join()"), "0") << "selected before the item's own click";
+    EXPECT_EQ(events, (std::vector<ui::ListView::EventType>{
+                          ui::ListView::EventType::ON_SELECTED_ITEM_START, ui::ListView::EventType::ON_SELECTED_ITEM_END,
+                          ui::ListView::EventType::ON_SELECTED_ITEM_START, ui::ListView::EventType::ON_SELECTED_ITEM_END}));
+
+    drag(0, -20, 0, 60);
+    EXPECT_EQ(list->getCurSelectedIndex(), 0) << "a drag selects nothing";
+    EXPECT_EQ(list->getInnerContainerPosition(), Vec2(0, -40));
+    EXPECT_EQ(eval("view.getTopmostItemInCurrentView() === items[1]"), "true");
+}
+
+TEST_F(ContainerTouchTest, ADragPastTheThresholdTurnsThePage) {
+    auto* pages = show<ui::PageView>("new ccui.PageView()");
+    ASSERT_NE(pages, nullptr);
+    eval("for (var i = 0; i < 3; i++) view.addPage(new ccui.Layout());");
+    int turns = 0;
+    pages->addEventListener([&](Ref* sender, ui::PageView::EventType type) {
+        EXPECT_EQ(sender, pages);
+        EXPECT_EQ(type, ui::PageView::EventType::TURNING);
+        ++turns;
+    });
+    auto settle = [&] {
+        for (int i = 0; i < 20; ++i) pages->update(0.05f);
+    };
+
+    drag(40, 0, -40, 0);
+    settle();
+    EXPECT_EQ(pages->getCurPageIndex(), 0) << "under half the page";
+    EXPECT_EQ(turns, 0);
+    EXPECT_EQ(pages->getPage(0)->getPosition(), Vec2(0, 0)) << "back in place";
+
+    drag(40, 0, -70, 10);
+    EXPECT_EQ(turns, 0) << "the event waits for the turn to end";
+    settle();
+    EXPECT_EQ(pages->getCurPageIndex(), 1);
+    EXPECT_EQ(turns, 1);
+    EXPECT_EQ(pages->getPage(1)->getPosition(), Vec2(0, 0));
+
+    pages->setCustomScrollThreshold(20);
+    pages->setUsingCustomScrollThreshold(true);
+    drag(-20, 0, 30, 0);
+    settle();
+    EXPECT_EQ(pages->getCurPageIndex(), 0);
+    drag(-20, 0, 90, 0);
+    settle();
+    EXPECT_EQ(pages->getCurPageIndex(), 0) << "no page before the first";
+    EXPECT_EQ(turns, 2);
+
+    pages->setDirection(ui::PageView::Direction::VERTICAL);
+    drag(0, -40, 0, 60);
+    settle();
+    EXPECT_EQ(pages->getCurPageIndex(), 1) << "up to the page below";
+    EXPECT_EQ(pages->getPage(1)->getPosition(), Vec2(0, 0));
+}
+
+TEST_F(LaunchedHostTest, ScrollsMoveFrameByFrameAndSlowDownWhenAttenuated) {
+    auto* view = ui::ScrollView::create();
+    view->setContentSize(Size(100, 100));
+    view->setInnerContainerSize(Size(100, 500));
+    int ended = 0;
+    view->addEventListener([&](Ref*, ui::ScrollView::EventType type) {
+        if (type == ui::ScrollView::EventType::AUTOSCROLL_ENDED) ++ended;
+    });
+    view->scrollToBottom(1.0f, false);
+    EXPECT_EQ(view->getInnerContainerPosition().y, -400) << "nothing moves before a frame";
+    view->update(0.5f);
+    EXPECT_FLOAT_EQ(view->getInnerContainerPosition().y, -200);
+    view->update(0.6f);
+    EXPECT_EQ(view->getInnerContainerPosition().y, 0);
+    EXPECT_EQ(ended, 1);
+    view->update(0.5f);
+    EXPECT_EQ(ended, 1);
+
+    view->scrollToTop(1.0f, true);
+    view->update(0.5f);
+    EXPECT_LT(view->getInnerContainerPosition().y, -200) << "ahead of the even pace: slowing down";
+    view->update(0.5f);
+    EXPECT_EQ(view->getInnerContainerPosition().y, -400);
+
+    view->scrollToPercentVertical(50, 1.0f, false);
+    view->jumpToBottom();
+    view->update(1.0f);
+    EXPECT_EQ(view->getInnerContainerPosition().y, 0) << "a jump ends the scroll";
+}
+
+TEST_F(HostTest, ContainerFailuresNameTheModuleSource) {
+    launch();
+    eval("var l = new ccui.Layout(); var s = new ccui.ScrollView(); var list = new ccui.ListView();");
+    expectFailure("l.setBackGroundImage('a.png', 'x')",
+                  "js_cocos2dx_ui_Layout_setBackGroundImage : Error processing arguments",
+                  "js_cocos2dx_ui_Layout_setBackGroundImage");
+    expectFailure("new ccui.ScrollViewBar(5, 1)", "js_cocos2dx_ui_ScrollViewBar_constructor : Error processing arguments",
+                  "js_cocos2dx_ui_ScrollViewBar_constructor");
+    expectFailure("list.getItem(NaN)", "js_cocos2dx_ui_ListView_getItem : Error processing arguments",
+                  "js_cocos2dx_ui_ListView_getItem");
+    expectFailure("l.setBackGroundColor(cc.color(1, 2, 3), 5)",
+                  "js_cocos2dx_ui_Layout_setBackGroundColor : wrong number of arguments", nullptr);
+    expectFailure("list.scrollToItem(0, {x: 0, y: 0})", "js_cocos2dx_ui_ListView_scrollToItem : wrong number of arguments",
+                  nullptr);
+}
+
+}  // namespace
