@@ -7,6 +7,7 @@
 #include "2d/Sprite.h"
 #include "renderer/GLProgram.h"
 #include "renderer/Renderer.h"
+#include "ui/ContainerHelpers.h"
 #include "ui/LayoutParameter.h"
 
 namespace cocos2d {
@@ -384,13 +385,7 @@ void Layout::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t par
         if (layer >= 0) {
             // The stencil is the layout's box.
             renderer->beginClip(_globalZOrder, layer, false, 1.0f);
-            const float w = _contentSize.width, h = _contentSize.height;
-            const Color4B white(255, 255, 255, 255);
-            V3F_C4B_T2F_Quad quad;
-            quad.bl = {Vec3(0, 0, 0), white, Tex2F()};
-            quad.br = {Vec3(w, 0, 0), white, Tex2F()};
-            quad.tl = {Vec3(0, h, 0), white, Tex2F()};
-            quad.tr = {Vec3(w, h, 0), white, Tex2F()};
+            const V3F_C4B_T2F_Quad quad = boxQuad(_contentSize.width, _contentSize.height, Color4B::WHITE);
             renderer->addQuads(_globalZOrder,
                                drawMaterial(GLProgram::SHADER_NAME_POSITION_COLOR, nullptr, BlendFunc::ALPHA_PREMULTIPLIED),
                                &quad, 1, modelViewTransform(parentTransform));

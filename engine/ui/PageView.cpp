@@ -3,15 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/Touch.h"
 
 namespace cocos2d {
 namespace ui {
-
-namespace {
-// How far a touch moves before it is a drag rather than a press.
-constexpr float kDragThreshold = 7.0f;
-} // namespace
 
 PageView::PageView() {
     setClippingEnabled(true);
@@ -164,31 +158,24 @@ void PageView::update(float delta) {
 
 void PageView::pressPages(Touch* touch) {
     if (!touch) return;
-    _touching = true;
-    _dragging = false;
+    _drag.press(touch);
     _animating = false;
-    _touchStart = _touchLast = touch->getLocation();
 }
 
-void PageView::dragPages(Touch* touch) {
-    if (!touch || !_touching || _pages.empty()) return;
-    const Vec2 at = touch->getLocation();
-    if (!_dragging && at.distance(_touchStart) > kDragThreshold) _dragging = true;
-    const Vec2 delta = at - _touchLast;
-    _touchLast = at;
-    if (!_dragging) return;
-    // Between the first and the last page.
+void PageView::movePages(const Vec2& delta) {
+    if (_pages.empty() || delta == Vec2::ZERO) return;
     const float a = restingScroll(0), b = restingScroll(_pages.size() - 1);
     _scroll = std::clamp(_scroll + (_direction == Direction::HORIZONTAL ? delta.x : delta.y), std::min(a, b),
                          std::max(a, b));
     placePages();
 }
 
+void PageView::dragPages(Touch* touch) { movePages(_drag.move(touch)); }
+
 void PageView::releasePages(Touch* touch) {
-    if (!_touching) return;
-    dragPages(touch);
-    _touching = false;
-    if (!_dragging || _curPageIndex < 0) return;
+    if (!_drag.isTouching()) return;
+    movePages(_drag.release(touch));
+    if (!_drag.isDragging() || _curPageIndex < 0) return;
     const float moved = _scroll - restingScroll(_curPageIndex);
     const float threshold = _usingCustomScrollThreshold ? _customScrollThreshold : pageLength() / 2;
     // Towards the next page: left (horizontal) or up (vertical).
@@ -223,12 +210,12 @@ void PageView::interceptTouchEvent(TouchEventType event, Widget* sender, Touch* 
         case TouchEventType::BEGAN: pressPages(touch); break;
         case TouchEventType::MOVED:
             dragPages(touch);
-            if (_dragging && sender) sender->setHighlighted(false);
+            if (_drag.isDragging() && sender) sender->setHighlighted(false);
             break;
         case TouchEventType::ENDED:
         case TouchEventType::CANCELED:
             releasePages(touch);
-            if (_dragging && sender) sender->setHighlighted(false);
+            if (_drag.isDragging() && sender) sender->setHighlighted(false);
             break;
     }
 }

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "base/Vector.h"
+#include "ui/ContainerHelpers.h"
 #include "ui/Layout.h"
 
 namespace cocos2d {
@@ -79,6 +80,9 @@ private:
     void pressPages(Touch* touch);
     void dragPages(Touch* touch);
     void releasePages(Touch* touch);
+    // Moves the pages by the part of `delta` along the direction, between
+    // the first and the last page.
+    void movePages(const Vec2& delta);
     void animateTo(ssize_t index, bool turning);
 
     Vector<Layout*> _pages;
@@ -91,10 +95,7 @@ private:
     // Where the pages stand along the direction: page i at i * length (to
     // the right) or -i * length (below), plus the scroll.
     float _scroll = 0;
-    bool _touching = false;
-    bool _dragging = false;
-    Vec2 _touchStart;
-    Vec2 _touchLast;
+    TouchDrag _drag;
     bool _animating = false;
     bool _turning = false;
     bool _updateScheduled = false;

@@ -288,40 +288,31 @@ void ScrollView::interceptTouchEvent(TouchEventType event, Widget* sender, Touch
         case TouchEventType::BEGAN: handlePress(touch); break;
         case TouchEventType::MOVED:
             handleMove(touch);
-            if (_dragging && sender) sender->setHighlighted(false);
+            if (isDragging() && sender) sender->setHighlighted(false);
             break;
         case TouchEventType::ENDED:
         case TouchEventType::CANCELED:
             handleRelease(touch);
-            if (_dragging && sender) sender->setHighlighted(false);
+            if (isDragging() && sender) sender->setHighlighted(false);
             break;
     }
 }
 
 void ScrollView::handlePress(Touch* touch) {
     if (!touch) return;
-    _touching = true;
-    _dragging = false;
+    _drag.press(touch);
     _autoScrolling = false;
-    _touchStart = _touchLast = touch->getLocation();
 }
 
-void ScrollView::handleMove(Touch* touch) {
-    if (!touch || !_touching) return;
-    const Vec2 at = touch->getLocation();
-    if (!_dragging && at.distance(_touchStart) > kDragThreshold) _dragging = true;
-    Vec2 delta = at - _touchLast;
-    _touchLast = at;
-    if (!_dragging) return;
+void ScrollView::moveAlongDirection(Vec2 delta) {
     if (!scrollsHorizontally(_direction)) delta.x = 0;
     if (!scrollsVertically(_direction)) delta.y = 0;
-    moveInnerContainer(clampedPosition(getInnerContainerPosition() + delta));
+    if (delta != Vec2::ZERO) moveInnerContainer(clampedPosition(getInnerContainerPosition() + delta));
 }
 
-void ScrollView::handleRelease(Touch* touch) {
-    if (touch && _touching) handleMove(touch);
-    _touching = false;
-}
+void ScrollView::handleMove(Touch* touch) { moveAlongDirection(_drag.move(touch)); }
+
+void ScrollView::handleRelease(Touch* touch) { moveAlongDirection(_drag.release(touch)); }
 
 // --- scroll bars ---
 
@@ -483,13 +474,8 @@ void ScrollViewBar::onScrolled(const Vec2& outOfBoundary) {
 
 void ScrollViewBar::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     if (!drawsInto(renderer)) return;
-    const Color4B colour(_displayedColor.r, _displayedColor.g, _displayedColor.b, _displayedOpacity);
-    const float w = _contentSize.width, h = _contentSize.height;
-    V3F_C4B_T2F_Quad quad;
-    quad.bl = {Vec3(0, 0, 0), colour, Tex2F()};
-    quad.br = {Vec3(w, 0, 0), colour, Tex2F()};
-    quad.tl = {Vec3(0, h, 0), colour, Tex2F()};
-    quad.tr = {Vec3(w, h, 0), colour, Tex2F()};
+    const V3F_C4B_T2F_Quad quad = boxQuad(_contentSize.width, _contentSize.height,
+                                          Color4B(_displayedColor.r, _displayedColor.g, _displayedColor.b, _displayedOpacity));
     renderer->addQuads(_globalZOrder, drawMaterial(GLProgram::SHADER_NAME_POSITION_COLOR, nullptr, BlendFunc::ALPHA_NON_PREMULTIPLIED),
                        &quad, 1, transform);
 }

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "2d/ProtectedNode.h"
+#include "ui/ContainerHelpers.h"
 #include "ui/Layout.h"
 
 namespace cocos2d {
@@ -38,9 +39,6 @@ public:
         AUTOSCROLL_ENDED
     };
     using ccScrollViewCallback = std::function<void(Ref*, EventType)>;
-
-    // How far a touch moves before it is a drag rather than a press.
-    static constexpr float kDragThreshold = 7.0f;
 
     static ScrollView* create() { return makeWidget<ScrollView>(); }
     static Ref* createInstance() { return create(); }
@@ -161,10 +159,12 @@ protected:
     void moveInnerContainer(const Vec2& position);
     void dispatchEvent(EventType type);
     // Whether the touch under way has moved past the drag threshold.
-    bool isDragging() const { return _dragging; }
+    bool isDragging() const { return _drag.isDragging(); }
     virtual void handlePress(Touch* touch);
     virtual void handleMove(Touch* touch);
     virtual void handleRelease(Touch* touch);
+    // Moves the container by the part of `delta` along the direction.
+    void moveAlongDirection(Vec2 delta);
 
 private:
     void updateScrollBars();
@@ -177,10 +177,7 @@ private:
     bool _inertiaScrollEnabled = true;
     ccScrollViewCallback _eventCallback;
 
-    bool _touching = false;
-    bool _dragging = false;
-    Vec2 _touchStart;
-    Vec2 _touchLast;
+    TouchDrag _drag;
 
     bool _autoScrolling = false;
     bool _updateScheduled = false;
