@@ -31,11 +31,27 @@ void ListView::pushBackCustomItem(Widget* item) { insertCustomItem(item, _items.
 
 void ListView::insertCustomItem(Widget* item, ssize_t index) {
     if (!item || item->getParent() || index < 0 || index > _items.size()) return;
-    ScrollView::addChild(item);
-    // Refused by the container (an ancestor of the view): no item.
-    if (item->getParent() != getInnerContainer()) return;
+    ScrollView::addChild(item, item->getLocalZOrder(), item->getName());
+    adoptItem(item, index);
+}
+
+// A widget child is an item; one the container refused (an ancestor of the
+// view) is none.
+void ListView::adoptItem(Node* child, ssize_t index) {
+    auto* item = dynamic_cast<Widget*>(child);
+    if (!item || item->getParent() != getInnerContainer() || _items.contains(item)) return;
     _items.insert(index, item);
     requestDoLayout();
+}
+
+void ListView::addChild(Node* child, int localZOrder, int tag) {
+    ScrollView::addChild(child, localZOrder, tag);
+    adoptItem(child, _items.size());
+}
+
+void ListView::addChild(Node* child, int localZOrder, const std::string& name) {
+    ScrollView::addChild(child, localZOrder, name);
+    adoptItem(child, _items.size());
 }
 
 void ListView::removeLastItem() { removeItem(_items.size() - 1); }

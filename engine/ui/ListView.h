@@ -74,6 +74,10 @@ public:
                       float timeInSec);
 
     void doLayout() override;
+    // Widget children are items, after the others.
+    using ScrollView::addChild;
+    void addChild(Node* child, int localZOrder, int tag) override;
+    void addChild(Node* child, int localZOrder, const std::string& name) override;
     void removeChild(Node* child, bool cleanup = true) override;
     void removeAllChildrenWithCleanup(bool cleanup) override;
 
@@ -91,6 +95,7 @@ protected:
 
 private:
     void layOutIfRequested();
+    void adoptItem(Node* child, ssize_t index);
     // The item that holds `widget` (or is it), or null.
     Widget* itemHolding(Node* widget) const;
     Widget* itemAt(const Vec2& worldPoint) const;

@@ -218,6 +218,73 @@ TEST_F(LaunchedHostTest, ScrollsMoveFrameByFrameAndSlowDownWhenAttenuated) {
     EXPECT_EQ(view->getInnerContainerPosition().y, 0) << "a jump ends the scroll";
 }
 
+// Children 20x10, anchored at their centre, in a 100x100 layout; margins
+// left, top, right, bottom.
+TEST_F(LaunchedHostTest, MarginsMoveChildrenAwayFromWhatTheyArePlacedAgainst) {
+    using G = ui::LinearLayoutParameter::LinearGravity;
+    using A = ui::RelativeLayoutParameter::RelativeAlign;
+    auto child = [](ui::Layout* layout, ui::LayoutParameter* parameter, const ui::Margin& margin) {
+        auto* widget = ui::Widget::create();
+        widget->ignoreContentAdaptWithSize(false);
+        widget->setContentSize(Size(20, 10));
+        parameter->setMargin(margin);
+        widget->setLayoutParameter(parameter);
+        layout->addChild(widget);
+        return widget;
+    };
+    auto linear = [](G gravity) {
+        auto* p = ui::LinearLayoutParameter::create();
+        p->setGravity(gravity);
+        return p;
+    };
+    const struct {
+        ui::Layout::Type type;
+        G gravity[2];
+        ui::Margin margin[2];
+        Vec2 expected[2];
+    } linearCases[] = {
+        {ui::Layout::Type::VERTICAL, {G::LEFT, G::RIGHT}, {{5, 3, 0, 2}, {0, 4, 6, 0}}, {{15, 92}, {84, 76}}},
+        {ui::Layout::Type::VERTICAL, {G::CENTER_HORIZONTAL, G::NONE}, {{4, 0, 0, 0}, {3, 0, 0, 0}}, {{54, 95}, {13, 85}}},
+        {ui::Layout::Type::HORIZONTAL, {G::TOP, G::BOTTOM}, {{2, 3, 4, 0}, {1, 0, 0, 6}}, {{12, 92}, {37, 11}}},
+        {ui::Layout::Type::HORIZONTAL, {G::CENTER_VERTICAL, G::NONE}, {{0, 0, 0, 4}, {0, 0, 0, 0}}, {{10, 54}, {30, 5}}},
+    };
+    for (const auto& c : linearCases) {
+        auto* layout = ui::Layout::create();
+        layout->setContentSize(Size(100, 100));
+        layout->setLayoutType(c.type);
+        ui::Widget* a = child(layout, linear(c.gravity[0]), c.margin[0]);
+        ui::Widget* b = child(layout, linear(c.gravity[1]), c.margin[1]);
+        layout->forceDoLayout();
+        EXPECT_EQ(a->getPosition(), c.expected[0]) << static_cast<int>(c.gravity[0]);
+        EXPECT_EQ(b->getPosition(), c.expected[1]) << static_cast<int>(c.gravity[1]);
+    }
+
+    // The sibling "a" is centred: its box runs from (40, 45) to (60, 55).
+    const struct {
+        A align;
+        ui::Margin margin;
+        Vec2 expected;
+    } relativeCases[] = {
+        {A::PARENT_TOP_LEFT, {2, 3, 0, 0}, {12, 92}},        {A::PARENT_TOP_RIGHT, {0, 3, 4, 0}, {86, 92}},
+        {A::PARENT_LEFT_BOTTOM, {2, 0, 0, 3}, {12, 8}},      {A::PARENT_RIGHT_BOTTOM, {0, 0, 4, 3}, {86, 8}},
+        {A::LOCATION_ABOVE_LEFTALIGN, {1, 0, 0, 2}, {51, 62}}, {A::LOCATION_LEFT_OF_CENTER, {0, 0, 3, 0}, {27, 50}},
+        {A::LOCATION_RIGHT_OF_CENTER, {3, 0, 0, 0}, {73, 50}}, {A::LOCATION_BELOW_RIGHTALIGN, {0, 2, 1, 0}, {49, 38}},
+    };
+    for (const auto& c : relativeCases) {
+        auto* layout = ui::RelativeBox::create(Size(100, 100));
+        auto* p = ui::RelativeLayoutParameter::create();
+        p->setAlign(c.align);
+        p->setRelativeToWidgetName("a");
+        ui::Widget* b = child(layout, p, c.margin);
+        auto* q = ui::RelativeLayoutParameter::create();
+        q->setAlign(A::CENTER_IN_PARENT);
+        q->setRelativeName("a");
+        child(layout, q, {});
+        layout->forceDoLayout();
+        EXPECT_EQ(b->getPosition(), c.expected) << static_cast<int>(c.align);
+    }
+}
+
 TEST_F(HostTest, ContainerFailuresNameTheModuleSource) {
     launch();
     eval("var l = new ccui.Layout(); var s = new ccui.ScrollView(); var list = new ccui.ListView();");

@@ -9,22 +9,20 @@ function sized(w, h) {
     widget.setContentSize(size(w, h));
     return widget;
 }
+function rgb(r, g, b) { return {r: r, g: g, b: b}; }
 function xy(node) { return node.getPosition().x + "," + node.getPosition().y; }
-function linear(gravity, margin) {
+function linear(gravity) {
     var p = new ccui.LinearLayoutParameter();
     p.setGravity(gravity);
-    if (margin) p.setMargin(margin);
     return p;
 }
-function relative(align, name, toName, margin) {
+function relative(align, name, toName) {
     var p = new ccui.RelativeLayoutParameter();
     p.setAlign(align);
     if (name) p.setRelativeName(name);
     if (toName) p.setRelativeToWidgetName(toName);
-    if (margin) p.setMargin(margin);
     return p;
 }
-function margin(l, t, r, b) { return {left: l, top: t, right: r, bottom: b}; }
 
 // Each case: the call, and the message it raises.
 function expectMessages(cases) {
@@ -49,9 +47,10 @@ test("declared lengths", function () {
 
 test("background colours, image and their failures", function () {
     var l = new ccui.Layout();
-    l.setBackGroundColor(cc.color(1, 2, 3));
-    assertEq(JSON.stringify(l.getBackGroundColor()), JSON.stringify(cc.color(1, 2, 3)));
-    l.setBackGroundColor(cc.color(4, 5, 6), cc.color(7, 8, 9));
+    l.setBackGroundColor(rgb(1, 2, 3));
+    var c = l.getBackGroundColor();
+    assertEq([c.r, c.g, c.b].join(), "1,2,3");
+    l.setBackGroundColor(rgb(4, 5, 6), rgb(7, 8, 9));
     assertEq(l.getBackGroundStartColor().r + "," + l.getBackGroundEndColor().b, "4,9");
     assertEq(l.getBackGroundColor().r, 1, "the plain colour stays");
     l.setBackGroundColorType(2);
@@ -59,7 +58,7 @@ test("background colours, image and their failures", function () {
     l.setBackGroundColorVector(pt(1, 0));
     assertEq(JSON.stringify(l.getBackGroundColorVector()), JSON.stringify(pt(1, 0)));
     expectMessages([
-        [function () { l.setBackGroundColor(cc.color(1, 2, 3), 5); },
+        [function () { l.setBackGroundColor(rgb(1, 2, 3), 5); },
          "js_cocos2dx_ui_Layout_setBackGroundColor : wrong number of arguments"],
         [function () { l.setBackGroundColor(); }, "js_cocos2dx_ui_Layout_setBackGroundColor : wrong number of arguments"],
         [function () { l.setBackGroundImage("a.png", "x"); },
@@ -74,7 +73,7 @@ test("background colours, image and their failures", function () {
     assertEq(l.getBackGroundImageTextureSize().width, 0);
     l.setLayoutType(1.9);
     assertEq(l.getLayoutType(), 1);
-    l.setBackGroundImageCapInsets(cc.rect(1, 2, 3, 4));
+    l.setBackGroundImageCapInsets({x: 1, y: 2, width: 3, height: 4});
     assertEq(l.getBackGroundImageCapInsets().height, 4);
     l.setClippingEnabled(true);
     l.setClippingType(1);
@@ -121,16 +120,17 @@ test("createInstance gives objects of the dynamic class", function () {
     });
 });
 
-test("vertical and horizontal layouts place children with margins and gravity", function () {
+test("vertical and horizontal layouts place children by gravity", function () {
     // Children 20x10, anchored at their centre; a 100x100 layout.
+    // Margins are set natively (their script accessors are bound elsewhere).
     var cases = [
-        // type, [gravity, margin] per child, expected positions
-        [1, [[0, null], [0, null]], "10,95;10,85"],
-        [1, [[1, margin(5, 3, 0, 2)], [3, margin(0, 4, 6, 0)]], "15,92;84,76"],
-        [1, [[6, margin(4, 0, 0, 0)], [6, null]], "54,95;50,85"],
-        [2, [[0, null], [0, null]], "10,5;30,5"],
-        [2, [[2, margin(2, 3, 4, 0)], [4, margin(1, 0, 0, 6)]], "12,92;37,11"],
-        [2, [[5, null], [5, margin(0, 0, 0, 4)]], "10,50;30,54"],
+        // type, [gravity] per child, expected positions
+        [1, [[0], [0]], "10,95;10,85"],
+        [1, [[1], [3]], "10,95;90,85"],
+        [1, [[6], [6]], "50,95;50,85"],
+        [2, [[0], [0]], "10,5;30,5"],
+        [2, [[2], [4]], "10,95;30,5"],
+        [2, [[5], [5]], "10,50;30,50"],
     ];
     cases.forEach(function (c, i) {
         var l = new ccui.Layout();
@@ -138,7 +138,7 @@ test("vertical and horizontal layouts place children with margins and gravity", 
         l.setLayoutType(c[0]);
         var children = c[1].map(function (p) {
             var w = sized(20, 10);
-            w.setLayoutParameter(linear(p[0], p[1]));
+            w.setLayoutParameter(linear(p[0]));
             l.addChild(w);
             return w;
         });
@@ -150,22 +150,20 @@ test("vertical and horizontal layouts place children with margins and gravity", 
 test("relative layouts align to the layout and to named siblings", function () {
     // A 100x100 layout; the anchor child "a" is 20x10 at the centre.
     var cases = [
-        [1, margin(2, 3, 0, 0), "12,92"], [3, margin(0, 3, 4, 0), "86,92"], [5, null, "50,50"],
-        [7, margin(2, 0, 0, 3), "12,8"], [9, margin(0, 0, 4, 3), "86,8"], [8, null, "50,5"],
-        [10, margin(1, 0, 0, 2), "51,62"], [11, null, "50,60"], [14, margin(0, 0, 3, 0), "27,50"],
-        [17, margin(3, 0, 0, 0), "73,50"], [21, margin(0, 2, 1, 0), "49,38"], [15, null, "30,50"],
+        [1, "10,95"], [3, "90,95"], [5, "50,50"], [7, "10,5"], [9, "90,5"], [8, "50,5"], [10, "50,60"],
+        [11, "50,60"], [14, "30,50"], [17, "70,50"], [21, "50,40"], [15, "30,50"], [0, "10,95"],
     ];
     cases.forEach(function (c, i) {
         var l = ccui.RelativeBox.create(size(100, 100));
         var b = sized(20, 10);
-        b.setLayoutParameter(relative(c[0], "b", "a", c[1]));
+        b.setLayoutParameter(relative(c[0], "b", "a"));
         l.addChild(b);  // before its sibling: placed after it all the same
         var a = sized(20, 10);
         a.setLayoutParameter(relative(5, "a"));
         l.addChild(a);
         l.forceDoLayout();
         assertEq(xy(a), "50,50", "case " + i);
-        assertEq(xy(b), c[2], "case " + i);
+        assertEq(xy(b), c[1], "case " + i);
     });
     // A sibling name that nobody carries leaves the child where it was.
     var l = ccui.RelativeBox.create(size(100, 100));
@@ -238,7 +236,7 @@ test("scroll view settings are kept and reported", function () {
         s[c[0]](c[2]);
         assertEq(s[c[1]](), c[2], c[0]);
     });
-    s.setScrollBarColor(cc.color(9, 8, 7));
+    s.setScrollBarColor(rgb(9, 8, 7));
     assertEq(s.getScrollBarColor().g, 8);
     s.setScrollBarPositionFromCorner(pt(3, 4));
     assertEq(s.getScrollBarPositionFromCornerForVertical().y, 4);
@@ -324,6 +322,16 @@ test("list view items keep their order and their objects", function () {
     list.removeAllItems();
     assertEq(list.getItems().length, 0);
     list.removeLastItem();
+
+    // Widget children are items, and copies of the list keep copies of them.
+    var extra = sized(10, 10);
+    list.addChild(extra);
+    list.addChild(new cc.Node());
+    assertEq(list.getItems().length, 1, "only widgets are items");
+    assert(list.getItem(0) === extra);
+    var copy = list.clone();
+    assertEq(copy.getItems().length, 1);
+    assert(copy.getItem(0) !== extra && copy.getItem(0).getContentSize().width === 10);
 });
 
 test("list view items are laid out along the direction", function () {
