@@ -295,7 +295,7 @@ TEST_F(HostTest, ContainerFailuresNameTheModuleSource) {
                   "js_cocos2dx_ui_ScrollViewBar_constructor");
     expectFailure("list.getItem(NaN)", "js_cocos2dx_ui_ListView_getItem : Error processing arguments",
                   "js_cocos2dx_ui_ListView_getItem");
-    expectFailure("l.setBackGroundColor(cc.color(1, 2, 3), 5)",
+    expectFailure("l.setBackGroundColor({r: 1, g: 2, b: 3}, 5)",
                   "js_cocos2dx_ui_Layout_setBackGroundColor : wrong number of arguments", nullptr);
     expectFailure("list.scrollToItem(0, {x: 0, y: 0})", "js_cocos2dx_ui_ListView_scrollToItem : wrong number of arguments",
                   nullptr);
