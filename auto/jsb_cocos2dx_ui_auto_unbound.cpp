@@ -5,12 +5,4 @@
 #define JSB_UI_UNBOUND(Fragment) \
     const jsb::ClassTables js_cocos2dx_ui_##Fragment##_tables = {jsb::kNoFunctions, nullptr};
 
-JSB_UI_UNBOUND(Layout)
-JSB_UI_UNBOUND(RelativeBox)
-JSB_UI_UNBOUND(VBox)
-JSB_UI_UNBOUND(ScrollView)
-JSB_UI_UNBOUND(ListView)
-JSB_UI_UNBOUND(ScrollViewBar)
-JSB_UI_UNBOUND(HBox)
-JSB_UI_UNBOUND(PageView)
 JSB_UI_UNBOUND(EditBox)

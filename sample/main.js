@@ -37,6 +37,7 @@ var Stage = cc.Layer.extend({
         this.addStartMenu();
         this.addControls();
         this.addCaption();
+        this.addItemList();
     },
     // A text widget with a shadow as the caption, kept at the top left by a
     // layout component's margins.
@@ -105,6 +106,34 @@ var Stage = cc.Layer.extend({
         });
         this.addChild(slider);
         cc.log("Quillomar sample: a button, a check box and a slider wait at the bottom left");
+    },
+    // A list of a few coloured items at the bottom right: a drag scrolls it,
+    // and a click selects an item, which is logged.
+    addItemList: function () {
+        var list = ccui.ListView.create();
+        list.setContentSize({width: 160, height: 110});
+        list.setPosition(this.getContentSize().width - 176, 16);
+        list.setItemsMargin(4);
+        list.setBackGroundColorType(1);  // solid
+        list.setBackGroundColor({r: 20, g: 20, b: 30});
+        list.setBackGroundColorOpacity(160);
+        ["Meadow", "Shore", "Forest", "Hills", "Marsh", "Heath"].forEach(function (name, i) {
+            var item = ccui.Layout.create();
+            item.setContentSize({width: 160, height: 32});
+            item.setBackGroundColorType(1);
+            item.setBackGroundColor({r: 60 + 30 * (i % 2), g: 90, b: 140});
+            var label = cc.Label.createWithSystemFont(name, "DejaVu Sans", 18);
+            label.setPosition(80, 16);
+            item.addChild(label);
+            // The list has selected the item by the time its click arrives.
+            item.setTouchEnabled(true);
+            item.addClickEventListener(function () {
+                cc.log("Quillomar sample: selected " + name + " (item " + list.getCurSelectedIndex() + ")");
+            });
+            list.pushBackCustomItem(item);
+        });
+        this.addChild(list);
+        cc.log("Quillomar sample: the list holds " + list.getItems().length + " items");
     },
     // A ready-made sun glowing at the block's centre, carried with it.
     addSparks: function () {

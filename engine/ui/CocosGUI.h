@@ -6,6 +6,8 @@
 #include "ui/Layout.h"
 #include "ui/LayoutComponent.h"
 #include "ui/LayoutParameter.h"
+#include "ui/ListView.h"
+#include "ui/PageView.h"
 #include "ui/RichText.h"
 #include "ui/Scale9Sprite.h"
 #include "ui/ScrollView.h"
