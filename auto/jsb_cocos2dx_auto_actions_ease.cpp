@@ -77,16 +77,13 @@ struct RateEaseTable : jsb::Table<E, Prefix> {
     };
 };
 
-// create(action), then create(action, period); declared with the one
-// argument it needs at least (the binder's count of static overloads reads a
-// leading object parameter as `this`).
+// create(action), then create(action, period).
 template <class E, jsb::Name Prefix>
 struct ElasticEaseTable : jsb::Table<E, Prefix> {
     using Rows = jsb::Table<E, Prefix>;
     static constexpr JSFunctionSpec methods[] = {Rows::template ctor<>(), JS_FS_END};
     static constexpr JSFunctionSpec statics[] = {
-        JS_FN("create", (jsb::overloaded<Rows::template nameOf<"create">, void, createFrom<E>, createFrom<E, float>>), 1,
-              jsb::kFunctionFlags),
+        Rows::template staticOverloads<"create", createFrom<E>, createFrom<E, float>>("create"),
         JS_FS_END,
     };
 };

@@ -79,14 +79,8 @@ struct Scale9SpriteTable : jsb::Table<Scale9Sprite, jsb::ui::prefix<"Scale9Sprit
                              Scale9Sprite*(const std::string&, const Rect&), Scale9Sprite*(const std::string&)),
         JSB_STATIC_OVERLOADS(createWithSpriteFrameName, Scale9Sprite*(const std::string&, const Rect&),
                              Scale9Sprite*(const std::string&)),
-        // Its declared length given here: the binder's count of the fewest
-        // arguments takes a static function whose first parameter is an
-        // object for an instance adapter, and would say 0.
-        JS_FN("createWithSpriteFrame",
-              (jsb::overloaded<nameOf<"createWithSpriteFrame">, void,
-                               jsb::sig<Scale9Sprite*(SpriteFrame*, const Rect&)>(&Class::createWithSpriteFrame),
-                               jsb::sig<Scale9Sprite*(SpriteFrame*)>(&Class::createWithSpriteFrame)>),
-              1, jsb::kFunctionFlags),
+        JSB_STATIC_OVERLOADS(createWithSpriteFrame, Scale9Sprite*(SpriteFrame*, const Rect&),
+                             Scale9Sprite*(SpriteFrame*)),
         JS_FS_END};
 };
 

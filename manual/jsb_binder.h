@@ -564,36 +564,35 @@ decltype(auto) readArgument(T&& arg) {
         return std::forward<T>(arg);
 }
 
-template <auto F, std::size_t I, auto Read, class Member, class Seq>
+// Const and non-const members alike: MemberSignature gives their parts.
+template <auto F, std::size_t I, auto Read, class Sig = MemberSignature<decltype(F)>,
+          class Args = typename Sig::Args, class Seq = std::make_index_sequence<Sig::Args::arity>>
 struct ReadingAdapter;
-template <auto F, std::size_t I, auto Read, class R, class C, class... A, std::size_t... K>
-struct ReadingAdapter<F, I, Read, R (C::*)(A...), std::index_sequence<K...>> {
+template <auto F, std::size_t I, auto Read, class Sig, class... A, std::size_t... K>
+struct ReadingAdapter<F, I, Read, Sig, Params<A...>, std::index_sequence<K...>> {
     template <std::size_t J, class T>
     using Param = std::conditional_t<J == I, const ReadWith<std::remove_cvref_t<T>, Read>&, T>;
-    static R call(C* self, Param<K, A>... args) { return (self->*F)(readArgument<K == I>(args)...); }
-};
-template <auto F, std::size_t I, auto Read, class R, class C, class... A, std::size_t... K>
-struct ReadingAdapter<F, I, Read, R (C::*)(A...) const, std::index_sequence<K...>> {
-    template <std::size_t J, class T>
-    using Param = std::conditional_t<J == I, const ReadWith<std::remove_cvref_t<T>, Read>&, T>;
-    static R call(C* self, Param<K, A>... args) { return (self->*F)(readArgument<K == I>(args)...); }
+    static typename Sig::Ret call(typename Sig::Self* self, Param<K, A>... args) {
+        return (self->*F)(readArgument<K == I>(args)...);
+    }
 };
 
 // The adapter binding member F with parameter I read by `Read`.
 template <auto F, std::size_t I, auto Read>
     requires(I < MemberSignature<decltype(F)>::Args::arity)
-constexpr auto reading =
-    &ReadingAdapter<F, I, Read, decltype(F), std::make_index_sequence<MemberSignature<decltype(F)>::Args::arity>>::call;
+constexpr auto reading = &ReadingAdapter<F, I, Read>::call;
 
 // --- class tables ------------------------------------------------------------------
 
 // Method flags of bound natives: enumerable and permanent.
 inline constexpr unsigned kFunctionFlags = JSPROP_PERMANENT | JSPROP_ENUMERATE;
 
-template <auto... Fs>
+// Static rows take every parameter from the arguments; an instance row's
+// free function may be an adapter whose first parameter is `this`.
+template <bool Static, auto... Fs>
 constexpr unsigned fewestArguments() {
     auto required = []<auto F>() {
-        if constexpr (requires { typename MemberSignature<decltype(F)>::Self; })
+        if constexpr (!Static && requires { typename MemberSignature<decltype(F)>::Self; })
             return MemberSignature<decltype(F)>::Args::required;
         else
             return StaticSignature<decltype(F)>::Args::required;
@@ -626,11 +625,11 @@ struct Table {
     }
     template <Name Member, auto... Fs>
     static constexpr JSFunctionSpec overloads(const char* script) {
-        return JS_FN(script, (jsb::overloaded<nameOf<Member>, C, Fs...>), fewestArguments<Fs...>(), kFunctionFlags);
+        return JS_FN(script, (jsb::overloaded<nameOf<Member>, C, Fs...>), (fewestArguments<false, Fs...>()), kFunctionFlags);
     }
     template <Name Member, auto... Fs>
     static constexpr JSFunctionSpec staticOverloads(const char* script) {
-        return JS_FN(script, (jsb::overloaded<nameOf<Member>, void, Fs...>), fewestArguments<Fs...>(), kFunctionFlags);
+        return JS_FN(script, (jsb::overloaded<nameOf<Member>, void, Fs...>), (fewestArguments<true, Fs...>()), kFunctionFlags);
     }
     // Overloads of one member by their signatures: JSB_OVERLOADS(setScale, void(float), void(float, float)).
     template <Name Member, class Pick, class... Sigs>

@@ -62,26 +62,28 @@ void GridAction::stop() {
 
 GridBase* Grid3DAction::newGrid() const { return Grid3D::create(_gridSize, gridRect()); }
 
-bool Grid3DAction::takesGridSize(const Size& size) const { return Grid3D::takesGridSize(size); }
-
 bool Grid3DAction::drawsThrough(const GridBase* grid) const { return dynamic_cast<const Grid3D*>(grid) != nullptr; }
+
+// The running grid is always of the action's kind, made by newGrid or taken
+// over once drawsThrough accepted it, so the per-vertex accessors need not
+// check its type.
 
 Rect GridAction::runningRect() const { return _grid ? _grid->getGridRect() : gridRect(); }
 
 Rect Grid3DAction::getGridRect() const { return runningRect(); }
 
 Vec3 Grid3DAction::getVertex(const Vec2& position) const {
-    auto* grid = dynamic_cast<const Grid3D*>(runningGrid());
+    auto* grid = static_cast<const Grid3D*>(runningGrid());
     return grid ? grid->getVertex(position) : Vec3();
 }
 
 Vec3 Grid3DAction::getOriginalVertex(const Vec2& position) const {
-    auto* grid = dynamic_cast<const Grid3D*>(runningGrid());
+    auto* grid = static_cast<const Grid3D*>(runningGrid());
     return grid ? grid->getOriginalVertex(position) : Vec3();
 }
 
 void Grid3DAction::setVertex(const Vec2& position, const Vec3& vertex) {
-    if (auto* grid = dynamic_cast<Grid3D*>(runningGrid())) grid->setVertex(position, vertex);
+    if (auto* grid = static_cast<Grid3D*>(runningGrid())) grid->setVertex(position, vertex);
 }
 
 // TiledGrid3DAction.
@@ -95,17 +97,17 @@ bool TiledGrid3DAction::drawsThrough(const GridBase* grid) const {
 }
 
 Quad3 TiledGrid3DAction::getTile(const Vec2& position) const {
-    auto* grid = dynamic_cast<const TiledGrid3D*>(runningGrid());
+    auto* grid = static_cast<const TiledGrid3D*>(runningGrid());
     return grid ? grid->getTile(position) : Quad3();
 }
 
 Quad3 TiledGrid3DAction::getOriginalTile(const Vec2& position) const {
-    auto* grid = dynamic_cast<const TiledGrid3D*>(runningGrid());
+    auto* grid = static_cast<const TiledGrid3D*>(runningGrid());
     return grid ? grid->getOriginalTile(position) : Quad3();
 }
 
 void TiledGrid3DAction::setTile(const Vec2& position, const Quad3& coords) {
-    if (auto* grid = dynamic_cast<TiledGrid3D*>(runningGrid())) grid->setTile(position, coords);
+    if (auto* grid = static_cast<TiledGrid3D*>(runningGrid())) grid->setTile(position, coords);
 }
 
 void TiledGrid3DAction::showTile(const Vec2& position) { setTile(position, getOriginalTile(position)); }

@@ -64,7 +64,6 @@ public:
 
 protected:
     GridBase* newGrid() const override;
-    bool takesGridSize(const Size& size) const override;
     bool drawsThrough(const GridBase* grid) const override;
 };
 

@@ -338,6 +338,8 @@ TEST_F(BinderTest, DefaultParameters) {
                  {"w.configure(3); w.getValue()", "307"},
                  {"w.configure(3, 4); w.getValue()", "304"},
                  {"t.Widget.prototype.configure.length", "1"},
+                 // A static function's leading object parameter is an argument, not `this`.
+                 {"t.Widget.mix.length", "2"},
                  {"w.configure()", "<exception: Error: js_test_Widget_configure : wrong number of arguments: 0, was "
                                    "expecting 1>"},
                  {"w.configure(1, 2, 3)", "<exception: Error: js_test_Widget_configure : wrong number of arguments: "
