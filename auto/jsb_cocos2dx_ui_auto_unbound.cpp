@@ -5,4 +5,3 @@
 #define JSB_UI_UNBOUND(Fragment) \
     const jsb::ClassTables js_cocos2dx_ui_##Fragment##_tables = {jsb::kNoFunctions, nullptr};
 
-JSB_UI_UNBOUND(EditBox)

@@ -210,18 +210,15 @@ void defineStaticRows(JSContext* cx, JS::HandleObject cc, const StaticRow* rows,
 namespace {
 
 constexpr unsigned kStaticAttrs = JSPROP_READONLY | JSPROP_PERMANENT;
-constexpr unsigned kMethodAttrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
 constexpr unsigned kPermanentAttrs = JSPROP_PERMANENT;
 
-// Rows on the prototype of a registered class (its first registration's).
-void defineOnPrototype(JSContext* cx, const std::type_info& type, const JSFunctionSpec* rows,
-                       unsigned attrs = kMethodAttrs) {
+}  // namespace
+
+void defineOnPrototype(JSContext* cx, const std::type_info& type, const JSFunctionSpec* rows, unsigned attrs) {
     const JSTypeRecord* record = JSTypeRegistry::find(type);
     JS::RootedObject proto(cx, record ? record->prototype.get() : nullptr);
     defineRows(cx, proto, rows, attrs);
 }
-
-}  // namespace
 
 void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global) {
     using namespace cocos2d;

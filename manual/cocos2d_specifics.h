@@ -2,6 +2,8 @@
 
 #include <jsapi.h>
 
+#include <typeinfo>
+
 #include "jsb_binder.h"
 #include "proxy_tables.h"
 
@@ -66,6 +68,10 @@ struct StaticRow {
 // Publishes `rows` (up to JS_FS_END) on `target` with `attrs` in place of the
 // rows' own flags; nothing for a null target.
 void defineRows(JSContext* cx, JS::HandleObject target, const JSFunctionSpec* rows, unsigned attrs);
+// Publishes `rows` on the prototype of the class registered for `type` (its
+// first registration's); nothing when none is.
+void defineOnPrototype(JSContext* cx, const std::type_info& type, const JSFunctionSpec* rows,
+                       unsigned attrs = JSPROP_ENUMERATE | JSPROP_PERMANENT);
 // Publishes static rows on the constructors of cc (up to a null class name).
 void defineStaticRows(JSContext* cx, JS::HandleObject cc, const StaticRow* rows, unsigned attrs);
 

@@ -415,8 +415,12 @@ CheckBox* CheckBox::create(const std::string& backGround, const std::string& cro
 
 void CheckBox::clicked() {
     setSelected(!isSelected());
+    const bool selected = isSelected();
+    retain();
     if (ccCheckBoxCallback callback = _checkBoxEventCallback)
-        callback(this, isSelected() ? EventType::SELECTED : EventType::UNSELECTED);
+        callback(this, selected ? EventType::SELECTED : EventType::UNSELECTED);
+    _checkBoxEventSelector(this, selected ? CHECKBOX_STATE_EVENT_SELECTED : CHECKBOX_STATE_EVENT_UNSELECTED);
+    release();
 }
 
 // --- RadioButton ---
@@ -671,7 +675,10 @@ void Slider::percentFromTouch(Touch* touch) {
 }
 
 void Slider::send(EventType type) {
+    retain();
     if (ccSliderCallback callback = _sliderEventCallback) callback(this, type);
+    if (type == EventType::ON_PERCENTAGE_CHANGED) _sliderEventSelector(this, SLIDER_PERCENTCHANGED);
+    release();
 }
 
 bool Slider::onTouchBegan(Touch* touch, Event* event) {

@@ -172,6 +172,9 @@ private:
     float _zoomScale = 0.1f;
 };
 
+enum CheckBoxEventType { CHECKBOX_STATE_EVENT_SELECTED, CHECKBOX_STATE_EVENT_UNSELECTED };
+using SEL_SelectedStateEvent = void (Ref::*)(Ref*, CheckBoxEventType);
+
 // A click toggles a check box and tells its listener.
 class CheckBox : public AbstractCheckButton {
 public:
@@ -188,6 +191,10 @@ public:
 
     // A new listener replaces the previous one.
     void addEventListener(const ccCheckBoxCallback& callback) { _checkBoxEventCallback = callback; }
+    // Beside the callback; null clears it.
+    void addEventListenerCheckBox(Ref* target, SEL_SelectedStateEvent selector) {
+        _checkBoxEventSelector.set(target, selector);
+    }
 
 protected:
     Widget* createCloneInstance() override { return create(); }
@@ -195,6 +202,7 @@ protected:
 
 private:
     ccCheckBoxCallback _checkBoxEventCallback;
+    SelectorListener<CheckBoxEventType> _checkBoxEventSelector;
 };
 
 class RadioButtonGroup;
@@ -274,6 +282,9 @@ private:
     ccRadioButtonGroupCallback _groupEventCallback;
 };
 
+enum SliderEventType { SLIDER_PERCENTCHANGED };
+using SEL_SlidPercentChangedEvent = void (Ref::*)(Ref*, SliderEventType);
+
 // A bar, a progress bar filled to the integer percent of a maximum, and a
 // ball (normal, pressed, disabled) at that place. A touch or a drag on the
 // slider sets the percent where it is and tells the listener.
@@ -281,6 +292,10 @@ class Slider : public Widget {
 public:
     enum class EventType { ON_PERCENTAGE_CHANGED, ON_SLIDEBALL_DOWN, ON_SLIDEBALL_UP, ON_SLIDEBALL_CANCEL };
     using ccSliderCallback = std::function<void(Ref*, EventType)>;
+    // Told of percentage changes only.
+    void addEventListenerSlider(Ref* target, SEL_SlidPercentChangedEvent selector) {
+        _sliderEventSelector.set(target, selector);
+    }
 
     static Slider* create();
     static Slider* create(const std::string& barTextureName, const std::string& normalBallTextureName,
@@ -359,6 +374,7 @@ private:
     Rect _capInsetsBar, _capInsetsProgressBar;
     float _zoomScale = 0.1f;
     ccSliderCallback _sliderEventCallback;
+    SelectorListener<SliderEventType> _sliderEventSelector;
 };
 
 // One image shown to a float percent, 0..100, filled from the left (LEFT)

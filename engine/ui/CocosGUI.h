@@ -2,6 +2,7 @@
 
 // Every UI class.
 #include "ui/Buttons.h"
+#include "ui/EditBox.h"
 #include "ui/Helper.h"
 #include "ui/Layout.h"
 #include "ui/LayoutComponent.h"

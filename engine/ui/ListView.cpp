@@ -241,7 +241,10 @@ Widget* ListView::itemAt(const Vec2& worldPoint) const {
 }
 
 void ListView::dispatchListEvent(EventType type) {
+    retain();
     if (ccListViewCallback callback = _listViewCallback) callback(this, type);
+    _listViewSelector(this, static_cast<ListViewEventType>(type));
+    release();
 }
 
 void ListView::pressItem(Widget* item) {

@@ -6,6 +6,9 @@
 namespace cocos2d {
 namespace ui {
 
+enum ListViewEventType { LISTVIEW_ONSELECTEDITEM_START, LISTVIEW_ONSELECTEDITEM_END };
+using SEL_ListViewEvent = void (Ref::*)(Ref*, ListViewEventType);
+
 // A scroll view of items, one after another along its direction (from the
 // top, or from the left) with a margin between them, and across by gravity.
 // Default items are clones of the item model. A press released without a
@@ -83,6 +86,8 @@ public:
 
     // A new listener replaces the previous one.
     void addEventListener(const ccListViewCallback& callback) { _listViewCallback = callback; }
+    // Beside the callback; null clears it.
+    void addEventListenerListView(Ref* target, SEL_ListViewEvent selector) { _listViewSelector.set(target, selector); }
     using ScrollView::addEventListener;
 
     void interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch) override;
@@ -116,6 +121,7 @@ private:
     // The item the touch under way began on.
     Widget* _pressedItem = nullptr;
     ccListViewCallback _listViewCallback;
+    SelectorListener<ListViewEventType> _listViewSelector;
 };
 
 } // namespace ui

@@ -146,11 +146,10 @@ void PageView::update(float delta) {
     _animating = false;
     if (_turning) {
         _turning = false;
-        if (ccPageViewCallback callback = _eventCallback) {
-            retain();
-            callback(this, EventType::TURNING);
-            Ref::release();
-        }
+        retain();
+        if (ccPageViewCallback callback = _eventCallback) callback(this, EventType::TURNING);
+        _pageViewSelector(this, PAGEVIEW_EVENT_TURNING);
+        Ref::release();
     }
 }
 

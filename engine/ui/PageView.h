@@ -9,6 +9,9 @@
 namespace cocos2d {
 namespace ui {
 
+enum PageViewEventType { PAGEVIEW_EVENT_TURNING };
+using SEL_PageViewEvent = void (Ref::*)(Ref*, PageViewEventType);
+
 // A layout that shows one of its pages (layouts the size of the view) at a
 // time, the others beside it along its direction: to the right, or below.
 // A drag moves the pages; released past the threshold (the custom one when
@@ -59,6 +62,8 @@ public:
 
     // A new listener replaces the previous one.
     void addEventListener(const ccPageViewCallback& callback) { _eventCallback = callback; }
+    // Beside the callback; null clears it.
+    void addEventListenerPageView(Ref* target, SEL_PageViewEvent selector) { _pageViewSelector.set(target, selector); }
 
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
@@ -91,6 +96,7 @@ private:
     float _customScrollThreshold = 0;
     bool _usingCustomScrollThreshold = false;
     ccPageViewCallback _eventCallback;
+    SelectorListener<PageViewEventType> _pageViewSelector;
 
     // Where the pages stand along the direction: page i at i * length (to
     // the right) or -i * length (below), plus the scroll.

@@ -127,7 +127,10 @@ void ScrollView::moveInnerContainer(const Vec2& position) {
 }
 
 void ScrollView::dispatchEvent(EventType type) {
+    retain();
     if (ccScrollViewCallback callback = _eventCallback) callback(this, type);
+    if (type <= EventType::BOUNCE_RIGHT) _scrollViewSelector(this, static_cast<ScrollviewEventType>(type));
+    release();
 }
 
 // --- jumps and scrolls ---

@@ -11,6 +11,19 @@ namespace ui {
 
 class ScrollViewBar;
 
+enum ScrollviewEventType {
+    SCROLLVIEW_EVENT_SCROLL_TO_TOP,
+    SCROLLVIEW_EVENT_SCROLL_TO_BOTTOM,
+    SCROLLVIEW_EVENT_SCROLL_TO_LEFT,
+    SCROLLVIEW_EVENT_SCROLL_TO_RIGHT,
+    SCROLLVIEW_EVENT_SCROLLING,
+    SCROLLVIEW_EVENT_BOUNCE_TOP,
+    SCROLLVIEW_EVENT_BOUNCE_BOTTOM,
+    SCROLLVIEW_EVENT_BOUNCE_LEFT,
+    SCROLLVIEW_EVENT_BOUNCE_RIGHT
+};
+using SEL_ScrollViewEvent = void (Ref::*)(Ref*, ScrollviewEventType);
+
 // A layout whose children live in one inner container that moves inside the
 // view. The container is at least as large as the view, anchored at its
 // bottom-left corner, and its position runs from (view - container) (right
@@ -115,6 +128,10 @@ public:
 
     // A new listener replaces the previous one.
     void addEventListener(const ccScrollViewCallback& callback) { _eventCallback = callback; }
+    // Beside the callback, told of the events up to the bounces; null clears it.
+    void addEventListenerScrollView(Ref* target, SEL_ScrollViewEvent selector) {
+        _scrollViewSelector.set(target, selector);
+    }
 
     // --- children: those of the inner container ---
     using Layout::addChild;
@@ -176,6 +193,7 @@ private:
     bool _bounceEnabled = false;
     bool _inertiaScrollEnabled = true;
     ccScrollViewCallback _eventCallback;
+    SelectorListener<ScrollviewEventType> _scrollViewSelector;
 
     TouchDrag _drag;
 

@@ -378,13 +378,12 @@ void TextField::onSizeChanged() { centre(this, _textFieldRenderer); }
 
 void TextField::tell(UICCTextField::Event event) {
     if (event == UICCTextField::Event::INSERT || event == UICCTextField::Event::DELETE) rendererChanged();
-    if (!_eventCallback) return;
     static constexpr EventType kTypes[] = {EventType::ATTACH_WITH_IME, EventType::DETACH_WITH_IME,
                                            EventType::INSERT_TEXT, EventType::DELETE_BACKWARD};
     // The listener may drop the field's last reference.
     retain();
-    ccTextFieldCallback callback = _eventCallback;
-    callback(this, kTypes[static_cast<int>(event)]);
+    if (ccTextFieldCallback callback = _eventCallback) callback(this, kTypes[static_cast<int>(event)]);
+    _textFieldSelector(this, static_cast<TextFiledEventType>(event));
     release();
 }
 

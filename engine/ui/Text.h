@@ -216,6 +216,14 @@ private:
     std::function<void(Event)> _listener;
 };
 
+enum TextFiledEventType {
+    TEXTFIELD_EVENT_ATTACH_WITH_IME,
+    TEXTFIELD_EVENT_DETACH_WITH_IME,
+    TEXTFIELD_EVENT_INSERT_TEXT,
+    TEXTFIELD_EVENT_DELETE_BACKWARD
+};
+using SEL_TextFieldEvent = void (Ref::*)(Ref*, TextFiledEventType);
+
 // An editable text widget around a UICCTextField: a click on it attaches the
 // text input when attaching is on; typed text, backspace and Enter then act
 // on it, and each event reaches the listener.
@@ -233,6 +241,10 @@ public:
 
     // A new listener replaces the previous one.
     void addEventListener(const ccTextFieldCallback& callback) { _eventCallback = callback; }
+    // Beside the callback; null clears it.
+    void addEventListenerTextField(Ref* target, SEL_TextFieldEvent selector) {
+        _textFieldSelector.set(target, selector);
+    }
 
     void attachWithIME() { _textFieldRenderer->attachWithIME(); }
     // A touch went elsewhere: the input is let go.
@@ -304,14 +316,7 @@ protected:
     bool _useTouchArea = false;
     Size _touchSize;
     ccTextFieldCallback _eventCallback;
-};
-
-class EditBox : public Widget {
-public:
-    static EditBox* create() { return makeWidget<EditBox>(); }
-
-protected:
-    Widget* createCloneInstance() override { return create(); }
+    SelectorListener<TextFiledEventType> _textFieldSelector;
 };
 
 } // namespace ui

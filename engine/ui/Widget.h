@@ -17,6 +17,35 @@ namespace ui {
 
 class LayoutParameter;
 
+// The older listener form: a target and a member of it, called with the
+// sender and the event. The widget does not retain the target; whoever sets
+// one clears it before the target goes. The target is kept alive for the
+// length of a call, which may replace it.
+template <class Event>
+class SelectorListener {
+public:
+    using Selector = void (Ref::*)(Ref*, Event);
+    void set(Ref* target, Selector selector) {
+        _target = target;
+        _selector = selector;
+    }
+    void operator()(Ref* sender, Event event) const {
+        Ref* target = _target;
+        Selector selector = _selector;
+        if (!target || !selector) return;
+        target->retain();
+        (target->*selector)(sender, event);
+        target->release();
+    }
+
+private:
+    Ref* _target = nullptr;
+    Selector _selector = nullptr;
+};
+
+enum TouchEventType { TOUCH_EVENT_BEGAN, TOUCH_EVENT_MOVED, TOUCH_EVENT_ENDED, TOUCH_EVENT_CANCELED };
+using SEL_TouchEvent = void (Ref::*)(Ref*, TouchEventType);
+
 // What a layout reads of a child: how the child wants to be placed.
 class LayoutParameterProtocol {
 public:
@@ -126,6 +155,8 @@ public:
 
     // A new callback replaces the previous one.
     void addTouchEventListener(const ccWidgetTouchCallback& callback) { _touchEventCallback = callback; }
+    // Beside the callback; null clears it.
+    void addTouchEventListener(Ref* target, SEL_TouchEvent selector) { _touchEventSelector.set(target, selector); }
     void addClickEventListener(const ccWidgetClickCallback& callback) { _clickEventCallback = callback; }
     virtual void addCCSEventListener(const ccWidgetEventCallback& callback) { _ccEventCallback = callback; }
 
@@ -221,6 +252,7 @@ private:
     Vec2 _touchMovePosition;
     Vec2 _touchEndPosition;
     ccWidgetTouchCallback _touchEventCallback;
+    SelectorListener<ui::TouchEventType> _touchEventSelector;
     ccWidgetClickCallback _clickEventCallback;
     ccWidgetEventCallback _ccEventCallback;
 

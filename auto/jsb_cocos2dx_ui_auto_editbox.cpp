@@ -1,0 +1,71 @@
+// ccui.EditBox.
+#include "cocos2d.h"
+#include "ui/CocosGUI.h"
+#include "jsb_cocos2dx_ui_auto.h"
+
+using namespace cocos2d;
+using namespace cocos2d::ui;
+
+namespace {
+
+using ResType = Widget::TextureResType;
+
+// The image forms without a resource type take a local file.
+EditBox* createWithImage(const Size& size, const std::string& image) {
+    return EditBox::create(size, image, ResType::LOCAL);
+}
+
+bool initWithImage(EditBox* box, const Size& size, const std::string& image) {
+    return box->initWithSizeAndBackgroundSprite(size, image, ResType::LOCAL);
+}
+
+using SpriteCreate = EditBox*(const Size&, Scale9Sprite*, Scale9Sprite*, Scale9Sprite*);
+
+EditBox* createWithSprite(const Size& size, Scale9Sprite* normal) {
+    return EditBox::create(size, normal, nullptr, nullptr);
+}
+
+EditBox* createWithSprites(const Size& size, Scale9Sprite* normal, Scale9Sprite* pressed) {
+    return EditBox::create(size, normal, pressed, nullptr);
+}
+
+struct EditBoxTable : jsb::Table<EditBox, jsb::ui::prefix<"EditBox">> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD_AS("getString", getText),
+        JSB_METHOD(setFontSize),
+        JSB_METHOD(setPlaceholderFontName),
+        JSB_METHOD(getPlaceHolder),
+        JSB_METHOD(setFontName),
+        JSB_METHOD_AS("setString", setText),
+        JSB_METHOD(setPlaceholderFontSize),
+        JSB_METHOD(setInputMode),
+        // Any object reads as four components, so the three-component form
+        // is only reached by what no colour reader takes.
+        JSB_OVERLOADS(setPlaceholderFontColor, void(const Color4B&), void(const Color3B&)),
+        JSB_OVERLOADS(setFontColor, void(const Color4B&), void(const Color3B&)),
+        JSB_METHOD(setPlaceholderFont),
+        // The sprite form first: null is a sprite, not a file name.
+        JSB_OVERLOADS_OF("initWithSizeAndBackgroundSprite", initWithSizeAndBackgroundSprite,
+                         jsb::sig<bool(const Size&, Scale9Sprite*)>(&EditBox::initWithSizeAndBackgroundSprite),
+                         &initWithImage,
+                         jsb::sig<bool(const Size&, const std::string&, ResType)>(
+                             &EditBox::initWithSizeAndBackgroundSprite)),
+        JSB_METHOD(setPlaceHolder),
+        JSB_METHOD(setReturnType),
+        JSB_METHOD(setInputFlag),
+        JSB_METHOD(getMaxLength),
+        JSB_METHOD(setMaxLength),
+        JSB_METHOD(setFont),
+        JSB_CTOR(),
+        JS_FS_END};
+    static constexpr JSFunctionSpec statics[] = {
+        // The file form first: a file name is no sprite.
+        JSB_STATIC_OVERLOADS_OF("create", create, &createWithImage, &createWithSprite,
+                                jsb::sig<EditBox*(const Size&, const std::string&, ResType)>(&EditBox::create),
+                                &createWithSprites, jsb::sig<SpriteCreate>(&EditBox::create)),
+        JS_FS_END};
+};
+
+}  // namespace
+
+const jsb::ClassTables js_cocos2dx_ui_EditBox_tables = jsb::tablesOf<EditBoxTable>();
