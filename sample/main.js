@@ -106,6 +106,32 @@ var Stage = cc.Layer.extend({
         });
         this.addChild(slider);
         cc.log("Quillomar sample: a button, a check box and a slider wait at the bottom left");
+        this.addNameBox(box, slider);
+    },
+    // An edit box above the controls takes a name (click it, type, Enter);
+    // its delegate logs the edits. The check box and the slider are heard
+    // through their listeners too: a function for the box, a method and its
+    // target for the slider.
+    addNameBox: function (box, slider) {
+        var name = ccui.EditBox.create({width: 200, height: 30}, null);
+        name.setPosition(130, 100);
+        name.setPlaceHolder("Type a name");
+        name.setPlaceholderFont("DejaVu Sans", 18);
+        name.setFont("DejaVu Sans", 18);
+        name.setMaxLength(16);
+        name.setDelegate({
+            editBoxTextChanged: function (edited, text) { cc.log("Quillomar sample: the name reads " + text); },
+            editBoxReturn: function (edited) { cc.log("Quillomar sample: hello, " + edited.getString()); }
+        });
+        this.addChild(name);
+        box.addEventListener(function (sender, type) {
+            cc.log("Quillomar sample: the box listener heard " + (type === 0 ? "selected" : "unselected"));
+        });
+        slider.addEventListener(this.onSlid, this);
+        cc.log("Quillomar sample: an edit box waits for a name");
+    },
+    onSlid: function (sender, type) {
+        cc.log("Quillomar sample: the slider listener heard a change to " + sender.getPercent() + "%");
     },
     // A list of a few coloured items at the bottom right: a drag scrolls it,
     // and a click selects an item, which is logged.

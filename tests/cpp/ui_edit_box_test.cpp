@@ -1,6 +1,8 @@
 // ccui.EditBox, its script delegate, and the hand-written UI natives: the
 // widgets' listeners in both forms and the layout parameter's margin, driven
 // through the engine's own input entry points.
+#include <png.h>
+
 #include <functional>
 #include <string>
 
@@ -8,6 +10,7 @@
 #include "base/Touch.h"
 #include "cocos2d.h"
 #include "game_fixture.h"
+#include "image_files.h"
 #include "js_function_wrapper.h"
 #include "ui/jsb_cocos2dx_ui_manual.h"
 #include "script_holder.h"
@@ -20,6 +23,8 @@ namespace {
 // --- messages and forms ---------------------------------------------------------------
 
 TEST_F(ScriptSceneTest, EditBoxFormsAndMessages) {
+    image_files::write(game.path("box.png").string(),
+                       image_files::png(4, 4, PNG_COLOR_TYPE_RGBA, image_files::Bytes(4 * 4 * 4, 200)));
     eval("var size = {width: 120, height: 30};"
          "var e = ccui.EditBox.create(size, null);");
     const struct {
@@ -34,6 +39,8 @@ TEST_F(ScriptSceneTest, EditBoxFormsAndMessages) {
         // The sprite form takes null; a file that cannot be loaded is no box.
         {"ccui.EditBox.create(size, null) instanceof ccui.EditBox", "true"},
         {"ccui.EditBox.create(size, null, null, null) instanceof ccui.Widget", "true"},
+        {"ccui.EditBox.create(size, 'box.png').getVirtualRenderer() instanceof ccui.Scale9Sprite", "true"},
+        {"ccui.EditBox.create(size, null).getVirtualRenderer() instanceof ccui.EditBox", "true"},
         {"ccui.EditBox.create(size, 'missing.png')", "null"},
         {"ccui.EditBox.create(size, 'missing.png', 0)", "null"},
         {"var n = new ccui.EditBox(); n.initWithSizeAndBackgroundSprite(size, null)", "true"},

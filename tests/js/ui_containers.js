@@ -40,9 +40,10 @@ test("declared lengths", function () {
     ];
     lengths.forEach(function (l, i) { assertEq(l[0].length, l[1], "case " + i); });
     assertEq(Object.keys(ccui.Layout.prototype).length, 35, "34 methods and __nativeObj");
-    assertEq(Object.keys(ccui.ScrollView.prototype).length, 52);
-    assertEq(Object.keys(ccui.ListView.prototype).length, 31);
-    assertEq(Object.keys(ccui.PageView.prototype).length, 19);
+    // With the hand-written addEventListener of each.
+    assertEq(Object.keys(ccui.ScrollView.prototype).length, 53);
+    assertEq(Object.keys(ccui.ListView.prototype).length, 32);
+    assertEq(Object.keys(ccui.PageView.prototype).length, 20);
 });
 
 test("background colours, image and their failures", function () {

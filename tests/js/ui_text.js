@@ -10,9 +10,10 @@ function runMessages(cases) {
 }
 
 test("the classes' own functions", function () {
-    // Methods (ctor included) and statics of each class; __nativeObj besides.
+    // Methods (ctor included, TextField's hand-written addEventListener too)
+    // and statics of each class; __nativeObj besides.
     var counts = [["Text", 25, "create,createInstance"], ["TextAtlas", 6, "create,createInstance"],
-        ["TextBMFont", 5, "create,createInstance"], ["TextField", 41, "create,createInstance"],
+        ["TextBMFont", 5, "create,createInstance"], ["TextField", 42, "create,createInstance"],
         ["UICCTextField", 25, "create"], ["RichElement", 2, ""], ["RichElementText", 2, "create"],
         ["RichElementImage", 2, "create"], ["RichElementCustomNode", 2, "create"], ["RichText", 6, "create"],
         ["LayoutComponent", 50, "create,bindLayoutComponent"]];
