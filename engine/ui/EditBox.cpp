@@ -3,28 +3,12 @@
 #include <cstring>
 
 #include "2d/Label.h"
+#include "actions/Action.h"  // KeepAlive
 #include "base/UTF8Bytes.h"
 #include "ui/Scale9Sprite.h"
 
 namespace cocos2d {
 namespace ui {
-
-namespace {
-
-// Keeps an object alive across calls that reach scripts, which may drop its
-// last reference.
-class Hold {
-public:
-    explicit Hold(Ref* object) : _object(object) { _object->retain(); }
-    ~Hold() { _object->release(); }
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
-
-private:
-    Ref* _object;
-};
-
-} // namespace
 
 EditBox* EditBox::create(const Size& size, const std::string& normalImage, TextureResType type) {
     return createAutoreleased<EditBox>(
@@ -189,20 +173,22 @@ void EditBox::showText() {
 void EditBox::onTouchEnded(Touch* touch, Event* event) {
     // A touch that ends where it was pressed is a click: editing begins.
     bool clicked = isHighlighted();
-    Hold hold(this);
+    KeepAlive hold(this);
     Widget::onTouchEnded(touch, event);
     if (clicked && isEnabled()) openKeyboard();
 }
 
+// Each event may reach a script that drops the box's last reference: the
+// box holds itself while it tells its delegate.
 void EditBox::didAttachWithIME() {
     _editing = true;
-    Hold hold(this);
+    KeepAlive hold(this);
     if (_delegate) _delegate->editBoxEditingDidBegin(this);
 }
 
 void EditBox::didDetachWithIME() {
     _editing = false;
-    Hold hold(this);
+    KeepAlive hold(this);
     if (_delegate) _delegate->editBoxEditingDidEnd(this);
 }
 
@@ -215,7 +201,7 @@ void EditBox::textChanged(std::string text) {
 
 void EditBox::insertText(const char* text, std::size_t len) {
     if (!text || !_editing) return;
-    Hold hold(this);
+    KeepAlive hold(this);
     const char* end = static_cast<const char*>(std::memchr(text, '\n', len));
     std::size_t take = utf8::wholeCharacterBytes(text, end ? static_cast<std::size_t>(end - text) : len);
     if (_maxLength > 0) {
@@ -231,7 +217,7 @@ void EditBox::insertText(const char* text, std::size_t len) {
 
 void EditBox::deleteBackward() {
     if (!_editing || _text.empty()) return;
-    Hold hold(this);
+    KeepAlive hold(this);
     std::size_t cut = _text.size() - 1;
     while (cut > 0 && utf8::isContinuationByte(_text[cut])) --cut;
     textChanged(_text.substr(0, cut));

@@ -301,6 +301,8 @@ void JSB_EditBoxDelegate::setJSDelegate(JSContext* cx, JS::HandleObject object, 
 void JSB_EditBoxDelegate::call(EditBox* editBox, const char* method, const std::string* text) {
     JSProxyRecord* record = findProxyByNative(static_cast<void*>(editBox));
     if (!_delegateObject || !record || !record->obj) return;
+    // The script may replace this delegate while it runs.
+    KeepAlive hold(this);
     runAsEngineEntry([&](JSContext* cx) {
         JS::RootedValueArray<2> arguments(cx);
         arguments[0].setObject(*record->obj);

@@ -409,6 +409,13 @@ TEST_F(EditBoxInputTest, TheDelegateHearsEachEditWithTheBoxAndTheText) {
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(takeLog(), "t t");
     EXPECT_EQ(eval("e.getString()"), "ab");
+
+    // A delegate that replaces itself (and so ends) while it runs.
+    eval("e.setDelegate({editBoxTextChanged: function () { events.push('x'); e.setDelegate(delegate('n')); }});");
+    type("c");
+    JS_GC(cx());
+    type("\n");
+    EXPECT_EQ(takeLog(), "x n:editBoxReturn n:editBoxEditingDidEnd");
 }
 
 // Forced collections between every step: no call may reach a dead object,
