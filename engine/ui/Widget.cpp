@@ -199,20 +199,20 @@ void Widget::onTouchCancelled(Touch* touch, Event*) {
     release();
 }
 
+// Copies: a callback may replace itself while it runs.
 void Widget::pushDownEvent() {
-    if (_touchEventCallback) _touchEventCallback(this, TouchEventType::BEGAN);
+    if (ccWidgetTouchCallback touched = _touchEventCallback) touched(this, TouchEventType::BEGAN);
     _touchEventSelector(this, TOUCH_EVENT_BEGAN);
-    if (_ccEventCallback) _ccEventCallback(this, static_cast<int>(TouchEventType::BEGAN));
+    if (ccWidgetEventCallback ccs = _ccEventCallback) ccs(this, static_cast<int>(TouchEventType::BEGAN));
 }
 
 void Widget::moveEvent() {
-    if (_touchEventCallback) _touchEventCallback(this, TouchEventType::MOVED);
+    if (ccWidgetTouchCallback touched = _touchEventCallback) touched(this, TouchEventType::MOVED);
     _touchEventSelector(this, TOUCH_EVENT_MOVED);
-    if (_ccEventCallback) _ccEventCallback(this, static_cast<int>(TouchEventType::MOVED));
+    if (ccWidgetEventCallback ccs = _ccEventCallback) ccs(this, static_cast<int>(TouchEventType::MOVED));
 }
 
 void Widget::releaseUpEvent() {
-    // Copies: a callback may replace itself while it runs.
     if (ccWidgetTouchCallback touched = _touchEventCallback) touched(this, TouchEventType::ENDED);
     _touchEventSelector(this, TOUCH_EVENT_ENDED);
     if (ccWidgetEventCallback ccs = _ccEventCallback) ccs(this, static_cast<int>(TouchEventType::ENDED));

@@ -533,6 +533,16 @@ TEST_F(UiInputTest, AReplacedListenerIsFreedAndNeverCalled) {
     EXPECT_EQ(eval("got.join()"), "newf,first,newf,second");
 }
 
+// A touch listener that replaces itself as the touch begins: the one running
+// must not be freed under it.
+TEST_F(UiInputTest, ATouchListenerReplacedAsTheTouchBegins) {
+    eval("var w = place(new ccui.Button()); var got = [];"
+         "w.addTouchEventListener(function (s, type) { got.push('first' + type);"
+         " w.addTouchEventListener(function (s, t) { got.push('second' + t); }); });");
+    click(nativeOf<ui::Widget>("w"));
+    EXPECT_EQ(eval("got.join()"), "first0,second2");
+}
+
 // Widgets and boxes that outlive their runtime call nothing after a restart.
 TEST_F(EditBoxInputTest, ARestartDisarmsLiveListenersAndDelegates) {
     eval("e.setDelegate(delegate('a')); var w = place(new ccui.CheckBox());"
