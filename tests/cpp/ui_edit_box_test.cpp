@@ -110,14 +110,21 @@ TEST_F(LaunchedHostTest, HandWrittenUiNatives) {
                                      ".prototype, '" + n.name + "'); [d.enumerable, d.configurable, d.writable, " +
                                      "d.value.length].join()";
         EXPECT_EQ(eval(describe), "true,false,true," + std::to_string(n.length)) << fn;
-        // A `this` without a native object: logged under the module's source file.
-        testing::internal::CaptureStdout();
-        EXPECT_EQ(eval(fn + ".call({}, 1)"), "<exception: Error: Invalid Native Object>") << fn;
-        std::string logged = testing::internal::GetCapturedStdout();
-        EXPECT_NE(logged.find("jsb: ERROR: File ..\\manual\\ui\\jsb_cocos2dx_ui_manual: Line: "), std::string::npos)
-            << fn << "\n" << logged;
-        EXPECT_NE(logged.find(std::string("Function: ") + n.native + "\nInvalid Native Object\n"), std::string::npos)
-            << fn << "\n" << logged;
+        // A `this` without a native object of the class (none, another
+        // class's, a primitive): logged under the module's source file.
+        for (const char* receiver : {"{}", "new cc.Sprite()", "7"}) {
+            const std::string call = fn + ".call(" + receiver + ", 1)";
+            testing::internal::CaptureStdout();
+            std::string result = eval(call);
+            std::string logged = testing::internal::GetCapturedStdout();
+            EXPECT_EQ(result, "<exception: Error: Invalid Native Object>") << call;
+            EXPECT_NE(logged.find("jsb: ERROR: File ..\\manual\\ui\\jsb_cocos2dx_ui_manual: Line: "),
+                      std::string::npos)
+                << call << "\n" << logged;
+            EXPECT_NE(logged.find(std::string("Function: ") + n.native + "\nInvalid Native Object\n"),
+                      std::string::npos)
+                << call << "\n" << logged;
+        }
     }
     EXPECT_EQ(eval("ccui.Button.prototype.addTouchEventListener === ccui.Widget.prototype.addTouchEventListener"),
               "true");
