@@ -29,7 +29,7 @@ protected:
     }
 
     // Makes `view` (a script expression of a container) the scene's only
-    // child, its box centred on the touch.
+    // child, its box centred on the touch; a scene shown before goes.
     template <class T>
     T* show(const std::string& view) {
         eval("var scene = new cc.Scene(); var view = " + view +
@@ -37,7 +37,12 @@ protected:
              "view.setPosition({x: " + std::to_string(centre.x - 50) + ", y: " + std::to_string(centre.y - 50) +
              "}); scene.addChild(view);");
         keep({"scene"});
-        runScene("scene");
+        if (eval("cc.director.getRunningScene() === null") == "true") {
+            runScene("scene");
+        } else {
+            eval("cc.director.replaceScene(scene)");
+            frame();
+        }
         return nativeOf<T>("view");
     }
 
