@@ -2,7 +2,11 @@
 
 #include <jsapi.h>
 
+#include <optional>
+#include <string>
+
 #include "jsb_binder.h"
+#include "ui/Widget.h"
 
 // Publishes the generated UI widget classes in `ccui`.
 void js_cocos2dx_ui_registerAll(JSContext* cx, JS::HandleObject global);
@@ -16,6 +20,14 @@ inline constexpr Name kModule{"js_cocos2dx_ui", kSourceFile};
 // module's source file.
 template <Name ClassName>
 inline constexpr auto prefix = joined(kModule, ClassName);
+
+// An image loader with the resource type as an optional last argument (a
+// file, LOCAL, when left out).
+template <auto Load>
+auto withResType(typename MemberSignature<decltype(Load)>::Self* self, const std::string& file,
+                 std::optional<cocos2d::ui::Widget::TextureResType> type) {
+    return (self->*Load)(file, type.value_or(cocos2d::ui::Widget::TextureResType::LOCAL));
+}
 
 }  // namespace jsb::ui
 

@@ -11,11 +11,6 @@ using namespace cocos2d::ui;
 
 namespace {
 
-// The texture type is 0 (a file) when left out.
-void setBackGroundImage(Layout* layout, const std::string& fileName, std::optional<int> texType) {
-    layout->setBackGroundImage(fileName, static_cast<Widget::TextureResType>(texType.value_or(0)));
-}
-
 struct LayoutTable : jsb::Table<Layout, jsb::ui::prefix<"Layout">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(setBackGroundColorVector),
@@ -30,7 +25,7 @@ struct LayoutTable : jsb::Table<Layout, jsb::ui::prefix<"Layout">> {
         JSB_METHOD(getBackGroundColorOpacity),
         JSB_METHOD(isClippingEnabled),
         JSB_METHOD(setBackGroundImageOpacity),
-        JSB_METHOD(setBackGroundImage, &setBackGroundImage),
+        JSB_METHOD(setBackGroundImage, &jsb::ui::withResType<&Layout::setBackGroundImage>),
         JSB_OVERLOADS(setBackGroundColor, void(const Color3B&, const Color3B&), void(const Color3B&)),
         JSB_METHOD(requestDoLayout),
         JSB_METHOD(getBackGroundImageCapInsets),

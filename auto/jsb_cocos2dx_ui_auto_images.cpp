@@ -17,14 +17,7 @@ namespace {
 using ResType = Widget::TextureResType;
 using OptionalPath = std::optional<std::string>;
 using OptionalResType = std::optional<ResType>;
-
-// An image loader with the resource type as an optional last argument
-// (LOCAL when left out).
-template <auto Load>
-auto withResType(typename jsb::MemberSignature<decltype(Load)>::Self* self, const std::string& file,
-                 OptionalResType type) {
-    return (self->*Load)(file, type.value_or(ResType::LOCAL));
-}
+using jsb::ui::withResType;
 
 // --- ccui.Scale9Sprite ---
 

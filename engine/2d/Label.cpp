@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "2d/LabelFonts.h"
 #include "2d/Sprite.h"
@@ -143,6 +145,30 @@ void Label::setSystemFontSize(float fontSize) {
     updateContent();
 }
 
+void Label::setSystemFontAndBox(const std::string& font, float fontSize, const Size& dimensions,
+                                TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    bool changed = false;
+    if (font != _systemFont) {
+        _systemFont = font;
+        _font.reset();
+        _currentLabelType = LabelType::SYSTEM_FONT;
+        changed = true;
+    }
+    if (fontSize != _systemFontSize) {
+        _systemFontSize = fontSize;
+        if (_currentLabelType == LabelType::SYSTEM_FONT) _font.reset();
+        changed = true;
+    }
+    if (dimensions.width != _labelDimensions.width || dimensions.height != _labelDimensions.height ||
+        hAlignment != _hAlignment || vAlignment != _vAlignment) {
+        _labelDimensions = dimensions;
+        _hAlignment = hAlignment;
+        _vAlignment = vAlignment;
+        changed = true;
+    }
+    if (changed) updateContent();
+}
+
 void Label::requestSystemFontRefresh() {
     if (_currentLabelType != LabelType::SYSTEM_FONT) return;
     _font.reset();
@@ -203,6 +229,7 @@ void Label::updateContent() {
     if (!layOut()) layOut();
     if (_font && !_font->commit()) _letters.clear();
     if (_font && _blendFromFont && _font->page(0)) _blendFunc = blendFuncFor(_font->page(0));
+    _pageLettersDirty = true;
 }
 
 namespace {
@@ -381,8 +408,34 @@ void Label::releaseLetterSprites() {
 
 // --- drawing ---------------------------------------------------------------------
 
+void Label::updatePageLetters() {
+    const int pages = _font->pageCount();
+    auto sizeOf = [&](int page) {
+        Texture2D* texture = _font->page(page);
+        return texture ? std::make_pair(texture->getPixelsWide(), texture->getPixelsHigh()) : std::make_pair(0, 0);
+    };
+    bool stale = _pageLettersDirty || static_cast<int>(_pageLetters.size()) != pages;
+    for (int page = 0; !stale && page < pages; ++page)
+        stale = sizeOf(page) != std::make_pair(_pageLetters[page].wide, _pageLetters[page].high);
+    if (!stale) return;
+    _pageLettersDirty = false;
+    _pageLetters.assign(pages, PageLetters{});
+    for (int page = 0; page < pages; ++page)
+        std::tie(_pageLetters[page].wide, _pageLetters[page].high) = sizeOf(page);
+    for (const Letter& l : _letters) {
+        if (!l.visible || l.page < 0 || l.page >= pages) continue;
+        PageLetters& on = _pageLetters[l.page];
+        if (on.wide <= 0 || on.high <= 0) continue;
+        const float wide = static_cast<float>(on.wide), high = static_cast<float>(on.high);
+        const Rect& r = l.textureRect;
+        on.letters.push_back({l.position.x, l.position.y, r.size.width, r.size.height, r.origin.x / wide,
+                              r.origin.y / high, r.getMaxX() / wide, r.getMaxY() / high});
+    }
+}
+
 void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (!drawsInto(renderer) || _letters.empty() || !_font) return;
+    updatePageLetters();
     const bool premultiply = _blendFunc == BlendFunc::ALPHA_PREMULTIPLIED;
     auto finalColor = [&](const Color4B& c) {
         auto scale = [](int a, int b) { return static_cast<GLubyte>(a * b / 255); };
@@ -395,30 +448,24 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
         }
         return out;
     };
-    std::vector<V3F_C4B_T2F_Quad> quads;
+    std::vector<V3F_C4B_T2F_Quad>& quads = _drawQuads;
     // Every letter of every page once, moved by `offset`, in `color`.
     auto queue = [&](const Color4B& color, const Vec2& offset) {
         Color4B c = finalColor(color);
-        for (int page = 0; page < _font->pageCount(); ++page) {
+        for (int page = 0; page < static_cast<int>(_pageLetters.size()); ++page) {
             Texture2D* texture = _font->page(page);
-            if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0) continue;
-            float wide = static_cast<float>(texture->getPixelsWide()), high = static_cast<float>(texture->getPixelsHigh());
+            if (!texture || _pageLetters[page].letters.empty()) continue;
             quads.clear();
-            for (const Letter& l : _letters) {
-                if (!l.visible || l.page != page) continue;
-                const Rect& r = l.textureRect;
-                float x0 = l.position.x + offset.x, y0 = l.position.y + offset.y;
-                float x1 = x0 + r.size.width, y1 = y0 + r.size.height;
-                float u0 = r.origin.x / wide, u1 = r.getMaxX() / wide;
-                float v0 = r.origin.y / high, v1 = r.getMaxY() / high;
+            for (const LetterQuad& l : _pageLetters[page].letters) {
+                float x0 = l.x + offset.x, y0 = l.y + offset.y;
+                float x1 = x0 + l.w, y1 = y0 + l.h;
                 V3F_C4B_T2F_Quad q;
-                q.tl = {Vec3(x0, y1, 0), c, Tex2F(u0, v0)};
-                q.bl = {Vec3(x0, y0, 0), c, Tex2F(u0, v1)};
-                q.tr = {Vec3(x1, y1, 0), c, Tex2F(u1, v0)};
-                q.br = {Vec3(x1, y0, 0), c, Tex2F(u1, v1)};
+                q.tl = {Vec3(x0, y1, 0), c, Tex2F(l.u0, l.v0)};
+                q.bl = {Vec3(x0, y0, 0), c, Tex2F(l.u0, l.v1)};
+                q.tr = {Vec3(x1, y1, 0), c, Tex2F(l.u1, l.v0)};
+                q.br = {Vec3(x1, y0, 0), c, Tex2F(l.u1, l.v1)};
                 quads.push_back(q);
             }
-            if (quads.empty()) continue;
             renderer->addQuads(_globalZOrder,
                                drawMaterial(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR, texture, _blendFunc),
                                quads.data(), quads.size(), transform);

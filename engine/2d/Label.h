@@ -133,6 +133,10 @@ public:
     bool isClipMarginEnabled() const { return _clipEnabled; }
     // Lays the text out now.
     void updateContent();
+    // The system font by name and size, the box and both alignments at once:
+    // the text is laid out once, and only when one of them changed.
+    void setSystemFontAndBox(const std::string& font, float fontSize, const Size& dimensions,
+                             TextHAlignment hAlignment, TextVAlignment vAlignment);
 
     // --- look
     virtual void setTextColor(const Color4B& color);
@@ -233,6 +237,25 @@ protected:
 
     std::vector<Letter> _letters;
     int _numberOfLines = 0;
+
+    // What a draw needs of a visible letter: its box in the node and its
+    // texture coordinates.
+    struct LetterQuad {
+        float x, y, w, h;
+        float u0, v0, u1, v1;
+    };
+    // The visible letters of one page, for a texture of wide x high pixels.
+    struct PageLetters {
+        int wide = 0, high = 0;
+        std::vector<LetterQuad> letters;
+    };
+    // Sorts the letters by page again after a layout, or when a page's
+    // texture changed size; draws then only move and colour them.
+    void updatePageLetters();
+    std::vector<PageLetters> _pageLetters;
+    bool _pageLettersDirty = true;
+    // Reused by every draw.
+    std::vector<V3F_C4B_T2F_Quad> _drawQuads;
     // Letter sprites handed out, by character index; each holds a reference.
     std::map<int, Sprite*> _letterSprites;
 };

@@ -142,11 +142,8 @@ const BlendFunc& LabelTTF::getBlendFunc() const { return _renderLabel->getBlendF
 void LabelTTF::apply() {
     const FontDefinition& d = _definition;
     Label* label = _renderLabel;
-    if (label->getSystemFontName() != d._fontName) label->setSystemFontName(d._fontName);
-    if (label->getSystemFontSize() != static_cast<float>(d._fontSize))
-        label->setSystemFontSize(static_cast<float>(d._fontSize));
-    label->setDimensions(d._dimensions.width, d._dimensions.height);
-    label->setAlignment(d._alignment, d._vertAlignment);
+    label->setSystemFontAndBox(d._fontName, static_cast<float>(d._fontSize), d._dimensions, d._alignment,
+                               d._vertAlignment);
     label->setTextColor(Color4B(d._fontFillColor, d._fontAlpha));
     label->disableEffect();
     if (d._stroke._strokeEnabled)

@@ -8,8 +8,6 @@ namespace cocos2d {
 
 namespace {
 
-using utf8::isContinuationByte;
-
 int utf8Length(const std::string& text) { return utf8::characterCount(text.data(), text.size()); }
 
 } // namespace
@@ -111,8 +109,7 @@ void TextFieldTTF::insertText(const char* text, std::size_t len) {
 
 void TextFieldTTF::deleteBackward() {
     if (_inputText.empty()) return;
-    std::size_t cut = _inputText.size() - 1;
-    while (cut > 0 && isContinuationByte(_inputText[cut])) --cut;
+    std::size_t cut = utf8::lastCharacterStart(_inputText.data(), _inputText.size());
     if (_delegate && _delegate->onTextFieldDeleteBackward(this, _inputText.data() + cut, _inputText.size() - cut))
         return;
     setString(_inputText.substr(0, cut));

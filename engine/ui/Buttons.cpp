@@ -116,7 +116,6 @@ void Button::loadTextureNormal(const std::string& normal, TextureResType texType
     _normalFile = normal;
     _normalType = texType;
     loadInto(_normalRenderer, normal, texType, _capInsetsNormal);
-    _normalTextureSize = _normalRenderer->getOriginalSize();
     adaptTo(this, getVirtualRendererSize());
 }
 
@@ -207,7 +206,7 @@ void Button::setTitleAlignment(TextHAlignment hAlignment, TextVAlignment vAlignm
 }
 
 Size Button::getVirtualRendererSize() const {
-    return _normalRenderer->hasImage() ? _normalTextureSize : Widget::getVirtualRendererSize();
+    return _normalRenderer->hasImage() ? _normalRenderer->getOriginalSize() : Widget::getVirtualRendererSize();
 }
 
 Node* Button::getVirtualRenderer() {
@@ -837,16 +836,14 @@ void ImageView::loadTexture(const std::string& fileName, TextureResType texType)
     _fileType = texType;
     loadInto(_imageRenderer, fileName, texType, _capInsets);
     _textureRect = _imageRenderer->getImageRect();
-    _imageTextureSize = _imageRenderer->getOriginalSize();
-    adaptTo(this, _imageTextureSize);
+    adaptTo(this, getVirtualRendererSize());
 }
 
 void ImageView::setTextureRect(const Rect& rect) {
     if (!_imageRenderer->hasImage()) return;
     _textureRect = rect;
     _imageRenderer->updateWithSprite(_imageRenderer->getSprite(), rect, false, _capInsets);
-    _imageTextureSize = _imageRenderer->getOriginalSize();
-    adaptTo(this, _imageTextureSize);
+    adaptTo(this, getVirtualRendererSize());
 }
 
 void ImageView::setScale9Enabled(bool enabled) {

@@ -62,7 +62,7 @@ public:
     void setZoomScale(float scale) { _zoomScale = scale; }
     float getZoomScale() const { return _zoomScale; }
 
-    virtual Size getNormalTextureSize() const { return _normalTextureSize; }
+    virtual Size getNormalTextureSize() const { return _normalRenderer->getOriginalSize(); }
     Scale9Sprite* getRendererNormal() const { return _normalRenderer; }
     Scale9Sprite* getRendererClicked() const { return _pressedRenderer; }
     Scale9Sprite* getRendererDisabled() const { return _disabledRenderer; }
@@ -102,7 +102,6 @@ private:
     TextureResType _normalType = TextureResType::LOCAL, _pressedType = TextureResType::LOCAL,
                    _disabledType = TextureResType::LOCAL;
     Rect _capInsetsNormal, _capInsetsPressed, _capInsetsDisabled;
-    Size _normalTextureSize;
     bool _scale9Enabled = false;
     bool _pressedActionEnabled = false;
     float _zoomScale = 0.1f;
@@ -444,7 +443,7 @@ public:
     const Rect& getCapInsets() const { return _capInsets; }
     Scale9Sprite* getImageRenderer() const { return _imageRenderer; }
 
-    Size getVirtualRendererSize() const override { return _imageTextureSize; }
+    Size getVirtualRendererSize() const override { return _imageRenderer->getOriginalSize(); }
     Node* getVirtualRenderer() override { return _imageRenderer; }
 
 protected:
@@ -455,7 +454,6 @@ protected:
 private:
     Scale9Sprite* _imageRenderer = nullptr;
     Rect _textureRect;
-    Size _imageTextureSize;
     bool _scale9Enabled = false;
     Rect _capInsets;
     std::string _file;

@@ -1,11 +1,13 @@
 #pragma once
 
 // What the scrolling containers share: following a touch that may become a
-// drag, and the plain box they draw (a stencil, a scroll bar).
+// drag, the touch plumbing around it, and the plain box they draw (a
+// stencil, a scroll bar).
 
 #include "base/Touch.h"
 #include "base/Types.h"
 #include "math/Vec2.h"
+#include "ui/Layout.h"
 
 namespace cocos2d {
 namespace ui {
@@ -47,6 +49,47 @@ private:
     bool _dragging = false;
     Vec2 _start;
     Vec2 _last;
+};
+
+// The touches of a container that follows drags (a scroll or page view,
+// holding a TouchDrag `_drag`): its own, after the layout's handling, and
+// those its descendants pass up, whose highlight a drag takes so that their
+// release is no click. The view follows them through its handlePress,
+// handleMove and handleRelease.
+struct DragTouches {
+    template <class View>
+    static bool began(View& view, Touch* touch, Event* event) {
+        const bool claimed = view.Layout::onTouchBegan(touch, event);
+        if (claimed) view.handlePress(touch);
+        return claimed;
+    }
+    template <class View>
+    static void moved(View& view, Touch* touch, Event* event) {
+        view.Layout::onTouchMoved(touch, event);
+        view.handleMove(touch);
+    }
+    template <class View>
+    static void ended(View& view, Touch* touch, Event* event) {
+        view.Layout::onTouchEnded(touch, event);
+        view.handleRelease(touch);
+    }
+    template <class View>
+    static void cancelled(View& view, Touch* touch, Event* event) {
+        view.Layout::onTouchCancelled(touch, event);
+        view.handleRelease(touch);
+    }
+    template <class View>
+    static void intercepted(View& view, Widget::TouchEventType event, Widget* sender, Touch* touch) {
+        // Without a touch (a script's call) there is nothing to follow.
+        if (!touch) return;
+        switch (event) {
+            case Widget::TouchEventType::BEGAN: view.handlePress(touch); return;
+            case Widget::TouchEventType::MOVED: view.handleMove(touch); break;
+            case Widget::TouchEventType::ENDED:
+            case Widget::TouchEventType::CANCELED: view.handleRelease(touch); break;
+        }
+        if (view._drag.isDragging() && sender) sender->setHighlighted(false);
+    }
 };
 
 // A w x h box from the origin, one colour.

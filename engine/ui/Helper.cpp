@@ -2,6 +2,7 @@
 
 #include "2d/Node.h"
 #include "base/Director.h"
+#include "base/UTF8Bytes.h"
 #include "platform/GLView.h"
 #include "ui/LayoutComponent.h"
 #include "ui/Widget.h"
@@ -20,23 +21,6 @@ Widget* seek(Widget* root, const Matches& matches) {
     return nullptr;
 }
 
-// The length in bytes of the character starting with `lead`: a byte that
-// starts none counts alone.
-std::size_t characterLength(unsigned char lead) {
-    if (lead >= 0xF0 && lead <= 0xF7) return 4;
-    if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-
-// The byte offset of character `index`, or the text's length past its end.
-std::size_t offsetOfCharacter(const std::string& text, std::string::size_type index) {
-    std::size_t offset = 0;
-    for (std::string::size_type i = 0; i < index && offset < text.size(); ++i)
-        offset += characterLength(static_cast<unsigned char>(text[offset]));
-    return offset < text.size() ? offset : text.size();
-}
-
 } // namespace
 
 Widget* Helper::seekWidgetByTag(Widget* root, int tag) {
@@ -53,9 +37,8 @@ Widget* Helper::seekActionWidgetByActionTag(Widget* root, int tag) {
 
 std::string Helper::getSubStringOfUTF8String(const std::string& str, std::string::size_type start,
                                              std::string::size_type length) {
-    std::size_t from = offsetOfCharacter(str, start);
-    std::string rest = str.substr(from);
-    return rest.substr(0, offsetOfCharacter(rest, length));
+    std::size_t from = utf8::bytesOfCharacters(str.data(), str.size(), start);
+    return str.substr(from, utf8::bytesOfCharacters(str.data() + from, str.size() - from, length));
 }
 
 void Helper::doLayout(Node* rootNode) {

@@ -148,7 +148,6 @@ void Layout::setBackGroundImage(const std::string& fileName, TextureResType texT
     _imageTexType = texType;
     _imageRender = image;
     _imageRender->retain();
-    _imageTextureSize = image->getContentSize();
     addProtectedChild(_imageRender, kImageZ);
     updateImageRenderer();
 }
@@ -159,7 +158,10 @@ void Layout::removeBackGroundImage() {
     safeRelease(_imageRender);
     _imageRender = nullptr;
     _imageFile.clear();
-    _imageTextureSize = Size::ZERO;
+}
+
+Size Layout::getBackGroundImageTextureSize() const {
+    return _imageRender ? _imageRender->getContentSize() : Size::ZERO;
 }
 
 void Layout::setBackGroundImageColor(const Color3B& color) {
@@ -177,8 +179,9 @@ void Layout::updateImageRenderer() {
     if (!_imageRender) return;
     _imageRender->setAnchorPoint(Vec2::ZERO);
     _imageRender->setPosition(Vec2::ZERO);
-    _imageRender->setScaleX(_imageTextureSize.width > 0 ? _contentSize.width / _imageTextureSize.width : 1.0f);
-    _imageRender->setScaleY(_imageTextureSize.height > 0 ? _contentSize.height / _imageTextureSize.height : 1.0f);
+    const Size& image = _imageRender->getContentSize();
+    _imageRender->setScaleX(image.width > 0 ? _contentSize.width / image.width : 1.0f);
+    _imageRender->setScaleY(image.height > 0 ? _contentSize.height / image.height : 1.0f);
     _imageRender->setColor(_imageColor);
     _imageRender->setOpacity(_imageOpacity);
 }

@@ -61,7 +61,7 @@ public:
     void setBackGroundImageOpacity(GLubyte opacity);
     GLubyte getBackGroundImageOpacity() const { return _imageOpacity; }
     // The image's own size; zero without one.
-    const Size& getBackGroundImageTextureSize() const { return _imageTextureSize; }
+    Size getBackGroundImageTextureSize() const;
 
     // --- clipping ---
     virtual void setClippingEnabled(bool enabled) { _clippingEnabled = enabled; }
@@ -137,7 +137,6 @@ private:
     Rect _imageCapInsets;
     Color3B _imageColor = Color3B::WHITE;
     GLubyte _imageOpacity = 255;
-    Size _imageTextureSize;
 
     bool _loopFocus = false;
     bool _passFocusToChild = true;

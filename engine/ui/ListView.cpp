@@ -235,8 +235,11 @@ Widget* ListView::itemHolding(Node* widget) const {
 }
 
 Widget* ListView::itemAt(const Vec2& worldPoint) const {
+    // Where the view clips an item away, there is none.
     for (Widget* item : _items)
-        if (item->isVisible() && item->hitTest(worldPoint, nullptr, nullptr)) return item;
+        if (item->isVisible() && item->hitTest(worldPoint, nullptr, nullptr) &&
+            item->isClippingParentContainsPoint(worldPoint))
+            return item;
     return nullptr;
 }
 

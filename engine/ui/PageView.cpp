@@ -128,10 +128,8 @@ void PageView::animateTo(ssize_t index, bool turning) {
     _animElapsed = 0;
     _turning = turning;
     _animating = true;
-    if (!_updateScheduled) {
-        scheduleUpdate();
-        _updateScheduled = true;
-    }
+    // Once scheduled, scheduling again changes nothing.
+    scheduleUpdate();
 }
 
 void PageView::update(float delta) {
@@ -155,7 +153,7 @@ void PageView::update(float delta) {
 
 // --- touches ---
 
-void PageView::pressPages(Touch* touch) {
+void PageView::handlePress(Touch* touch) {
     if (!touch) return;
     _drag.press(touch);
     _animating = false;
@@ -169,9 +167,9 @@ void PageView::movePages(const Vec2& delta) {
     placePages();
 }
 
-void PageView::dragPages(Touch* touch) { movePages(_drag.move(touch)); }
+void PageView::handleMove(Touch* touch) { movePages(_drag.move(touch)); }
 
-void PageView::releasePages(Touch* touch) {
+void PageView::handleRelease(Touch* touch) {
     if (!_drag.isTouching()) return;
     movePages(_drag.release(touch));
     if (!_drag.isDragging() || _curPageIndex < 0) return;
@@ -185,38 +183,12 @@ void PageView::releasePages(Touch* touch) {
     animateTo(target, target != _curPageIndex);
 }
 
-bool PageView::onTouchBegan(Touch* touch, Event* event) {
-    const bool claimed = Layout::onTouchBegan(touch, event);
-    if (claimed) pressPages(touch);
-    return claimed;
-}
-void PageView::onTouchMoved(Touch* touch, Event* event) {
-    Layout::onTouchMoved(touch, event);
-    dragPages(touch);
-}
-void PageView::onTouchEnded(Touch* touch, Event* event) {
-    Layout::onTouchEnded(touch, event);
-    releasePages(touch);
-}
-void PageView::onTouchCancelled(Touch* touch, Event* event) {
-    Layout::onTouchCancelled(touch, event);
-    releasePages(touch);
-}
-
+bool PageView::onTouchBegan(Touch* touch, Event* event) { return DragTouches::began(*this, touch, event); }
+void PageView::onTouchMoved(Touch* touch, Event* event) { DragTouches::moved(*this, touch, event); }
+void PageView::onTouchEnded(Touch* touch, Event* event) { DragTouches::ended(*this, touch, event); }
+void PageView::onTouchCancelled(Touch* touch, Event* event) { DragTouches::cancelled(*this, touch, event); }
 void PageView::interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch) {
-    if (!touch) return;
-    switch (event) {
-        case TouchEventType::BEGAN: pressPages(touch); break;
-        case TouchEventType::MOVED:
-            dragPages(touch);
-            if (_drag.isDragging() && sender) sender->setHighlighted(false);
-            break;
-        case TouchEventType::ENDED:
-        case TouchEventType::CANCELED:
-            releasePages(touch);
-            if (_drag.isDragging() && sender) sender->setHighlighted(false);
-            break;
-    }
+    DragTouches::intercepted(*this, event, sender, touch);
 }
 
 void PageView::copySpecialProperties(Widget* model) {

@@ -82,9 +82,10 @@ private:
     // The scroll at which page `index` is shown.
     float restingScroll(ssize_t index) const;
     void placePages();
-    void pressPages(Touch* touch);
-    void dragPages(Touch* touch);
-    void releasePages(Touch* touch);
+    friend struct DragTouches;
+    void handlePress(Touch* touch);
+    void handleMove(Touch* touch);
+    void handleRelease(Touch* touch);
     // Moves the pages by the part of `delta` along the direction, between
     // the first and the last page.
     void movePages(const Vec2& delta);
@@ -104,7 +105,6 @@ private:
     TouchDrag _drag;
     bool _animating = false;
     bool _turning = false;
-    bool _updateScheduled = false;
     float _animFrom = 0;
     float _animTo = 0;
     float _animElapsed = 0;

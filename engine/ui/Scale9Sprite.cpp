@@ -147,8 +147,6 @@ bool Scale9Sprite::updateWithSprite(Sprite* sprite, const Rect& rect, bool rotat
     Rect whole = rect.equals(Rect::ZERO) ? sprite->getTextureRect() : rect;
     _sprite->setTexture(texture);
     _sprite->setTextureRect(whole, rotated, whole.size);
-    _imageRect = whole;
-    _rotated = rotated;
     _originalSize = originalSize.equals(Size::ZERO) ? whole.size : originalSize;
     setCapInsets(capInsets);
     setContentSize(_originalSize);
@@ -164,7 +162,8 @@ void Scale9Sprite::setSpriteFrame(SpriteFrame* spriteFrame, const Rect& capInset
 
 Scale9Sprite* Scale9Sprite::resizableSpriteWithCapInsets(const Rect& capInsets) const {
     auto* copy = new Scale9Sprite();
-    if (!copy->init(hasImage() ? _sprite : nullptr, _imageRect, _rotated, Vec2::ZERO, _originalSize, capInsets)) {
+    if (!copy->init(hasImage() ? _sprite : nullptr, getImageRect(), _sprite->isTextureRectRotated(), Vec2::ZERO,
+                    _originalSize, capInsets)) {
         delete copy;
         return nullptr;
     }
@@ -172,13 +171,13 @@ Scale9Sprite* Scale9Sprite::resizableSpriteWithCapInsets(const Rect& capInsets) 
     return copy;
 }
 
+const Rect& Scale9Sprite::getImageRect() const { return _sprite->getTextureRect(); }
+
 bool Scale9Sprite::hasImage() const { return _sprite->getTexture() != nullptr; }
 
 void Scale9Sprite::clearImage() {
     _sprite->setTexture(static_cast<Texture2D*>(nullptr));
     _sprite->setTextureRect(Rect::ZERO);
-    _imageRect = Rect::ZERO;
-    _rotated = false;
     _originalSize = Size::ZERO;
     setCapInsets(Rect::ZERO);
     setContentSize(Size::ZERO);
@@ -242,12 +241,13 @@ std::array<float, 3> slices(float first, float last, float whole) {
 
 void Scale9Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     Texture2D* texture = _sprite->getTexture();
-    if (!texture || !drawsInto(renderer) || _imageRect.size.width <= 0 || _imageRect.size.height <= 0) return;
+    const Rect& imageRect = _sprite->getTextureRect();
+    if (!texture || !drawsInto(renderer) || imageRect.size.width <= 0 || imageRect.size.height <= 0) return;
     const float wide = static_cast<float>(texture->getPixelsWide());
     const float high = static_cast<float>(texture->getPixelsHigh());
     if (!(wide > 0 && high > 0)) return;
     const float scale = contentScaleFactor();
-    const Size& image = _imageRect.size;
+    const Size& image = imageRect.size;
     // Source columns and rows of the image, rows from its top; the
     // destination ones, rows from the node's bottom. Without slicing, one
     // cell stretches over the whole node.
@@ -276,10 +276,10 @@ void Scale9Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
         float srcX = 0, dstX = 0;
         for (int col = 0; col < 3; ++col) {
             if (srcCols[col] > 0 && srcRows[row] > 0 && dstCols[col] > 0 && dstH > 0) {
-                float u1 = (_imageRect.origin.x + srcX) * scale / wide;
-                float u2 = (_imageRect.origin.x + srcX + srcCols[col]) * scale / wide;
-                float v1 = (_imageRect.origin.y + srcY) * scale / high;  // the slice's top
-                float v2 = (_imageRect.origin.y + srcY + srcRows[row]) * scale / high;
+                float u1 = (imageRect.origin.x + srcX) * scale / wide;
+                float u2 = (imageRect.origin.x + srcX + srcCols[col]) * scale / wide;
+                float v1 = (imageRect.origin.y + srcY) * scale / high;  // the slice's top
+                float v2 = (imageRect.origin.y + srcY + srcRows[row]) * scale / high;
                 float x1 = dstX, x2 = dstX + dstCols[col], y1 = dstY, y2 = dstY + dstH;
                 if (_flippedX) {
                     x1 = _contentSize.width - x1;

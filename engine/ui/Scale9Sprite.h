@@ -70,7 +70,7 @@ public:
     // Whether an image is loaded.
     bool hasImage() const;
     // The image rectangle's place in its texture.
-    const Rect& getImageRect() const { return _imageRect; }
+    const Rect& getImageRect() const;
 
     void setState(State state) { _state = state; }
     State getState() const { return _state; }
@@ -110,8 +110,6 @@ private:
     void insetsFromCapInsets();
 
     Sprite* _sprite = nullptr;
-    Rect _imageRect;
-    bool _rotated = false;
     Size _originalSize;
     Rect _capInsets;
     float _insetLeft = 0, _insetTop = 0, _insetRight = 0, _insetBottom = 0;

@@ -148,10 +148,8 @@ void ScrollView::scrollTo(const Vec2& position, float time, bool attenuated) {
     _scrollElapsed = 0;
     _attenuated = attenuated;
     _autoScrolling = true;
-    if (!_updateScheduled) {
-        scheduleUpdate();
-        _updateScheduled = true;
-    }
+    // Once scheduled, scheduling again changes nothing.
+    scheduleUpdate();
 }
 
 void ScrollView::update(float delta) {
@@ -266,39 +264,12 @@ void ScrollView::doLayout() {
 
 // --- touches ---
 
-bool ScrollView::onTouchBegan(Touch* touch, Event* event) {
-    const bool claimed = Layout::onTouchBegan(touch, event);
-    if (claimed) handlePress(touch);
-    return claimed;
-}
-void ScrollView::onTouchMoved(Touch* touch, Event* event) {
-    Layout::onTouchMoved(touch, event);
-    handleMove(touch);
-}
-void ScrollView::onTouchEnded(Touch* touch, Event* event) {
-    Layout::onTouchEnded(touch, event);
-    handleRelease(touch);
-}
-void ScrollView::onTouchCancelled(Touch* touch, Event* event) {
-    Layout::onTouchCancelled(touch, event);
-    handleRelease(touch);
-}
-
+bool ScrollView::onTouchBegan(Touch* touch, Event* event) { return DragTouches::began(*this, touch, event); }
+void ScrollView::onTouchMoved(Touch* touch, Event* event) { DragTouches::moved(*this, touch, event); }
+void ScrollView::onTouchEnded(Touch* touch, Event* event) { DragTouches::ended(*this, touch, event); }
+void ScrollView::onTouchCancelled(Touch* touch, Event* event) { DragTouches::cancelled(*this, touch, event); }
 void ScrollView::interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch) {
-    // Without a touch (a script's call) there is nothing to follow.
-    if (!touch) return;
-    switch (event) {
-        case TouchEventType::BEGAN: handlePress(touch); break;
-        case TouchEventType::MOVED:
-            handleMove(touch);
-            if (isDragging() && sender) sender->setHighlighted(false);
-            break;
-        case TouchEventType::ENDED:
-        case TouchEventType::CANCELED:
-            handleRelease(touch);
-            if (isDragging() && sender) sender->setHighlighted(false);
-            break;
-    }
+    DragTouches::intercepted(*this, event, sender, touch);
 }
 
 void ScrollView::handlePress(Touch* touch) {

@@ -177,6 +177,7 @@ protected:
     void dispatchEvent(EventType type);
     // Whether the touch under way has moved past the drag threshold.
     bool isDragging() const { return _drag.isDragging(); }
+    friend struct DragTouches;
     virtual void handlePress(Touch* touch);
     virtual void handleMove(Touch* touch);
     virtual void handleRelease(Touch* touch);
@@ -198,7 +199,6 @@ private:
     TouchDrag _drag;
 
     bool _autoScrolling = false;
-    bool _updateScheduled = false;
     bool _attenuated = false;
     float _scrollTime = 0;
     float _scrollElapsed = 0;

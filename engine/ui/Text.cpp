@@ -21,6 +21,15 @@ void centre(Widget* widget, R* renderer) {
     renderer->setPosition(Vec2(size.width / 2, size.height / 2));
 }
 
+// The renderer laid out again; a widget that takes its renderer's size takes
+// the new one (set directly: the widget's own size handler may refit), and
+// the renderer stays centred.
+void refit(Widget* widget, Label* renderer) {
+    renderer->updateContent();
+    if (widget->isIgnoreContentAdaptWithSize()) widget->ProtectedNode::setContentSize(widget->getVirtualRendererSize());
+    centre(widget, renderer);
+}
+
 // A new label the widget holds, anchored at its centre.
 Label* holdLabel(Widget* widget) {
     Label* label = Label::create();
@@ -121,11 +130,7 @@ Size Text::getAutoRenderSize() {
     return _labelRenderer->getContentSize();
 }
 
-void Text::labelChanged() {
-    _labelRenderer->updateContent();
-    if (isIgnoreContentAdaptWithSize()) ignoreContentAdaptWithSize(true);
-    centre(this, _labelRenderer);
-}
+void Text::labelChanged() { refit(this, _labelRenderer); }
 
 void Text::onSizeChanged() { centre(this, _labelRenderer); }
 
@@ -180,11 +185,7 @@ void TextAtlas::setString(const std::string& value) {
     adaptRenderers();
 }
 
-void TextAtlas::adaptRenderers() {
-    _labelRenderer->updateContent();
-    if (isIgnoreContentAdaptWithSize()) ProtectedNode::setContentSize(getVirtualRendererSize());
-    centre(this, _labelRenderer);
-}
+void TextAtlas::adaptRenderers() { refit(this, _labelRenderer); }
 
 // --- TextBMFont -----------------------------------------------------------------
 
@@ -209,9 +210,7 @@ void TextBMFont::setFntFile(const std::string& fileName) {
 
 void TextBMFont::setString(const std::string& value) {
     _labelRenderer->setString(value);
-    _labelRenderer->updateContent();
-    if (isIgnoreContentAdaptWithSize()) ignoreContentAdaptWithSize(true);
-    centre(this, _labelRenderer);
+    refit(this, _labelRenderer);
 }
 
 void TextBMFont::onSizeChanged() { centre(this, _labelRenderer); }
@@ -368,11 +367,7 @@ void TextField::onTouchEnded(Touch* touch, Event* event) {
     release();
 }
 
-void TextField::rendererChanged() {
-    _textFieldRenderer->updateContent();
-    if (isIgnoreContentAdaptWithSize()) ignoreContentAdaptWithSize(true);
-    centre(this, _textFieldRenderer);
-}
+void TextField::rendererChanged() { refit(this, _textFieldRenderer); }
 
 void TextField::onSizeChanged() { centre(this, _textFieldRenderer); }
 

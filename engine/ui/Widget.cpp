@@ -5,6 +5,7 @@
 #include "base/EventFocus.h"
 #include "base/EventListenerTouch.h"
 #include "base/Touch.h"
+#include "ui/Layout.h"
 #include "ui/LayoutParameter.h"
 
 namespace cocos2d {
@@ -171,7 +172,7 @@ void Widget::onTouchMoved(Touch* touch, Event*) {
     if (!touch) return;
     retain();
     _touchMovePosition = touch->getLocation();
-    setHighlighted(hitTest(_touchMovePosition, nullptr, nullptr));
+    setHighlighted(hitTest(_touchMovePosition, nullptr, nullptr) && isClippingParentContainsPoint(_touchMovePosition));
     if (_propagateTouchEvents) propagateTouchEvent(TouchEventType::MOVED, this, touch);
     moveEvent();
     release();
@@ -231,7 +232,14 @@ bool Widget::hitTest(const Vec2& pt, const Camera*, Vec3* nodePoint) const {
     return Rect(0, 0, _contentSize.width, _contentSize.height).containsPoint(local);
 }
 
-bool Widget::isClippingParentContainsPoint(const Vec2&) { return true; }
+bool Widget::isClippingParentContainsPoint(const Vec2& pt) {
+    for (Node* node = getParent(); node; node = node->getParent()) {
+        auto* layout = dynamic_cast<Layout*>(node);
+        // The stencil is the layout's box, turned as the layout is.
+        if (layout && layout->isClippingEnabled() && !layout->Widget::hitTest(pt, nullptr, nullptr)) return false;
+    }
+    return true;
+}
 
 void Widget::propagateTouchEvent(TouchEventType event, Widget* sender, Touch* touch) {
     if (Widget* parent = getWidgetParent()) parent->interceptTouchEvent(event, sender, touch);

@@ -15,6 +15,7 @@
 #include "game_fixture.h"
 #include "platform/GLViewImpl.h"
 #include "renderer/Texture2D.h"
+#include "ui/Helper.h"
 
 using namespace cocos2d;
 
@@ -136,6 +137,37 @@ TEST_F(LabelBindingsTest, TypedTextReachesAnAttachedFieldOnly) {
     going->release();
     EXPECT_FALSE(IMEDispatcher::sharedDispatcher()->isAnyDelegateAttachedWithIME());
     type(U"x");
+}
+
+// A field's count and deletion and the UI helper's substrings walk malformed
+// UTF-8 alike: a byte that starts no character is one of its own, and a
+// character the end cuts counts as one.
+TEST_F(LabelBindingsTest, MalformedTextIsWalkedAlikeEverywhere) {
+    struct Case {
+        const char* text;
+        int count;
+        const char* second;  // the helper's one character from index 1
+        const char* afterDelete;
+    };
+    const Case cases[] = {
+        {"a\x80z", 3, "\x80", "a\x80"},
+        {"\xC3\xA9\xA9", 2, "\xA9", "\xC3\xA9"},
+        {"a\xE2\x82", 2, "\xE2\x82", "a"},
+        {"\xF8z", 2, "z", "\xF8"},
+    };
+    TextFieldTTF* field = TextFieldTTF::textFieldWithPlaceHolder("", "DejaVu Sans", 12);
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(field->attachWithIME());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        field->setString(c.text);
+        EXPECT_EQ(field->getCharCount(), c.count);
+        EXPECT_EQ(ui::Helper::getSubStringOfUTF8String(c.text, 1, 1), c.second);
+        EXPECT_EQ(ui::Helper::getSubStringOfUTF8String(c.text, 0, c.count), c.text);
+        IMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
+        EXPECT_EQ(field->getString(), c.afterDelete);
+    }
+    field->detachWithIME();
 }
 
 }  // namespace

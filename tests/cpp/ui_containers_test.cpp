@@ -29,7 +29,7 @@ protected:
     }
 
     // Makes `view` (a script expression of a container) the scene's only
-    // child, its box centred on the touch.
+    // child, its box centred on the touch; a scene shown before goes.
     template <class T>
     T* show(const std::string& view) {
         eval("var scene = new cc.Scene(); var view = " + view +
@@ -37,7 +37,12 @@ protected:
              "view.setPosition({x: " + std::to_string(centre.x - 50) + ", y: " + std::to_string(centre.y - 50) +
              "}); scene.addChild(view);");
         keep({"scene"});
-        runScene("scene");
+        if (eval("cc.director.getRunningScene() === null") == "true") {
+            runScene("scene");
+        } else {
+            eval("cc.director.replaceScene(scene)");
+            frame();
+        }
         return nativeOf<T>("view");
     }
 
@@ -142,6 +147,56 @@ TEST_F(ContainerTouchTest, AClickOnAnItemSelectsItAndADragDoesNot) {
     EXPECT_EQ(list->getCurSelectedIndex(), 0) << "a drag selects nothing";
     EXPECT_EQ(list->getInnerContainerPosition(), Vec2(0, -40));
     EXPECT_EQ(eval("view.getTopmostItemInCurrentView() === items[1]"), "true");
+}
+
+// A 100x300 button reaching from 50 above the view's centre to 250 below
+// it, in a 100x100 view: what a clipping layout above it hides (below -50)
+// takes no touch, whether the layout is its parent or further up.
+TEST_F(ContainerTouchTest, WhatAClippingLayoutHidesTakesNoTouches) {
+    struct Case {
+        const char* view;  // sets `view`; the button goes into `holder`
+        float pressAt, releaseAt;
+        int clicks;
+    };
+    const char* scrolled = "new ccui.ScrollView(); view.setInnerContainerSize({width: 100, height: 300});"
+                           "var holder = view";
+    const char* nested = "new ccui.Layout(); view.setClippingEnabled(true); var holder = new ccui.Layout();"
+                         "holder.setPosition({x: 0, y: -200}); view.addChild(holder)";
+    const char* unclipped = "new ccui.Layout(); var holder = new ccui.Layout();"
+                            "holder.setPosition({x: 0, y: -200}); view.addChild(holder)";
+    const Case cases[] = {
+        {scrolled, 30, 30, 1},
+        {scrolled, -100, -100, 0},
+        {nested, 30, 30, 1},
+        {nested, -100, -100, 0},
+        {nested, 30, -100, 0},  // released where it is hidden
+        {unclipped, -100, -100, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.view) + " at " + std::to_string(c.pressAt) + ".." + std::to_string(c.releaseAt));
+        show<ui::Layout>(c.view);
+        eval("var clicks = 0; var b = new ccui.Button(); b.ignoreContentAdaptWithSize(false);"
+             "b.setContentSize({width: 100, height: 300}); b.setAnchorPoint({x: 0, y: 0}); b.setTouchEnabled(true);"
+             "b.addClickEventListener(function () { clicks++; }); holder.addChild(b);");
+        send(EventTouch::EventCode::BEGAN, 0, c.pressAt);
+        send(EventTouch::EventCode::MOVED, 0, c.releaseAt);
+        send(EventTouch::EventCode::ENDED, 0, c.releaseAt);
+        EXPECT_EQ(eval("clicks"), std::to_string(c.clicks));
+    }
+
+    // Nor does a list view select an item where it hides it: item 2 of
+    // these shows from 30 to 50 below the centre.
+    auto* list = show<ui::ListView>("new ccui.ListView()");
+    ASSERT_NE(list, nullptr);
+    eval("for (var i = 0; i < 5; i++) { var t = new ccui.Button(); t.ignoreContentAdaptWithSize(false);"
+         "  t.setContentSize({width: 100, height: 40}); t.setTouchEnabled(false); view.pushBackCustomItem(t); }"
+         "view.doLayout();");
+    send(EventTouch::EventCode::BEGAN, 0, -48);
+    send(EventTouch::EventCode::ENDED, 0, -53);
+    EXPECT_EQ(list->getCurSelectedIndex(), -1);
+    send(EventTouch::EventCode::BEGAN, 0, -48);
+    send(EventTouch::EventCode::ENDED, 0, -45);
+    EXPECT_EQ(list->getCurSelectedIndex(), 2);
 }
 
 TEST_F(ContainerTouchTest, ADragPastTheThresholdTurnsThePage) {
