@@ -131,6 +131,36 @@ TEST_F(TMXMapsTest, EveryEncodingGivesTheSameGIDsAndFlags) {
     }
 }
 
+// Layers far larger than the decoder's buffers, their text in lines of a few
+// letters: the GIDs are the same whatever pieces the text arrives in.
+TEST_F(TMXMapsTest, LargeLayersDecodeWhateverPiecesTheirTextComesIn) {
+    constexpr int kSide = 160;
+    std::vector<uint32_t> gids(kSide * kSide);
+    uint32_t seed = 11;
+    for (uint32_t& gid : gids) {
+        seed = seed * 1103515245 + 12345;
+        gid = (seed >> 12) % 1000 | (seed & 0xe0000000u);
+    }
+    const std::string bytes = littleEndian(gids);
+    struct Row {
+        const char* what;
+        std::string attributes;
+        std::string data;
+    };
+    const Row rows[] = {
+        {"base64", " encoding=\"base64\"", base64(bytes)},
+        {"base64, wrapped", " encoding=\"base64\"", wrapped(base64(bytes))},
+        {"zlib", " encoding=\"base64\" compression=\"zlib\"", base64(compress(bytes, false))},
+        {"zlib, wrapped", " encoding=\"base64\" compression=\"zlib\"", wrapped(base64(compress(bytes, false)))},
+        {"gzip, wrapped", " encoding=\"base64\" compression=\"gzip\"", wrapped(base64(compress(bytes, true)))},
+    };
+    for (const Row& row : rows) {
+        TMXMapInfo* info = TMXMapInfo::createWithXML(mapWith(row.attributes, row.data, kSide, kSide), "");
+        ASSERT_NE(info, nullptr) << row.what;
+        EXPECT_TRUE(info->getLayers().at(0)->_tiles == gids) << row.what;
+    }
+}
+
 TEST_F(TMXMapsTest, DataThatIsNotWidthTimesHeightGIDsFailsTheLoad) {
     const std::string bytes = littleEndian(kGIDs);
     const std::string zlib = compress(bytes, false), gzip = compress(bytes, true);
