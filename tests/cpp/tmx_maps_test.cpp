@@ -12,10 +12,13 @@
 
 #include "2d/Sprite.h"
 #include "2d/TMXLayer.h"
+#include "2d/TileMapAtlas.h"
 #include "2d/TMXObjectGroup.h"
 #include "2d/TMXTiledMap.h"
 #include "2d/TMXXMLParser.h"
 #include "engine_fixture.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureAtlas.h"
 
 using namespace cocos2d;
 
@@ -324,6 +327,54 @@ TEST_F(TMXMapsTest, LayersRefuseCoordinatesOutsideThemAndKeepTheirSize) {
     layer->releaseMap();
     EXPECT_EQ(layer->getTileCount(), 6u);
     EXPECT_EQ(layer->getTileGIDAt(Vec2(1, 1)), 0u);
+}
+
+// setTile changes the one tile's quad (or adds or removes it in its place):
+// after each change the atlas holds what making every quad again gives.
+TEST_F(TMXMapsTest, TileMapAtlasTilesChangeAsAWholeRebuildWouldHaveThem) {
+    // Items of 8 x 8 on a 32 x 32 texture: four a row.
+    std::vector<unsigned char> pixels(32 * 32 * 4, 255);
+    auto* texture = new Texture2D();
+    ASSERT_TRUE(texture->initWithData(pixels.data(), static_cast<ssize_t>(pixels.size()),
+                                      Texture2D::PixelFormat::RGBA8888, 32, 32, Size(32, 32)));
+    auto* atlas = new TileMapAtlas();
+    ASSERT_TRUE(atlas->initWithTexture(texture, 8, 8, 12));
+    // 4 x 3 tiles, bottom row first; red is the item, 0 empty.
+    auto* image = new sImageTGA{4, 3, 24, {}};
+    for (int item : {1, 0, 2, 3, 0, 0, 5, 6, 7, 0, 9, 0})
+        image->imageData.insert(image->imageData.end(), {static_cast<uint8_t>(item), 40, 50});
+    atlas->setTGAInfo(image);
+    ASSERT_EQ(atlas->getTextureAtlas()->getTotalQuads(), 8);
+
+    struct Step {
+        const char* what;
+        Vec2 at;
+        Color3B tile;
+    };
+    const Step steps[] = {
+        {"another item", {2, 1}, {11, 40, 50}},
+        {"the same item in other colours", {0, 0}, {1, 99, 99}},
+        {"the first tile emptied", {0, 0}, {0, 0, 0}},
+        {"the first tile filled again", {0, 0}, {4, 0, 0}},
+        {"a middle tile filled", {1, 1}, {8, 0, 0}},
+        {"the last tile filled", {3, 2}, {10, 0, 0}},
+        {"the last tile emptied", {3, 2}, {0, 0, 0}},
+        {"a middle tile emptied", {2, 0}, {0, 0, 0}},
+        {"outside", {4, 0}, {12, 0, 0}},
+    };
+    for (const Step& step : steps) {
+        atlas->setTile(step.tile, step.at);
+        TextureAtlas* quads = atlas->getTextureAtlas();
+        const std::vector<V3F_C4B_T2F_Quad> changed(quads->getQuads(), quads->getQuads() + quads->getTotalQuads());
+        const ssize_t drawn = atlas->getQuadsToDraw();
+        atlas->updateAtlasValues();
+        EXPECT_EQ(changed, std::vector<V3F_C4B_T2F_Quad>(quads->getQuads(), quads->getQuads() + quads->getTotalQuads()))
+            << step.what;
+        EXPECT_EQ(drawn, atlas->getQuadsToDraw()) << step.what;
+        EXPECT_EQ(atlas->getTileAt(step.at), step.at.x < 4 ? step.tile : Color3B(0, 0, 0)) << step.what;
+    }
+    atlas->release();
+    texture->release();
 }
 
 }  // namespace
