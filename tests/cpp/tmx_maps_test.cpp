@@ -344,7 +344,7 @@ TEST_F(TMXMapsTest, TileMapAtlasTilesChangeAsAWholeRebuildWouldHaveThem) {
     for (int item : {1, 0, 2, 3, 0, 0, 5, 6, 7, 0, 9, 0})
         image->imageData.insert(image->imageData.end(), {static_cast<uint8_t>(item), 40, 50});
     atlas->setTGAInfo(image);
-    ASSERT_EQ(atlas->getTextureAtlas()->getTotalQuads(), 8);
+    ASSERT_EQ(atlas->getTextureAtlas()->getTotalQuads(), 7);
 
     struct Step {
         const char* what;
