@@ -337,14 +337,24 @@ TEST_F(TMXMapsTest, TileMapAtlasTilesChangeAsAWholeRebuildWouldHaveThem) {
     auto* texture = new Texture2D();
     ASSERT_TRUE(texture->initWithData(pixels.data(), static_cast<ssize_t>(pixels.size()),
                                       Texture2D::PixelFormat::RGBA8888, 32, 32, Size(32, 32)));
-    auto* atlas = new TileMapAtlas();
-    ASSERT_TRUE(atlas->initWithTexture(texture, 8, 8, 12));
-    // 4 x 3 tiles, bottom row first; red is the item, 0 empty.
-    auto* image = new sImageTGA{4, 3, 24, {}};
-    for (int item : {1, 0, 2, 3, 0, 0, 5, 6, 7, 0, 9, 0})
-        image->imageData.insert(image->imageData.end(), {static_cast<uint8_t>(item), 40, 50});
-    atlas->setTGAInfo(image);
-    ASSERT_EQ(atlas->getTextureAtlas()->getTotalQuads(), 7);
+    // Two atlases of 4 x 3 tiles, bottom row first; red is the item, 0
+    // empty. The second is made again after each change.
+    TileMapAtlas* atlases[2];
+    for (TileMapAtlas*& atlas : atlases) {
+        atlas = new TileMapAtlas();
+        ASSERT_TRUE(atlas->initWithTexture(texture, 8, 8, 12));
+        auto* image = new sImageTGA{4, 3, 24, {}};
+        for (int item : {1, 0, 2, 3, 0, 0, 5, 6, 7, 0, 9, 0})
+            image->imageData.insert(image->imageData.end(), {static_cast<uint8_t>(item), 40, 50});
+        atlas->setTGAInfo(image);
+    }
+    TileMapAtlas* changed = atlases[0];
+    TileMapAtlas* rebuilt = atlases[1];
+    ASSERT_EQ(changed->getTextureAtlas()->getTotalQuads(), 7);
+    auto quadsOf = [](TileMapAtlas* atlas) {
+        TextureAtlas* quads = atlas->getTextureAtlas();
+        return std::vector<V3F_C4B_T2F_Quad>(quads->getQuads(), quads->getQuads() + quads->getTotalQuads());
+    };
 
     struct Step {
         const char* what;
@@ -360,20 +370,17 @@ TEST_F(TMXMapsTest, TileMapAtlasTilesChangeAsAWholeRebuildWouldHaveThem) {
         {"the last tile filled", {3, 2}, {10, 0, 0}},
         {"the last tile emptied", {3, 2}, {0, 0, 0}},
         {"a middle tile emptied", {2, 0}, {0, 0, 0}},
+        {"a tile after it changed", {3, 0}, {12, 0, 0}},
         {"outside", {4, 0}, {12, 0, 0}},
     };
     for (const Step& step : steps) {
-        atlas->setTile(step.tile, step.at);
-        TextureAtlas* quads = atlas->getTextureAtlas();
-        const std::vector<V3F_C4B_T2F_Quad> changed(quads->getQuads(), quads->getQuads() + quads->getTotalQuads());
-        const ssize_t drawn = atlas->getQuadsToDraw();
-        atlas->updateAtlasValues();
-        EXPECT_EQ(changed, std::vector<V3F_C4B_T2F_Quad>(quads->getQuads(), quads->getQuads() + quads->getTotalQuads()))
-            << step.what;
-        EXPECT_EQ(drawn, atlas->getQuadsToDraw()) << step.what;
-        EXPECT_EQ(atlas->getTileAt(step.at), step.at.x < 4 ? step.tile : Color3B(0, 0, 0)) << step.what;
+        for (TileMapAtlas* atlas : atlases) atlas->setTile(step.tile, step.at);
+        rebuilt->updateAtlasValues();
+        EXPECT_EQ(quadsOf(changed), quadsOf(rebuilt)) << step.what;
+        EXPECT_EQ(changed->getQuadsToDraw(), rebuilt->getQuadsToDraw()) << step.what;
+        EXPECT_EQ(changed->getTileAt(step.at), step.at.x < 4 ? step.tile : Color3B(0, 0, 0)) << step.what;
     }
-    atlas->release();
+    for (TileMapAtlas* atlas : atlases) atlas->release();
     texture->release();
 }
 
