@@ -4,6 +4,7 @@
 // script.
 #include <zlib.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,16 @@ int main() {
             bench::keep(size);
         }
     });
+    // A load fills memory of its own, which the layer keeps; the baseline
+    // above reuses one buffer.
+    double freshNs = bench::nsPerOp(20, [&](long n) {
+        for (long i = 0; i < n; ++i) {
+            std::unique_ptr<unsigned char[]> fresh(new unsigned char[raw.size()]);
+            uLongf size = raw.size();
+            uncompress(fresh.get(), &size, packed.data(), packed.size());
+            bench::keep(fresh);
+        }
+    });
     double loadNs = bench::nsPerOp(20, [&](long n) {
         for (long i = 0; i < n; ++i) {
             cocos2d::TMXTiledMap* map = cocos2d::TMXTiledMap::createWithXML(xml, "");
@@ -79,6 +90,7 @@ int main() {
         }
     });
     bench::reportValue("inflating the layer data alone", inflateNs / 1e3, "us", "baseline");
+    bench::report("inflating into a fresh buffer", freshNs / 1e3, "us", inflateNs / 1e3, "-");
     bench::report("TMXMapInfo.createWithXML (the records alone)", parseNs / 1e3, "us", inflateNs / 1e3, "-");
     bench::report("TMXTiledMap.createWithXML", loadNs / 1e3, "us", inflateNs / 1e3, "at most 3x");
 

@@ -66,7 +66,17 @@ bool GridBase::initWithSize(const Size& gridSize, Texture2D* texture, bool flipp
 
 void GridBase::setGridSize(const Size& gridSize) {
     Size cells;
-    if (takesSize(gridSize, &cells)) _gridSize = cells;
+    if (!takesSize(gridSize, &cells)) return;
+    _gridSize = cells;
+    _meshDirty = true;
+}
+
+const GridBase::Mesh& GridBase::mesh() {
+    if (_meshDirty) {
+        buildMesh(_mesh);
+        _meshDirty = false;
+    }
+    return _mesh;
 }
 
 std::size_t GridBase::vertexCount(std::size_t columns, std::size_t rows) const { return cornerCount(columns, rows); }
@@ -144,17 +154,24 @@ void Grid3D::calculateVertexPoints() {
         return Vec3(_gridRect.origin.x + static_cast<float>(x) * _step.x,
                     _gridRect.origin.y + static_cast<float>(y) * _step.y, 0.0f);
     });
+    _meshDirty = true;
 }
 
 Vec3 Grid3D::getVertex(const Vec2& pos) const { return _vertices.get(pos); }
 
 Vec3 Grid3D::getOriginalVertex(const Vec2& pos) const { return _vertices.getOriginal(pos); }
 
-void Grid3D::setVertex(const Vec2& pos, const Vec3& vertex) { _vertices.set(pos, vertex); }
+// The mesh numbers its vertices as the lattice does.
+void Grid3D::setVertex(const Vec2& pos, const Vec3& vertex) {
+    const std::size_t index = _vertices.set(pos, vertex);
+    moveMeshVertex(_vertices.spans(columns() ? columns() + 1 : 0, rows() ? rows() + 1 : 0), index, vertex);
+}
 
 void Grid3D::reuse() { reuseLattice(_vertices); }
 
-void Grid3D::mesh(std::vector<V3F_C4B_T2F>& vertices, std::vector<uint32_t>& indices) const {
+void Grid3D::buildMesh(Mesh& mesh) const {
+    std::vector<V3F_C4B_T2F>& vertices = mesh.vertices;
+    std::vector<uint32_t>& indices = mesh.indices;
     vertices.clear();
     indices.clear();
     const std::size_t wide = columns() ? columns() + 1 : 0, high = rows() ? rows() + 1 : 0;
@@ -199,17 +216,29 @@ void TiledGrid3D::calculateVertexPoints() {
         return Quad3{Vec3(left, bottom, 0.0f), Vec3(right, bottom, 0.0f), Vec3(left, top, 0.0f),
                      Vec3(right, top, 0.0f)};
     });
+    _meshDirty = true;
 }
 
 Quad3 TiledGrid3D::getTile(const Vec2& pos) const { return _tiles.get(pos); }
 
 Quad3 TiledGrid3D::getOriginalTile(const Vec2& pos) const { return _tiles.getOriginal(pos); }
 
-void TiledGrid3D::setTile(const Vec2& pos, const Quad3& coords) { _tiles.set(pos, coords); }
+// The mesh holds each tile's four corners in a row, tiles numbered as the
+// lattice numbers them.
+void TiledGrid3D::setTile(const Vec2& pos, const Quad3& coords) {
+    const std::size_t first = _tiles.set(pos, coords) * 4;
+    const bool numbered = _tiles.spans(columns(), rows());
+    moveMeshVertex(numbered, first, coords.bl);
+    moveMeshVertex(numbered, first + 1, coords.br);
+    moveMeshVertex(numbered, first + 2, coords.tl);
+    moveMeshVertex(numbered, first + 3, coords.tr);
+}
 
 void TiledGrid3D::reuse() { reuseLattice(_tiles); }
 
-void TiledGrid3D::mesh(std::vector<V3F_C4B_T2F>& vertices, std::vector<uint32_t>& indices) const {
+void TiledGrid3D::buildMesh(Mesh& mesh) const {
+    std::vector<V3F_C4B_T2F>& vertices = mesh.vertices;
+    std::vector<uint32_t>& indices = mesh.indices;
     vertices.clear();
     indices.clear();
     for (std::size_t x = 0; x < columns(); ++x)

@@ -62,7 +62,10 @@ public:
     const Vec2& getStep() const { return _step; }
     void setStep(const Vec2& step) { _step = step; }
     const Rect& getGridRect() const { return _gridRect; }
-    void setGridRect(const Rect& rect) { _gridRect = rect; }
+    void setGridRect(const Rect& rect) {
+        _gridRect = rect;
+        _meshDirty = true;
+    }
 
     // Drawing hooks, called around the target's drawing.
     virtual void beforeDraw() {}
@@ -87,11 +90,14 @@ public:
     // The captured texture (rows bottom to top), null before a capture.
     Texture2D* getCaptureTexture() const;
     // The triangles that show the capture through the current vertices, in
-    // scene coordinates, white; empty for a plain grid.
-    virtual void mesh(std::vector<V3F_C4B_T2F>& vertices, std::vector<uint32_t>& indices) const {
-        vertices.clear();
-        indices.clear();
-    }
+    // scene coordinates, white; empty for a plain grid. Kept between frames:
+    // a moved vertex is written into it as it moves, and it is made again
+    // only after a new layout, size or rectangle.
+    struct Mesh {
+        std::vector<V3F_C4B_T2F> vertices;
+        std::vector<uint32_t> indices;
+    };
+    const Mesh& mesh();
 
 protected:
     // A grid's elements (vertices or tiles) at the whole positions of a
@@ -113,12 +119,16 @@ protected:
         }
         T get(const Vec2& pos) const { return read(_current, pos); }
         T getOriginal(const Vec2& pos) const { return read(_original, pos); }
-        void set(const Vec2& pos, const T& value) {
+        // The element's index, or past the end when outside.
+        std::size_t set(const Vec2& pos, const T& value) {
             std::size_t index = indexOf(pos);
             if (index < _current.size()) _current[index] = value;
+            return index;
         }
         // The current elements become the originals.
         void keepCurrent() { _original = _current; }
+        // Whether the lattice was laid out at this size.
+        bool spans(std::size_t wide, std::size_t high) const { return _wide == wide && _high == high; }
 
     private:
         // Past the end for a position outside; NaN fails every comparison.
@@ -140,6 +150,19 @@ protected:
 
     // The vertices of a grid of this kind with these cells: one per corner.
     virtual std::size_t vertexCount(std::size_t columns, std::size_t rows) const;
+    // Makes the mesh from the elements; a plain grid has none.
+    virtual void buildMesh(Mesh& mesh) const {
+        mesh.vertices.clear();
+        mesh.indices.clear();
+    }
+    // Moves the mesh's vertex `index` (as buildMesh numbers them) to
+    // `position`, unless the whole mesh is to be made again anyway. A
+    // lattice not laid out at the grid's size numbers its elements unlike
+    // the mesh: `numbered` false makes the mesh again instead.
+    void moveMeshVertex(bool numbered, std::size_t index, const Vec3& position) {
+        if (!numbered) _meshDirty = true;
+        else if (!_meshDirty && index < _mesh.vertices.size()) _mesh.vertices[index].vertices = position;
+    }
     // The whole cells of `size` when it is one this grid takes.
     bool takesSize(const Size& size, Size* cells) const;
     // The whole cells of the grid size; none before a size is taken.
@@ -151,6 +174,8 @@ protected:
         if (_reuseGrid <= 0) return;
         lattice.keepCurrent();
         --_reuseGrid;
+        // The texture coordinates follow the originals.
+        _meshDirty = true;
     }
 
     Size _gridSize;
@@ -164,6 +189,8 @@ protected:
     bool _active = false;
     bool _isTextureFlipped = false;
     int _reuseGrid = 0;
+    Mesh _mesh;
+    bool _meshDirty = true;
 };
 
 // A grid whose corners move one by one: (columns + 1) x (rows + 1) vertices,
@@ -191,7 +218,9 @@ public:
 
     void calculateVertexPoints() override;
     void reuse() override;
-    void mesh(std::vector<V3F_C4B_T2F>& vertices, std::vector<uint32_t>& indices) const override;
+
+protected:
+    void buildMesh(Mesh& mesh) const override;
 
 private:
     Lattice<Vec3> _vertices;
@@ -220,10 +249,10 @@ public:
 
     void calculateVertexPoints() override;
     void reuse() override;
-    void mesh(std::vector<V3F_C4B_T2F>& vertices, std::vector<uint32_t>& indices) const override;
 
 protected:
     std::size_t vertexCount(std::size_t columns, std::size_t rows) const override;
+    void buildMesh(Mesh& mesh) const override;
 
 private:
     Lattice<Quad3> _tiles;

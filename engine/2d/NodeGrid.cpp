@@ -42,13 +42,13 @@ void NodeGrid::visitEnd(Renderer* renderer) {
     _captures.pop_back();
     if (!grid) return;
     renderer->endRenderTarget();
-    grid->mesh(_meshVertices, _meshIndices);
-    if (Texture2D* texture = grid->getCaptureTexture(); texture && !_meshIndices.empty())
+    const GridBase::Mesh& mesh = grid->mesh();
+    if (Texture2D* texture = grid->getCaptureTexture(); texture && !mesh.indices.empty())
         renderer->addTriangles(_globalZOrder,
                                drawMaterial(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR, texture,
                                             BlendFunc::ALPHA_PREMULTIPLIED),
-                               _meshVertices.data(), _meshVertices.size(), _meshIndices.data(),
-                               _meshIndices.size(), Mat4::IDENTITY);
+                               mesh.vertices.data(), mesh.vertices.size(), mesh.indices.data(), mesh.indices.size(),
+                               Mat4::IDENTITY);
     grid->release();
 }
 

@@ -40,8 +40,6 @@ private:
     // The grids each open visit captures into (null: drawn plainly), so
     // that a grid changed by a child's visit still closes its own capture.
     std::vector<GridBase*> _captures;
-    std::vector<V3F_C4B_T2F> _meshVertices;
-    std::vector<uint32_t> _meshIndices;
     Node* _gridTarget = nullptr;
     GridBase* _nodeGrid = nullptr;
     Rect _gridRect;

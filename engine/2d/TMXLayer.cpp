@@ -156,6 +156,12 @@ void TMXLayer::dropSprite(long long index) {
     sprite->release();
 }
 
+void TMXLayer::dropAllSprites() {
+    std::vector<long long> indexes;
+    for (auto& entry : _tileSprites) indexes.push_back(entry.first);
+    for (long long index : indexes) dropSprite(index);
+}
+
 void TMXLayer::shapeSprite(Sprite* sprite, long long index) {
     uint32_t tile = _tiles[static_cast<std::size_t>(index)];
     Rect rect = _tileSet ? _tileSet->getRectForGID(tile) : Rect(Vec2::ZERO, _mapTileSize);
@@ -237,9 +243,7 @@ void TMXLayer::setLayerSize(const Size& size) {
         std::copy_n(_tiles.begin() + static_cast<std::ptrdiff_t>(y * oldWidth), std::min(width, oldWidth),
                     tiles.begin() + static_cast<std::ptrdiff_t>(y * width));
     // Sprites are keyed by index, which the new width changes.
-    std::vector<long long> indexes;
-    for (auto& entry : _tileSprites) indexes.push_back(entry.first);
-    for (long long index : indexes) dropSprite(index);
+    dropAllSprites();
     _tiles.swap(tiles);
     _layerSize = Size(static_cast<float>(width), static_cast<float>(height));
     _quadsDirty = true;
@@ -254,9 +258,7 @@ void TMXLayer::setTiles(const uint32_t* tiles) {
 
 void TMXLayer::releaseMap() {
     std::fill(_tiles.begin(), _tiles.end(), 0);
-    std::vector<long long> indexes;
-    for (auto& entry : _tileSprites) indexes.push_back(entry.first);
-    for (long long index : indexes) dropSprite(index);
+    dropAllSprites();
     _quadsDirty = true;
 }
 
@@ -342,13 +344,15 @@ const std::vector<V3F_C4B_T2F_Quad>& TMXLayer::tileQuads() {
 void TMXLayer::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (!drawsInto(renderer)) return;
     const std::vector<V3F_C4B_T2F_Quad>& tiles = tileQuads();
-    _drawQuads.assign(tiles.begin(), tiles.end());
-    if (TextureAtlas* atlas = getTextureAtlas())
-        _drawQuads.insert(_drawQuads.end(), atlas->getQuads(), atlas->getQuads() + atlas->getTotalQuads());
-    if (_drawQuads.empty()) return;
-    renderer->addQuads(_globalZOrder,
-                       drawMaterial(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR, getTexture(), getBlendFunc()),
-                       _drawQuads.data(), _drawQuads.size(), transform);
+    TextureAtlas* atlas = getTextureAtlas();
+    const std::size_t spriteQuads = atlas ? static_cast<std::size_t>(atlas->getTotalQuads()) : 0;
+    if (tiles.empty() && spriteQuads == 0) return;
+    // Two runs of one material and order: the renderer queues them as one
+    // command, drawn in one batch.
+    const RenderMaterial material =
+        drawMaterial(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR, getTexture(), getBlendFunc());
+    renderer->addQuads(_globalZOrder, material, tiles.data(), tiles.size(), transform);
+    if (spriteQuads) renderer->addQuads(_globalZOrder, material, atlas->getQuads(), spriteQuads, transform);
 }
 
 } // namespace cocos2d

@@ -99,6 +99,7 @@ private:
     // The sprite of a tile, if it still is one of this layer's.
     Sprite* spriteAt(long long index);
     void dropSprite(long long index);
+    void dropAllSprites();
     void shapeSprite(Sprite* sprite, long long index);
     V3F_C4B_T2F_Quad quadFor(uint32_t gidAndFlags, const Vec2& position) const;
     // The displayed colour and opacity the tiles are drawn in.
@@ -114,7 +115,6 @@ private:
     // Tile index -> its sprite (retained).
     std::unordered_map<long long, Sprite*> _tileSprites;
     std::vector<V3F_C4B_T2F_Quad> _tileQuads;
-    std::vector<V3F_C4B_T2F_Quad> _drawQuads;
     Color4B _quadsTint;
     bool _quadsDirty = true;
 };

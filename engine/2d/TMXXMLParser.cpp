@@ -48,74 +48,127 @@ constexpr std::array<unsigned char, 256> kBase64 = [] {
     return table;
 }();
 
-// Decodes base64 text into `out`, which has room for `room` bytes, and gives
-// the decoded size in `size`. Bytes beyond the room are counted, not
-// written, so that a caller expecting an exact size tells "too long" from
-// "malformed". `out` may be the text itself: a byte is written only behind
-// the letters already read. False for malformed text.
-bool decodeBase64(const std::string& text, unsigned char* out, std::size_t room, std::size_t* size) {
-    std::size_t n = 0;
-    auto put = [&](uint32_t byte) {
-        if (n < room) out[n] = static_cast<unsigned char>(byte);
-        ++n;
-    };
-    uint32_t bits = 0;
-    int held = 0, padding = 0;
-    const std::size_t length = text.size();
-    for (std::size_t i = 0; i < length; ++i) {
-        unsigned char v = kBase64[static_cast<unsigned char>(text[i])];
-        if (v < 64) {
-            if (padding) return false;  // data after the padding
-            bits = (bits << 6) | v;
-            if (++held == 4) {
-                put(bits >> 16);
-                put(bits >> 8);
-                put(bits);
-                bits = 0;
-                held = 0;
+}  // namespace
+
+// A layer's base64 data, decoded (and inflated) as the parser hands its text
+// over, straight into the layer's tile array: the text is never gathered,
+// and compressed bytes pass through a small buffer on their way to zlib.
+// Faults are kept for the end, where the whole text's base64 is judged
+// before its GIDs, as when the text was gathered.
+class TMXMapInfo::Base64Data {
+public:
+    // `out` has room for exactly the `size` bytes expected.
+    Base64Data(unsigned char* out, std::size_t size, bool compressed, bool gzip)
+        : _out(out), _size(size), _compressed(compressed) {
+        if (!compressed) return;
+        _inflating = inflateInit2(&_stream, gzip ? 15 + 16 : 15) == Z_OK;
+        if (!_inflating) return;
+        // zlib refuses a null output even for no bytes.
+        _stream.next_out = out ? out : &_spare;
+        _stream.avail_out = static_cast<uInt>(size);
+    }
+    ~Base64Data() {
+        if (_inflating) inflateEnd(&_stream);
+    }
+    Base64Data(const Base64Data&) = delete;
+    Base64Data& operator=(const Base64Data&) = delete;
+
+    void feed(const char* text, std::size_t length) {
+        if (_malformed) return;
+        for (std::size_t i = 0; i < length; ++i) {
+            const unsigned char v = kBase64[static_cast<unsigned char>(text[i])];
+            if (v < 64) {
+                if (_padding) return malformed();  // data after the padding
+                _bits = (_bits << 6) | v;
+                if (++_held == 4) {
+                    put(_bits >> 16);
+                    put(_bits >> 8);
+                    put(_bits);
+                    _bits = 0;
+                    _held = 0;
+                }
+            } else if (v == kBase64Padding) {
+                ++_padding;
+            } else if (v != kBase64Blank) {
+                return malformed();
             }
-        } else if (v == kBase64Padding) {
-            ++padding;
-        } else if (v != kBase64Blank) {
-            return false;
         }
     }
-    if (held == 1 || padding > 2) return false;
-    if (held == 2) put(bits >> 4);
-    if (held == 3) {
-        put(bits >> 10);
-        put(bits >> 2);
-    }
-    *size = n;
-    return true;
-}
 
-// Inflates `in` into exactly `size` bytes at `dest`: false for truncated or
-// malformed data, or data that inflates to more.
-bool inflateExactly(const unsigned char* in, std::size_t inSize, bool gzip, unsigned char* dest, std::size_t size) {
-    z_stream stream{};
-    if (inflateInit2(&stream, gzip ? 15 + 16 : 15) != Z_OK) return false;
-    unsigned char none;
-    if (!dest) dest = &none;  // zlib refuses a null output even for no bytes
-    stream.next_in = const_cast<Bytef*>(in);
-    stream.avail_in = static_cast<uInt>(inSize);
-    stream.next_out = dest;
-    stream.avail_out = static_cast<uInt>(size);
-    int status = inflate(&stream, Z_FINISH);
-    if (status == Z_BUF_ERROR && stream.avail_out == 0) {
-        // Full: the stream must end here, giving nothing more.
-        unsigned char extra;
-        stream.next_out = &extra;
-        stream.avail_out = 1;
-        status = inflate(&stream, Z_FINISH);
-        if (stream.avail_out == 0) status = Z_DATA_ERROR;
+    // The fault of the whole data, or null when it made exactly the GIDs.
+    const char* finish() {
+        if (_malformed || _held == 1 || _padding > 2) return "a layer's base64 data is malformed";
+        if (_held == 2) put(_bits >> 4);
+        if (_held == 3) {
+            put(_bits >> 10);
+            put(_bits >> 2);
+        }
+        if (!_compressed) return _written == _size ? nullptr : "a layer's data is not width x height GIDs";
+        inflateStaged();
+        const bool exact = _status == Z_STREAM_END && _stream.total_out == _size;
+        return exact ? nullptr : "a layer's compressed data is not width x height GIDs";
     }
-    bool exact = status == Z_STREAM_END && stream.total_out == size;
-    inflateEnd(&stream);
-    return exact;
-}
 
-}  // namespace
+private:
+    void malformed() { _malformed = true; }
+
+    void put(uint32_t byte) {
+        if (!_compressed) {
+            // Bytes beyond the room are counted, not written, so that "too
+            // long" is told from "malformed".
+            if (_written < _size) _out[_written] = static_cast<unsigned char>(byte);
+            ++_written;
+            return;
+        }
+        // What follows the end of the compressed stream is left unread.
+        if (_status != Z_OK) return;
+        _stage[_staged++] = static_cast<unsigned char>(byte);
+        if (_staged == sizeof _stage) inflateStaged();
+    }
+
+    void inflateStaged() {
+        _stream.next_in = _stage;
+        _stream.avail_in = static_cast<uInt>(_staged);
+        _staged = 0;
+        if (!_inflating) _status = Z_MEM_ERROR;
+        while (_status == Z_OK && _stream.avail_in > 0) {
+            if (_stream.avail_out == 0) {
+                // Full: the stream must end here, giving nothing more. A
+                // byte given to the spare counts in total_out.
+                if (_full) {
+                    _status = Z_DATA_ERROR;
+                    break;
+                }
+                _full = true;
+                _stream.next_out = &_spare;
+                _stream.avail_out = 1;
+            }
+            const int status = inflate(&_stream, Z_NO_FLUSH);
+            if (status == Z_BUF_ERROR) break;  // wants more input
+            _status = status;
+        }
+    }
+
+    unsigned char* _out;
+    std::size_t _size;
+    bool _compressed;
+    // Base64: the bits of a group of four letters so far, the letters
+    // held, the padding seen.
+    uint32_t _bits = 0;
+    int _held = 0;
+    int _padding = 0;
+    bool _malformed = false;
+    // Plain data: the bytes decoded so far.
+    std::size_t _written = 0;
+    // Compressed data.
+    z_stream _stream{};
+    bool _inflating = false;
+    int _status = Z_OK;
+    bool _full = false;
+    unsigned char _spare = 0;
+    unsigned char _stage[4096];
+    std::size_t _staged = 0;
+};
 
 bool tmxParseCSV(const std::string& text, std::size_t expected, std::vector<uint32_t>& out) {
     out.clear();
@@ -226,6 +279,7 @@ void TMXMapInfo::resetState() {
     _readingXMLTiles = false;
     _xmlTileIndex = 0;
     _failed = false;
+    _base64.reset();
 }
 
 bool TMXMapInfo::initWithTMXFile(const std::string& tmxFile) {
@@ -339,7 +393,7 @@ void TMXMapInfo::startElement(const char* name, const char** atts) {
         if (_layers.empty()) return;
         std::string encoding = textOf(atts, "encoding"), compression = textOf(atts, "compression");
         TMXLayerInfo* layer = _layers.back();
-        // Encoded data is decoded straight into the array when it ends.
+        _base64.reset();
         layer->_tiles.clear();
         if (encoding.empty()) {
             layer->_tiles.assign(tileCountOf(layer), 0);
@@ -353,6 +407,11 @@ void TMXMapInfo::startElement(const char* name, const char** atts) {
             if (compression == "zlib") _layerAttribs |= TMXLayerAttribZlib;
             else if (compression == "gzip") _layerAttribs |= TMXLayerAttribGzip;
             else if (!compression.empty()) return fail("unsupported layer compression");
+            // Decoded as it arrives, into GIDs read in place at the end.
+            layer->_tiles.resize(tileCountOf(layer));
+            _base64 = std::make_unique<Base64Data>(reinterpret_cast<unsigned char*>(layer->_tiles.data()),
+                                                   layer->_tiles.size() * 4, !compression.empty(),
+                                                   compression == "gzip");
         } else if (encoding == "csv") {
             _layerAttribs = TMXLayerAttribCSV;
         } else {
@@ -437,43 +496,34 @@ void TMXMapInfo::endElement(const char* name) {
 }
 
 void TMXMapInfo::textHandler(const char* text, std::size_t length) {
-    if (_storingCharacters && !_failed) _currentString.append(text, length);
+    if (!_storingCharacters || _failed) return;
+    if (_base64)
+        _base64->feed(text, length);
+    else
+        _currentString.append(text, length);
 }
 
 void TMXMapInfo::finishLayerData() {
     _storingCharacters = false;
     std::string text;
     text.swap(_currentString);
+    std::unique_ptr<Base64Data> base64 = std::move(_base64);
     if (_layers.empty()) return;
     std::vector<uint32_t>& tiles = _layers.back()->_tiles;
-    const std::size_t count = tileCountOf(_layers.back());
-    if (_layerAttribs & TMXLayerAttribCSV) {
-        if (!tmxParseCSV(text, count, tiles)) fail("a layer's CSV data is not width x height GIDs");
+    if (base64) {
+        if (const char* fault = base64->finish()) return fail(fault);
+        // The little-endian GIDs, read in place as this machine orders its
+        // words.
+        if constexpr (std::endian::native == std::endian::big) {
+            for (uint32_t& tile : tiles) {
+                const auto* b = reinterpret_cast<const unsigned char*>(&tile);
+                tile = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                       static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+            }
+        }
         return;
     }
-    // The little-endian GIDs are decoded (or inflated) straight into the
-    // tile array, then read in place as this machine orders its words.
-    tiles.resize(count);
-    auto* raw = reinterpret_cast<unsigned char*>(tiles.data());
-    if (_layerAttribs & (TMXLayerAttribZlib | TMXLayerAttribGzip)) {
-        // The compressed bytes take the place of their text.
-        auto* packed = reinterpret_cast<unsigned char*>(text.data());
-        std::size_t size = 0;
-        if (!decodeBase64(text, packed, text.size(), &size)) return fail("a layer's base64 data is malformed");
-        if (!inflateExactly(packed, size, (_layerAttribs & TMXLayerAttribGzip) != 0, raw, count * 4))
-            return fail("a layer's compressed data is not width x height GIDs");
-    } else {
-        std::size_t size = 0;
-        if (!decodeBase64(text, raw, count * 4, &size)) return fail("a layer's base64 data is malformed");
-        if (size != count * 4) return fail("a layer's data is not width x height GIDs");
-    }
-    if constexpr (std::endian::native == std::endian::big) {
-        for (uint32_t& tile : tiles) {
-            const auto* b = reinterpret_cast<const unsigned char*>(&tile);
-            tile = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                   static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
-        }
-    }
+    if (!tmxParseCSV(text, tileCountOf(_layers.back()), tiles)) fail("a layer's CSV data is not width x height GIDs");
 }
 
 } // namespace cocos2d

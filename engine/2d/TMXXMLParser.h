@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -189,11 +190,14 @@ public:
     void textHandler(const char* text, std::size_t length) override;
 
 private:
+    class Base64Data;
+
     void resetState();
     bool parse(bool fromFile, const std::string& source);
     // Fails the map being read.
     void fail(const char* why);
-    // The current layer's GIDs from the gathered text.
+    // The current layer's GIDs from the gathered text, or the end of its
+    // base64 data.
     void finishLayerData();
 
     int _orientation = TMXOrientationOrtho;
@@ -217,6 +221,8 @@ private:
     bool _readingXMLTiles = false;
     std::size_t _xmlTileIndex = 0;
     bool _failed = false;
+    // Base64 layer data is not gathered: it is decoded as it arrives.
+    std::unique_ptr<Base64Data> _base64;
 };
 
 // CSV layer data to exactly `expected` GIDs, for the parser and its tests:

@@ -121,10 +121,68 @@ Color3B TileMapAtlas::getTileAt(const Vec2& position) const {
 void TileMapAtlas::setTile(const Color3B& tile, const Vec2& position) {
     uint8_t* pixel = pixelAt(position);
     if (!pixel) return;
+    const uint8_t was = pixel[0];
     pixel[0] = tile.r;
     pixel[1] = tile.g;
     pixel[2] = tile.b;
-    updateAtlasValues();
+    // Only the red channel, the item, is drawn.
+    if (was != tile.r)
+        updateTileQuad(static_cast<std::size_t>(pixel - _TGAInfo->imageData.data()) /
+                       static_cast<std::size_t>(_TGAInfo->pixelDepth / 8));
+}
+
+V3F_C4B_T2F_Quad TileMapAtlas::quadFor(std::size_t x, std::size_t y, int item) const {
+    Texture2D* texture = getTexture();
+    float wide = texture ? static_cast<float>(texture->getPixelsWide()) : 0;
+    float high = texture ? static_cast<float>(texture->getPixelsHigh()) : 0;
+    float col = static_cast<float>(item % _itemsPerRow), row = static_cast<float>(item / _itemsPerRow);
+    float u0 = wide > 0 ? col * _itemWidth / wide : 0, u1 = wide > 0 ? (col + 1) * _itemWidth / wide : 0;
+    float v0 = high > 0 ? row * _itemHeight / high : 0, v1 = high > 0 ? (row + 1) * _itemHeight / high : 0;
+    float left = static_cast<float>(static_cast<int>(x) * _itemWidth);
+    float bottom = static_cast<float>(static_cast<int>(y) * _itemHeight);
+    float right = left + static_cast<float>(_itemWidth), top = bottom + static_cast<float>(_itemHeight);
+    V3F_C4B_T2F_Quad quad;
+    quad.tl = {Vec3(left, top, 0), Color4B(255, 255, 255, 255), Tex2F(u0, v0)};
+    quad.bl = {Vec3(left, bottom, 0), Color4B(255, 255, 255, 255), Tex2F(u0, v1)};
+    quad.tr = {Vec3(right, top, 0), Color4B(255, 255, 255, 255), Tex2F(u1, v0)};
+    quad.br = {Vec3(right, bottom, 0), Color4B(255, 255, 255, 255), Tex2F(u1, v1)};
+    return quad;
+}
+
+void TileMapAtlas::updateTileQuad(std::size_t tile) {
+    // A full atlas may have left tiles out, which a removal would let in.
+    if (!_textureAtlas || _textureAtlas != _quadsAtlas || _textureAtlas->getTotalQuads() != _quadsMade ||
+        _quadsMade >= _textureAtlas->getCapacity() || tile >= _tileQuads.size() || _itemsPerRow <= 0)
+        return updateAtlasValues();
+    const auto width = static_cast<std::size_t>(_TGAInfo->width);
+    const int item = _TGAInfo->imageData[tile * static_cast<std::size_t>(_TGAInfo->pixelDepth / 8)];
+    ssize_t& quad = _tileQuads[tile];
+    if (quad >= 0 && item != 0) {
+        _textureAtlas->updateQuad(quadFor(tile % width, tile / width, item), quad);
+        return;
+    }
+    // Added or removed in its place: the quads of the later tiles move by one.
+    ssize_t shift = 0;
+    if (item != 0) {
+        ssize_t at = _quadsMade;
+        for (std::size_t later = tile + 1; later < _tileQuads.size(); ++later)
+            if (_tileQuads[later] >= 0) {
+                at = _tileQuads[later];
+                break;
+            }
+        _textureAtlas->insertQuad(quadFor(tile % width, tile / width, item), at);
+        quad = at;
+        shift = 1;
+    } else if (quad >= 0) {
+        _textureAtlas->removeQuadAtIndex(quad);
+        quad = -1;
+        shift = -1;
+    }
+    if (shift == 0) return;
+    for (std::size_t later = tile + 1; later < _tileQuads.size(); ++later)
+        if (_tileQuads[later] >= 0) _tileQuads[later] += shift;
+    _quadsMade += shift;
+    _quadsToDraw = _quadsMade;
 }
 
 void TileMapAtlas::releaseMap() {
@@ -134,35 +192,24 @@ void TileMapAtlas::releaseMap() {
 }
 
 void TileMapAtlas::updateAtlasValues() {
+    _tileQuads.clear();
+    _quadsAtlas = _textureAtlas;
+    _quadsMade = 0;
     if (!_textureAtlas) return;
     _textureAtlas->removeAllQuads();
     ssize_t quads = 0;
     if (_TGAInfo && _itemsPerRow > 0) {
-        Texture2D* texture = getTexture();
-        float wide = texture ? static_cast<float>(texture->getPixelsWide()) : 0;
-        float high = texture ? static_cast<float>(texture->getPixelsHigh()) : 0;
-        std::size_t depth = static_cast<std::size_t>(_TGAInfo->pixelDepth / 8);
-        for (int y = 0; y < _TGAInfo->height; ++y) {
-            for (int x = 0; x < _TGAInfo->width; ++x) {
-                const uint8_t* pixel =
-                    &_TGAInfo->imageData[(static_cast<std::size_t>(y) * static_cast<std::size_t>(_TGAInfo->width) +
-                                          static_cast<std::size_t>(x)) * depth];
-                int item = pixel[0];
-                if (item == 0 || quads >= _textureAtlas->getCapacity()) continue;
-                float col = static_cast<float>(item % _itemsPerRow), row = static_cast<float>(item / _itemsPerRow);
-                float u0 = wide > 0 ? col * _itemWidth / wide : 0, u1 = wide > 0 ? (col + 1) * _itemWidth / wide : 0;
-                float v0 = high > 0 ? row * _itemHeight / high : 0, v1 = high > 0 ? (row + 1) * _itemHeight / high : 0;
-                float left = static_cast<float>(x * _itemWidth), bottom = static_cast<float>(y * _itemHeight);
-                float right = left + static_cast<float>(_itemWidth), top = bottom + static_cast<float>(_itemHeight);
-                V3F_C4B_T2F_Quad quad;
-                quad.tl = {Vec3(left, top, 0), Color4B(255, 255, 255, 255), Tex2F(u0, v0)};
-                quad.bl = {Vec3(left, bottom, 0), Color4B(255, 255, 255, 255), Tex2F(u0, v1)};
-                quad.tr = {Vec3(right, top, 0), Color4B(255, 255, 255, 255), Tex2F(u1, v0)};
-                quad.br = {Vec3(right, bottom, 0), Color4B(255, 255, 255, 255), Tex2F(u1, v1)};
-                _textureAtlas->insertQuad(quad, quads++);
-            }
+        const auto width = static_cast<std::size_t>(_TGAInfo->width), height = static_cast<std::size_t>(_TGAInfo->height);
+        const auto depth = static_cast<std::size_t>(_TGAInfo->pixelDepth / 8);
+        _tileQuads.assign(width * height, -1);
+        for (std::size_t tile = 0; tile < _tileQuads.size(); ++tile) {
+            int item = _TGAInfo->imageData[tile * depth];
+            if (item == 0 || quads >= _textureAtlas->getCapacity()) continue;
+            _tileQuads[tile] = quads;
+            _textureAtlas->insertQuad(quadFor(tile % width, tile / width, item), quads++);
         }
     }
+    _quadsMade = quads;
     _quadsToDraw = quads;
     if (_TGAInfo)
         setContentSize(Size(static_cast<float>(_TGAInfo->width * _itemWidth),

@@ -57,8 +57,20 @@ public:
 private:
     // The pixel of a position, or null.
     uint8_t* pixelAt(const Vec2& position) const;
+    // The quad that draws `item` at tile (x, y).
+    V3F_C4B_T2F_Quad quadFor(std::size_t x, std::size_t y, int item) const;
+    // After tile `tile` (y * width + x) changed its item: its quad alone is
+    // updated, added or removed, or all are made again when the atlas is
+    // no longer the one they were made in.
+    void updateTileQuad(std::size_t tile);
 
     sImageTGA* _TGAInfo = nullptr;
+    // For each tile, its quad in the atlas (-1: none). The quads are those
+    // of the non-empty tiles in the map's order. Made by updateAtlasValues,
+    // in `_quadsAtlas` (only compared, never used), holding `_quadsMade`.
+    std::vector<ssize_t> _tileQuads;
+    const TextureAtlas* _quadsAtlas = nullptr;
+    ssize_t _quadsMade = 0;
 };
 
 } // namespace cocos2d

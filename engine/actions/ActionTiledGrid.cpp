@@ -44,26 +44,27 @@ Quad3 jittered(Quad3 quad, Jitter& jitter, bool depth) {
     return quad;
 }
 
-void shuffleWith(std::mt19937& random, unsigned int* array, unsigned int len) {
-    if (!array) return;
-    for (unsigned int i = len; i > 1; --i) std::swap(array[i - 1], array[random() % i]);
-}
-
-// The cells 0 .. count-1 in an order drawn from `seed`.
-std::vector<unsigned int> shuffledCells(unsigned int count, unsigned int seed) {
-    std::vector<unsigned int> order(count);
-    std::iota(order.begin(), order.end(), 0u);
-    std::mt19937 random(seed);
-    shuffleWith(random, order.data(), count);
-    return order;
-}
-
 Vec2 cellAt(unsigned int index, const Size& gridSize) {
     const auto high = static_cast<unsigned int>(gridSize.height);
     return Vec2(static_cast<float>(index / high), static_cast<float>(index % high));
 }
 
 } // namespace
+
+// SeededTileOrder.
+
+void SeededTileOrder::draw(unsigned int count, unsigned int seed) {
+    _seed = seed;
+    _cells.resize(count);
+    std::iota(_cells.begin(), _cells.end(), 0u);
+    shuffle(_cells.data(), count);
+}
+
+void SeededTileOrder::shuffle(unsigned int* array, unsigned int len) const {
+    if (!array) return;
+    std::mt19937 random(_seed);
+    for (unsigned int i = len; i > 1; --i) std::swap(array[i - 1], array[random() % i]);
+}
 
 // ShakyTiles3D.
 
@@ -116,23 +117,20 @@ ShuffleTiles* ShuffleTiles::create(float duration, const Size& gridSize, unsigne
 
 bool ShuffleTiles::initWithDuration(float duration, const Size& gridSize, unsigned int seed) {
     if (!TiledGrid3DAction::initWithDuration(duration, gridSize)) return false;
-    _seed = seed;
-    _order = shuffledCells(tileCount(), seed);
+    _order.draw(tileCount(), seed);
+    _deltas.clear();
     return true;
 }
 
-void ShuffleTiles::shuffle(unsigned int* array, unsigned int len) {
-    std::mt19937 random(_seed);
-    shuffleWith(random, array, len);
-}
+void ShuffleTiles::shuffle(unsigned int* array, unsigned int len) { _order.shuffle(array, len); }
 
 Size ShuffleTiles::getDelta(const Size& pos) const {
     const Vec2 cell(pos.width, pos.height);
     if (!isTile(cell)) return Size::ZERO;
     const auto high = static_cast<unsigned int>(_gridSize.height);
     const auto index = static_cast<unsigned int>(cell.x) * high + static_cast<unsigned int>(cell.y);
-    if (index >= _order.size()) return Size::ZERO;
-    const Vec2 destination = cellAt(_order[index], _gridSize);
+    if (index >= _order.cells().size()) return Size::ZERO;
+    const Vec2 destination = cellAt(_order.cells()[index], _gridSize);
     return Size(destination.x - std::floor(cell.x), destination.y - std::floor(cell.y));
 }
 
@@ -144,8 +142,13 @@ void ShuffleTiles::placeTile(const Vec2& pos, Tile* t) {
 }
 
 void ShuffleTiles::update(float time) {
+    if (_deltas.size() != tileCount()) {
+        _deltas.clear();
+        forEachTile(_gridSize, [&](const Vec2& pos) { _deltas.push_back(getDelta(Size(pos.x, pos.y))); });
+    }
+    std::size_t cell = 0;
     forEachTile(_gridSize, [&](const Vec2& pos) {
-        const Size delta = getDelta(Size(pos.x, pos.y));
+        const Size& delta = _deltas[cell++];
         Tile tile{Vec2(delta.width * time, delta.height * time), pos, delta};
         placeTile(pos, &tile);
     });
@@ -237,21 +240,18 @@ TurnOffTiles* TurnOffTiles::create(float duration, const Size& gridSize, unsigne
 
 bool TurnOffTiles::initWithDuration(float duration, const Size& gridSize, unsigned int seed) {
     if (!TiledGrid3DAction::initWithDuration(duration, gridSize)) return false;
-    _seed = seed;
-    _order = shuffledCells(tileCount(), seed);
+    _order.draw(tileCount(), seed);
     return true;
 }
 
-void TurnOffTiles::shuffle(unsigned int* array, unsigned int len) {
-    std::mt19937 random(_seed);
-    shuffleWith(random, array, len);
-}
+void TurnOffTiles::shuffle(unsigned int* array, unsigned int len) { _order.shuffle(array, len); }
 
 void TurnOffTiles::update(float time) {
-    const auto count = static_cast<unsigned int>(_order.size());
+    const std::vector<unsigned int>& order = _order.cells();
+    const auto count = static_cast<unsigned int>(order.size());
     const float off = std::fmin(std::fmax(time, 0.0f), 1.0f) * static_cast<float>(count);
     for (unsigned int i = 0; i < count; ++i) {
-        const Vec2 pos = cellAt(_order[i], _gridSize);
+        const Vec2 pos = cellAt(order[i], _gridSize);
         if (static_cast<float>(i) < off)
             turnOffTile(pos);
         else

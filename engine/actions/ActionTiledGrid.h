@@ -19,6 +19,21 @@ struct Tile {
     Size delta;
 };
 
+// A permutation of a grid's cells drawn from a seed: the order in which the
+// tiles of a shuffle or a turn-off go.
+class SeededTileOrder {
+public:
+    // The cells 0 .. count-1 in an order drawn from `seed`.
+    void draw(unsigned int count, unsigned int seed);
+    // Shuffles the first `len` of `array` with a generator of the same seed.
+    void shuffle(unsigned int* array, unsigned int len) const;
+    const std::vector<unsigned int>& cells() const { return _cells; }
+
+private:
+    unsigned int _seed = 0;
+    std::vector<unsigned int> _cells;
+};
+
 // Every tile moves by up to `range` each way (depth too with shakeZ), anew
 // at each step.
 class ShakyTiles3D : public TiledGrid3DAction {
@@ -63,9 +78,11 @@ public:
     void update(float time) override;
 
 private:
-    unsigned int _seed = 0;
     // For each cell (x * rows + y), the cell its tile goes to.
-    std::vector<unsigned int> _order;
+    SeededTileOrder _order;
+    // For each cell, getDelta's way: fixed once the order is drawn, made at
+    // the first step.
+    std::vector<Size> _deltas;
 };
 
 // Tiles fade out from the bottom-left corner to the top-right one: a tile
@@ -118,8 +135,7 @@ public:
     void update(float time) override;
 
 private:
-    unsigned int _seed = 0;
-    std::vector<unsigned int> _order;
+    SeededTileOrder _order;
 };
 
 // Waves of depth across the tiles.

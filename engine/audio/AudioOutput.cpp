@@ -51,14 +51,23 @@ struct SoundFile {
     int outChannels() const { return info.channels >= 2 ? 2 : 1; }
     ALenum format() const { return outChannels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16; }
 
-    // Appends up to `frames` frames to `out`; the number read.
+    // Appends up to `frames` frames to `out`; the number read. The file's
+    // frames are read into the end of `out`, then the channels dropped in
+    // place (a frame only ever moves towards the front).
     int64_t read(std::vector<short>& out, int64_t frames) {
-        std::vector<short> all(static_cast<size_t>(frames) * info.channels);
-        sf_count_t got = sf_readf_short(file, all.data(), frames);
-        if (got <= 0) return 0;
-        const int keep = outChannels();
-        for (sf_count_t f = 0; f < got; ++f)
-            for (int c = 0; c < keep; ++c) out.push_back(all[static_cast<size_t>(f) * info.channels + c]);
+        const std::size_t mark = out.size();
+        const auto channels = static_cast<std::size_t>(info.channels);
+        out.resize(mark + static_cast<std::size_t>(frames) * channels);
+        sf_count_t got = sf_readf_short(file, out.data() + mark, frames);
+        if (got <= 0) {
+            out.resize(mark);
+            return 0;
+        }
+        const auto keep = static_cast<std::size_t>(outChannels());
+        if (keep != channels)
+            for (std::size_t f = 0; f < static_cast<std::size_t>(got); ++f)
+                for (std::size_t c = 0; c < keep; ++c) out[mark + f * keep + c] = out[mark + f * channels + c];
+        out.resize(mark + static_cast<std::size_t>(got) * keep);
         return got;
     }
 };
@@ -130,6 +139,8 @@ struct Voice::Stream {
     std::deque<std::pair<int64_t, int64_t>> queued;
     int64_t nextFrame = 0;
     bool atEnd = false;
+    // One buffer's samples on their way to OpenAL, kept for its room.
+    std::vector<short> pcm;
 
     explicit Stream(const std::string& path) : file(path) {}
     ~Stream() { alDeleteBuffers(kStreamBuffers, buffers); }
@@ -197,7 +208,8 @@ bool Voice::queueStreamBuffers() {
     const int64_t chunk = static_cast<int64_t>(rate * kStreamBufferSeconds);
     for (ALuint buffer : free) {
         if (s.atEnd) break;
-        std::vector<short> pcm;
+        std::vector<short>& pcm = s.pcm;
+        pcm.clear();
         const int64_t start = s.nextFrame;
         int64_t got = 0;
         while (got < chunk) {

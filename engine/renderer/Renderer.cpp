@@ -45,6 +45,15 @@ Renderer::Renderer() {
     _openQueues.push_back(0);
 }
 
+uint32_t Renderer::openQueue() {
+    // Queues of earlier frames are taken again with the room they had.
+    if (_queueCount == _queues.size()) _queues.emplace_back();
+    Queue& queue = _queues[_queueCount];
+    queue.commands.clear();
+    queue.target = -1;
+    return static_cast<uint32_t>(_queueCount++);
+}
+
 Renderer::~Renderer() {
     clear();
     // Buffers of a context that is gone went with it.
@@ -179,8 +188,7 @@ void Renderer::beginRenderTarget(float globalZ, GLuint framebuffer, int width, i
 void Renderer::beginRenderTarget(float globalZ, GLuint framebuffer, int width, int height, const Mat4& projection,
                                  const TargetClear& clear) {
     if (!std::isfinite(globalZ)) globalZ = 0.0f;
-    const auto queue = static_cast<uint32_t>(_queues.size());
-    _queues.emplace_back();
+    const uint32_t queue = openQueue();
     // One too deep, or of no size, collects its commands but is never drawn.
     bool drawn = width > 0 && height > 0;
     if (static_cast<int>(_openQueues.size()) > kMaxTargetDepth) {
@@ -188,7 +196,7 @@ void Renderer::beginRenderTarget(float globalZ, GLuint framebuffer, int width, i
         drawn = false;
     }
     if (drawn) {
-        _queues.back().target = static_cast<int>(_targets.size());
+        _queues[queue].target = static_cast<int>(_targets.size());
         _targets.push_back(Target{framebuffer, width, height, projection, clear});
         currentQueue().commands.push_back(Command{globalZ, Kind::kTarget, RenderMaterial{}, queue, 0, {}});
     }
@@ -205,8 +213,7 @@ void Renderer::beginGroup(float globalZ) {
         _openQueues.push_back(_openQueues.back());
         return;
     }
-    const auto queue = static_cast<uint32_t>(_queues.size());
-    _queues.emplace_back();
+    const uint32_t queue = openQueue();
     currentQueue().commands.push_back(Command{globalZ, Kind::kTarget, RenderMaterial{}, queue, 0, {}});
     _openQueues.push_back(static_cast<int>(queue));
 }
@@ -259,17 +266,21 @@ void Renderer::popStencilLayer() {
 }
 
 void Renderer::clear() {
-    _queues.resize(1);
     _queues[0].commands.clear();
+    _queueCount = 1;
     _openQueues.assign(1, 0);
     _targets.clear();
     _clips.clear();
     _openClips.clear();
     _vertices.clear();
     _indices.clear();
+    // Released from a list of their own: a release may end in code that
+    // queues again. The list's room is kept for the next frame.
     std::vector<GLProgramState*> held;
     held.swap(_heldStates);
     for (GLProgramState* state : held) state->release();
+    held.clear();
+    if (_heldStates.empty()) _heldStates.swap(held);
 }
 
 void Renderer::buildOps(int queueIndex) {
@@ -389,6 +400,11 @@ void Renderer::execute(const Mat4& frameProjection) {
         Mat4 projection;
     };
     std::vector<Saved> saved;
+    // The framebuffer, viewport and clear values GL holds now, while `known`:
+    // read from GL at the first target, and again after a custom command
+    // (it may have changed them), else followed as they are set here.
+    Saved now;
+    bool known = false;
     Mat4 projection = frameProjection;
     const RenderMaterial* current = nullptr;
     for (const Op& op : _ops) {
@@ -418,27 +434,43 @@ void Renderer::execute(const Mat4& frameProjection) {
             setUpBuffers();
             glEnable(GL_BLEND);
             current = nullptr;
+            known = false;
             break;
         case Op::kClip:
             applyClip(op, activeClips);
+            // Clearing a clip's stencil leaves the stencil clear value at 0.
+            if (op.count == kClipStencil) now.clearStencil = 0;
             break;
         case Op::kBeginTarget: {
             const Target& target = _targets[static_cast<std::size_t>(op.target)];
-            Saved state;
-            glGetIntegerv(GL_FRAMEBUFFER_BINDING, &state.framebuffer);
-            glGetIntegerv(GL_VIEWPORT, state.viewport);
-            glGetFloatv(GL_COLOR_CLEAR_VALUE, state.clearColor);
-            glGetFloatv(GL_DEPTH_CLEAR_VALUE, &state.clearDepth);
-            glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &state.clearStencil);
-            state.projection = projection;
-            saved.push_back(state);
+            if (!known) {
+                glGetIntegerv(GL_FRAMEBUFFER_BINDING, &now.framebuffer);
+                glGetIntegerv(GL_VIEWPORT, now.viewport);
+                glGetFloatv(GL_COLOR_CLEAR_VALUE, now.clearColor);
+                glGetFloatv(GL_DEPTH_CLEAR_VALUE, &now.clearDepth);
+                glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &now.clearStencil);
+                known = true;
+            }
+            now.projection = projection;
+            saved.push_back(now);
             glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
             glViewport(0, 0, target.width, target.height);
+            now.framebuffer = static_cast<GLint>(target.framebuffer);
+            now.viewport[0] = now.viewport[1] = 0;
+            now.viewport[2] = target.width;
+            now.viewport[3] = target.height;
             if (const TargetClear& clear = target.clear; clear.mask) {
                 glClearColor(clear.color.r, clear.color.g, clear.color.b, clear.color.a);
                 glClearDepthf(clear.depth);
                 glClearStencil(clear.stencil);
                 glClear(clear.mask);
+                // GL clamps them again when they are set back.
+                now.clearColor[0] = clear.color.r;
+                now.clearColor[1] = clear.color.g;
+                now.clearColor[2] = clear.color.b;
+                now.clearColor[3] = clear.color.a;
+                now.clearDepth = clear.depth;
+                now.clearStencil = clear.stencil;
             }
             projection = target.projection;
             current = nullptr;
@@ -452,6 +484,9 @@ void Renderer::execute(const Mat4& frameProjection) {
             glClearDepthf(state.clearDepth);
             glClearStencil(state.clearStencil);
             projection = state.projection;
+            // All of it was just set: GL holds it now.
+            now = state;
+            known = true;
             saved.pop_back();
             current = nullptr;
             break;

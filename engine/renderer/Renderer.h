@@ -202,6 +202,8 @@ private:
 
     void logOnce(Cause cause, const char* message);
     Queue& currentQueue() { return _queues[_openQueues.back()]; }
+    // A new empty queue for a group or target; its index.
+    uint32_t openQueue();
     // Keeps the vertices appended since `mark` unless `check`, the sum of
     // their coordinates, is not finite.
     bool keepVertices(std::size_t mark, float check);
@@ -218,7 +220,9 @@ private:
     std::vector<V3F_C4B_T2F> _vertices;
     std::vector<uint32_t> _indices;
     std::vector<uint32_t> _sortedIndices;
+    // The first _queueCount are this frame's.
     std::vector<Queue> _queues;
+    std::size_t _queueCount = 1;
     std::vector<Target> _targets;
     std::vector<int> _openQueues;
     std::vector<Clip> _clips;

@@ -199,4 +199,77 @@ TEST_F(GridTest, ZeroRectangleIsTheWindowAndTheTextureIsHeld) {
     texture->release();
 }
 
+// The mesh a grid node draws is kept between frames. Whatever changed the
+// grid since it was last asked for, it shows the current vertices with
+// texture coordinates of the originals, as made from scratch.
+TEST_F(GridTest, TheKeptMeshFollowsEveryChangeOfTheGrid) {
+    Grid3D* grid = Grid3D::create(Size(2, 3), Rect(10, 20, 100, 60));
+    TiledGrid3D* tiled = TiledGrid3D::create(Size(2, 3), Rect(10, 20, 100, 60));
+    ASSERT_TRUE(grid && tiled);
+    // The vertices and texture coordinates expected, in the mesh's order.
+    auto expected = [](GridBase* g) {
+        std::vector<std::pair<Vec3, Tex2F>> out;
+        const Rect& rect = g->getGridRect();
+        auto coords = [&](const Vec3& v) {
+            return Tex2F((v.x - rect.origin.x) / rect.size.width, (v.y - rect.origin.y) / rect.size.height);
+        };
+        const auto wide = static_cast<int>(g->getGridSize().width), high = static_cast<int>(g->getGridSize().height);
+        for (int x = 0; x < wide + 1; ++x)
+            for (int y = 0; y < high + 1; ++y) {
+                const Vec2 at(static_cast<float>(x), static_cast<float>(y));
+                if (auto* corners = dynamic_cast<Grid3D*>(g)) {
+                    out.emplace_back(corners->getVertex(at), coords(corners->getOriginalVertex(at)));
+                } else if (x < wide && y < high) {
+                    const Quad3 now = static_cast<TiledGrid3D*>(g)->getTile(at);
+                    const Quad3 was = static_cast<TiledGrid3D*>(g)->getOriginalTile(at);
+                    for (auto [v, o] : {std::pair{now.bl, was.bl}, std::pair{now.br, was.br},
+                                        std::pair{now.tl, was.tl}, std::pair{now.tr, was.tr}})
+                        out.emplace_back(v, coords(o));
+                }
+            }
+        return out;
+    };
+    auto shown = [](GridBase* g) {
+        std::vector<std::pair<Vec3, Tex2F>> out;
+        for (const V3F_C4B_T2F& v : g->mesh().vertices) out.emplace_back(v.vertices, v.texCoords);
+        return out;
+    };
+    auto move = [](GridBase* g, const Vec2& at, const Vec3& to) {
+        if (auto* corners = dynamic_cast<Grid3D*>(g))
+            corners->setVertex(at, to);
+        else
+            static_cast<TiledGrid3D*>(g)->setTile(at, Quad3{to, to + Vec3(1, 0, 0), to + Vec3(0, 1, 0), to + Vec3(1, 1, 0)});
+    };
+    struct Step {
+        const char* what;
+        std::function<void(GridBase*)> change;
+    };
+    const Step steps[] = {
+        {"as laid out", [](GridBase*) {}},
+        {"an element moved", [&](GridBase* g) { move(g, Vec2(1, 2), Vec3(3, 4, 5)); }},
+        {"moved again, and outside",
+         [&](GridBase* g) {
+             move(g, Vec2(1, 2), Vec3(6, 7, 8));
+             move(g, Vec2(9, 9), Vec3(1, 1, 1));
+         }},
+        {"reused as the originals",
+         [](GridBase* g) {
+             g->setReuseGrid(1);
+             g->reuse();
+         }},
+        {"another rectangle", [](GridBase* g) { g->setGridRect(Rect(0, 0, 50, 50)); }},
+        {"another size, not yet laid out", [](GridBase* g) { g->setGridSize(Size(3, 2)); }},
+        {"moved before the new layout", [&](GridBase* g) { move(g, Vec2(1, 1), Vec3(2, 2, 2)); }},
+        {"laid out at that size", [](GridBase* g) { g->calculateVertexPoints(); }},
+        {"moved after the new layout", [&](GridBase* g) { move(g, Vec2(2, 1), Vec3(9, 8, 7)); }},
+    };
+    for (const Step& step : steps)
+        for (GridBase* g : {static_cast<GridBase*>(grid), static_cast<GridBase*>(tiled)}) {
+            step.change(g);
+            EXPECT_EQ(shown(g), expected(g)) << step.what << (g == grid ? " (corners)" : " (tiles)");
+            const auto cells = static_cast<std::size_t>(g->getGridSize().width * g->getGridSize().height);
+            EXPECT_EQ(g->mesh().indices.size(), 6 * cells) << step.what;
+        }
+}
+
 } // namespace

@@ -12,10 +12,13 @@
 
 #include "2d/Sprite.h"
 #include "2d/TMXLayer.h"
+#include "2d/TileMapAtlas.h"
 #include "2d/TMXObjectGroup.h"
 #include "2d/TMXTiledMap.h"
 #include "2d/TMXXMLParser.h"
 #include "engine_fixture.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureAtlas.h"
 
 using namespace cocos2d;
 
@@ -128,6 +131,36 @@ TEST_F(TMXMapsTest, EveryEncodingGivesTheSameGIDsAndFlags) {
             EXPECT_EQ(layer->getTileGIDAt(at, &flags), kGIDs[i] & kTMXFlippedMask) << row.what << " tile " << i;
             EXPECT_EQ(static_cast<uint32_t>(flags), kGIDs[i] & kTMXFlipedAll) << row.what << " tile " << i;
         }
+    }
+}
+
+// Layers far larger than the decoder's buffers, their text in lines of a few
+// letters: the GIDs are the same whatever pieces the text arrives in.
+TEST_F(TMXMapsTest, LargeLayersDecodeWhateverPiecesTheirTextComesIn) {
+    constexpr int kSide = 160;
+    std::vector<uint32_t> gids(kSide * kSide);
+    uint32_t seed = 11;
+    for (uint32_t& gid : gids) {
+        seed = seed * 1103515245 + 12345;
+        gid = (seed >> 12) % 1000 | (seed & 0xe0000000u);
+    }
+    const std::string bytes = littleEndian(gids);
+    struct Row {
+        const char* what;
+        std::string attributes;
+        std::string data;
+    };
+    const Row rows[] = {
+        {"base64", " encoding=\"base64\"", base64(bytes)},
+        {"base64, wrapped", " encoding=\"base64\"", wrapped(base64(bytes))},
+        {"zlib", " encoding=\"base64\" compression=\"zlib\"", base64(compress(bytes, false))},
+        {"zlib, wrapped", " encoding=\"base64\" compression=\"zlib\"", wrapped(base64(compress(bytes, false)))},
+        {"gzip, wrapped", " encoding=\"base64\" compression=\"gzip\"", wrapped(base64(compress(bytes, true)))},
+    };
+    for (const Row& row : rows) {
+        TMXMapInfo* info = TMXMapInfo::createWithXML(mapWith(row.attributes, row.data, kSide, kSide), "");
+        ASSERT_NE(info, nullptr) << row.what;
+        EXPECT_TRUE(info->getLayers().at(0)->_tiles == gids) << row.what;
     }
 }
 
@@ -294,6 +327,61 @@ TEST_F(TMXMapsTest, LayersRefuseCoordinatesOutsideThemAndKeepTheirSize) {
     layer->releaseMap();
     EXPECT_EQ(layer->getTileCount(), 6u);
     EXPECT_EQ(layer->getTileGIDAt(Vec2(1, 1)), 0u);
+}
+
+// setTile changes the one tile's quad (or adds or removes it in its place):
+// after each change the atlas holds what making every quad again gives.
+TEST_F(TMXMapsTest, TileMapAtlasTilesChangeAsAWholeRebuildWouldHaveThem) {
+    // Items of 8 x 8 on a 32 x 32 texture: four a row.
+    std::vector<unsigned char> pixels(32 * 32 * 4, 255);
+    auto* texture = new Texture2D();
+    ASSERT_TRUE(texture->initWithData(pixels.data(), static_cast<ssize_t>(pixels.size()),
+                                      Texture2D::PixelFormat::RGBA8888, 32, 32, Size(32, 32)));
+    // Two atlases of 4 x 3 tiles, bottom row first; red is the item, 0
+    // empty. The second is made again after each change.
+    TileMapAtlas* atlases[2];
+    for (TileMapAtlas*& atlas : atlases) {
+        atlas = new TileMapAtlas();
+        ASSERT_TRUE(atlas->initWithTexture(texture, 8, 8, 12));
+        auto* image = new sImageTGA{4, 3, 24, {}};
+        for (int item : {1, 0, 2, 3, 0, 0, 5, 6, 7, 0, 9, 0})
+            image->imageData.insert(image->imageData.end(), {static_cast<uint8_t>(item), 40, 50});
+        atlas->setTGAInfo(image);
+    }
+    TileMapAtlas* changed = atlases[0];
+    TileMapAtlas* rebuilt = atlases[1];
+    ASSERT_EQ(changed->getTextureAtlas()->getTotalQuads(), 7);
+    auto quadsOf = [](TileMapAtlas* atlas) {
+        TextureAtlas* quads = atlas->getTextureAtlas();
+        return std::vector<V3F_C4B_T2F_Quad>(quads->getQuads(), quads->getQuads() + quads->getTotalQuads());
+    };
+
+    struct Step {
+        const char* what;
+        Vec2 at;
+        Color3B tile;
+    };
+    const Step steps[] = {
+        {"another item", {2, 1}, {11, 40, 50}},
+        {"the same item in other colours", {0, 0}, {1, 99, 99}},
+        {"the first tile emptied", {0, 0}, {0, 0, 0}},
+        {"the first tile filled again", {0, 0}, {4, 0, 0}},
+        {"a middle tile filled", {1, 1}, {8, 0, 0}},
+        {"the last tile filled", {3, 2}, {10, 0, 0}},
+        {"the last tile emptied", {3, 2}, {0, 0, 0}},
+        {"a middle tile emptied", {2, 0}, {0, 0, 0}},
+        {"a tile after it changed", {3, 0}, {12, 0, 0}},
+        {"outside", {4, 0}, {12, 0, 0}},
+    };
+    for (const Step& step : steps) {
+        for (TileMapAtlas* atlas : atlases) atlas->setTile(step.tile, step.at);
+        rebuilt->updateAtlasValues();
+        EXPECT_EQ(quadsOf(changed), quadsOf(rebuilt)) << step.what;
+        EXPECT_EQ(changed->getQuadsToDraw(), rebuilt->getQuadsToDraw()) << step.what;
+        EXPECT_EQ(changed->getTileAt(step.at), step.at.x < 4 ? step.tile : Color3B(0, 0, 0)) << step.what;
+    }
+    for (TileMapAtlas* atlas : atlases) atlas->release();
+    texture->release();
 }
 
 }  // namespace
