@@ -30,7 +30,7 @@ using jsb::truncateToUint32;
 // Reads the named properties of an object value, all of them first and in
 // order, then converts each by the number rule. Fails for a value that is no
 // object, a read or ToNumber that fails, and a NaN the policy refuses.
-template <jsb::KeyName... Names>
+template <jsb::Name... Names>
 bool readNumbers(JSContext* cx, JS::HandleValue v, NaNs nans, double (&out)[sizeof...(Names)]) {
     constexpr std::size_t N = sizeof...(Names);
     if (!v.isObject()) return false;
@@ -59,7 +59,7 @@ bool valueToObject(JSContext* cx, JS::HandleValue v, JS::MutableHandleObject obj
 
 // A plain object holding the named numeric properties in order; JS null
 // when it cannot be made. Numbers need no rooting.
-template <jsb::KeyName... Names>
+template <jsb::Name... Names>
 JS::Value makeObject(JSContext* cx, const JS::Value (&values)[sizeof...(Names)]) {
     constexpr std::size_t N = sizeof...(Names);
     JS::PropertyKey keys[N];

@@ -13,17 +13,11 @@
 
 #include <jsapi.h>
 
-#include <algorithm>
-#include <cstddef>
 #include <cstdint>
 
-namespace jsb {
+#include "jsb_name.h"
 
-template <std::size_t N>
-struct KeyName {
-    char text[N];
-    constexpr KeyName(const char (&s)[N]) { std::copy_n(s, N, text); }
-};
+namespace jsb {
 
 // Counts the runtimes the host has made and destroyed (setHost): keys
 // pinned in one are never used in the next, even at the same context address.
@@ -32,13 +26,13 @@ inline uint64_t runtimeGeneration = 1;
 // Atomizes and pins `name`; false with an exception pending when it cannot.
 bool pinKey(JSContext* cx, const char* name, JS::PropertyKey* out);
 
-template <KeyName Name>
+template <Name Key>
 bool pinnedKey(JSContext* cx, JS::PropertyKey* out) {
     static JS::PropertyKey key;
     static JSContext* keyContext = nullptr;
     static uint64_t keyGeneration = 0;
     if (keyContext != cx || keyGeneration != runtimeGeneration) {
-        if (!pinKey(cx, Name.text, &key)) return false;
+        if (!pinKey(cx, Key.text, &key)) return false;
         keyContext = cx;
         keyGeneration = runtimeGeneration;
     }
