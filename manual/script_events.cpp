@@ -16,13 +16,23 @@ using namespace cocos2d;
 
 namespace {
 
-const char* const kNodeEventNames[] = {"onEnter", "onExit", "onEnterTransitionDidFinish", "onExitTransitionDidStart",
-                                       "cleanup"};
 const char* const kComponentEventNames[] = {"onEnter", "onExit", "onAdd", "onRemove", "update"};
 const char* const kTouchEventNames[] = {"onTouchBegan", "onTouchMoved", "onTouchEnded", "onTouchCancelled"};
 const char* const kTouchesEventNames[] = {"onTouchesBegan", "onTouchesMoved", "onTouchesEnded", "onTouchesCancelled"};
 // Mouse code 0 has no method.
 const char* const kMouseEventNames[] = {"", "onMouseDown", "onMouseUp", "onMouseMove", "onMouseScroll"};
+
+// The pinned name of the hook of node event `code`.
+bool nodeEventKey(JSContext* cx, int code, JS::PropertyKey* out) {
+    switch (code) {
+        case 0: return jsb::pinnedKey<"onEnter">(cx, out);
+        case 1: return jsb::pinnedKey<"onExit">(cx, out);
+        case 2: return jsb::pinnedKey<"onEnterTransitionDidFinish">(cx, out);
+        case 3: return jsb::pinnedKey<"onExitTransitionDidStart">(cx, out);
+        case 4: return jsb::pinnedKey<"cleanup">(cx, out);
+        default: return false;
+    }
+}
 
 // A code outside a table names nothing, and nothing has that method.
 template <std::size_t N>
@@ -91,9 +101,15 @@ bool ScriptingCore::dispatchNodeEvent(ScriptEventObjectData* data) {
     JS::RootedObject obj(_cx, record->obj);
     JS::RootedValue owner(_cx, JS::ObjectValue(*obj));
     JS::RootedValue one(_cx, JS::Int32Value(1));
+    // The hook is read once (a getter runs once) and what was read is called.
     auto callIfOverridden = [&] {
-        if (!isOverriddenInScript(obj, kNodeEventNames[code], natives[code])) return false;
-        return callFunctionOnOwner(owner, kNodeEventNames[code], 1, one.address());
+        JSAutoRealm realm(_cx, obj);
+        JS::PropertyKey name;
+        JS::RootedValue hook(_cx);
+        JS::RootedValue ignored(_cx);
+        return nodeEventKey(_cx, code, &name) &&
+               isOverriddenInScript(obj, JS::HandleId::fromMarkedLocation(&name), natives[code], &hook) &&
+               JS::Call(_cx, owner, hook, JS::HandleValueArray(one), &ignored);
     };
     // Scheduling follows the node whether or not the script overrides the
     // hook; a cleanup cancels the schedules before the script's own cleanup.

@@ -48,6 +48,24 @@ TEST_F(ScriptEventTest, NodeEventsReachOnlyOverridingScripts) {
     EXPECT_FALSE(hooked->isRunning());
 }
 
+// A node hook is read once per event, and what was read is what is called:
+// a getter giving the hook runs once.
+TEST_F(ScriptEventTest, ANodeHookIsReadOncePerEvent) {
+    eval("var reads = 0, calls = []; var scene = new cc.Scene(); var n = new cc.Node();"
+         "Object.defineProperty(n, 'onEnter', {get: function () { reads++;"
+         "    return function (x) { calls.push('enter ' + reads); cc.Node.prototype.onEnter.call(this); }; }});"
+         "Object.defineProperty(n, 'onExit', {get: function () { reads++; return undefined; }});");
+    keep({"n"});
+    runScene("scene");
+    Node* n = nativeOf<Node>("n");
+    nativeOf<Node>("scene")->addChild(n);
+    EXPECT_EQ(eval("reads + ' ' + calls.join()"), "1 enter 1");
+    EXPECT_TRUE(n->isRunning());
+    nativeOf<Node>("scene")->removeChild(n, false);
+    EXPECT_EQ(eval("reads"), "2") << "an undefined hook is read once and not called";
+    EXPECT_FALSE(n->isRunning()) << "the engine's own exit ran";
+}
+
 TEST_F(ScriptEventTest, AnOverrideWithoutSuperKeepsTheEngineWorkUndone) {
     eval("var Lazy = cc.Node.extend({ onEnter: function () {} }); var scene = new cc.Scene(); var lazy = new Lazy();");
     keep({"lazy"});
