@@ -221,6 +221,45 @@ TEST_F(ScriptEventTest, ScriptUpdatesGetTheProgressWhereverActionsAdvance) {
     }
 }
 
+// The override is found on every step, never remembered: one a script adds,
+// replaces or deletes between frames takes effect on the next frame, on the
+// instance or on its class's prototype alike.
+TEST_F(ScriptEventTest, UpdateOverridesChangedBetweenFramesTakeEffect) {
+    eval("var seen = []; var Custom = cc.MoveBy.extend({}); var act = new Custom();"
+         "function mark(tag) { return function (t) { seen.push(tag + Math.round(t * 10)); }; }");
+    auto* act = nativeOf<MoveBy>("act");
+    ASSERT_NE(act, nullptr);
+    act->initWithDuration(1, Vec2(10, 0));
+    Node* node = Node::create();
+    node->onEnter();
+    node->runAction(act);
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    scheduler->update(0.0f);
+    struct Frame {
+        const char* change;  // run before the frame
+        const char* seen;    // what the frame adds to `seen`
+        float x;             // where the node is after it
+    };
+    const Frame frames[] = {
+        {"", "", 1},  // no override: the native update moves the node
+        {"act.update = mark('a');", "a2", 1},
+        {"act.update = mark('b');", "b3", 1},
+        {"Custom.prototype.update = mark('p');", "b4", 1},  // the instance's own one still wins
+        {"delete act.update;", "p5", 1},
+        {"delete Custom.prototype.update;", "", 6},
+        {"act.update = null;", "", 7},  // null overrides nothing
+    };
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.change);
+        eval(std::string("seen = [];") + f.change);
+        scheduler->update(0.1f);
+        EXPECT_EQ(eval("seen.join()"), f.seen);
+        EXPECT_NEAR(node->getPositionX(), f.x, 1e-4);
+    }
+    node->stopAllActions();
+    node->onExit();
+}
+
 // An override that throws still has the step: its error is reported, and
 // the native update does not run in its place.
 TEST_F(ScriptEventTest, AThrowingUpdateStillHasTheStep) {
