@@ -88,16 +88,16 @@ JS::Value number(double d) { return JS::NumberValue(d); }
 // --- points, vectors, sizes, rectangles ------------------------------------
 
 bool readPoint(JSContext* cx, JS::HandleValue v, Vec2* ret, PointReading reading) {
-    JS::RootedValue object(cx, v);
+    double d[2];
     if (reading == PointReading::AnyValue) {
         JS::RootedObject obj(cx);
         if (!valueToObject(cx, v, &obj)) return false;
         if (!obj) return JSB_ERROR(cx, kSourceFile, "jsval_to_CCPoint", "Not a valid JS object");
-        object.setObject(*obj);
-    }
-    double d[2];
-    if (!readNumbers<"x", "y">(cx, object, reading == PointReading::Strict ? NaNs::Refused : NaNs::Kept, d))
+        JS::RootedValue object(cx, JS::ObjectValue(*obj));
+        if (!readNumbers<"x", "y">(cx, object, NaNs::Kept, d)) return false;
+    } else if (!readNumbers<"x", "y">(cx, v, reading == PointReading::Strict ? NaNs::Refused : NaNs::Kept, d)) {
         return false;
+    }
     ret->set(static_cast<float>(d[0]), static_cast<float>(d[1]));
     return true;
 }
