@@ -8,6 +8,7 @@
 #include "ScriptingCore.h"
 #include "bench_script.h"
 #include "bench_util.h"
+#include "property_keys.h"
 #include "type_registry.h"
 
 using namespace cocos2d;
@@ -19,6 +20,31 @@ bool emptyNative(JSContext*, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// What no binding of drawSegment can avoid: the eight property reads of its
+// two points and its colour (numbers taken as they are), nothing else.
+bool readsOnly(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::PropertyKey keys[8];
+    if (!jsb::pinnedKey<"x">(cx, &keys[0]) || !jsb::pinnedKey<"y">(cx, &keys[1]) ||
+        !jsb::pinnedKey<"r">(cx, &keys[4]) || !jsb::pinnedKey<"g">(cx, &keys[5]) ||
+        !jsb::pinnedKey<"b">(cx, &keys[6]) || !jsb::pinnedKey<"a">(cx, &keys[7]))
+        return false;
+    keys[2] = keys[0];
+    keys[3] = keys[1];
+    static const int argument[] = {0, 0, 1, 1, 3, 3, 3, 3};
+    JS::RootedObject obj(cx);
+    JS::RootedValue value(cx);
+    double sum = 0;
+    for (int i = 0; i < 8; ++i) {
+        obj = &args[argument[i]].toObject();
+        if (!JS_GetPropertyById(cx, obj, JS::HandleId::fromMarkedLocation(&keys[i]), &value)) return false;
+        sum += value.toNumber();
+    }
+    bench::keep(sum);
+    args.rval().setUndefined();
+    return true;
+}
+
 }  // namespace
 
 int main() {
@@ -27,6 +53,7 @@ int main() {
     JSAutoRealm realm(cx, global);
     JS::RootedObject proto(cx, JSTypeRegistry::find(typeid(DrawNode))->prototype);
     JS_DefineFunction(cx, proto, "empty4", emptyNative, 4, 0);
+    JS_DefineFunction(cx, proto, "reads4", readsOnly, 4, 0);
 
     const long frames = 2'000;
     bench::scriptNs(cx, "var d = new cc.DrawNode(); var F = 2000; var from = {x: 1, y: 2}, to = {x: 30, y: 40};"
@@ -38,6 +65,13 @@ int main() {
         "for (var f = 0; f < F; f++) { for (var i = 0; i < 1000; i++) d.empty4(from, to, 2, colour); }",
     };
     bench::reportAgainstEmpty(cx, row, frames, "bound, per frame", "at most 2x");
+    // Where the time goes: the property reads alone cost more than 2x.
+    const bench::AgainstEmpty reads = {
+        "the 8 property reads of those arguments alone",
+        "for (var f = 0; f < F; f++) { for (var i = 0; i < 1000; i++) d.reads4(from, to, 2, colour); }",
+        row.empty,
+    };
+    bench::reportAgainstEmpty(cx, reads, frames, "reference", "none: what no binding avoids");
     bench::stopCoreScripts();
     delete ScriptingCore::getInstance();
     return 0;

@@ -30,7 +30,7 @@ using jsb::truncateToUint32;
 // Reads the named properties of an object value, all of them first and in
 // order, then converts each by the number rule. Fails for a value that is no
 // object, a read or ToNumber that fails, and a NaN the policy refuses.
-template <jsb::KeyName... Names>
+template <jsb::Name... Names>
 bool readNumbers(JSContext* cx, JS::HandleValue v, NaNs nans, double (&out)[sizeof...(Names)]) {
     constexpr std::size_t N = sizeof...(Names);
     if (!v.isObject()) return false;
@@ -59,7 +59,7 @@ bool valueToObject(JSContext* cx, JS::HandleValue v, JS::MutableHandleObject obj
 
 // A plain object holding the named numeric properties in order; JS null
 // when it cannot be made. Numbers need no rooting.
-template <jsb::KeyName... Names>
+template <jsb::Name... Names>
 JS::Value makeObject(JSContext* cx, const JS::Value (&values)[sizeof...(Names)]) {
     constexpr std::size_t N = sizeof...(Names);
     JS::PropertyKey keys[N];
@@ -88,16 +88,16 @@ JS::Value number(double d) { return JS::NumberValue(d); }
 // --- points, vectors, sizes, rectangles ------------------------------------
 
 bool readPoint(JSContext* cx, JS::HandleValue v, Vec2* ret, PointReading reading) {
-    JS::RootedValue object(cx, v);
+    double d[2];
     if (reading == PointReading::AnyValue) {
         JS::RootedObject obj(cx);
         if (!valueToObject(cx, v, &obj)) return false;
         if (!obj) return JSB_ERROR(cx, kSourceFile, "jsval_to_CCPoint", "Not a valid JS object");
-        object.setObject(*obj);
-    }
-    double d[2];
-    if (!readNumbers<"x", "y">(cx, object, reading == PointReading::Strict ? NaNs::Refused : NaNs::Kept, d))
+        JS::RootedValue object(cx, JS::ObjectValue(*obj));
+        if (!readNumbers<"x", "y">(cx, object, NaNs::Kept, d)) return false;
+    } else if (!readNumbers<"x", "y">(cx, v, reading == PointReading::Strict ? NaNs::Refused : NaNs::Kept, d)) {
         return false;
+    }
     ret->set(static_cast<float>(d[0]), static_cast<float>(d[1]));
     return true;
 }

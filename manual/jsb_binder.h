@@ -63,32 +63,16 @@
 #include "base/Ref.h"
 #include "jsb_convert.h"
 #include "jsb_errors.h"
+#include "jsb_name.h"
 #include "jsb_value_conversions.h"
 #include "object_vectors.h"
 #include "type_registry.h"
 
 namespace jsb {
 
-// A native's name as a template argument, and the source file its first log
-// line names (null: the binder's own). Tables name the core module's file
-// unless their module has one of its own, which it gives to its tables'
-// prefix: Table<C, Name{"js_cocos2dx_x_C", kFile}>, with kFile a char array
-// of static storage.
-template <std::size_t N>
-struct Name {
-    char text[N];
-    const char* file = nullptr;
-    // Whether `file` was given: a compile-time test of the pointer itself is
-    // not a constant expression for every build (sanitized builds keep
-    // null checks of addresses).
-    bool hasFile = false;
-    constexpr Name(const char (&s)[N]) { std::copy_n(s, N, text); }
-    constexpr Name(const char (&s)[N], const char* sourceFile) : file(sourceFile), hasFile(true) {
-        std::copy_n(s, N, text);
-    }
-    constexpr Name() : text{} {}
-};
-
+// A native's name is a jsb::Name (jsb_name.h), whose `file` is the source file
+// its first log line names (null: the binder's own).
+//
 // The source file the log lines of the core module's natives name.
 inline constexpr char kCoreModuleSource[] = "..\\auto\\jsb_cocos2dx_auto";
 

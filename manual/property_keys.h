@@ -13,17 +13,11 @@
 
 #include <jsapi.h>
 
-#include <algorithm>
-#include <cstddef>
 #include <cstdint>
 
-namespace jsb {
+#include "jsb_name.h"
 
-template <std::size_t N>
-struct KeyName {
-    char text[N];
-    constexpr KeyName(const char (&s)[N]) { std::copy_n(s, N, text); }
-};
+namespace jsb {
 
 // Counts the runtimes the host has made and destroyed (setHost): keys
 // pinned in one are never used in the next, even at the same context address.
@@ -32,18 +26,32 @@ inline uint64_t runtimeGeneration = 1;
 // Atomizes and pins `name`; false with an exception pending when it cannot.
 bool pinKey(JSContext* cx, const char* name, JS::PropertyKey* out);
 
-template <KeyName Name>
-bool pinnedKey(JSContext* cx, JS::PropertyKey* out) {
-    static JS::PropertyKey key;
-    static JSContext* keyContext = nullptr;
-    static uint64_t keyGeneration = 0;
-    if (keyContext != cx || keyGeneration != runtimeGeneration) {
-        if (!pinKey(cx, Name.text, &key)) return false;
-        keyContext = cx;
-        keyGeneration = runtimeGeneration;
+// One name's key and the runtime it was pinned in.
+struct PinnedKey {
+    JS::PropertyKey key;
+    JSContext* context = nullptr;
+    uint64_t generation = 0;
+
+    // Pins `name` in the runtime of `cx`; out of line, as it runs once.
+    [[gnu::noinline]] bool pin(JSContext* cx, const char* name, JS::PropertyKey* out) {
+        if (!pinKey(cx, name, &key)) return false;
+        context = cx;
+        generation = runtimeGeneration;
+        *out = key;
+        return true;
     }
-    *out = key;
-    return true;
+};
+
+// Read on every property access of the conversions: the test of the pinned
+// key stays inline in them.
+template <Name Key>
+[[gnu::always_inline]] inline bool pinnedKey(JSContext* cx, JS::PropertyKey* out) {
+    static PinnedKey pinned;
+    if (pinned.context == cx && pinned.generation == runtimeGeneration) [[likely]] {
+        *out = pinned.key;
+        return true;
+    }
+    return pinned.pin(cx, Key.text, out);
 }
 
 }  // namespace jsb

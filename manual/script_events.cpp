@@ -16,13 +16,23 @@ using namespace cocos2d;
 
 namespace {
 
-const char* const kNodeEventNames[] = {"onEnter", "onExit", "onEnterTransitionDidFinish", "onExitTransitionDidStart",
-                                       "cleanup"};
 const char* const kComponentEventNames[] = {"onEnter", "onExit", "onAdd", "onRemove", "update"};
 const char* const kTouchEventNames[] = {"onTouchBegan", "onTouchMoved", "onTouchEnded", "onTouchCancelled"};
 const char* const kTouchesEventNames[] = {"onTouchesBegan", "onTouchesMoved", "onTouchesEnded", "onTouchesCancelled"};
 // Mouse code 0 has no method.
 const char* const kMouseEventNames[] = {"", "onMouseDown", "onMouseUp", "onMouseMove", "onMouseScroll"};
+
+// The pinned name of the hook of node event `code`.
+bool nodeEventKey(JSContext* cx, int code, JS::PropertyKey* out) {
+    switch (code) {
+        case 0: return jsb::pinnedKey<"onEnter">(cx, out);
+        case 1: return jsb::pinnedKey<"onExit">(cx, out);
+        case 2: return jsb::pinnedKey<"onEnterTransitionDidFinish">(cx, out);
+        case 3: return jsb::pinnedKey<"onExitTransitionDidStart">(cx, out);
+        case 4: return jsb::pinnedKey<"cleanup">(cx, out);
+        default: return false;
+    }
+}
 
 // A code outside a table names nothing, and nothing has that method.
 template <std::size_t N>
@@ -54,17 +64,13 @@ int ScriptingCore::dispatchScriptEvent(EngineScriptEvent* event) {
         return 0;
     }
     if (!hasRuntime()) return 0;
-    // Every running action offers every step: those without a JS object,
-    // most of them, are answered without entering the engine.
-    if (event->type == kScriptActionEvent) {
-        auto* data = static_cast<ScriptEventActionData*>(event->data);
-        if (!data || !findProxyByNative(data->action)) return 0;
-    }
+    // Run for every step of every running action: it enters the engine only
+    // for an action with a JS object, and then in that object's realm.
+    if (event->type == kScriptActionEvent) return dispatchActionEvent(static_cast<ScriptEventActionData*>(event->data));
     AutoEngineEntry entry(this);
     switch (event->type) {
         case kNodeEvent: return dispatchNodeEvent(static_cast<ScriptEventObjectData*>(event->data));
         case kComponentEvent: return dispatchComponentEvent(static_cast<ScriptEventObjectData*>(event->data));
-        case kScriptActionEvent: return dispatchActionEvent(static_cast<ScriptEventActionData*>(event->data));
         case kTouchEvent: {
             auto* data = static_cast<ScriptEventTouchData*>(event->data);
             return data && dispatchTouchEvent(data->nativeObject, data->code, data->touch, data->event);
@@ -91,9 +97,15 @@ bool ScriptingCore::dispatchNodeEvent(ScriptEventObjectData* data) {
     JS::RootedObject obj(_cx, record->obj);
     JS::RootedValue owner(_cx, JS::ObjectValue(*obj));
     JS::RootedValue one(_cx, JS::Int32Value(1));
+    // The hook is read once (a getter runs once) and what was read is called.
     auto callIfOverridden = [&] {
-        if (!isOverriddenInScript(obj, kNodeEventNames[code], natives[code])) return false;
-        return callFunctionOnOwner(owner, kNodeEventNames[code], 1, one.address());
+        JSAutoRealm realm(_cx, obj);
+        JS::PropertyKey name;
+        JS::RootedValue hook(_cx);
+        JS::RootedValue ignored(_cx);
+        return nodeEventKey(_cx, code, &name) &&
+               isOverriddenInScript(obj, JS::HandleId::fromMarkedLocation(&name), natives[code], &hook) &&
+               JS::Call(_cx, owner, hook, JS::HandleValueArray(one), &ignored);
     };
     // Scheduling follows the node whether or not the script overrides the
     // hook; a cleanup cancels the schedules before the script's own cleanup.
@@ -124,22 +136,28 @@ bool ScriptingCore::dispatchActionEvent(ScriptEventActionData* data) {
     if (!data || !data->action || !data->code || *data->code != 0) return false;
     JSProxyRecord* record = findProxyByNative(data->action);
     if (!record || !record->obj) return false;
+    // An engine entry (AutoEngineEntry) made in the object's realm rather than
+    // the main global's, which it would leave again at once.
     JS::RootedObject obj(_cx, record->obj);
     JSAutoRealm realm(_cx, obj);
+    AutoScriptDepth depth(this);
     // Run every frame for every such action: the override is looked up once,
     // and what was found is what is called.
     JS::PropertyKey name;
-    if (!jsb::pinnedKey<"update">(_cx, &name)) return false;
     JS::RootedValue update(_cx);
-    if (!isOverriddenInScript(obj, JS::HandleId::fromMarkedLocation(&name), js_cocos2dx_Action_update, &update))
-        return false;
-    JS::RootedValue owner(_cx, JS::ObjectValue(*obj));
-    JS::RootedValue progress(_cx, JS::NumberValue(data->updateValue ? static_cast<double>(*data->updateValue) : 0.0));
-    JS::RootedValue ignored(_cx);
-    // The override has the step even when it throws (its error is reported):
-    // the native update does not run behind its back.
-    JS::Call(_cx, owner, update, JS::HandleValueArray(progress), &ignored);
-    return true;
+    bool called = jsb::pinnedKey<"update">(_cx, &name) &&
+                  isOverriddenInScript(obj, JS::HandleId::fromMarkedLocation(&name), js_cocos2dx_Action_update, &update);
+    if (called) {
+        JS::RootedValue owner(_cx, JS::ObjectValue(*obj));
+        JS::RootedValue progress(_cx,
+                                 JS::NumberValue(data->updateValue ? static_cast<double>(*data->updateValue) : 0.0));
+        JS::RootedValue ignored(_cx);
+        // The override has the step even when it throws (its error is
+        // reported): the native update does not run behind its back.
+        JS::Call(_cx, owner, update, JS::HandleValueArray(progress), &ignored);
+    }
+    reportPendingException(_cx);
+    return called;
 }
 
 // --- touches and events -------------------------------------------------------

@@ -97,9 +97,19 @@ bool DrawNode::accepts(float size, unsigned int segments) {
 
 DrawNode::Primitive& DrawNode::record(Kind kind, std::size_t first, const Color4F& fill, const Color4F& line) {
     _dirty = true;
-    _primitives.push_back(Primitive{kind, static_cast<uint32_t>(first), static_cast<uint32_t>(_points.size() - first),
-                                    fill, line, 0.0f, 0, _lineWidth, false, false, false});
-    return _primitives.back();
+    // Written field by field where it lives: a record built aside and copied
+    // in cost a stalled wide load of its narrow stores on every call.
+    Primitive& p = _primitives.emplace_back();
+    p.kind = kind;
+    p.first = static_cast<uint32_t>(first);
+    p.count = static_cast<uint32_t>(_points.size() - first);
+    p.fill = fill;
+    p.line = line;
+    p.size = 0.0f;
+    p.segments = 0;
+    p.lineWidth = _lineWidth;
+    p.filled = p.outlined = p.closed = false;
+    return p;
 }
 
 void DrawNode::drawPoint(const Vec2& point, float pointSize, const Color4F& color) {

@@ -48,6 +48,24 @@ TEST_F(ScriptEventTest, NodeEventsReachOnlyOverridingScripts) {
     EXPECT_FALSE(hooked->isRunning());
 }
 
+// A node hook is read once per event, and what was read is what is called:
+// a getter giving the hook runs once.
+TEST_F(ScriptEventTest, ANodeHookIsReadOncePerEvent) {
+    eval("var reads = 0, calls = []; var scene = new cc.Scene(); var n = new cc.Node();"
+         "Object.defineProperty(n, 'onEnter', {get: function () { reads++;"
+         "    return function (x) { calls.push('enter ' + reads); cc.Node.prototype.onEnter.call(this); }; }});"
+         "Object.defineProperty(n, 'onExit', {get: function () { reads++; return undefined; }});");
+    keep({"n"});
+    runScene("scene");
+    Node* n = nativeOf<Node>("n");
+    nativeOf<Node>("scene")->addChild(n);
+    EXPECT_EQ(eval("reads + ' ' + calls.join()"), "1 enter 1");
+    EXPECT_TRUE(n->isRunning());
+    nativeOf<Node>("scene")->removeChild(n, false);
+    EXPECT_EQ(eval("reads"), "2") << "an undefined hook is read once and not called";
+    EXPECT_FALSE(n->isRunning()) << "the engine's own exit ran";
+}
+
 TEST_F(ScriptEventTest, AnOverrideWithoutSuperKeepsTheEngineWorkUndone) {
     eval("var Lazy = cc.Node.extend({ onEnter: function () {} }); var scene = new cc.Scene(); var lazy = new Lazy();");
     keep({"lazy"});
@@ -201,6 +219,45 @@ TEST_F(ScriptEventTest, ScriptUpdatesGetTheProgressWhereverActionsAdvance) {
         EXPECT_EQ(node->getNumberOfRunningActions(), 0);
         node->onExit();
     }
+}
+
+// The override is found on every step, never remembered: one a script adds,
+// replaces or deletes between frames takes effect on the next frame, on the
+// instance or on its class's prototype alike.
+TEST_F(ScriptEventTest, UpdateOverridesChangedBetweenFramesTakeEffect) {
+    eval("var seen = []; var Custom = cc.MoveBy.extend({}); var act = new Custom();"
+         "function mark(tag) { return function (t) { seen.push(tag + Math.round(t * 10)); }; }");
+    auto* act = nativeOf<MoveBy>("act");
+    ASSERT_NE(act, nullptr);
+    act->initWithDuration(1, Vec2(10, 0));
+    Node* node = Node::create();
+    node->onEnter();
+    node->runAction(act);
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    scheduler->update(0.0f);
+    struct Frame {
+        const char* change;  // run before the frame
+        const char* seen;    // what the frame adds to `seen`
+        float x;             // where the node is after it
+    };
+    const Frame frames[] = {
+        {"", "", 1},  // no override: the native update moves the node
+        {"act.update = mark('a');", "a2", 1},
+        {"act.update = mark('b');", "b3", 1},
+        {"Custom.prototype.update = mark('p');", "b4", 1},  // the instance's own one still wins
+        {"delete act.update;", "p5", 1},
+        {"delete Custom.prototype.update;", "", 6},
+        {"act.update = null;", "", 7},  // null overrides nothing
+    };
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.change);
+        eval(std::string("seen = [];") + f.change);
+        scheduler->update(0.1f);
+        EXPECT_EQ(eval("seen.join()"), f.seen);
+        EXPECT_NEAR(node->getPositionX(), f.x, 1e-4);
+    }
+    node->stopAllActions();
+    node->onExit();
 }
 
 // An override that throws still has the step: its error is reported, and
