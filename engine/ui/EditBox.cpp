@@ -218,9 +218,7 @@ void EditBox::insertText(const char* text, std::size_t len) {
 void EditBox::deleteBackward() {
     if (!_editing || _text.empty()) return;
     KeepAlive hold(this);
-    std::size_t cut = _text.size() - 1;
-    while (cut > 0 && utf8::isContinuationByte(_text[cut])) --cut;
-    textChanged(_text.substr(0, cut));
+    textChanged(_text.substr(0, utf8::lastCharacterStart(_text.data(), _text.size())));
 }
 
 } // namespace ui
