@@ -59,7 +59,18 @@ public:
     using Node::draw;
 };
 
+// Draws `scene` through the grid node when that draws it, else plainly.
+void drawThrough(SceneThroughGrid& grid, Scene* scene, Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    if (grid.draws(scene))
+        grid.draw(renderer, transform, flags);
+    else
+        scene->visit(renderer, transform, flags);
+}
+
 } // namespace
+
+#define QUILLOMAR_TRANSITION_CREATE(Class) \
+    Class* Class::create(float duration, Scene* scene) { return makeTransition<Class>(duration, scene); }
 
 // --- a scene through a grid ---
 
@@ -100,9 +111,7 @@ void SceneThroughGrid::draw(Renderer* renderer, const Mat4& transform, uint32_t 
 
 // --- TransitionScene ---
 
-TransitionScene* TransitionScene::create(float duration, Scene* scene) {
-    return makeTransition<TransitionScene>(duration, scene);
-}
+QUILLOMAR_TRANSITION_CREATE(TransitionScene)
 
 TransitionScene::~TransitionScene() {
     safeRelease(_inScene);
@@ -258,9 +267,7 @@ bool TransitionSceneOriented::initWithDuration(float duration, Scene* scene, Ori
 
 // --- rotate and zoom, jump and zoom ---
 
-TransitionRotoZoom* TransitionRotoZoom::create(float duration, Scene* scene) {
-    return makeTransition<TransitionRotoZoom>(duration, scene);
-}
+QUILLOMAR_TRANSITION_CREATE(TransitionRotoZoom)
 
 void TransitionRotoZoom::startActions() {
     const float half = _duration / 2;
@@ -273,9 +280,7 @@ void TransitionRotoZoom::startActions() {
         runOn(_outScene, Spawn::createWithTwoActions(ScaleTo::create(half, 0.001f), RotateBy::create(half, 720)));
 }
 
-TransitionJumpZoom* TransitionJumpZoom::create(float duration, Scene* scene) {
-    return makeTransition<TransitionJumpZoom>(duration, scene);
-}
+QUILLOMAR_TRANSITION_CREATE(TransitionJumpZoom)
 
 void TransitionJumpZoom::startActions() {
     const Size size = winSize();
@@ -294,18 +299,10 @@ void TransitionJumpZoom::startActions() {
 
 // --- move in ---
 
-TransitionMoveInL* TransitionMoveInL::create(float duration, Scene* scene) {
-    return makeTransition<TransitionMoveInL>(duration, scene);
-}
-TransitionMoveInR* TransitionMoveInR::create(float duration, Scene* scene) {
-    return makeTransition<TransitionMoveInR>(duration, scene);
-}
-TransitionMoveInT* TransitionMoveInT::create(float duration, Scene* scene) {
-    return makeTransition<TransitionMoveInT>(duration, scene);
-}
-TransitionMoveInB* TransitionMoveInB::create(float duration, Scene* scene) {
-    return makeTransition<TransitionMoveInB>(duration, scene);
-}
+QUILLOMAR_TRANSITION_CREATE(TransitionMoveInL)
+QUILLOMAR_TRANSITION_CREATE(TransitionMoveInR)
+QUILLOMAR_TRANSITION_CREATE(TransitionMoveInT)
+QUILLOMAR_TRANSITION_CREATE(TransitionMoveInB)
 
 ActionInterval* TransitionMoveInL::action() { return MoveTo::create(_duration, Vec2::ZERO); }
 
@@ -324,18 +321,10 @@ void TransitionMoveInL::startActions() {
 
 // --- slide in ---
 
-TransitionSlideInL* TransitionSlideInL::create(float duration, Scene* scene) {
-    return makeTransition<TransitionSlideInL>(duration, scene);
-}
-TransitionSlideInR* TransitionSlideInR::create(float duration, Scene* scene) {
-    return makeTransition<TransitionSlideInR>(duration, scene);
-}
-TransitionSlideInB* TransitionSlideInB::create(float duration, Scene* scene) {
-    return makeTransition<TransitionSlideInB>(duration, scene);
-}
-TransitionSlideInT* TransitionSlideInT::create(float duration, Scene* scene) {
-    return makeTransition<TransitionSlideInT>(duration, scene);
-}
+QUILLOMAR_TRANSITION_CREATE(TransitionSlideInL)
+QUILLOMAR_TRANSITION_CREATE(TransitionSlideInR)
+QUILLOMAR_TRANSITION_CREATE(TransitionSlideInB)
+QUILLOMAR_TRANSITION_CREATE(TransitionSlideInT)
 
 Vec2 TransitionSlideInL::startOffset(const Size& size) const { return Vec2(-size.width, 0); }
 Vec2 TransitionSlideInR::startOffset(const Size& size) const { return Vec2(size.width, 0); }
@@ -361,9 +350,7 @@ void TransitionSlideInL::startActions() {
 
 // --- shrink and grow ---
 
-TransitionShrinkGrow* TransitionShrinkGrow::create(float duration, Scene* scene) {
-    return makeTransition<TransitionShrinkGrow>(duration, scene);
-}
+QUILLOMAR_TRANSITION_CREATE(TransitionShrinkGrow)
 
 ActionInterval* TransitionShrinkGrow::easeActionWithAction(ActionInterval* action) {
     return EaseOut::create(action, 2.0f);
@@ -421,9 +408,7 @@ void TransitionFlipX::startActions() {
 
 // --- fade through a colour ---
 
-TransitionFade* TransitionFade::create(float duration, Scene* scene) {
-    return makeTransition<TransitionFade>(duration, scene);
-}
+QUILLOMAR_TRANSITION_CREATE(TransitionFade)
 
 TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color) {
     return createAutoreleased<TransitionFade>(
@@ -464,9 +449,7 @@ void TransitionFade::stopActions() {
 
 // --- cross-fade ---
 
-TransitionCrossFade* TransitionCrossFade::create(float duration, Scene* scene) {
-    return makeTransition<TransitionCrossFade>(duration, scene);
-}
+QUILLOMAR_TRANSITION_CREATE(TransitionCrossFade)
 
 TransitionCrossFade::~TransitionCrossFade() {
     safeRelease(_inTexture);
@@ -517,9 +500,7 @@ void TransitionCrossFade::drawScene(Scene*, Renderer*, const Mat4&, uint32_t) {}
 
 // --- tiles off ---
 
-TransitionTurnOffTiles* TransitionTurnOffTiles::create(float duration, Scene* scene) {
-    return makeTransition<TransitionTurnOffTiles>(duration, scene);
-}
+QUILLOMAR_TRANSITION_CREATE(TransitionTurnOffTiles)
 
 ActionInterval* TransitionTurnOffTiles::easeActionWithAction(ActionInterval* action) { return action; }
 
@@ -530,20 +511,13 @@ void TransitionTurnOffTiles::startActions() {
 void TransitionTurnOffTiles::stopActions() { _grid.stop(); }
 
 void TransitionTurnOffTiles::drawScene(Scene* scene, Renderer* renderer, const Mat4& transform, uint32_t flags) {
-    if (_grid.draws(scene))
-        _grid.draw(renderer, transform, flags);
-    else
-        scene->visit(renderer, transform, flags);
+    drawThrough(_grid, scene, renderer, transform, flags);
 }
 
 // --- split columns and rows ---
 
-TransitionSplitCols* TransitionSplitCols::create(float duration, Scene* scene) {
-    return makeTransition<TransitionSplitCols>(duration, scene);
-}
-TransitionSplitRows* TransitionSplitRows::create(float duration, Scene* scene) {
-    return makeTransition<TransitionSplitRows>(duration, scene);
-}
+QUILLOMAR_TRANSITION_CREATE(TransitionSplitCols)
+QUILLOMAR_TRANSITION_CREATE(TransitionSplitRows)
 
 ActionInterval* TransitionSplitCols::action() { return SplitCols::create(_duration / 2, 3); }
 ActionInterval* TransitionSplitRows::action() { return SplitRows::create(_duration / 2, 3); }
@@ -577,18 +551,10 @@ void TransitionSplitCols::drawScene(Scene* scene, Renderer* renderer, const Mat4
 
 // --- tile fades ---
 
-TransitionFadeTR* TransitionFadeTR::create(float duration, Scene* scene) {
-    return makeTransition<TransitionFadeTR>(duration, scene);
-}
-TransitionFadeBL* TransitionFadeBL::create(float duration, Scene* scene) {
-    return makeTransition<TransitionFadeBL>(duration, scene);
-}
-TransitionFadeUp* TransitionFadeUp::create(float duration, Scene* scene) {
-    return makeTransition<TransitionFadeUp>(duration, scene);
-}
-TransitionFadeDown* TransitionFadeDown::create(float duration, Scene* scene) {
-    return makeTransition<TransitionFadeDown>(duration, scene);
-}
+QUILLOMAR_TRANSITION_CREATE(TransitionFadeTR)
+QUILLOMAR_TRANSITION_CREATE(TransitionFadeBL)
+QUILLOMAR_TRANSITION_CREATE(TransitionFadeUp)
+QUILLOMAR_TRANSITION_CREATE(TransitionFadeDown)
 
 ActionInterval* TransitionFadeTR::actionWithSize(const Size& size) { return FadeOutTRTiles::create(_duration, size); }
 ActionInterval* TransitionFadeBL::actionWithSize(const Size& size) { return FadeOutBLTiles::create(_duration, size); }
@@ -606,10 +572,9 @@ void TransitionFadeTR::startActions() {
 void TransitionFadeTR::stopActions() { _grid.stop(); }
 
 void TransitionFadeTR::drawScene(Scene* scene, Renderer* renderer, const Mat4& transform, uint32_t flags) {
-    if (_grid.draws(scene))
-        _grid.draw(renderer, transform, flags);
-    else
-        scene->visit(renderer, transform, flags);
+    drawThrough(_grid, scene, renderer, transform, flags);
 }
+
+#undef QUILLOMAR_TRANSITION_CREATE
 
 } // namespace cocos2d
