@@ -27,6 +27,8 @@ function noteRunning() {
 }
 
 var steps = [
+    // a runs from the first frame's drawing on, after the clock's first tick.
+    function () { return cc.director.getRunningScene() === a; },
     function () {
         journal = [];
         running = [];
