@@ -3,11 +3,12 @@
 // it goes. Each leg is a sequence: a move to the far edge, then a script
 // callback that turns the block round for the next leg. It also turns round at any key or click, and
 // every four seconds by itself. Escape ends the game; so do six seconds
-// without a key or a click.
+// without a key or a click. T shows an interlude scene through a page turn.
 var BLOCK = 60;
 var FRAMES = ["block.png", "block-back.png"];  // rightwards, leftwards
 var ESCAPE = parseKeyCode("escape");  // the engine's key code, from the start-up scripts
 var IDLE_ENDING = 1;  // the tag of the stage's idle ending
+var INTERLUDE_KEY = parseKeyCode("t");
 
 var Stage = cc.Layer.extend({
     ctor: function () {
@@ -171,10 +172,17 @@ var Stage = cc.Layer.extend({
     },
     onEnter: function () {
         this._super();
+        cc.log("Quillomar sample: scene entered");
+        // Back from the interlude, the game goes on where it was.
+        if (this.entered) return;
+        this.entered = true;
         this.listenToInput();
         this.showScore();
         this.scheduleOnce(this.start, 0);
-        cc.log("Quillomar sample: scene entered");
+    },
+    onExit: function () {
+        cc.log("Quillomar sample: scene exited");
+        this._super();
     },
     // The game's clock starts after the first frame: that frame's time goes
     // to loading fonts and textures, and would count to the timers but not
@@ -190,6 +198,7 @@ var Stage = cc.Layer.extend({
         var keys = cc.EventListenerKeyboard.create();
         keys._onKeyPressed = function (code) {
             if (code === ESCAPE) self.finish();
+            else if (code === INTERLUDE_KEY) self.interlude();
             else self.poke();
         };
         dispatcher.addEventListenerWithSceneGraphPriority(keys, this);
@@ -200,6 +209,31 @@ var Stage = cc.Layer.extend({
             return true;
         };
         dispatcher.addEventListenerWithSceneGraphPriority(touches, this);
+    },
+    // The T key turns the page to a quiet interlude scene; any key there
+    // pops it and the game, which waited meanwhile, goes on. Each scene logs
+    // its enter and exit.
+    interlude: function () {
+        var Interlude = cc.Scene.extend({
+            onEnter: function () {
+                this._super();
+                cc.log("Quillomar sample: interlude entered");
+            },
+            onExit: function () {
+                cc.log("Quillomar sample: interlude exited");
+                this._super();
+            }
+        });
+        var quiet = new Interlude();
+        quiet.init();
+        quiet.addChild(cc.LayerColor.create({r: 30, g: 40, b: 70, a: 255}));
+        var note = cc.Label.createWithSystemFont("Interlude: any key goes back", "DejaVu Sans", 24);
+        note.setPosition(quiet.getContentSize().width / 2, quiet.getContentSize().height / 2);
+        quiet.addChild(note);
+        var keys = cc.EventListenerKeyboard.create();
+        keys._onKeyPressed = function () { cc.director.popScene(); };
+        cc.director.getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, quiet);
+        cc.director.pushScene(cc.TransitionPageTurn.create(0.6, quiet, false));
     },
     // A click also sends the block round a loop along a Catmull-Rom spline,
     // from where it stands and back there, on top of its flourish (the next

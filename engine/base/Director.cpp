@@ -329,20 +329,31 @@ void Director::setNextScene() {
     next->retain();
     Scene* previous = _runningScene;
     bool cleanupPrevious = _sendCleanupToScene;
-    // A transition runs the old and the new scene's hooks itself.
-    bool runningIsTransition = dynamic_cast<TransitionScene*>(previous) != nullptr;
-    bool nextIsTransition = dynamic_cast<TransitionScene*>(next) != nullptr;
-    if (previous && !nextIsTransition) {
+    // A transition coming on exits the scene it replaces itself, when it
+    // ends; a finished one has entered its incoming scene already. Any other
+    // scene that follows a transition (one replacing it early) is entered.
+    auto* leaving = dynamic_cast<TransitionScene*>(previous);
+    auto* arriving = dynamic_cast<TransitionScene*>(next);
+    const bool entered = leaving && leaving->hasEntered(next);
+    if (arriving) arriving->takeOutScene(previous, cleanupPrevious);
+    if (previous && !arriving) {
         previous->onExitTransitionDidStart();
         previous->onExit();
         if (cleanupPrevious) previous->cleanup();
     }
     _runningScene = next;
     if (previous) previous->release();
-    if (!runningIsTransition) {
+    if (!entered) {
         next->onEnter();
         next->onEnterTransitionDidFinish();
     }
+}
+
+bool Director::isOnSceneStack(const Scene* scene) const {
+    if (!scene) return false;
+    for (Scene* held : _scenesStack)
+        if (held == scene) return true;
+    return false;
 }
 
 void Director::setNotificationNode(Node* node) {

@@ -93,6 +93,8 @@ public:
     void popToSceneStackLevel(int level);
     // Replaces the running scene, which is cleaned up.
     void replaceScene(Scene* scene);
+    // Whether `scene` is on the scene stack: running, coming on or waiting.
+    bool isOnSceneStack(const Scene* scene) const;
     // Whether the scene leaving at the next change is cleaned up.
     bool isSendCleanupToScene() const { return _sendCleanupToScene; }
 
