@@ -1,4 +1,6 @@
 // ccui.EditBox.
+#include <optional>
+
 #include "cocos2d.h"
 #include "ui/CocosGUI.h"
 #include "jsb_cocos2dx_ui_auto.h"
@@ -10,13 +12,13 @@ namespace {
 
 using ResType = Widget::TextureResType;
 
-// The image forms without a resource type take a local file.
-EditBox* createWithImage(const Size& size, const std::string& image) {
-    return EditBox::create(size, image, ResType::LOCAL);
+// The image forms take a local file when the resource type is left out.
+EditBox* createWithImage(const Size& size, const std::string& image, std::optional<ResType> type) {
+    return EditBox::create(size, image, type.value_or(ResType::LOCAL));
 }
 
-bool initWithImage(EditBox* box, const Size& size, const std::string& image) {
-    return box->initWithSizeAndBackgroundSprite(size, image, ResType::LOCAL);
+bool initWithImage(EditBox* box, const Size& size, const std::string& image, std::optional<ResType> type) {
+    return box->initWithSizeAndBackgroundSprite(size, image, type.value_or(ResType::LOCAL));
 }
 
 using SpriteCreate = EditBox*(const Size&, Scale9Sprite*, Scale9Sprite*, Scale9Sprite*);
@@ -47,9 +49,7 @@ struct EditBoxTable : jsb::Table<EditBox, jsb::ui::prefix<"EditBox">> {
         // The sprite form first: null is a sprite, not a file name.
         JSB_OVERLOADS_OF("initWithSizeAndBackgroundSprite", initWithSizeAndBackgroundSprite,
                          jsb::sig<bool(const Size&, Scale9Sprite*)>(&EditBox::initWithSizeAndBackgroundSprite),
-                         &initWithImage,
-                         jsb::sig<bool(const Size&, const std::string&, ResType)>(
-                             &EditBox::initWithSizeAndBackgroundSprite)),
+                         &initWithImage),
         JSB_METHOD(setPlaceHolder),
         JSB_METHOD(setReturnType),
         JSB_METHOD(setInputFlag),
@@ -60,9 +60,8 @@ struct EditBoxTable : jsb::Table<EditBox, jsb::ui::prefix<"EditBox">> {
         JS_FS_END};
     static constexpr JSFunctionSpec statics[] = {
         // The file form first: a file name is no sprite.
-        JSB_STATIC_OVERLOADS_OF("create", create, &createWithImage, &createWithSprite,
-                                jsb::sig<EditBox*(const Size&, const std::string&, ResType)>(&EditBox::create),
-                                &createWithSprites, jsb::sig<SpriteCreate>(&EditBox::create)),
+        JSB_STATIC_OVERLOADS_OF("create", create, &createWithImage, &createWithSprite, &createWithSprites,
+                                jsb::sig<SpriteCreate>(&EditBox::create)),
         JS_FS_END};
 };
 

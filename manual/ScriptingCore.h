@@ -204,6 +204,10 @@ class AutoEngineEntry {
 public:
     explicit AutoEngineEntry(ScriptingCore* host)
         : _cx(host->mainContext()), _realm(_cx, host->mainGlobal()), _depth(host) {}
+    // The same in `target`'s realm, for calls on that object: the main
+    // global's realm would be left again at once.
+    AutoEngineEntry(ScriptingCore* host, JS::HandleObject target)
+        : _cx(host->mainContext()), _realm(_cx, target), _depth(host) {}
     ~AutoEngineEntry() { reportPendingException(_cx); }
     AutoEngineEntry(const AutoEngineEntry&) = delete;
     AutoEngineEntry& operator=(const AutoEngineEntry&) = delete;

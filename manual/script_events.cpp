@@ -136,11 +136,8 @@ bool ScriptingCore::dispatchActionEvent(ScriptEventActionData* data) {
     if (!data || !data->action || !data->code || *data->code != 0) return false;
     JSProxyRecord* record = findProxyByNative(data->action);
     if (!record || !record->obj) return false;
-    // An engine entry (AutoEngineEntry) made in the object's realm rather than
-    // the main global's, which it would leave again at once.
     JS::RootedObject obj(_cx, record->obj);
-    JSAutoRealm realm(_cx, obj);
-    AutoScriptDepth depth(this);
+    AutoEngineEntry entry(this, obj);
     // Run every frame for every such action: the override is looked up once,
     // and what was found is what is called.
     JS::PropertyKey name;
@@ -156,7 +153,6 @@ bool ScriptingCore::dispatchActionEvent(ScriptEventActionData* data) {
         // reported): the native update does not run behind its back.
         JS::Call(_cx, owner, update, JS::HandleValueArray(progress), &ignored);
     }
-    reportPendingException(_cx);
     return called;
 }
 

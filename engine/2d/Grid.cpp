@@ -72,10 +72,7 @@ void GridBase::setGridSize(const Size& gridSize) {
 }
 
 const GridBase::Mesh& GridBase::mesh() {
-    if (_meshDirty) {
-        buildMesh(_mesh);
-        _meshDirty = false;
-    }
+    if (_meshDirty) _meshDirty = !buildMesh(_mesh);
     return _mesh;
 }
 
@@ -164,12 +161,12 @@ Vec3 Grid3D::getOriginalVertex(const Vec2& pos) const { return _vertices.getOrig
 // The mesh numbers its vertices as the lattice does.
 void Grid3D::setVertex(const Vec2& pos, const Vec3& vertex) {
     const std::size_t index = _vertices.set(pos, vertex);
-    moveMeshVertex(_vertices.spans(columns() ? columns() + 1 : 0, rows() ? rows() + 1 : 0), index, vertex);
+    moveMeshVertex(index, vertex);
 }
 
 void Grid3D::reuse() { reuseLattice(_vertices); }
 
-void Grid3D::buildMesh(Mesh& mesh) const {
+bool Grid3D::buildMesh(Mesh& mesh) const {
     std::vector<V3F_C4B_T2F>& vertices = mesh.vertices;
     std::vector<uint32_t>& indices = mesh.indices;
     vertices.clear();
@@ -186,6 +183,7 @@ void Grid3D::buildMesh(Mesh& mesh) const {
             const auto br = static_cast<uint32_t>(bl + high), tr = br + 1;
             indices.insert(indices.end(), {bl, br, tl, tl, br, tr});
         }
+    return _vertices.spans(wide, high);
 }
 
 // TiledGrid3D.
@@ -227,16 +225,15 @@ Quad3 TiledGrid3D::getOriginalTile(const Vec2& pos) const { return _tiles.getOri
 // lattice numbers them.
 void TiledGrid3D::setTile(const Vec2& pos, const Quad3& coords) {
     const std::size_t first = _tiles.set(pos, coords) * 4;
-    const bool numbered = _tiles.spans(columns(), rows());
-    moveMeshVertex(numbered, first, coords.bl);
-    moveMeshVertex(numbered, first + 1, coords.br);
-    moveMeshVertex(numbered, first + 2, coords.tl);
-    moveMeshVertex(numbered, first + 3, coords.tr);
+    moveMeshVertex(first, coords.bl);
+    moveMeshVertex(first + 1, coords.br);
+    moveMeshVertex(first + 2, coords.tl);
+    moveMeshVertex(first + 3, coords.tr);
 }
 
 void TiledGrid3D::reuse() { reuseLattice(_tiles); }
 
-void TiledGrid3D::buildMesh(Mesh& mesh) const {
+bool TiledGrid3D::buildMesh(Mesh& mesh) const {
     std::vector<V3F_C4B_T2F>& vertices = mesh.vertices;
     std::vector<uint32_t>& indices = mesh.indices;
     vertices.clear();
@@ -251,6 +248,7 @@ void TiledGrid3D::buildMesh(Mesh& mesh) const {
                 vertices.push_back(V3F_C4B_T2F{corner, Color4B::WHITE, captureCoords(original)});
             indices.insert(indices.end(), {first, first + 1, first + 2, first + 2, first + 1, first + 3});
         }
+    return _tiles.spans(columns(), rows());
 }
 
 } // namespace cocos2d

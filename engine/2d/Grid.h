@@ -150,18 +150,19 @@ protected:
 
     // The vertices of a grid of this kind with these cells: one per corner.
     virtual std::size_t vertexCount(std::size_t columns, std::size_t rows) const;
-    // Makes the mesh from the elements; a plain grid has none.
-    virtual void buildMesh(Mesh& mesh) const {
+    // Makes the mesh from the elements; a plain grid has none. Whether the
+    // elements' lattice was laid out at the grid's size: one that was not
+    // numbers its elements unlike the mesh, which is then made again at each
+    // use instead of having single vertices moved.
+    virtual bool buildMesh(Mesh& mesh) const {
         mesh.vertices.clear();
         mesh.indices.clear();
+        return true;
     }
     // Moves the mesh's vertex `index` (as buildMesh numbers them) to
-    // `position`, unless the whole mesh is to be made again anyway. A
-    // lattice not laid out at the grid's size numbers its elements unlike
-    // the mesh: `numbered` false makes the mesh again instead.
-    void moveMeshVertex(bool numbered, std::size_t index, const Vec3& position) {
-        if (!numbered) _meshDirty = true;
-        else if (!_meshDirty && index < _mesh.vertices.size()) _mesh.vertices[index].vertices = position;
+    // `position`, unless the whole mesh is to be made again anyway.
+    void moveMeshVertex(std::size_t index, const Vec3& position) {
+        if (!_meshDirty && index < _mesh.vertices.size()) _mesh.vertices[index].vertices = position;
     }
     // The whole cells of `size` when it is one this grid takes.
     bool takesSize(const Size& size, Size* cells) const;
@@ -220,7 +221,7 @@ public:
     void reuse() override;
 
 protected:
-    void buildMesh(Mesh& mesh) const override;
+    bool buildMesh(Mesh& mesh) const override;
 
 private:
     Lattice<Vec3> _vertices;
@@ -252,7 +253,7 @@ public:
 
 protected:
     std::size_t vertexCount(std::size_t columns, std::size_t rows) const override;
-    void buildMesh(Mesh& mesh) const override;
+    bool buildMesh(Mesh& mesh) const override;
 
 private:
     Lattice<Quad3> _tiles;

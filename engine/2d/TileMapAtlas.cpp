@@ -105,30 +105,34 @@ void TileMapAtlas::setTGAInfo(sImageTGA* info) {
     updateAtlasValues();
 }
 
-uint8_t* TileMapAtlas::pixelAt(const Vec2& position) const {
-    if (!_TGAInfo || !(position.x >= 0 && position.y >= 0)) return nullptr;
+std::optional<std::size_t> TileMapAtlas::tileIndexAt(const Vec2& position) const {
+    if (!_TGAInfo || !(position.x >= 0 && position.y >= 0)) return std::nullopt;
     double x = std::floor(position.x), y = std::floor(position.y);
-    if (x >= _TGAInfo->width || y >= _TGAInfo->height) return nullptr;
-    std::size_t index = static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * static_cast<std::size_t>(_TGAInfo->width);
-    return &_TGAInfo->imageData[index * static_cast<std::size_t>(_TGAInfo->pixelDepth / 8)];
+    if (x >= _TGAInfo->width || y >= _TGAInfo->height) return std::nullopt;
+    return static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * static_cast<std::size_t>(_TGAInfo->width);
+}
+
+uint8_t* TileMapAtlas::pixelAt(std::size_t tile) const {
+    return &_TGAInfo->imageData[tile * static_cast<std::size_t>(_TGAInfo->pixelDepth / 8)];
 }
 
 Color3B TileMapAtlas::getTileAt(const Vec2& position) const {
-    const uint8_t* pixel = pixelAt(position);
-    return pixel ? Color3B(pixel[0], pixel[1], pixel[2]) : Color3B(0, 0, 0);
+    const std::optional<std::size_t> tile = tileIndexAt(position);
+    if (!tile) return Color3B(0, 0, 0);
+    const uint8_t* pixel = pixelAt(*tile);
+    return Color3B(pixel[0], pixel[1], pixel[2]);
 }
 
 void TileMapAtlas::setTile(const Color3B& tile, const Vec2& position) {
-    uint8_t* pixel = pixelAt(position);
-    if (!pixel) return;
+    const std::optional<std::size_t> index = tileIndexAt(position);
+    if (!index) return;
+    uint8_t* pixel = pixelAt(*index);
     const uint8_t was = pixel[0];
     pixel[0] = tile.r;
     pixel[1] = tile.g;
     pixel[2] = tile.b;
     // Only the red channel, the item, is drawn.
-    if (was != tile.r)
-        updateTileQuad(static_cast<std::size_t>(pixel - _TGAInfo->imageData.data()) /
-                       static_cast<std::size_t>(_TGAInfo->pixelDepth / 8));
+    if (was != tile.r) updateTileQuad(*index);
 }
 
 V3F_C4B_T2F_Quad TileMapAtlas::quadFor(std::size_t x, std::size_t y, int item) const {
@@ -155,32 +159,31 @@ void TileMapAtlas::updateTileQuad(std::size_t tile) {
         _quadsMade >= _textureAtlas->getCapacity() || tile >= _tileQuads.size() || _itemsPerRow <= 0)
         return updateAtlasValues();
     const auto width = static_cast<std::size_t>(_TGAInfo->width);
-    const int item = _TGAInfo->imageData[tile * static_cast<std::size_t>(_TGAInfo->pixelDepth / 8)];
+    const int item = *pixelAt(tile);
     ssize_t& quad = _tileQuads[tile];
     if (quad >= 0 && item != 0) {
         _textureAtlas->updateQuad(quadFor(tile % width, tile / width, item), quad);
         return;
     }
     // Added or removed in its place: the quads of the later tiles move by one.
-    ssize_t shift = 0;
+    const ssize_t shift = item != 0 ? 1 : quad >= 0 ? -1 : 0;
+    if (shift == 0) return;
+    // An added quad goes where the first later one was, else at the end.
+    ssize_t at = -1;
+    for (std::size_t later = tile + 1; later < _tileQuads.size(); ++later) {
+        ssize_t& laterQuad = _tileQuads[later];
+        if (laterQuad < 0) continue;
+        if (at < 0) at = laterQuad;
+        laterQuad += shift;
+    }
     if (item != 0) {
-        ssize_t at = _quadsMade;
-        for (std::size_t later = tile + 1; later < _tileQuads.size(); ++later)
-            if (_tileQuads[later] >= 0) {
-                at = _tileQuads[later];
-                break;
-            }
+        if (at < 0) at = _quadsMade;
         _textureAtlas->insertQuad(quadFor(tile % width, tile / width, item), at);
         quad = at;
-        shift = 1;
-    } else if (quad >= 0) {
+    } else {
         _textureAtlas->removeQuadAtIndex(quad);
         quad = -1;
-        shift = -1;
     }
-    if (shift == 0) return;
-    for (std::size_t later = tile + 1; later < _tileQuads.size(); ++later)
-        if (_tileQuads[later] >= 0) _tileQuads[later] += shift;
     _quadsMade += shift;
     _quadsToDraw = _quadsMade;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,8 +56,10 @@ public:
     void updateAtlasValues() override;
 
 private:
-    // The pixel of a position, or null.
-    uint8_t* pixelAt(const Vec2& position) const;
+    // The tile (y * width + x) at a position, or none outside the map.
+    std::optional<std::size_t> tileIndexAt(const Vec2& position) const;
+    // The pixel of tile `tile` of the map.
+    uint8_t* pixelAt(std::size_t tile) const;
     // The quad that draws `item` at tile (x, y).
     V3F_C4B_T2F_Quad quadFor(std::size_t x, std::size_t y, int item) const;
     // After tile `tile` (y * width + x) changed its item: its quad alone is

@@ -22,17 +22,6 @@ namespace cocos2d {
 
 namespace {
 
-// A new autoreleased transition of `duration` bringing in `scene`, or null.
-template <class T>
-T* makeTransition(float duration, Scene* scene) {
-    return createAutoreleased<T>([&](T* made) { return made->initWithDuration(duration, scene); });
-}
-
-template <class T>
-T* makeOriented(float duration, Scene* scene, TransitionScene::Orientation orientation) {
-    return createAutoreleased<T>([&](T* made) { return made->initWithDuration(duration, scene, orientation); });
-}
-
 ActionInterval* sequence(std::initializer_list<FiniteTimeAction*> actions) {
     return Sequence::create(Vector<FiniteTimeAction*>(actions));
 }
@@ -59,18 +48,7 @@ public:
     using Node::draw;
 };
 
-// Draws `scene` through the grid node when that draws it, else plainly.
-void drawThrough(SceneThroughGrid& grid, Scene* scene, Renderer* renderer, const Mat4& transform, uint32_t flags) {
-    if (grid.draws(scene))
-        grid.draw(renderer, transform, flags);
-    else
-        scene->visit(renderer, transform, flags);
-}
-
 } // namespace
-
-#define QUILLOMAR_TRANSITION_CREATE(Class) \
-    Class* Class::create(float duration, Scene* scene) { return makeTransition<Class>(duration, scene); }
 
 // --- a scene through a grid ---
 
@@ -82,10 +60,7 @@ void SceneThroughGrid::start(Scene* scene, ActionInterval* action) {
     _node->retain();
     _node->setTarget(scene);
     _node->onEnter();
-    if (action) {
-        action->setTag(TransitionScene::kSceneActionTag);
-        _node->runAction(Sequence::createWithTwoActions(action, StopGrid::create()));
-    }
+    if (action) _node->runAction(Sequence::createWithTwoActions(action, StopGrid::create()));
 }
 
 void SceneThroughGrid::setScene(Scene* scene) {
@@ -107,6 +82,13 @@ bool SceneThroughGrid::draws(const Node* scene) const { return _node && scene &&
 
 void SceneThroughGrid::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (_node) _node->visit(renderer, transform, flags);
+}
+
+void SceneThroughGrid::drawScene(Scene* scene, Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    if (draws(scene))
+        draw(renderer, transform, flags);
+    else
+        scene->visit(renderer, transform, flags);
 }
 
 // --- TransitionScene ---
@@ -199,29 +181,23 @@ void TransitionScene::cleanup() {
 }
 
 void TransitionScene::restoreScenes() {
-    if (_inScene) {
-        _inScene->setVisible(true);
-        _inScene->setPosition(Vec2::ZERO);
-        _inScene->setScale(1.0f);
-        _inScene->setRotation(0.0f);
-        _inScene->setAnchorPoint(_inAnchor);
-        _inScene->setAdditionalTransform(nullptr);
-    }
-    if (_outScene && _outScene != _inScene) {
-        _outScene->setVisible(true);
-        _outScene->setPosition(Vec2::ZERO);
-        _outScene->setScale(1.0f);
-        _outScene->setRotation(0.0f);
-        _outScene->setAnchorPoint(_outAnchor);
-        _outScene->setAdditionalTransform(nullptr);
-    }
+    auto restore = [](Scene* scene, const Vec2& anchor) {
+        scene->setVisible(true);
+        scene->setPosition(Vec2::ZERO);
+        scene->setScale(1.0f);
+        scene->setRotation(0.0f);
+        scene->setAnchorPoint(anchor);
+        scene->setAdditionalTransform(nullptr);
+    };
+    if (_inScene) restore(_inScene, _inAnchor);
+    if (_outScene && _outScene != _inScene) restore(_outScene, _outAnchor);
 }
 
 // Only a running transition has anything to end.
 void TransitionScene::finish() {
     if (!isRunning()) return;
     restoreScenes();
-    if (_outScene && _outScene != _inScene) _outScene->setVisible(false);
+    hideOutShowIn();
     if (!_inScene) return;
     // At the next tick, outside the action that called: the director's
     // scene change lets this transition go.
@@ -256,7 +232,7 @@ void TransitionScene::drawScene(Scene* scene, Renderer* renderer, const Mat4& tr
 // --- oriented ---
 
 TransitionSceneOriented* TransitionSceneOriented::create(float duration, Scene* scene, Orientation orientation) {
-    return makeOriented<TransitionSceneOriented>(duration, scene, orientation);
+    return makeTransition<TransitionSceneOriented>(duration, scene, orientation);
 }
 
 bool TransitionSceneOriented::initWithDuration(float duration, Scene* scene, Orientation orientation) {
@@ -331,10 +307,7 @@ Vec2 TransitionSlideInR::startOffset(const Size& size) const { return Vec2(size.
 Vec2 TransitionSlideInB::startOffset(const Size& size) const { return Vec2(0, -size.height); }
 Vec2 TransitionSlideInT::startOffset(const Size& size) const { return Vec2(0, size.height); }
 
-ActionInterval* TransitionSlideInL::action() { return MoveBy::create(_duration, Vec2(winSize().width, 0)); }
-ActionInterval* TransitionSlideInR::action() { return MoveBy::create(_duration, Vec2(-winSize().width, 0)); }
-ActionInterval* TransitionSlideInB::action() { return MoveBy::create(_duration, Vec2(0, winSize().height)); }
-ActionInterval* TransitionSlideInT::action() { return MoveBy::create(_duration, Vec2(0, -winSize().height)); }
+ActionInterval* TransitionSlideInL::action() { return MoveBy::create(_duration, -startOffset(winSize())); }
 
 ActionInterval* TransitionSlideInL::easeActionWithAction(ActionInterval* action) {
     return EaseOut::create(action, 2.0f);
@@ -372,10 +345,10 @@ void TransitionShrinkGrow::startActions() {
 
 #define QUILLOMAR_FLIP_CREATE(Class, defaultOrientation)                                         \
     Class* Class::create(float duration, Scene* scene) {                                         \
-        return makeOriented<Class>(duration, scene, Orientation::defaultOrientation);            \
+        return makeTransition<Class>(duration, scene, Orientation::defaultOrientation);            \
     }                                                                                            \
     Class* Class::create(float duration, Scene* scene, Orientation orientation) {                \
-        return makeOriented<Class>(duration, scene, orientation);                                \
+        return makeTransition<Class>(duration, scene, orientation);                                \
     }
 QUILLOMAR_FLIP_CREATE(TransitionFlipX, RIGHT_OVER)
 QUILLOMAR_FLIP_CREATE(TransitionFlipY, UP_OVER)
@@ -411,8 +384,7 @@ void TransitionFlipX::startActions() {
 QUILLOMAR_TRANSITION_CREATE(TransitionFade)
 
 TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color) {
-    return createAutoreleased<TransitionFade>(
-        [&](TransitionFade* made) { return made->initWithDuration(duration, scene, color); });
+    return makeTransition<TransitionFade>(duration, scene, color);
 }
 
 TransitionFade::~TransitionFade() { safeRelease(_layer); }
@@ -511,7 +483,7 @@ void TransitionTurnOffTiles::startActions() {
 void TransitionTurnOffTiles::stopActions() { _grid.stop(); }
 
 void TransitionTurnOffTiles::drawScene(Scene* scene, Renderer* renderer, const Mat4& transform, uint32_t flags) {
-    drawThrough(_grid, scene, renderer, transform, flags);
+    _grid.drawScene(scene, renderer, transform, flags);
 }
 
 // --- split columns and rows ---
@@ -572,9 +544,7 @@ void TransitionFadeTR::startActions() {
 void TransitionFadeTR::stopActions() { _grid.stop(); }
 
 void TransitionFadeTR::drawScene(Scene* scene, Renderer* renderer, const Mat4& transform, uint32_t flags) {
-    drawThrough(_grid, scene, renderer, transform, flags);
+    _grid.drawScene(scene, renderer, transform, flags);
 }
-
-#undef QUILLOMAR_TRANSITION_CREATE
 
 } // namespace cocos2d

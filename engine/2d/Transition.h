@@ -39,8 +39,8 @@ public:
     SceneThroughGrid& operator=(const SceneThroughGrid&) = delete;
     ~SceneThroughGrid();
 
-    // Draws `scene` through a new running grid node that runs `action`
-    // (tagged as a scene action), then lets its grid go.
+    // Draws `scene` through a new running grid node that runs `action`,
+    // then lets its grid go.
     void start(Scene* scene, ActionInterval* action);
     // Another scene through the same node and grid.
     void setScene(Scene* scene);
@@ -49,10 +49,16 @@ public:
     NodeGrid* node() const { return _node; }
     bool draws(const Node* scene) const;
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags);
+    // Draws `scene` through the node when that draws it, else plainly.
+    void drawScene(Scene* scene, Renderer* renderer, const Mat4& transform, uint32_t flags);
 
 private:
     NodeGrid* _node = nullptr;
 };
+
+// Defines the usual `Class::create(duration, scene)`.
+#define QUILLOMAR_TRANSITION_CREATE(Class) \
+    Class* Class::create(float duration, Scene* scene) { return makeTransition<Class>(duration, scene); }
 
 class TransitionScene : public Scene {
 public:
@@ -106,6 +112,12 @@ public:
     static constexpr int kClockTag = 0x7a5f;
 
 protected:
+    // A new autoreleased T that `initWithDuration(args...)` accepted, or null.
+    template <class T, class... Args>
+    static T* makeTransition(Args... args) {
+        return createAutoreleased<T>([&](T* made) { return made->initWithDuration(args...); });
+    }
+
     // Which scene draws on top; the incoming one unless a class says so.
     virtual void sceneOrder() { _isInSceneOnTop = true; }
     // Starts the class's actions, once entered; the base class only waits.
@@ -218,7 +230,6 @@ protected:
 class TransitionSlideInR : public TransitionSlideInL {
 public:
     static TransitionSlideInR* create(float duration, Scene* scene);
-    ActionInterval* action() override;
 
 protected:
     void sceneOrder() override { _isInSceneOnTop = true; }
@@ -227,7 +238,6 @@ protected:
 class TransitionSlideInB : public TransitionSlideInL {
 public:
     static TransitionSlideInB* create(float duration, Scene* scene);
-    ActionInterval* action() override;
 
 protected:
     void sceneOrder() override { _isInSceneOnTop = true; }
@@ -236,7 +246,6 @@ protected:
 class TransitionSlideInT : public TransitionSlideInL {
 public:
     static TransitionSlideInT* create(float duration, Scene* scene);
-    ActionInterval* action() override;
 
 protected:
     Vec2 startOffset(const Size& size) const override;

@@ -7,8 +7,7 @@
 namespace cocos2d {
 
 TransitionPageTurn* TransitionPageTurn::create(float duration, Scene* scene, bool backwards) {
-    return createAutoreleased<TransitionPageTurn>(
-        [&](TransitionPageTurn* made) { return made->initWithDuration(duration, scene, backwards); });
+    return makeTransition<TransitionPageTurn>(duration, scene, backwards);
 }
 
 bool TransitionPageTurn::initWithDuration(float duration, Scene* scene, bool backwards) {
@@ -26,21 +25,14 @@ void TransitionPageTurn::startActions() {
     const Size win = Director::getInstance()->getWinSize();
     const Size size = win.width > win.height ? Size(16, 12) : Size(12, 16);
     ActionInterval* turn = actionWithSize(size);
-    if (!_back) {
-        if (_outScene) _grid.start(_outScene, turn);
-        return;
-    }
     // Turning back, the incoming page comes down over the outgoing scene.
-    if (_inScene) _grid.start(_inScene, turn);
+    if (Scene* turned = _back ? _inScene : _outScene) _grid.start(turned, turn);
 }
 
 void TransitionPageTurn::stopActions() { _grid.stop(); }
 
 void TransitionPageTurn::drawScene(Scene* scene, Renderer* renderer, const Mat4& transform, uint32_t flags) {
-    if (_grid.draws(scene))
-        _grid.draw(renderer, transform, flags);
-    else
-        scene->visit(renderer, transform, flags);
+    _grid.drawScene(scene, renderer, transform, flags);
 }
 
 } // namespace cocos2d

@@ -9,11 +9,6 @@ namespace cocos2d {
 
 namespace {
 
-template <class T>
-T* makeProgress(float duration, Scene* scene) {
-    return createAutoreleased<T>([&](T* made) { return made->initWithDuration(duration, scene); });
-}
-
 // A timer over the texture's picture, over the whole window.
 ProgressTimer* timerOver(RenderTexture* texture, ProgressTimer::Type type) {
     ProgressTimer* timer = ProgressTimer::create(texture ? texture->getSprite() : nullptr);
@@ -35,9 +30,7 @@ ProgressTimer* barTimer(RenderTexture* texture, const Vec2& midpoint, const Vec2
 
 } // namespace
 
-TransitionProgress* TransitionProgress::create(float duration, Scene* scene) {
-    return makeProgress<TransitionProgress>(duration, scene);
-}
+QUILLOMAR_TRANSITION_CREATE(TransitionProgress)
 
 TransitionProgress::~TransitionProgress() {
     safeRelease(_timer);
@@ -76,7 +69,6 @@ void TransitionProgress::stopActions() {
         timer->release();
     }
     safeRelease(_texture);
-    _texture = nullptr;
 }
 
 // While the timer runs, the pictured scene shows only through it.
@@ -85,48 +77,36 @@ void TransitionProgress::drawScene(Scene* scene, Renderer* renderer, const Mat4&
     scene->visit(renderer, transform, flags);
 }
 
-TransitionProgressRadialCCW* TransitionProgressRadialCCW::create(float duration, Scene* scene) {
-    return makeProgress<TransitionProgressRadialCCW>(duration, scene);
-}
+QUILLOMAR_TRANSITION_CREATE(TransitionProgressRadialCCW)
 ProgressTimer* TransitionProgressRadialCCW::progressTimerNodeWithRenderTexture(RenderTexture* texture) {
     ProgressTimer* timer = timerOver(texture, ProgressTimer::Type::RADIAL);
     if (timer) timer->setReverseDirection(false);
     return timer;
 }
 
-TransitionProgressRadialCW* TransitionProgressRadialCW::create(float duration, Scene* scene) {
-    return makeProgress<TransitionProgressRadialCW>(duration, scene);
-}
+QUILLOMAR_TRANSITION_CREATE(TransitionProgressRadialCW)
 ProgressTimer* TransitionProgressRadialCW::progressTimerNodeWithRenderTexture(RenderTexture* texture) {
     ProgressTimer* timer = timerOver(texture, ProgressTimer::Type::RADIAL);
     if (timer) timer->setReverseDirection(true);
     return timer;
 }
 
-TransitionProgressHorizontal* TransitionProgressHorizontal::create(float duration, Scene* scene) {
-    return makeProgress<TransitionProgressHorizontal>(duration, scene);
-}
+QUILLOMAR_TRANSITION_CREATE(TransitionProgressHorizontal)
 ProgressTimer* TransitionProgressHorizontal::progressTimerNodeWithRenderTexture(RenderTexture* texture) {
     return barTimer(texture, Vec2(1, 0), Vec2(1, 0));
 }
 
-TransitionProgressVertical* TransitionProgressVertical::create(float duration, Scene* scene) {
-    return makeProgress<TransitionProgressVertical>(duration, scene);
-}
+QUILLOMAR_TRANSITION_CREATE(TransitionProgressVertical)
 ProgressTimer* TransitionProgressVertical::progressTimerNodeWithRenderTexture(RenderTexture* texture) {
     return barTimer(texture, Vec2(0, 0), Vec2(0, 1));
 }
 
-TransitionProgressInOut* TransitionProgressInOut::create(float duration, Scene* scene) {
-    return makeProgress<TransitionProgressInOut>(duration, scene);
-}
+QUILLOMAR_TRANSITION_CREATE(TransitionProgressInOut)
 ProgressTimer* TransitionProgressInOut::progressTimerNodeWithRenderTexture(RenderTexture* texture) {
     return barTimer(texture, Vec2(0.5f, 0.5f), Vec2(1, 1));
 }
 
-TransitionProgressOutIn* TransitionProgressOutIn::create(float duration, Scene* scene) {
-    return makeProgress<TransitionProgressOutIn>(duration, scene);
-}
+QUILLOMAR_TRANSITION_CREATE(TransitionProgressOutIn)
 ProgressTimer* TransitionProgressOutIn::progressTimerNodeWithRenderTexture(RenderTexture* texture) {
     return barTimer(texture, Vec2(0.5f, 0.5f), Vec2(1, 1));
 }

@@ -119,6 +119,7 @@ bool ShuffleTiles::initWithDuration(float duration, const Size& gridSize, unsign
     if (!TiledGrid3DAction::initWithDuration(duration, gridSize)) return false;
     _order.draw(tileCount(), seed);
     _deltas.clear();
+    forEachTile(_gridSize, [&](const Vec2& pos) { _deltas.push_back(getDelta(Size(pos.x, pos.y))); });
     return true;
 }
 
@@ -142,10 +143,6 @@ void ShuffleTiles::placeTile(const Vec2& pos, Tile* t) {
 }
 
 void ShuffleTiles::update(float time) {
-    if (_deltas.size() != tileCount()) {
-        _deltas.clear();
-        forEachTile(_gridSize, [&](const Vec2& pos) { _deltas.push_back(getDelta(Size(pos.x, pos.y))); });
-    }
     std::size_t cell = 0;
     forEachTile(_gridSize, [&](const Vec2& pos) {
         const Size& delta = _deltas[cell++];

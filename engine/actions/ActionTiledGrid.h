@@ -80,8 +80,7 @@ public:
 private:
     // For each cell (x * rows + y), the cell its tile goes to.
     SeededTileOrder _order;
-    // For each cell, getDelta's way: fixed once the order is drawn, made at
-    // the first step.
+    // For each cell, getDelta's way, made as the order is drawn.
     std::vector<Size> _deltas;
 };
 

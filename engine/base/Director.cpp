@@ -350,10 +350,7 @@ void Director::setNextScene() {
 }
 
 bool Director::isOnSceneStack(const Scene* scene) const {
-    if (!scene) return false;
-    for (Scene* held : _scenesStack)
-        if (held == scene) return true;
-    return false;
+    return scene && _scenesStack.contains(const_cast<Scene*>(scene));
 }
 
 void Director::setNotificationNode(Node* node) {

@@ -17,11 +17,8 @@ EditBox* EditBox::create(const Size& size, const std::string& normalImage, Textu
 
 EditBox* EditBox::create(const Size& size, Scale9Sprite* normalSprite, Scale9Sprite* pressedSprite,
                          Scale9Sprite* disabledSprite) {
-    return createAutoreleased<EditBox>([&](EditBox* box) {
-        if (!box->initWithSizeAndBackgroundSprite(size, normalSprite)) return false;
-        box->setBackgrounds(normalSprite, pressedSprite, disabledSprite);
-        return true;
-    });
+    return createAutoreleased<EditBox>(
+        [&](EditBox* box) { return box->initWithBackgrounds(size, normalSprite, pressedSprite, disabledSprite); });
 }
 
 EditBox::EditBox() = default;
@@ -49,8 +46,13 @@ bool EditBox::init() {
 }
 
 bool EditBox::initWithSizeAndBackgroundSprite(const Size& size, Scale9Sprite* normalSprite) {
+    return initWithBackgrounds(size, normalSprite, nullptr, nullptr);
+}
+
+bool EditBox::initWithBackgrounds(const Size& size, Scale9Sprite* normal, Scale9Sprite* pressed,
+                                  Scale9Sprite* disabled) {
     if (!_label && !init()) return false;
-    setBackgrounds(normalSprite, nullptr, nullptr);
+    setBackgrounds(normal, pressed, disabled);
     ignoreContentAdaptWithSize(false);
     setContentSize(size);
     return true;

@@ -123,6 +123,7 @@ protected:
     void onPressStateChangedToDisabled() override { showBackground(); }
 
 private:
+    bool initWithBackgrounds(const Size& size, Scale9Sprite* normal, Scale9Sprite* pressed, Scale9Sprite* disabled);
     void setBackgrounds(Scale9Sprite* normal, Scale9Sprite* pressed, Scale9Sprite* disabled);
     // The background of the widget's state, sized to it; the others hidden.
     void showBackground();

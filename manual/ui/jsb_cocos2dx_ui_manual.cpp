@@ -32,6 +32,12 @@ T* thisOrFail(JSContext* cx, const JS::CallArgs& args, int line, const char* nat
 
 // --- listeners --------------------------------------------------------------------
 
+// The (sender, event type) arguments that both listener forms call with.
+void setEventArguments(JSContext* cx, JS::RootedValueArray<2>& arguments, Ref* sender, int type) {
+    arguments[0].set(native_to_jsval(cx, sender));
+    arguments[1].setInt32(type);
+}
+
 template <class Setter>
 struct SelectorSetter;
 template <class W, class E>
@@ -102,8 +108,7 @@ struct Listener {
             // Reports what the function threw on the way out.
             runAsEngineEntry([&](JSContext* cx) {
                 JS::RootedValueArray<2> arguments(cx);
-                arguments[0].set(native_to_jsval(cx, sender));
-                arguments[1].setInt32(static_cast<int>(type));
+                setEventArguments(cx, arguments, sender, static_cast<int>(type));
                 JS::RootedValue ignored(cx);
                 function->invoke(arguments, &ignored);
             });
@@ -266,8 +271,7 @@ void JSStudioEventListenerWrapper::forwardEvent(Ref* sender, int eventType) {
         JS::RootedValue thisValue(cx, getCallbackThis());
         if (!thisValue.isObject() && !thisValue.isNull()) thisValue.setUndefined();
         JS::RootedValueArray<2> arguments(cx);
-        arguments[0].set(native_to_jsval(cx, sender));
-        arguments[1].setInt32(eventType);
+        setEventArguments(cx, arguments, sender, eventType);
         JS::RootedValue ignored(cx);
         JS::Call(cx, thisValue, function, arguments, &ignored);
     });
