@@ -28,6 +28,7 @@
 #include "js_callback_holders.h"
 #include "js_manual_conversions.h"
 #include "proxy_tables.h"
+#include "script_job_queue.h"
 #include "script_context.h"
 #include "type_registry.h"
 
@@ -126,8 +127,8 @@ JSScript* decodeScript(JSContext* cx, const Data& data) {
     return JS::InstantiateGlobalStencil(cx, instantiateOptions, stencil);
 }
 
-// Where a promise job that throws past its promise is reported: in its own
-// global, the way every other entry into scripts reports.
+// Where the engine reports what script code that it runs of its own accord
+// throws: in that code's global, the way every entry into scripts reports.
 struct JobEnvironment final : js::ScriptEnvironmentPreparer {
     void invoke(JS::HandleObject global, Closure& closure) override {
         JSContext* cx = ScriptingCore::getInstance()->mainContext();
@@ -230,6 +231,7 @@ void ScriptingCore::destroyContext() {
     shutdownCallbackHolders();
     jsb::setHost(nullptr, nullptr);
     _unhandledRejections.reset();
+    _jobQueue->shutdown(_cx);
     disableRemoteDebugger();
     _global.reset();
     _mainRealm = nullptr;
@@ -238,6 +240,7 @@ void ScriptingCore::destroyContext() {
     detachProxyTables(_cx);
     detachCPointerTable(_cx);
     JS_DestroyContext(_cx);
+    _jobQueue.reset();
     _cx = nullptr;
 }
 
@@ -251,7 +254,7 @@ void ScriptingCore::createRuntimeAndGlobal() {
     JS_SetGCParameter(_cx, JSGC_MAX_BYTES, 0xFFFFFFFF);
     JS_SetGCParameter(_cx, JSGC_MAX_NURSERY_BYTES, 16 * 1024 * 1024);
     JS_SetNativeStackQuota(_cx, 500000, 0, 0);
-    if (!js::UseInternalJobQueues(_cx)) fatal("the JavaScript job queue could not be made");
+    _jobQueue = std::make_unique<ScriptJobQueue>(_cx);
     _unhandledRejections.emplace(_cx);
     JS::SetPromiseRejectionTrackerCallback(_cx, trackPromiseRejection, this);
     js::SetScriptEnvironmentPreparer(_cx, &jobEnvironment);
@@ -303,7 +306,7 @@ void ScriptingCore::leaveScripts() {
     }
     // Still counted as inside scripts while the jobs run: a job may ask for a
     // restart, which must wait like any other.
-    js::RunJobs(_cx);
+    _jobQueue->drain(_cx);
     reportUnhandledRejections();
     --_scriptDepth;
 }

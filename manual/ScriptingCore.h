@@ -13,6 +13,7 @@
 #include "cocos2d.h"
 
 class JSProxyRecord;
+class ScriptJobQueue;
 
 // Publishes one module into a fresh runtime: called once per runtime start
 // with the context and the main global, inside the main global's realm.
@@ -179,6 +180,7 @@ private:
     std::optional<JS::PersistentRootedObject> _global;
     std::optional<JS::PersistentRootedObject> _debugGlobal;
     std::optional<JS::PersistentRooted<JS::GCVector<JSObject*, 0, js::SystemAllocPolicy>>> _unhandledRejections;
+    std::unique_ptr<ScriptJobQueue> _jobQueue;
     JS::Realm* _mainRealm = nullptr;
     SimpleRunLoop* _runLoop = nullptr;
     bool _insideScriptCall = false;

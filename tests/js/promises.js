@@ -18,7 +18,26 @@ scene.scheduleOnce(function () {
         test("and run before the next callback", function () {
             assertEq(later.join(), "from a callback");
         });
-        done();
+        compileOnAHelperThread();
     });
 });
+
+// An asynchronous compile finishes on a helper thread; its promise settles
+// when the work comes back at a later return to the host.
+function compileOnAHelperThread() {
+    // The smallest module: the magic number and the version.
+    var bytes = new Uint8Array([0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00]);
+    var settled = null;
+    WebAssembly.compile(bytes).then(function (module) { settled = module; },
+                                    function (error) { settled = error; });
+    var frames = 0;
+    scene.schedule(function wait() {
+        if (settled === null && ++frames < 600) return;
+        scene.unschedule(wait);
+        test("helper thread work settles its promise", function () {
+            assert(settled instanceof WebAssembly.Module, String(settled));
+        });
+        done();
+    }, 0);
+}
 cc.director.runWithScene(scene);
