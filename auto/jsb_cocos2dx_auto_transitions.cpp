@@ -38,44 +38,29 @@ struct TransitionEaseSceneTable : jsb::Table<TransitionEaseScene, "js_cocos2dx_T
 };
 
 // The six that ease their own action: each row binds the class's own member.
-struct TransitionMoveInLTable : jsb::Table<TransitionMoveInL, "js_cocos2dx_TransitionMoveInL"> {
+// MoveInL, SlideInL and SplitCols also give their own action.
+template <class T, jsb::Name Prefix>
+struct OwnActionTable : jsb::Table<T, Prefix> {
+    using Rows = jsb::Table<T, Prefix>;
     static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(action),
-        JSB_METHOD(easeActionWithAction),
-        JSB_CTOR(),
+        Rows::template method<"action", &T::action>("action"),
+        Rows::template method<"easeActionWithAction", &T::easeActionWithAction>("easeActionWithAction"),
+        Rows::template ctor<>(),
         JS_FS_END,
     };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
+    static constexpr JSFunctionSpec statics[] = {Rows::template staticFunction<"create", &T::create>("create"), JS_FS_END};
 };
 
-struct TransitionSlideInLTable : jsb::Table<TransitionSlideInL, "js_cocos2dx_TransitionSlideInL"> {
+// ShrinkGrow and TurnOffTiles: the ease only.
+template <class T, jsb::Name Prefix>
+struct OwnEaseTable : jsb::Table<T, Prefix> {
+    using Rows = jsb::Table<T, Prefix>;
     static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(action),
-        JSB_METHOD(easeActionWithAction),
-        JSB_CTOR(),
+        Rows::template method<"easeActionWithAction", &T::easeActionWithAction>("easeActionWithAction"),
+        Rows::template ctor<>(),
         JS_FS_END,
     };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
-};
-
-struct TransitionShrinkGrowTable : jsb::Table<TransitionShrinkGrow, "js_cocos2dx_TransitionShrinkGrow"> {
-    static constexpr JSFunctionSpec methods[] = {JSB_METHOD(easeActionWithAction), JSB_CTOR(), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
-};
-
-struct TransitionTurnOffTilesTable : jsb::Table<TransitionTurnOffTiles, "js_cocos2dx_TransitionTurnOffTiles"> {
-    static constexpr JSFunctionSpec methods[] = {JSB_METHOD(easeActionWithAction), JSB_CTOR(), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
-};
-
-struct TransitionSplitColsTable : jsb::Table<TransitionSplitCols, "js_cocos2dx_TransitionSplitCols"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(action),
-        JSB_METHOD(easeActionWithAction),
-        JSB_CTOR(),
-        JS_FS_END,
-    };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
+    static constexpr JSFunctionSpec statics[] = {Rows::template staticFunction<"create", &T::create>("create"), JS_FS_END};
 };
 
 struct TransitionFadeTRTable : jsb::Table<TransitionFadeTR, "js_cocos2dx_TransitionFadeTR"> {
@@ -140,14 +125,14 @@ struct CreateOnlyTable : jsb::Table<T, Prefix> {
 const jsb::ClassTables js_cocos2dx_TransitionScene_tables = jsb::tablesOf<TransitionSceneTable>();
 const jsb::ClassTables js_cocos2dx_TransitionSceneOriented_tables = jsb::tablesOf<TransitionSceneOrientedTable>();
 const jsb::ClassTables js_cocos2dx_TransitionEaseScene_tables = jsb::tablesOf<TransitionEaseSceneTable>();
-const jsb::ClassTables js_cocos2dx_TransitionMoveInL_tables = jsb::tablesOf<TransitionMoveInLTable>();
-const jsb::ClassTables js_cocos2dx_TransitionSlideInL_tables = jsb::tablesOf<TransitionSlideInLTable>();
-const jsb::ClassTables js_cocos2dx_TransitionShrinkGrow_tables = jsb::tablesOf<TransitionShrinkGrowTable>();
-const jsb::ClassTables js_cocos2dx_TransitionTurnOffTiles_tables = jsb::tablesOf<TransitionTurnOffTilesTable>();
-const jsb::ClassTables js_cocos2dx_TransitionSplitCols_tables = jsb::tablesOf<TransitionSplitColsTable>();
 const jsb::ClassTables js_cocos2dx_TransitionFadeTR_tables = jsb::tablesOf<TransitionFadeTRTable>();
 const jsb::ClassTables js_cocos2dx_TransitionPageTurn_tables = jsb::tablesOf<TransitionPageTurnTable>();
 const jsb::ClassTables js_cocos2dx_TransitionFade_tables = jsb::tablesOf<TransitionFadeTable>();
+JSB_TRANSITION(OwnActionTable, TransitionMoveInL)
+JSB_TRANSITION(OwnActionTable, TransitionSlideInL)
+JSB_TRANSITION(OwnActionTable, TransitionSplitCols)
+JSB_TRANSITION(OwnEaseTable, TransitionShrinkGrow)
+JSB_TRANSITION(OwnEaseTable, TransitionTurnOffTiles)
 JSB_TRANSITION(FlipTable, TransitionFlipX)
 JSB_TRANSITION(FlipTable, TransitionFlipY)
 JSB_TRANSITION(FlipTable, TransitionFlipAngular)
