@@ -5,6 +5,7 @@
 #include <AL/alext.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -27,6 +28,7 @@ constexpr int64_t kMaxClipSeconds = 600;
 // A stream keeps this many buffers of this length queued ahead.
 constexpr int kStreamBuffers = 4;
 constexpr double kStreamBufferSeconds = 0.25;
+constexpr int64_t kMaxStreamBufferFrames = 48000;  // a quarter second at 192 kHz
 
 ALCdevice* device(void* d) { return static_cast<ALCdevice*>(d); }
 ALCcontext* context(void* c) { return static_cast<ALCcontext*>(c); }
@@ -132,6 +134,10 @@ std::shared_ptr<const Clip> Output::clip(const std::string& fullPath) {
 
 // --- voices ---
 
+int64_t streamBufferFrames(int sampleRate) {
+    return std::clamp(static_cast<int64_t>(sampleRate * kStreamBufferSeconds), int64_t{1}, kMaxStreamBufferFrames);
+}
+
 struct Voice::Stream {
     SoundFile file;
     ALuint buffers[kStreamBuffers] = {};
@@ -205,7 +211,7 @@ bool Voice::queueStreamBuffers() {
     // Nothing queued (a fresh start): every buffer is free.
     if (s.queued.empty() && free.empty()) free.assign(s.buffers, s.buffers + kStreamBuffers);
     const int rate = s.file.info.samplerate;
-    const int64_t chunk = static_cast<int64_t>(rate * kStreamBufferSeconds);
+    const int64_t chunk = streamBufferFrames(rate);
     for (ALuint buffer : free) {
         if (s.atEnd) break;
         std::vector<short>& pcm = s.pcm;

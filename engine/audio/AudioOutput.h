@@ -17,6 +17,11 @@ namespace audio {
 
 class Output;
 
+// Frames in each buffer a stream queues: a quarter second, within bounds, so
+// that a file declaring an absurd rate cannot ask for gigabytes, nor one
+// declaring a rate under 4 Hz leave its buffers empty.
+int64_t streamBufferFrames(int sampleRate);
+
 // A file decoded once into one OpenAL buffer (16-bit PCM, one or two
 // channels), shared by every voice that plays it.
 class Clip {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "audio/AudioEngine.h"
+#include "audio/AudioOutput.h"
 #include "audio/SimpleAudioEngine.h"
 #include "game_fixture.h"
 #include "jsb_cocos2dx_audioengine_auto.h"
@@ -21,9 +22,9 @@ using cocos2d::experimental::AudioProfile;
 namespace {
 
 // A mono 16-bit WAV of silence.
-void writeSilence(const std::string& path, double seconds) {
+void writeSilence(const std::string& path, double seconds, int rate = 8000) {
     SF_INFO info{};
-    info.samplerate = 8000;
+    info.samplerate = rate;
     info.channels = 1;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
@@ -133,6 +134,26 @@ TEST_F(AudioModuleTest, AFinishCallbackHeldAcrossARestartCallsNothing) {
     }
     EXPECT_EQ(AudioEngine::getPlayingAudioCount(), 0) << "the sound ended";
     EXPECT_EQ(JSFunctionWrapper::liveCount(), held - 1) << "its disarmed callback went with it, calling nothing";
+}
+
+// A stream's buffers hold a quarter second, within bounds whatever rate a
+// file declares.
+TEST(AudioStreamTest, BufferLengthStaysWithinBoundsForAnyDeclaredRate) {
+    const struct {
+        int rate;
+        int64_t frames;
+    } cases[] = {{1, 1}, {3, 1}, {4, 1}, {8000, 2000}, {44100, 11025}, {192000, 48000}, {384000, 48000},
+                 {2147483647, 48000}};
+    for (const auto& c : cases) EXPECT_EQ(cocos2d::audio::streamBufferFrames(c.rate), c.frames) << c.rate << " Hz";
+}
+
+TEST_F(AudioModuleTest, AStreamOfAFileDeclaredUnderFourHertzPlays) {
+    writeSilence(game.path("slow.wav").string(), 4.0, 2);
+    auto* music = CocosDenshion::SimpleAudioEngine::getInstance();
+    music->playBackgroundMusic("slow.wav", false);
+    frame();
+    EXPECT_TRUE(music->isBackgroundMusicPlaying()) << "its buffers were not left empty";
+    music->stopBackgroundMusic();
 }
 
 }  // namespace
