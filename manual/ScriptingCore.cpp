@@ -231,7 +231,6 @@ void ScriptingCore::destroyContext() {
     shutdownCallbackHolders();
     jsb::setHost(nullptr, nullptr);
     _unhandledRejections.reset();
-    _jobQueue->shutdown(_cx);
     disableRemoteDebugger();
     _global.reset();
     _mainRealm = nullptr;
@@ -239,6 +238,8 @@ void ScriptingCore::destroyContext() {
     JSTypeRegistry::clear();
     detachProxyTables(_cx);
     detachCPointerTable(_cx);
+    // Last: the steps above may still queue jobs, which go with the queue.
+    _jobQueue->shutdown(_cx);
     JS_DestroyContext(_cx);
     _jobQueue.reset();
     _cx = nullptr;

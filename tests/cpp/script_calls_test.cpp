@@ -1,6 +1,8 @@
 // Calls from native code into scripts, and the engine's entries that report
 // what scripts throw.
+#include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "cocos2d.h"
@@ -218,6 +220,26 @@ TEST_F(HostTest, RestartVMRestartsInALaterFrame) {
     EXPECT_EQ(eval("typeof stillHere"), "undefined") << "a new runtime";
     EXPECT_EQ(eval("mainRuns"), "1") << "main.js ran again in it";
     EXPECT_EQ(registrationCallbacks.size(), 27u);
+}
+
+// Compiles still on helper threads, or handed back and not yet run, when the
+// runtime goes are dropped with it; the next runtime's come back as usual.
+TEST_F(HostTest, HelperThreadWorkInFlightAcrossARestart) {
+    launch();
+    // A callback each frame: each return from it drains the queue.
+    const std::string compile =
+        "var settled = 0; var bytes = new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]);"
+        "for (var i = 0; i < 50; ++i) WebAssembly.compile(bytes).then(function () { settled++; });"
+        "var scene = new cc.Scene(); scene.schedule(function () {}, 0); cc.director.runWithScene(scene);";
+    eval(compile + "__restartVM();");
+    frame();
+    EXPECT_EQ(eval("typeof settled"), "undefined") << "a new runtime";
+    eval(compile);
+    for (int i = 0; i < 500 && eval("settled") != "50"; ++i) {
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(eval("settled"), "50");
 }
 
 // A script that asks for a restart and then drives a frame itself must not
