@@ -378,11 +378,11 @@ bool ScriptingCore::callFunctionOnOwner(JS::HandleValue owner, const char* name,
     if (!_cx || !owner.isObject()) return false;
     JS::RootedObject obj(_cx, &owner.toObject());
     JSAutoRealm realm(_cx, obj);
-    bool found = false;
-    if (!JS_HasProperty(_cx, obj, name, &found) || !found) return false;
+    // Read once (a getter runs once) and what was read is called: a missing
+    // method reads as undefined.
     JS::RootedValue method(_cx);
     if (!JS_GetProperty(_cx, obj, name, &method) || method.isUndefined()) return false;
-    return JS_CallFunctionName(_cx, obj, name, args, result);
+    return JS::Call(_cx, owner, method, args, result);
 }
 
 bool ScriptingCore::callFunctionOnOwner(JS::HandleValue owner, const char* name, const JS::HandleValueArray& args) {

@@ -102,6 +102,11 @@ Label* labelFor(const RichElementText& element, const std::string& line) {
     return label;
 }
 
+// A node's size as drawn: its content size scaled.
+Size shownSize(const Node* node) {
+    return Size(node->getContentSize().width * node->getScaleX(), node->getContentSize().height * node->getScaleY());
+}
+
 // Whether `node` is `of` or one of its ancestors.
 bool holds(const Node* node, const Node* of) {
     for (const Node* p = of; p; p = p->getParent())
@@ -156,49 +161,42 @@ void RichText::formatText() {
         }
     }
 
-    // Wraps where a line would pass the custom width.
+    // The lines as placed, wrapped where a node would pass the custom width,
+    // each as wide as its nodes and as high as the highest.
+    struct Line {
+        std::vector<Node*> nodes;
+        float width = 0, height = 0;
+    };
     const float maxWidth = isIgnoreContentAdaptWithSize() ? 0 : getCustomSize().width;
-    if (maxWidth > 0) {
-        std::vector<std::vector<Node*>> wrapped;
-        for (auto& line : lines) {
-            wrapped.emplace_back();
-            float x = 0;
-            for (Node* node : line) {
-                float w = node->getContentSize().width * node->getScaleX();
-                if (x > 0 && x + w > maxWidth) {
-                    wrapped.emplace_back();
-                    x = 0;
-                }
-                wrapped.back().push_back(node);
-                x += w;
-            }
+    std::vector<Line> placed;
+    for (const auto& line : lines) {
+        placed.emplace_back();
+        for (Node* node : line) {
+            Size size = shownSize(node);
+            if (maxWidth > 0 && placed.back().width > 0 && placed.back().width + size.width > maxWidth)
+                placed.emplace_back();
+            Line& last = placed.back();
+            last.nodes.push_back(node);
+            last.width += size.width;
+            last.height = std::max(last.height, size.height);
         }
-        lines = std::move(wrapped);
     }
 
-    std::vector<float> heights;
     float width = 0, height = 0;
-    for (const auto& line : lines) {
-        float x = 0, h = 0;
-        for (Node* node : line) {
-            x += node->getContentSize().width * node->getScaleX();
-            h = std::max(h, node->getContentSize().height * node->getScaleY());
-        }
-        width = std::max(width, x);
-        heights.push_back(h);
-        height += h;
+    for (const Line& line : placed) {
+        width = std::max(width, line.width);
+        height += line.height;
     }
-    if (lines.size() > 1) height += _verticalSpace * static_cast<float>(lines.size() - 1);
+    if (placed.size() > 1) height += _verticalSpace * static_cast<float>(placed.size() - 1);
     _formattedSize = Size(width, height);
 
     const float top = isIgnoreContentAdaptWithSize() ? height : getContentSize().height;
     float y = top;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        y -= heights[i];
+    for (const Line& line : placed) {
+        y -= line.height;
         float x = 0;
-        for (Node* node : lines[i]) {
-            Size size(node->getContentSize().width * node->getScaleX(),
-                      node->getContentSize().height * node->getScaleY());
+        for (Node* node : line.nodes) {
+            Size size = shownSize(node);
             const Vec2& anchor = node->getAnchorPoint();
             node->setPosition(Vec2(x + anchor.x * size.width, y + anchor.y * size.height));
             addProtectedChild(node, 1, -1);

@@ -8,6 +8,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/Director.h"
+#include "base/EventDispatcher.h"
+#include "base/Touch.h"
+
 namespace fs = std::filesystem;
 
 static std::string readFile(const fs::path& path) {
@@ -110,4 +114,31 @@ bool HostTest::evalValue(const std::string& source, JS::MutableHandleValue resul
         return false;
     }
     return true;
+}
+
+void TouchSceneTest::SetUp() {
+    ScriptSceneTest::SetUp();
+    touch = new cocos2d::Touch();
+    touch->setTouchInfo(1, 200, 200);
+    cocos2d::Vec2 at = touch->getLocation();
+    eval("var scene = new cc.Scene(); function place(w) { w.ignoreContentAdaptWithSize(false);"
+         " w.setContentSize({width: 40, height: 40}); w.setAnchorPoint({x: 0.5, y: 0.5});"
+         " w.setPosition({x: " + std::to_string(at.x) + ", y: " + std::to_string(at.y) +
+         "}); scene.addChild(w); return w; }");
+    keep({"scene"});
+    runScene("scene");
+}
+
+void TouchSceneTest::TearDown() {
+    touch->release();
+    ScriptSceneTest::TearDown();
+}
+
+void TouchSceneTest::send(cocos2d::EventTouch::EventCode code, float dx, float dy) {
+    // View coordinates grow downwards.
+    touch->setTouchInfo(1, 200 + dx, 200 - dy);
+    cocos2d::EventTouch event;
+    event.setEventCode(code);
+    event.setTouches({touch});
+    cocos2d::Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "base/EventTouch.h"
 #include "base/Ref.h"
 #include "proxy_tables.h"
 
@@ -107,4 +108,20 @@ protected:
         eval(script);
         frame();
     }
+};
+
+// A running scene `scene` and a touch at the view point (200, 200); the
+// script function `place(w)` makes widget `w` 40 by 40, centred under the
+// touch, in the scene, and returns it.
+class TouchSceneTest : public ScriptSceneTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+public:
+    // One touch event through the event dispatcher, at an offset (right and
+    // up) from the touch point.
+    void send(cocos2d::EventTouch::EventCode code, float dx = 0, float dy = 0);
+
+    cocos2d::Touch* touch = nullptr;
 };

@@ -2,6 +2,9 @@
 // cc.EventListener*.create and script touch delegates.
 #include <GLFW/glfw3.h>
 
+#include <functional>
+#include <string>
+
 #include "cocos2d.h"
 #include "game_fixture.h"
 #include "js_callback_holders.h"
@@ -150,6 +153,57 @@ TEST_F(ScriptInputTest, ASecondDelegateReplacesTheFirst) {
     touch(true);
     touch(false);
     EXPECT_EQ(eval("calls.join()"), "") << "nothing is left listening";
+    EXPECT_EQ(JSTouchDelegate::delegateCount(), 0u);
+}
+
+// Each event reads its method from the script object once and calls what it
+// read, with the object as `this`; a value that is no function is reported
+// as the script engine's type error.
+TEST_F(ScriptInputTest, AnInputMethodIsReadOnceAndWhatWasReadIsCalled) {
+    struct Case {
+        const char* kind;
+        const char* setup;    // makes `owner` and listens to it
+        const char* method;
+        std::function<void()> send;
+        const char* cleanup;
+    };
+    const Case cases[] = {
+        {"one-by-one touches", "var owner = cc.EventListenerTouchOneByOne.create();"
+                               "dispatcher.addEventListenerWithFixedPriority(owner, 1);",
+         "onTouchBegan", [&] { touch(true), touch(false); }, "dispatcher.removeListener(owner);"},
+        {"all-at-once touches", "var owner = cc.EventListenerTouchAllAtOnce.create();"
+                                "dispatcher.addEventListenerWithFixedPriority(owner, 1);",
+         "onTouchesBegan", [&] { touch(true), touch(false); }, "dispatcher.removeListener(owner);"},
+        {"targeted delegate", "var owner = {}; cc.registerTargetedDelegate(1, false, owner);", "onTouchBegan",
+         [&] { touch(true), touch(false); }, "cc.unregisterTouchDelegate(owner);"},
+        {"standard delegate", "var owner = {}; cc.registerStandardDelegate(owner);", "onTouchesBegan",
+         [&] { touch(true), touch(false); }, "cc.unregisterTouchDelegate(owner);"},
+        {"mouse", "var owner = cc.EventListenerMouse.create(); dispatcher.addEventListenerWithFixedPriority(owner, 1);",
+         "onMouseDown",
+         [&] { view->handleMouseButton(GLFW_MOUSE_BUTTON_LEFT, true), view->handleMouseButton(GLFW_MOUSE_BUTTON_LEFT, false); },
+         "dispatcher.removeListener(owner);"},
+        {"keyboard",
+         "var owner = cc.EventListenerKeyboard.create(); dispatcher.addEventListenerWithFixedPriority(owner, 1);",
+         "_onKeyPressed", [&] { view->handleKey(GLFW_KEY_A, GLFW_PRESS), view->handleKey(GLFW_KEY_A, GLFW_RELEASE); },
+         "dispatcher.removeListener(owner);"},
+        {"focus", "var owner = cc.EventListenerFocus.create(); dispatcher.addEventListenerWithFixedPriority(owner, 1);"
+                  "var focused = new ccui.Button();",
+         "onFocusChanged", [&] { eval("focused.requestFocus()"); }, "focused.setFocused(false); dispatcher.removeListener(owner);"},
+    };
+    for (const Case& c : cases) {
+        for (const char* returned : {"function () { calls.push(this === owner); }", "5"}) {
+            eval(std::string("calls = []; var reads = 0;") + c.setup + "Object.defineProperty(owner, '" + c.method +
+                 "', {get: function () { reads++; return " + returned + "; }});");
+            testing::internal::CaptureStderr();
+            c.send();
+            std::string reported = testing::internal::GetCapturedStderr();
+            eval(c.cleanup);
+            const bool callable = returned[0] == 'f';
+            EXPECT_EQ(eval("reads + ':' + calls.join()"), callable ? "1:true" : "1:") << c.kind << ", " << returned;
+            EXPECT_EQ(reported.find("is not a function") != std::string::npos, !callable)
+                << c.kind << ", " << returned << ": " << reported;
+        }
+    }
     EXPECT_EQ(JSTouchDelegate::delegateCount(), 0u);
 }
 

@@ -189,30 +189,17 @@ TEST_F(LaunchedHostTest, MarginForms) {
 
 // Widgets of every listener kind under one touch point, clicked and typed
 // into through the engine's entry points.
-class UiInputTest : public ScriptSceneTest {
+class UiInputTest : public TouchSceneTest {
 protected:
     void SetUp() override {
-        ScriptSceneTest::SetUp();
-        touch = new Touch();
-        touch->setTouchInfo(1, 200, 200);
-        Vec2 at = touch->getLocation();
-        eval("var scene = new cc.Scene(); function place(w) { w.ignoreContentAdaptWithSize(false);"
-             " w.setContentSize({width: 40, height: 40}); w.setAnchorPoint({x: 0.5, y: 0.5});"
-             " w.setPosition({x: " + std::to_string(at.x) + ", y: " + std::to_string(at.y) +
-             "}); scene.addChild(w); return w; }"
-             "var events = [];"
+        TouchSceneTest::SetUp();
+        eval("var events = [];"
              "function recorder(tag, self, sender) { return function (s, type) {"
              " events.push(tag + (this === self ? '' : '!this') + (s === sender ? '' : '!sender') + type +"
              " (arguments.length === 2 ? '' : '!count')); }; }"
              // Both forms on one widget: f for the function form, s for the selector form.
              "function listen(w, add) { var target = {}; add = add || 'addEventListener';"
              " w[add](recorder('f', w, w)); w[add](recorder('s', target, w), target); return w; }");
-        keep({"scene"});
-        runScene("scene");
-    }
-    void TearDown() override {
-        touch->release();
-        ScriptSceneTest::TearDown();
     }
 
 public:
@@ -222,8 +209,6 @@ public:
     }
     static void type(const char* text) { IMEDispatcher::sharedDispatcher()->dispatchInsertText(text, strlen(text)); }
     std::string takeLog() { return eval("var l = events.join(' '); events = []; l"); }
-
-    Touch* touch = nullptr;
 };
 
 TEST_F(UiInputTest, EachListenerKindInBothForms) {

@@ -197,6 +197,27 @@ TEST_F(UiTextTest, FormatTextMakesTheNodesInLines) {
     eval("rt.removeElement(6); rt.removeElement(5);");  // the elements would keep them both alive
 }
 
+// Kept to its custom width, a rich text starts a line where the next node, as
+// scaled, would pass it; a node that just fits stays, a node wider than the
+// width has a line of its own.
+TEST_F(UiTextTest, FormatTextWrapsAtTheCustomWidth) {
+    eval("var rt = new ccui.RichText(); rt.ignoreContentAdaptWithSize(false);"
+         "rt.setContentSize({width: 70, height: 50}); rt.setVerticalSpace(2);"
+         "var nodes = [[30, 10, 1], [20, 10, 2], [30, 10, 1], [80, 10, 1]].map(function (d) {"
+         "  var n = new cc.Node(); n.setContentSize({width: d[0], height: d[1]}); n.setScale(d[2]);"
+         "  rt.pushBackElement(ccui.RichElementCustomNode.create(0, {r: 0, g: 0, b: 0}, 255, n)); return n; });"
+         "rt.formatText();");
+    auto* rich = nativeOf<ui::RichText>("rt");
+    ASSERT_NE(rich, nullptr);
+    const Vector<Node*>& nodes = rich->getElementRenderers();
+    ASSERT_EQ(nodes.size(), 4);
+    // Lines [30, 40 (20 scaled twice, 20 high)], [30], [80], down from the top.
+    const Vec2 expected[] = {{0, 30}, {30, 30}, {0, 18}, {0, 6}};
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(nodes.at(i)->getPosition(), expected[i]) << "node " << i;
+    EXPECT_EQ(rich->getVirtualRendererSize(), Size(80, 20 + 10 + 10 + 2 * 2));
+    EXPECT_EQ(rich->getContentSize(), Size(70, 50)) << "the custom size stays";
+}
+
 // A text-field node made by the engine as a subclass: the natives reach its
 // overrides through its input and delegate sides, with the bytes they name.
 struct OverridingField : ui::UICCTextField {

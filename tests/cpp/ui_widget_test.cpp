@@ -87,46 +87,24 @@ TEST_F(LaunchedHostTest, UiSecondBasesAreReachedAtTheirOffsets) {
 }
 
 // A touch-enabled button in a running scene, touched through the dispatcher.
-class WidgetTouchTest : public ScriptSceneTest {
+class WidgetTouchTest : public TouchSceneTest {
 protected:
     void SetUp() override {
-        ScriptSceneTest::SetUp();
-        touch = new Touch();
-        touch->setTouchInfo(1, 200, 200);
-        Vec2 at = touch->getLocation();
-        eval("var scene = new cc.Scene(); var w = new ccui.Button(); w.ignoreContentAdaptWithSize(false);"
-             "w.setContentSize({width: 40, height: 40}); w.setPosition({x: " +
-             std::to_string(at.x) + ", y: " + std::to_string(at.y) +
-             "}); w.setTouchEnabled(true); scene.addChild(w);"
+        TouchSceneTest::SetUp();
+        eval("var w = place(new ccui.Button()); w.setTouchEnabled(true);"
              "var calls = []; var events = [];"
              "w.addClickEventListener(function (sender) {"
              "  calls.push([this === w, sender === w, arguments.length].join(':')); });"
              "w.addCCSEventListener(function (sender, type) { events.push(type); });");
-        keep({"scene"});
-        runScene("scene");
         widget = nativeOf<ui::Widget>("w");
         ASSERT_NE(widget, nullptr);
     }
-    void TearDown() override {
-        touch->release();
-        ScriptSceneTest::TearDown();
-    }
 
-    // One touch event at an offset from the widget's centre.
-    void send(EventTouch::EventCode code, float dx = 0, float dy = 0) {
-        // View coordinates grow downwards.
-        touch->setTouchInfo(1, 200 + dx, 200 - dy);
-        EventTouch event;
-        event.setEventCode(code);
-        event.setTouches({touch});
-        Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
-    }
     void click(float dx = 0, float dy = 0) {
         send(EventTouch::EventCode::BEGAN, dx, dy);
         send(EventTouch::EventCode::ENDED, dx, dy);
     }
 
-    Touch* touch = nullptr;
     ui::Widget* widget = nullptr;
 };
 
