@@ -31,23 +31,29 @@ void ScriptJobQueue::runJobs(JSContext* cx) {
     JS::Rooted<Jobs> batch(cx);
     JS::RootedObject job(cx);
     JS::RootedValue result(cx);
+    // Helper work comes back only between runs of the whole queue, so it
+    // never cuts into a chain of jobs under way.
     do {
         if (_hasDispatched.load(std::memory_order_acquire))
             runDispatched(cx, JS::Dispatchable::NotShuttingDown);
         // Jobs queued while a batch runs form the next batch, which keeps the
         // order in which they were queued.
-        std::swap(batch.get(), _jobs.get());
-        for (std::size_t i = 0; i < batch.length(); ++i) {
-            job = batch[i];
-            // With nothing left behind it, the engine may resume an `await`
-            // on a settled value at once.
-            if (i + 1 == batch.length() && _jobs.get().empty()) JS::JobQueueIsEmpty(cx);
-            JSAutoRealm realm(cx, job);
-            if (!JS::Call(cx, JS::UndefinedHandleValue, job, JS::HandleValueArray::empty(), &result))
-                reportPendingException(cx);  // an uncatchable one leaves nothing to report
+        while (!_jobs.get().empty()) {
+            std::swap(batch.get(), _jobs.get());
+            for (std::size_t i = 0; i < batch.length(); ++i) {
+                job = batch[i];
+                // With nothing left behind it, the engine may resume an
+                // `await` on a settled value at once.
+                if (i + 1 == batch.length() && _jobs.get().empty()) JS::JobQueueIsEmpty(cx);
+                JSAutoRealm realm(cx, job);
+                if (!JS::Call(cx, JS::UndefinedHandleValue, job, JS::HandleValueArray::empty(), &result))
+                    reportPendingException(cx);  // an uncatchable one leaves nothing to report
+            }
+            batch.clear();
         }
-        batch.clear();
-    } while (!_jobs.get().empty() || _hasDispatched.load(std::memory_order_acquire));
+    } while (_hasDispatched.load(std::memory_order_acquire));
+    // The queue keeps the emptied buffer for the next frame's jobs.
+    std::swap(batch.get(), _jobs.get());
     _draining = false;
 }
 

@@ -37,6 +37,27 @@ function compileOnAHelperThread() {
         test("helper thread work settles its promise", function () {
             assert(settled instanceof WebAssembly.Module, String(settled));
         });
+        helperWorkWaitsForTheChain(bytes);
+    }, 0);
+}
+
+// Helper work that finishes while a chain of jobs runs comes back after the
+// whole chain, not between two of its links.
+function helperWorkWaitsForTheChain(bytes) {
+    var order = [];
+    Promise.resolve().then(function () {
+        WebAssembly.compile(bytes).then(function () { order.push("compiled"); });
+        // Long enough for the compile to finish while this job runs.
+        for (var until = Date.now() + 200; Date.now() < until;) {}
+        order.push("a");
+    }).then(function () { order.push("b"); }).then(function () { order.push("c"); });
+    var frames = 0;
+    scene.schedule(function wait() {
+        if (order.length < 4 && ++frames < 600) return;
+        scene.unschedule(wait);
+        test("a chain of jobs runs to its end before helper work comes back", function () {
+            assertEq(order.join(), "a,b,c,compiled");
+        });
         done();
     }, 0);
 }
