@@ -13,6 +13,12 @@ if [ "${1:-}" = "--sanitize" ]; then
     export CMAKE_EXTRA_ARGS="${CMAKE_EXTRA_ARGS:-} -DQUILLOMAR_SANITIZE=ON"
 fi
 build=${BUILD_DIR:-$root/build}
+# One compiler cache for every checkout of the project: paths are hashed
+# relative to the checkout, so a clone in another folder (CI's) reuses what
+# this one compiled; precompiled headers are cacheable.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 # shellcheck disable=SC2086
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} ${CMAKE_EXTRA_ARGS:-} >/dev/null
 cmake --build "$build" --parallel "${BUILD_JOBS:-$(nproc)}" "$@"
