@@ -11,6 +11,7 @@ packages=(
     libpng-dev libjpeg-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
     libopenal-dev libsndfile1-dev
     libgtest-dev
+    libchipmunk-dev
     xvfb xauth
 )
 
