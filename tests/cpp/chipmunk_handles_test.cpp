@@ -14,7 +14,7 @@ std::vector<std::pair<const void*, CPKind>> removed;
 void noteRemoval(const void* object, CPKind kind) { removed.emplace_back(object, kind); }
 
 TEST(ChipmunkHandles, IdsNameOneLiveObjectOfOneKind) {
-    char objects[3];
+    char objects[3] = {};
     int32_t body = cpHandles::add(&objects[0], CPKind::Body);
     int32_t circle = cpHandles::add(&objects[1], CPKind::CircleShape);
     int32_t pin = cpHandles::add(&objects[2], CPKind::PinJoint);
@@ -58,7 +58,7 @@ TEST(ChipmunkHandles, IdsNameOneLiveObjectOfOneKind) {
     int32_t again = cpHandles::add(&objects[1], CPKind::CircleShape);
     EXPECT_GT(again, pin) << "ids are not reused";
     EXPECT_EQ(cpHandles::find<cpShape>(circle), nullptr);
-    EXPECT_EQ(cpHandles::find<cpShape>(again), &objects[1]);
+    EXPECT_EQ(cpHandles::find(again, kCPShapeKinds), &objects[1]);
     cpHandles::removeObserver(noteRemoval);
     for (char& o : objects) cpHandles::remove(&o);
 }
@@ -72,7 +72,7 @@ TEST(ChipmunkHandles, ManyObjectsComeAndGo) {
     EXPECT_EQ(cpHandles::size(), before + objects.size());
     for (std::size_t i = 0; i < objects.size(); i += 2) cpHandles::remove(&objects[i]);
     for (std::size_t i = 0; i < objects.size(); ++i)
-        EXPECT_EQ(cpHandles::find<cpBody>(ids[i]), i % 2 ? &objects[i] : nullptr) << i;
+        EXPECT_EQ(cpHandles::find(ids[i], kCPAnyKind), i % 2 ? &objects[i] : nullptr) << i;
     for (std::size_t i = 1; i < objects.size(); i += 2) cpHandles::remove(&objects[i]);
     for (int32_t id : ids) EXPECT_EQ(cpHandles::find(id, kCPAnyKind), nullptr);
     EXPECT_EQ(cpHandles::size(), before);
