@@ -10,6 +10,7 @@
 
 #include "bench_util.h"
 #include "chipmunk/chipmunk_handles.h"
+#include "c_pointer_table.h"
 #include "js_manual_conversions.h"
 
 namespace {

@@ -67,6 +67,20 @@ bool jsval_to_c_class(JSContext* cx, JS::HandleValue v, T** handle, CPointerProx
     return true;
 }
 
+// A Chipmunk object's handle read as jsval_to_opaque (js_manual_conversions.h)
+// reads it: the value as jsval_to_int32 reads it, 0 giving the null pointer
+// and any other id the live object it names when that is of one of `kinds`
+// (the typed form: of T's kinds). An id of no live object, or of one of
+// another kind, fails with no error, as does a value that is no number.
+bool jsval_to_opaque(JSContext* cx, JS::HandleValue v, CPKinds kinds, void** ret);
+template <class T>
+bool jsval_to_opaque(JSContext* cx, JS::HandleValue v, T** ret) {
+    void* pointer = nullptr;
+    if (!jsval_to_opaque(cx, v, CPKindsOf<T>::value, &pointer)) return false;
+    *ret = static_cast<T*>(pointer);
+    return true;
+}
+
 // Keeps the table current across moving GCs while `cx` lives.
 void attachCPointerTable(JSContext* cx);
 void detachCPointerTable(JSContext* cx);

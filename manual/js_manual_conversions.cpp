@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "base/CCString.h"
+#include "c_pointer_table.h"
 #include "jsb_errors.h"
 #include "script_context.h"
 
@@ -110,7 +111,9 @@ bool jsval_to_opaque(JSContext* cx, JS::HandleValue v, CPKinds kinds, void** ret
     return true;
 }
 
-JS::Value opaque_to_jsval(JSContext*, const void* pointer) { return JS::Int32Value(cpHandles::idOf(pointer)); }
+bool jsval_to_opaque(JSContext* cx, JS::HandleValue v, void** ret) { return jsval_to_opaque(cx, v, kCPAnyKind, ret); }
+
+JS::Value opaque_to_jsval(JSContext*, void* pointer) { return JS::Int32Value(cpHandles::idOf(pointer)); }
 
 // --- native to script -----------------------------------------------------
 

@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "base/Types.h"
-#include "chipmunk/chipmunk_handles.h"
 #include "base/Value.h"
 #include "cocostudio/AnimationInfo.h"
 #include "jsb_numbers.h"
@@ -100,23 +99,10 @@ bool jsval_to_std_string(JSContext* cx, JS::HandleValue v, std::string* ret);
 // Any value's text, kept in an autoreleased engine string: valid until the
 // end of the frame.
 bool jsval_to_charptr(JSContext* cx, JS::HandleValue v, const char** ret);
-// A Chipmunk object's handle (chipmunk/chipmunk_handles.h): the value read
-// as jsval_to_int32 reads it, 0 giving the null pointer and any other id the
-// live object it names when that is of one of `kinds` (the typed form: of
-// T's kinds). An id of no live object, or of one of another kind, fails with
-// no error, as does a value that is no number; the number itself is never
-// taken for an address.
-bool jsval_to_opaque(JSContext* cx, JS::HandleValue v, CPKinds kinds, void** ret);
-inline bool jsval_to_opaque(JSContext* cx, JS::HandleValue v, void** ret) {
-    return jsval_to_opaque(cx, v, kCPAnyKind, ret);
-}
-template <class T>
-bool jsval_to_opaque(JSContext* cx, JS::HandleValue v, T** ret) {
-    void* pointer = nullptr;
-    if (!jsval_to_opaque(cx, v, CPKindsOf<T>::value, &pointer)) return false;
-    *ret = static_cast<T*>(pointer);
-    return true;
-}
+// A Chipmunk handle (c_pointer_table.h has the typed forms): any live
+// object the id names, null for 0; a number naming none fails with no error
+// and is never taken for an address.
+bool jsval_to_opaque(JSContext* cx, JS::HandleValue v, void** ret);
 
 // --- native to script --------------------------------------------------
 
@@ -134,9 +120,11 @@ JS::Value long_long_to_jsval(JSContext* cx, long long number);
 JS::Value c_string_to_jsval(JSContext* cx, const char* text, std::ptrdiff_t length = -1);
 JS::Value std_string_to_jsval(JSContext* cx, const std::string& text);
 JS::Value charptr_to_jsval(JSContext* cx, const char* text);
-// A Chipmunk object's handle as a number: its id, 0 for the null pointer
-// (and for a pointer without an id).
-JS::Value opaque_to_jsval(JSContext* cx, const void* pointer);
+// A Chipmunk object as its handle (see chipmunk/chipmunk_handles.h): the
+// number scripts hold, its id. The null pointer gives 0, and so does a
+// pointer without an id (an object already freed, or none Chipmunk made
+// through the 6.2 layer).
+JS::Value opaque_to_jsval(JSContext* cx, void* pointer);
 
 // --- geometry, colours and fonts ------------------------------------------
 //
