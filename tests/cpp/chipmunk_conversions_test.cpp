@@ -41,9 +41,12 @@ protected:
         return v;
     }
 
-    // A new wrapper of `pointer` entered in the table, bound to `name`.
+    // A new wrapper of `pointer` entered in the table, bound to `name`. It has
+    // a prototype of its own, as a class's objects do (and as youngCopy
+    // leaves bound objects alone).
     JSObject* wrap(void* pointer, const char* name) {
-        JS::RootedObject obj(cx(), JS_NewObjectWithGivenProto(cx(), &wrapperClass, nullptr));
+        JS::RootedObject proto(cx(), JS_NewPlainObject(cx()));
+        JS::RootedObject obj(cx(), JS_NewObjectWithGivenProto(cx(), &wrapperClass, proto));
         set_c_pointer_proxy(obj, pointer, 1);
         c_pointer_table_add(obj, pointer);
         JS::RootedObject global(cx(), host()->mainGlobal());
@@ -179,25 +182,34 @@ TEST_P(ChipmunkConversionTest, WrappersOfTheWrongKindOrOfFreedObjectsAreRefused)
     } cases[] = {
         {"b", true, false}, {"s", false, true}, {"({})", false, false}, {"null", false, false}, {"7", false, false},
     };
+    std::vector<std::string> seen;
     testing::internal::CaptureStdout();
     for (const auto& c : cases) {
         JS::RootedValue v(cx(), in(c.expression));
         cpBody* asBody = nullptr;
         cpShape* asShape = nullptr;
-        EXPECT_EQ(jsval_to_c_class(cx(), v, &asBody), c.asBody) << c.expression;
-        EXPECT_EQ(takeException(), c.asBody ? "" : "Error converting jsval to object") << c.expression;
-        EXPECT_EQ(jsval_to_c_class(cx(), v, &asShape), c.asShape) << c.expression;
-        EXPECT_EQ(takeException(), c.asShape ? "" : "Error converting jsval to object") << c.expression;
+        bool body = jsval_to_c_class(cx(), v, &asBody);
+        std::string bodyError = takeException();
+        bool shape = jsval_to_c_class(cx(), v, &asShape);
+        seen.push_back(std::to_string(body) + bodyError + "/" + std::to_string(shape) + takeException());
     }
     // The shape freed: its wrapper stays but reaches nothing, and leaves the table.
     shapes.clear();
     cp62::cpShapeFree(s);
-    EXPECT_EQ(c_pointer_table_find(s), nullptr);
+    bool left = c_pointer_table_find(s) == nullptr;
     JS::RootedValue v(cx(), in("s"));
     cpShape* asShape = nullptr;
-    EXPECT_FALSE(jsval_to_c_class(cx(), v, &asShape));
-    EXPECT_EQ(takeException(), "Error converting jsval to object");
+    bool freed = jsval_to_c_class(cx(), v, &asShape);
+    std::string freedError = takeException();
     std::string log = testing::internal::GetCapturedStdout();
+    const std::string refused = "0Error converting jsval to object";
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i], (cases[i].asBody ? std::string("1") : refused) + "/" +
+                               (cases[i].asShape ? std::string("1") : refused))
+            << cases[i].expression;
+    EXPECT_TRUE(left);
+    EXPECT_FALSE(freed);
+    EXPECT_EQ(freedError, "Error converting jsval to object");
     EXPECT_NE(log.find("Function: jsval_to_c_class"), std::string::npos) << log;
     collect();
 }
