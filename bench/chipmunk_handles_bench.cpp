@@ -10,8 +10,8 @@
 
 #include "bench_util.h"
 #include "chipmunk/chipmunk_handles.h"
-#include "c_pointer_table.h"
-#include "js_manual_conversions.h"
+#include "binder/conversions.h"
+#include "bridge/c_pointer_table.h"
 
 namespace {
 

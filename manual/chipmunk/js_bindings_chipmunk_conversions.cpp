@@ -3,8 +3,8 @@
 #include <js/Array.h>
 #include <js/Conversions.h>
 
-#include "jsb_errors.h"
-#include "typed_arrays.h"
+#include "binder/errors.h"
+#include "binder/typed_arrays.h"
 
 static const char kSourceFile[] = "..\\manual\\chipmunk\\js_bindings_chipmunk_manual";
 
@@ -42,7 +42,7 @@ bool defineNumbers(JSContext* cx, JS::HandleObject obj, std::initializer_list<st
 bool jsval_to_cpVect(JSContext* cx, JS::HandleValue v, cpVect* ret) {
     JS::RootedObject obj(cx);
     if (!valueToObject(cx, v, &obj)) return false;
-    if (!obj) return JSB_ERROR(cx, kSourceFile, "jsval_to_cpVect", "Not a valid JS object");
+    if (!obj) return jsb::fail(cx, {"jsval_to_cpVect", "", kSourceFile}, "Not a valid JS object");
     JS::RootedValue x(cx), y(cx);
     if (!JS_GetProperty(cx, obj, "x", &x) || !JS_GetProperty(cx, obj, "y", &y)) return false;
     double numbers[2];
@@ -53,15 +53,15 @@ bool jsval_to_cpVect(JSContext* cx, JS::HandleValue v, cpVect* ret) {
 
 bool jsval_to_cpBB(JSContext* cx, JS::HandleValue v, cpBB* ret) {
     JS::RootedObject obj(cx);
-    if (!valueToObject(cx, v, &obj)) return JSB_ERROR(cx, kSourceFile, "jsval_to_cpBB", "Error converting value to object");
-    if (!obj) return JSB_ERROR(cx, kSourceFile, "jsval_to_cpBB", "Not a valid JS object");
+    if (!valueToObject(cx, v, &obj)) return jsb::fail(cx, {"jsval_to_cpBB", "", kSourceFile}, "Error converting value to object");
+    if (!obj) return jsb::fail(cx, {"jsval_to_cpBB", "", kSourceFile}, "Not a valid JS object");
     JS::RootedValue l(cx), b(cx), r(cx), t(cx);
     if (!JS_GetProperty(cx, obj, "l", &l) || !JS_GetProperty(cx, obj, "b", &b) || !JS_GetProperty(cx, obj, "r", &r) ||
         !JS_GetProperty(cx, obj, "t", &t))
-        return JSB_ERROR(cx, kSourceFile, "jsval_to_cpBB", "Error obtaining point properties");
+        return jsb::fail(cx, {"jsval_to_cpBB", "", kSourceFile}, "Error obtaining point properties");
     double n[4];
     if (!toNumber(cx, l, &n[0]) || !toNumber(cx, b, &n[1]) || !toNumber(cx, r, &n[2]) || !toNumber(cx, t, &n[3]))
-        return JSB_ERROR(cx, kSourceFile, "jsval_to_cpBB", "Error converting value to numbers");
+        return jsb::fail(cx, {"jsval_to_cpBB", "", kSourceFile}, "Error converting value to numbers");
     *ret = cpBBNew(n[0], n[1], n[2], n[3]);
     return true;
 }
@@ -69,21 +69,21 @@ bool jsval_to_cpBB(JSContext* cx, JS::HandleValue v, cpBB* ret) {
 bool jsval_to_array_of_cpvect(JSContext* cx, JS::HandleValue v, std::vector<cpVect>* verts) {
     static const char kName[] = "jsval_to_array_of_cpvect";
     JS::RootedObject obj(cx);
-    if (!valueToObject(cx, v, &obj)) return JSB_ERROR(cx, kSourceFile, kName, "Error converting value to object");
+    if (!valueToObject(cx, v, &obj)) return jsb::fail(cx, {kName, "", kSourceFile}, "Error converting value to object");
     bool isArray = false;
     if (obj && !JS::IsArrayObject(cx, obj, &isArray)) return false;
     uint32_t length = 0;
     if (isArray && !JS::GetArrayLength(cx, obj, &length)) return false;
     // Past the longest sequence any conversion takes, before any allocation.
     if (!isArray || length > kMaxTypedArraySequenceLength)
-        return JSB_ERROR(cx, kSourceFile, kName, "Object must be an array");
-    if (length % 2) return JSB_ERROR(cx, kSourceFile, kName, "Array lenght should be even");
+        return jsb::fail(cx, {kName, "", kSourceFile}, "Object must be an array");
+    if (length % 2) return jsb::fail(cx, {kName, "", kSourceFile}, "Array lenght should be even");
     std::vector<cpVect> read(length / 2);
     JS::RootedValue element(cx);
     for (uint32_t i = 0; i < length; ++i) {
         double number;
         if (!JS_GetElement(cx, obj, i, &element) || !toNumber(cx, element, &number))
-            return JSB_ERROR(cx, kSourceFile, kName, "Error converting value to nsobject");
+            return jsb::fail(cx, {kName, "", kSourceFile}, "Error converting value to nsobject");
         (i % 2 ? read[i / 2].y : read[i / 2].x) = number;
     }
     *verts = std::move(read);

@@ -3,7 +3,7 @@
 #include <typeinfo>
 #include <utility>
 
-#include "cocos2d_specifics.h"
+#include "cocos2d/cocos2d_specifics.h"
 
 namespace {
 

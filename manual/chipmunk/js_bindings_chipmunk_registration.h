@@ -6,7 +6,7 @@
 
 #include <jsapi.h>
 
-#include "type_registry.h"
+#include "bridge/type_registry.h"
 
 // The cp classes, in the order of their registration.
 enum class CPClass : int {

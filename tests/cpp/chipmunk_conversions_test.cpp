@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "c_pointer_table.h"
+#include "bridge/c_pointer_table.h"
 #include "chipmunk/chipmunk62.h"
 #include "chipmunk/js_bindings_chipmunk_conversions.h"
 #include "conversion_test_fixture.h"

@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "game_fixture.h"
-#include "js_manual_conversions.h"
+#include "binder/conversions.h"
 
 namespace {
 
