@@ -25,7 +25,7 @@ SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& skeleton
                                                      float scale) {
     auto* node = new SkeletonAnimation(skeletonDataFile, atlasFile, scale);
     if (!node->_state) {
-        delete node;
+        node->release();
         return nullptr;
     }
     node->autorelease();

@@ -129,7 +129,8 @@ std::shared_ptr<SkeletonData> Reader::read(const Value& root) {
 
 bool Reader::readBones(const Value& root) {
     const Value* bones;
-    if (!list(root, "bones", bones, "") || !bones) return true;
+    if (!list(root, "bones", bones, "")) return false;
+    if (!bones) return true;
     for (const Value& object : bones->GetArray()) {
         const std::string where = "bone " + std::to_string(_data->bones.size());
         auto bone = std::make_unique<BoneData>();
@@ -172,7 +173,8 @@ bool parseColour(const std::string& text, float rgba[4]) {
 
 bool Reader::readSlots(const Value& root) {
     const Value* slots;
-    if (!list(root, "slots", slots, "") || !slots) return true;
+    if (!list(root, "slots", slots, "")) return false;
+    if (!slots) return true;
     for (const Value& object : slots->GetArray()) {
         auto slot = std::make_unique<SlotData>();
         if (!name(object, slot->name, "slot " + std::to_string(_data->slots.size()))) return false;
@@ -205,7 +207,8 @@ bool Reader::readSlots(const Value& root) {
 
 bool Reader::readSkins(const Value& root) {
     const Value* skins;
-    if (!list(root, "skins", skins, "") || !skins) return true;
+    if (!list(root, "skins", skins, "")) return false;
+    if (!skins) return true;
     for (const Value& object : skins->GetArray()) {
         auto skin = std::make_unique<Skin>();
         if (!name(object, skin->name, "skin " + std::to_string(_data->skins.size()))) return false;
@@ -266,7 +269,8 @@ bool Reader::readEventOverrides(const Value& object, Event& event, const std::st
 
 bool Reader::readEvents(const Value& root) {
     const Value* events;
-    if (!list(root, "events", events, "") || !events) return true;
+    if (!list(root, "events", events, "")) return false;
+    if (!events) return true;
     for (const Value& object : events->GetArray()) {
         auto data = std::make_unique<EventData>();
         if (!name(object, data->name, "event " + std::to_string(_data->events.size()))) return false;
@@ -284,7 +288,8 @@ bool Reader::readEvents(const Value& root) {
 
 bool Reader::readAnimations(const Value& root) {
     const Value* animations;
-    if (!list(root, "animations", animations, "") || !animations) return true;
+    if (!list(root, "animations", animations, "")) return false;
+    if (!animations) return true;
     for (const Value& object : animations->GetArray())
         if (!readAnimation(object, "animation " + std::to_string(_data->animations.size()))) return false;
     return true;

@@ -30,7 +30,7 @@ SkeletonRenderer* SkeletonRenderer::createWithFile(const std::string& skeletonDa
                                                    float scale) {
     auto* node = new SkeletonRenderer(skeletonDataFile, atlasFile, scale);
     if (!node->_skeleton) {
-        delete node;
+        node->release();
         return nullptr;
     }
     node->autorelease();
