@@ -485,6 +485,26 @@ TEST_F(SpineTest, ClearingTracksEndsTheirEntries) {
     EXPECT_EQ(node->getCurrent(0), nullptr);
 }
 
+TEST_F(SpineTest, AnAnimationWithoutTimelinesAndASlotWithoutAttachmentAreOrdinary) {
+    SkeletonAnimation* node = load(R"({"format": "quillomar-skeleton", "bones": [{"name": "root"}],
+        "slots": [{"name": "empty", "bone": "root"}], "animations": [{"name": "still"}]})");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->findSlot("empty")->attachment, nullptr);
+    EXPECT_TRUE(node->findSlot("empty")->data->attachmentName.empty());
+    record(node);
+    TrackEntry* still = node->setAnimation(0, "still", true);
+    ASSERT_NE(still, nullptr);
+    EXPECT_TRUE(still->animation->timelines.empty());
+    EXPECT_FLOAT_EQ(still->endTime, 0);
+    node->update(0.5f);
+    node->update(0.5f);
+    EXPECT_EQ(takeCalls(), (Calls{"start 0", "complete 0 1"})) << "an empty animation completes once";
+    node->addAnimation(0, "still", false, 0);
+    node->update(0);
+    EXPECT_EQ(takeCalls(), (Calls{"end 0", "start 0", "complete 0 1"}));
+    EXPECT_EQ(node->findSlot("empty")->attachment, nullptr);
+}
+
 TEST_F(SpineTest, TrackIndexesOutOfRangeAreRefused) {
     SkeletonAnimation* node = walker();
     record(node);
