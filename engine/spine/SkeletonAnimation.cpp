@@ -1,25 +1,9 @@
 #include "spine/SkeletonAnimation.h"
 
 #include "base/Console.h"
+#include "base/KeepAlive.h"
 
 namespace spine {
-
-namespace {
-
-// Holds the node for the length of a call that may reach listeners: one may
-// release the node's last reference.
-class Hold {
-public:
-    explicit Hold(cocos2d::Ref* ref) : _ref(ref) { _ref->retain(); }
-    ~Hold() { _ref->release(); }
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
-
-private:
-    cocos2d::Ref* _ref;
-};
-
-} // namespace
 
 SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& skeletonDataFile, const std::string& atlasFile,
                                                      float scale) {
@@ -54,7 +38,7 @@ void SkeletonAnimation::setSkeletonData(std::shared_ptr<SkeletonData> skeletonDa
 
 void SkeletonAnimation::update(float delta) {
     if (!_state) return;
-    Hold hold(this);
+    cocos2d::KeepAlive<SkeletonAnimation> hold(this);
     // A listener may re-initialise the node: these stay alive until done.
     std::shared_ptr<AnimationState> state = _state;
     std::shared_ptr<Skeleton> skeleton = _skeleton;
@@ -82,7 +66,7 @@ TrackEntry* SkeletonAnimation::setAnimation(int trackIndex, const std::string& n
     if (!_state) return nullptr;
     Animation* animation = findAnimation(name);
     if (!animation) return nullptr;
-    Hold hold(this);
+    cocos2d::KeepAlive<SkeletonAnimation> hold(this);
     std::shared_ptr<AnimationState> state = _state;
     TrackEntry* entry = state->setAnimation(trackIndex, animation, loop);
     return handedOut(state, entry);
@@ -92,7 +76,7 @@ TrackEntry* SkeletonAnimation::addAnimation(int trackIndex, const std::string& n
     if (!_state) return nullptr;
     Animation* animation = findAnimation(name);
     if (!animation) return nullptr;
-    Hold hold(this);
+    cocos2d::KeepAlive<SkeletonAnimation> hold(this);
     std::shared_ptr<AnimationState> state = _state;
     TrackEntry* entry = state->addAnimation(trackIndex, animation, loop, delay);
     return handedOut(state, entry);
@@ -108,14 +92,14 @@ TrackEntry* SkeletonAnimation::getCurrent(int trackIndex) { return _state ? _sta
 
 void SkeletonAnimation::clearTracks() {
     if (!_state) return;
-    Hold hold(this);
+    cocos2d::KeepAlive<SkeletonAnimation> hold(this);
     std::shared_ptr<AnimationState> state = _state;
     state->clearTracks();
 }
 
 void SkeletonAnimation::clearTrack(int trackIndex) {
     if (!_state) return;
-    Hold hold(this);
+    cocos2d::KeepAlive<SkeletonAnimation> hold(this);
     std::shared_ptr<AnimationState> state = _state;
     state->clearTrack(trackIndex);
 }
