@@ -96,9 +96,13 @@ bool AppDelegate::launch() {
     ScriptingCore* host = ScriptingCore::getInstance();
     for (RegistrationCallback callback : moduleRegistrationCallbacks()) host->addRegistrationCallback(callback);
     host->startRuntime();
-    host->runScriptFile("script/jsb_boot.js");
+    bool booted = host->runScriptFile("script/jsb_boot.js");
     ScriptEngineManager::getInstance()->setScriptEngine(host);
-    host->runScriptFile("main.js");
+    bool started = host->runScriptFile("main.js");
+    // The game still runs as far as it got, but a start-up script that did
+    // not run to its end (a syntax error, a throw at its top level) makes the
+    // process end with a failure, so that whoever started it can tell.
+    if (!booted || !started) _exitStatus = 1;
     return true;
 }
 

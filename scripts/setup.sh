@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config ccache
     libmozjs-102-dev
-    libglfw3-dev libglew-dev libgl1-mesa-dev libgl1-mesa-dri libegl-dev libegl-mesa0
+    libglfw3-dev libx11-dev libxrandr-dev libglew-dev libgl1-mesa-dev libgl1-mesa-dri libegl-dev libegl-mesa0
     libexpat1-dev libre2-dev zlib1g-dev rapidjson-dev
     libpng-dev libjpeg-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
     libopenal-dev libsndfile1-dev

@@ -10,6 +10,7 @@
 #                            (what a native logs, line after line)
 #   // no-done               the test prints no closing line; the host must still
 #                            be running after it has started
+#   // expect-exit: N        the host's exit status (else it must be 0)
 set -u
 bin=$1 framework=$2 prelude=$3 test_file=$4
 game=$(mktemp -d)
@@ -39,6 +40,8 @@ closing='^[0-9]+ passed, [0-9]+ failed$'
 no_done=0
 grep -q '^// no-done' "$test_file" && no_done=1
 expected=$(sed -n 's|^// expect-stderr: ||p' "$test_file")
+expected_code=$(sed -n 's|^// expect-exit: ||p' "$test_file")
+expected_code=${expected_code:-0}
 # Whether standard error holds every expected text yet.
 all_expected() {
     [ -z "$expected" ] && return 0
@@ -85,8 +88,8 @@ fi
 cat "$out"
 [ -s "$err" ] && { echo "--- stderr"; cat "$err"; }
 
-if [ "$code" != 0 ]; then
-    echo "exit code $code"
+if [ "$code" != "$expected_code" ]; then
+    echo "exit code $code (expected $expected_code)"
     status=1
 fi
 if [ $no_done = 0 ]; then

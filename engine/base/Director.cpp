@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 #include "2d/AnimationCache.h"
+#include "2d/Label.h"
 #include "2d/Scene.h"
 #include "2d/SpriteFrameCache.h"
 #include "2d/Transition.h"
@@ -47,6 +49,7 @@ Director::~Director() {
     delete _renderer;
     _renderer = nullptr;
     safeRelease(_notificationNode);
+    safeRelease(_statsLabel);
     safeRelease(_runningScene);
     _nextScene = nullptr;
     _scenesStack.clear();
@@ -172,7 +175,33 @@ void Director::measureFrame(double frameStart) {
         _frameRate = static_cast<float>(_framesInRate) / _rateInterval;
         _framesInRate = 0;
         _rateInterval = 0.0f;
+        _rateMeasured = true;
     }
+}
+
+void Director::drawStats() {
+    if (!glReady()) return;
+    if (!_statsLabel) {
+        _statsLabel = Label::createWithSystemFont("", "DejaVu Sans Mono", 14);
+        if (!_statsLabel) return;
+        _statsLabel->retain();
+        _statsLabel->setAnchorPoint(Vec2::ZERO);
+        _statsLabel->enableShadow(Color4B::BLACK, Size(1, -1));
+        _rateMeasured = true;
+    }
+    // New text ten times a second, as the rate is measured: a label's text is
+    // drawn into a texture anew at each change.
+    if (_rateMeasured) {
+        _rateMeasured = false;
+        char text[128];
+        std::snprintf(text, sizeof text, "GL verts: %7zu\nGL calls: %7u\n%.1f fps / %.3f s", _drawnVertices,
+                      _drawnBatches, _frameRate, _secondsPerFrame);
+        _statsLabel->setString(text);
+    }
+    Vec2 origin = getVisibleOrigin();
+    _statsLabel->setPosition(origin.x + 4, origin.y + 4);
+    _statsLabel->visit(_renderer, Mat4::IDENTITY, 0);
+    _renderer->render();
 }
 
 void Director::saveFrame() {
@@ -236,6 +265,9 @@ void Director::drawFrame() {
         node->release();
     }
     _renderer->render();
+    _drawnBatches = _renderer->getDrawnBatches();
+    _drawnVertices = _renderer->getDrawnVertices();
+    if (_displayStats) drawStats();
     popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
     if (!_framePath.empty()) saveFrame();
     if (glReady()) _openGLView->swapBuffers();
@@ -545,8 +577,6 @@ void Director::setDefaultValues() {
     _projection = Projection::DEFAULT;
 }
 
-unsigned int Director::getDrawnBatches() const { return _renderer->getDrawnBatches(); }
-
 // The other caches it would empty (fonts, file paths) hold nothing in this
 // engine yet.
 void Director::purgeCachedData() {
@@ -597,6 +627,7 @@ void Director::reset() {
     _nextScene = nullptr;
     _scenesStack.clear();
     safeRelease(_notificationNode);
+    safeRelease(_statsLabel);
     // Drawing queued outside a frame refers to the nodes just let go.
     _renderer->clear();
     // Actions outside the scene stop too; the manager stays scheduled.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace cocos2d {
 class ActionManager;
 class EventDispatcher;
 class GLView;
+class Label;
 class Node;
 class Renderer;
 class Scene;
@@ -142,6 +144,9 @@ public:
     // The frame interval, statistics display and projection of a new director.
     void setDefaultValues();
 
+    // The statistics display: frames per second, seconds per frame, and the
+    // draw calls and vertices of the scene's drawing, in the bottom-left
+    // corner over the scene, drawn through the renderer after it.
     bool isDisplayStats() const { return _displayStats; }
     void setDisplayStats(bool displayStats) { _displayStats = displayStats; }
     bool isNextDeltaTimeZero() const { return _nextDeltaTimeZero; }
@@ -164,8 +169,10 @@ public:
     TextureCache* getTextureCache() const { return _textureCache; }
     // What the frame draws with; nodes queue their drawing into it.
     Renderer* getRenderer() const { return _renderer; }
-    // The draw calls of the last frame drawn.
-    unsigned int getDrawnBatches() const;
+    // The draw calls and vertices of the last frame's scene (the statistics
+    // display not counted).
+    unsigned int getDrawnBatches() const { return _drawnBatches; }
+    std::size_t getDrawnVertices() const { return _drawnVertices; }
     // Saves the next frame drawn, as the window shows it, to a PNG file;
     // logs where it went, or that no frame could be read back.
     void saveNextFrame(const std::string& path) { _framePath = path; }
@@ -188,6 +195,8 @@ private:
     void drawFrame();
     void calculateDeltaTime();
     void measureFrame(double frameStart);
+    // Draws the statistics display, after the scene.
+    void drawStats();
     void saveFrame();
     std::vector<Mat4>* stackOf(MATRIX_STACK_TYPE type);
     bool isWindowProjection() const;
@@ -233,6 +242,12 @@ private:
     float _rateInterval = 0.0f;
     float _frameRate = 0.0f;
     float _secondsPerFrame = 0.0f;
+    // Set when the frame rate is measured anew: the statistics' text follows.
+    bool _rateMeasured = false;
+    unsigned int _drawnBatches = 0;
+    std::size_t _drawnVertices = 0;
+    // The statistics' text, made when first shown; dropped with the scenes.
+    Label* _statsLabel = nullptr;
     Color4F _clearColor{0, 0, 0, 1};
     std::string _framePath;
 };

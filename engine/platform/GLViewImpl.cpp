@@ -18,6 +18,7 @@
 #include "base/IMEDispatcher.h"
 #include "base/Touch.h"
 #include "platform/Application.h"
+#include "platform/X11Window.h"
 #include "renderer/GLStateCache.h"
 
 namespace cocos2d {
@@ -54,6 +55,7 @@ bool GLViewImpl::initWithRect(const std::string& viewName, const Rect& rect, flo
     if (!s_glfwReady) {
         glfwSetErrorCallback(onGlfwError);
         s_glfwReady = glfwInit() == GLFW_TRUE;
+        if (s_glfwReady) x11::endProcessWhenDisplayLost();
     }
     if (s_glfwReady) {
         GLContextAttrs attrs = getGLContextAttrs();
@@ -94,8 +96,11 @@ bool GLViewImpl::initWithRect(const std::string& viewName, const Rect& rect, flo
     glfwSetScrollCallback(_window, onScroll);
     glfwSetKeyCallback(_window, onKey);
     glfwSetCharCallback(_window, onChar);
+    x11::watchCloseRequests(_window);
     return true;
 }
+
+bool GLViewImpl::takeCloseRequest() { return x11::takeCloseRequest(); }
 
 bool GLViewImpl::loadGL() {
     glewExperimental = GL_TRUE;
@@ -189,7 +194,10 @@ void GLViewImpl::endOffscreen() {
 GLViewImpl::~GLViewImpl() {
     GL::contextDestroyed(_glContext);
     endOffscreen();
-    if (_window) glfwDestroyWindow(_window);
+    if (_window) {
+        x11::unwatchCloseRequests(_window);
+        glfwDestroyWindow(_window);
+    }
     for (Touch*& touch : _touches) safeRelease(touch);
 }
 

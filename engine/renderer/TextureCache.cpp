@@ -1,7 +1,9 @@
 #include "renderer/TextureCache.h"
 
 #include <cstdio>
+#include <fstream>
 
+#include "base/Console.h"
 #include "base/Director.h"
 #include "base/Scheduler.h"
 #include "platform/FileUtils.h"
@@ -9,6 +11,21 @@
 #include "renderer/Texture2D.h"
 
 namespace cocos2d {
+
+namespace {
+
+constexpr const char* kImage = "image";
+constexpr const char* kNotDecodable = "not decodable as PNG or JPEG";
+constexpr const char* kNoTexture = "too large for a texture";
+
+// Why a found image file gave no image: its bytes could not be read, or
+// they are no image this engine decodes.
+const char* whyNoImage(const std::string& fullPath) {
+    std::ifstream in(fullPath, std::ios::binary);
+    return in.get() == std::ifstream::traits_type::eof() ? kFileUnreadable : kNotDecodable;
+}
+
+} // namespace
 
 TextureCache::TextureCache() : _link(std::make_shared<Link>(Link{this})) {}
 
@@ -35,10 +52,18 @@ Texture2D* TextureCache::insert(const std::string& key, Image* image, bool ownIm
 
 Texture2D* TextureCache::addImage(const std::string& filepath) {
     std::string fullPath = FileUtils::getInstance()->fullPathForFilename(filepath);
-    if (fullPath.empty()) return nullptr;
+    // An empty name asks for no image: nothing to say.
+    if (fullPath.empty()) {
+        if (!filepath.empty()) logUnloadable(kImage, filepath, kFileNotFound);
+        return nullptr;
+    }
     if (auto found = _textures.find(fullPath); found != _textures.end()) return found->second;
     auto* image = new Image();
-    Texture2D* texture = image->initWithImageFile(fullPath) ? insert(fullPath, image, true) : nullptr;
+    Texture2D* texture = nullptr;
+    if (!image->initWithImageFile(fullPath))
+        logUnloadable(kImage, filepath, whyNoImage(fullPath));
+    else if (!(texture = insert(fullPath, image, true)))
+        logUnloadable(kImage, filepath, kNoTexture);
     image->release();
     return texture;
 }
@@ -150,7 +175,7 @@ void TextureCache::addImageAsync(const std::string& filepath, const Callback& ca
     }
     if (!first) return;
     if (fullPath.empty() || _textures.count(key)) {
-        _loaded.push_back({key, nullptr, false, frame});
+        _loaded.push_back({key, nullptr, false, frame, fullPath.empty() ? kFileNotFound : nullptr});
         postDelivery();
         return;
     }
@@ -173,8 +198,9 @@ void TextureCache::workerLoop() {
         // reaches the script engine.
         auto* image = new Image();
         bool decoded = image->initWithImageFileThreadSafe(request.fullPath);
+        const char* why = decoded ? nullptr : whyNoImage(request.fullPath);
         std::lock_guard<std::mutex> lock(_mutex);
-        _loaded.push_back({request.fullPath, image, decoded, request.frame});
+        _loaded.push_back({request.fullPath, image, decoded, request.frame, why});
         postDelivery();
     }
 }
@@ -205,8 +231,10 @@ void TextureCache::deliverLoaded() {
         Texture2D* texture = nullptr;
         if (auto found = _textures.find(loaded.key); found != _textures.end())
             texture = found->second;
-        else if (loaded.decoded)
-            texture = insert(loaded.key, loaded.image, true);
+        else if (loaded.decoded && !(texture = insert(loaded.key, loaded.image, true)))
+            logUnloadable(kImage, loaded.key, kNoTexture);
+        else if (!loaded.decoded && loaded.why)
+            logUnloadable(kImage, loaded.key, loaded.why);
         safeRelease(loaded.image);
         std::vector<Callback> callbacks;
         if (auto waiting = _waiting.find(loaded.key); waiting != _waiting.end()) {

@@ -38,15 +38,16 @@ public:
 
     virtual std::string getDescription() const;
 
-    // The cached texture of the file, or a new one made from it; null when
-    // the file is missing or does not decode.
+    // The cached texture of the file, or a new one made from it; null, with
+    // one log line naming the file and why, when the file is missing or does
+    // not decode.
     Texture2D* addImage(const std::string& filepath);
     // The texture cached under `key`, or a new one made from the image;
     // null for a null image or one that makes no texture.
     Texture2D* addImage(Image* image, const std::string& key);
 
     // Calls `callback` with the file's texture, or null when the file is
-    // missing or does not decode, in a later frame. A texture already
+    // missing or does not decode (logged as addImage does), in a later frame. A texture already
     // cached is given the same way, without loading.
     virtual void addImageAsync(const std::string& filepath, const Callback& callback);
     // Drops the callbacks waiting for the file (or for all files); the
@@ -76,13 +77,15 @@ public:
 
 private:
     // What the worker hands back: the image (null for an answer that needs
-    // no decoding), whether it decoded, and the director's frame the load
-    // was asked in.
+    // no decoding), whether it decoded, the director's frame the load was
+    // asked in, and why there is no image (null when there is, or when the
+    // cache has the texture).
     struct Loaded {
         std::string key;
         Image* image;
         bool decoded;
         unsigned int frame;
+        const char* why;
     };
     struct Request {
         std::string fullPath;

@@ -19,10 +19,9 @@ namespace cocos2d {
 namespace ui {
 
 Texture2D* textureOfImageFile(const std::string& file) {
+    // The cache logs a file it cannot load.
     if (file.empty()) return nullptr;
-    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(file);
-    if (!texture) log("cocos2d: ui: no image in \"%s\"", file.c_str());
-    return texture;
+    return Director::getInstance()->getTextureCache()->addImage(file);
 }
 
 SpriteFrame* spriteFrameOfName(const std::string& name) {

@@ -30,6 +30,7 @@
 #include "bridge/proxy_tables.h"
 #include "host/script_job_queue.h"
 #include "host/script_context.h"
+#include "host/script_watchdog.h"
 #include "bridge/type_registry.h"
 
 using namespace cocos2d;
@@ -224,6 +225,8 @@ void ScriptingCore::startRuntime() { createRuntimeAndGlobal(); }
 
 void ScriptingCore::destroyContext() {
     if (!_cx) return;
+    // First: it asks the context for interrupts.
+    _watchdog.reset();
     // Every root and every pointer into the heap goes before the context.
     removeAllProxies(_cx);
     releaseScriptRoots();
@@ -258,6 +261,7 @@ void ScriptingCore::createRuntimeAndGlobal() {
     _unhandledRejections.emplace(_cx);
     JS::SetPromiseRejectionTrackerCallback(_cx, trackPromiseRejection, this);
     js::SetScriptEnvironmentPreparer(_cx, &jobEnvironment);
+    if (!JS_AddInterruptCallback(_cx, endInterruptedScript)) fatal("the JavaScript interrupt callback could not be set");
     if (!JS::InitSelfHostedCode(_cx)) fatal("the JavaScript engine's built-in code could not be loaded");
     JS_SetTrustedPrincipals(_cx, &trustedPrincipals);
     JS_SetSecurityCallbacks(_cx, &securityCallbacks);
@@ -265,6 +269,7 @@ void ScriptingCore::createRuntimeAndGlobal() {
     JS_SetGlobalJitCompilerOption(_cx, JSJITCOMPILER_BASELINE_ENABLE, 1);
     attachProxyTables(_cx);
     attachCPointerTable(_cx);
+    _watchdog = std::make_unique<ScriptWatchdog>(*this);
 
     JSObject* global = newGlobalObject(_cx, false);
     if (!global) fatal("the script global object could not be created");
@@ -300,15 +305,41 @@ void ScriptingCore::restartScriptVM() {
 }
 
 void ScriptingCore::leaveScripts() {
-    if (_scriptDepth > 1 || !_cx) {
+    if (_scriptDepth > 1) {
         --_scriptDepth;
         return;
     }
     // Still counted as inside scripts while the jobs run: a job may ask for a
     // restart, which must wait like any other.
-    _jobQueue->drain(_cx);
-    reportUnhandledRejections();
+    if (_cx) {
+        _jobQueue->drain(_cx);
+        reportUnhandledRejections();
+    }
     --_scriptDepth;
+    _entryMark.fetch_add(1, std::memory_order_release);
+}
+
+void ScriptingCore::interruptScriptEntry(uint64_t mark, const char* reason) {
+    // Called by the watchdog, which lives no longer than the context.
+    _interruptReason.store(reason);
+    _interruptMark.store(mark);
+    JS_RequestInterruptCallback(_cx);
+}
+
+bool ScriptingCore::endInterruptedScript(JSContext* cx) {
+    ScriptingCore* host = s_instance;
+    if (!host) return true;
+    // An interrupt asked for an entry that has ended meanwhile ends nothing.
+    const uint64_t mark = host->_interruptMark.exchange(0);
+    if (mark == 0 || mark != host->_entryMark.load(std::memory_order_acquire)) return true;
+    JS::AutoFilename file;
+    unsigned line = 0;
+    JS::DescribeScriptedCaller(cx, &file, &line);
+    std::fprintf(stderr, "%s:%u:%s ended the running script\n", file.get() ? file.get() : "<no filename=\"filename\">",
+                 line, host->_interruptReason.load());
+    std::fflush(stderr);
+    // False with nothing pending: the script ends, uncatchably.
+    return false;
 }
 
 // Rejected promises that no handler has taken, in the order they were
