@@ -10,6 +10,7 @@
 #                            (what a native logs, line after line)
 #   // no-done               the test prints no closing line; the host must still
 #                            be running after it has started
+#   // reads-pixels          CTest also runs it without a display (offscreen)
 set -u
 bin=$1 framework=$2 prelude=$3 test_file=$4
 game=$(mktemp -d)
