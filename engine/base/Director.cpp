@@ -305,7 +305,9 @@ void Director::popToSceneStackLevel(int level) {
 
 void Director::replaceScene(Scene* scene) {
     if (!scene) return;
-    if (!_runningScene) {
+    // Before the first frame a scene may be set to run already: it is the
+    // one replaced, and never runs.
+    if (!_runningScene && _scenesStack.empty()) {
         runWithScene(scene);
         return;
     }
