@@ -11,6 +11,7 @@
 #   // no-done               the test prints no closing line; the host must still
 #                            be running after it has started
 #   // expect-exit: N        the host's exit status (else it must be 0)
+#   // reads-pixels          CTest also runs it without a display (offscreen)
 set -u
 bin=$1 framework=$2 prelude=$3 test_file=$4
 game=$(mktemp -d)

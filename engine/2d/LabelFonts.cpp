@@ -210,6 +210,7 @@ bool BMFont::read(const std::string& fntFile, const Vec2& imageOffset) {
     // The most pages a font may name.
     constexpr int kMaxPages = 64;
     int pageCount = 0;
+    bool common = false;
     std::vector<std::unordered_map<std::string, std::string>> chars;
     std::istringstream lines(content);
     std::string line;
@@ -218,6 +219,10 @@ bool BMFont::read(const std::string& fntFile, const Vec2& imageOffset) {
         std::string keyword = line.substr(0, end);
         if (end == std::string::npos) end = line.size();
         if (keyword == "common") {
+            // The first one counts: another would drop the pages loaded
+            // since, with the references they hold.
+            if (common) continue;
+            common = true;
             auto pairs = readPairs(line, end);
             _lineHeight = static_cast<float>(std::max(0, intValue(pairs, "lineHeight")));
             pageCount = std::clamp(intValue(pairs, "pages", 1), 0, kMaxPages);

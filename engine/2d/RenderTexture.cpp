@@ -33,7 +33,7 @@ public:
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &_saved);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     }
-    ~FramebufferBinding() { glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(_saved)); }
+    ~FramebufferBinding() { GL::bindFramebuffer(static_cast<GLuint>(_saved)); }
     FramebufferBinding(const FramebufferBinding&) = delete;
     FramebufferBinding& operator=(const FramebufferBinding&) = delete;
 

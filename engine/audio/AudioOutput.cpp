@@ -116,11 +116,28 @@ Clip::~Clip() {
     if (_buffer) alDeleteBuffers(1, &_buffer);
 }
 
+bool Output::isKnownUnreadable(const std::string& fullPath) {
+    if (_unreadableGeneration != FileUtils::lookupGeneration()) {
+        _unreadable.clear();
+        _unreadableGeneration = FileUtils::lookupGeneration();
+    }
+    return _unreadable.count(fullPath) != 0;
+}
+
+void Output::noteUnreadable(const std::string& fullPath) {
+    // A missing file costs nothing to look for again, and may yet come.
+    if (!isKnownUnreadable(fullPath) && FileUtils::getInstance()->isFileExist(fullPath)) _unreadable.insert(fullPath);
+}
+
 std::shared_ptr<const Clip> Output::clip(const std::string& fullPath) {
     auto found = _clips.find(fullPath);
     if (found != _clips.end()) return found->second;
+    if (isKnownUnreadable(fullPath)) return nullptr;
     SoundFile file(fullPath);
-    if (!file.file) return nullptr;
+    if (!file.file) {
+        noteUnreadable(fullPath);
+        return nullptr;
+    }
     const int64_t limit = kMaxClipSeconds * file.info.samplerate;
     std::vector<short> pcm;
     int64_t frames = 0;
@@ -130,11 +147,13 @@ std::shared_ptr<const Clip> Output::clip(const std::string& fullPath) {
         frames += got;
         if (frames > limit) {
             logUnloadable("sound", fullPath, "longer than " + std::to_string(kMaxClipSeconds) + " seconds");
+            noteUnreadable(fullPath);
             return nullptr;
         }
     }
     if (frames == 0) {
         logUnloadable("sound", fullPath, "holds no sound");
+        noteUnreadable(fullPath);
         return nullptr;
     }
     std::shared_ptr<Clip> clip(new Clip());
@@ -200,11 +219,15 @@ std::unique_ptr<Voice> Voice::ofClip(std::shared_ptr<Output> output, std::shared
 }
 
 std::unique_ptr<Voice> Voice::streaming(std::shared_ptr<Output> output, const std::string& fullPath) {
-    if (!output) return nullptr;
+    if (!output || output->isKnownUnreadable(fullPath)) return nullptr;
     auto stream = std::make_unique<Stream>(fullPath);
-    if (!stream->file.file) return nullptr;
+    if (!stream->file.file) {
+        output->noteUnreadable(fullPath);
+        return nullptr;
+    }
     if (stream->file.info.frames <= 0) {
         logUnloadable("sound", fullPath, "holds no sound");
+        output->noteUnreadable(fullPath);
         return nullptr;
     }
     std::unique_ptr<Voice> voice(new Voice(std::move(output)));

@@ -23,6 +23,7 @@
 #include "platform/Image.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLProgramState.h"
+#include "renderer/GLStateCache.h"
 #include "renderer/Renderer.h"
 #include "renderer/TextureCache.h"
 
@@ -248,6 +249,9 @@ void Director::drawFrame() {
     if (!_paused) _scheduler->update(_deltaTime);
     if (_openGLView) _openGLView->pollEvents();
     if (glReady()) {
+        // A frame goes to the window (or the offscreen view's framebuffer),
+        // whatever code run since the last one left bound.
+        GL::bindFramebuffer(0);
         glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
@@ -333,7 +337,9 @@ void Director::popToSceneStackLevel(int level) {
 
 void Director::replaceScene(Scene* scene) {
     if (!scene) return;
-    if (!_runningScene) {
+    // Before the first frame a scene may be set to run already: it is the
+    // one replaced, and never runs.
+    if (!_runningScene && _scenesStack.empty()) {
         runWithScene(scene);
         return;
     }

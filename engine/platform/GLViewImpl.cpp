@@ -160,7 +160,7 @@ bool GLViewImpl::initOffscreen(int width, int height) {
     }
     glViewport(0, 0, width, height);
     _offscreen = true;
-    _glContext = GL::contextCreated();
+    _glContext = GL::contextCreated(_framebuffer);
     return true;
 }
 

@@ -478,7 +478,7 @@ void Renderer::execute(const Mat4& frameProjection) {
         }
         case Op::kEndTarget: {
             const Saved& state = saved.back();
-            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(state.framebuffer));
+            GL::bindFramebuffer(static_cast<GLuint>(state.framebuffer));
             glViewport(state.viewport[0], state.viewport[1], state.viewport[2], state.viewport[3]);
             glClearColor(state.clearColor[0], state.clearColor[1], state.clearColor[2], state.clearColor[3]);
             glClearDepthf(state.clearDepth);

@@ -1,5 +1,6 @@
 #include "ui/Widget.h"
 
+#include "2d/ClippingNode.h"
 #include "base/Director.h"
 #include "base/EventDispatcher.h"
 #include "base/EventFocus.h"
@@ -237,6 +238,8 @@ bool Widget::isClippingParentContainsPoint(const Vec2& pt) {
         auto* layout = dynamic_cast<Layout*>(node);
         // The stencil is the layout's box, turned as the layout is.
         if (layout && layout->isClippingEnabled() && !layout->Widget::hitTest(pt, nullptr, nullptr)) return false;
+        auto* clipping = dynamic_cast<ClippingNode*>(node);
+        if (clipping && !clipping->showsChildrenAt(pt)) return false;
     }
     return true;
 }

@@ -169,8 +169,9 @@ public:
 
     // Remote debugger (remote_debugger.cpp). Makes the debug global, runs
     // "script/jsb_debugger.js" in it and serves its text channel on
-    // 127.0.0.1:port; nothing when the debugger is on already. Nothing in the
-    // host calls it. A runtime shutdown turns the debugger off.
+    // 127.0.0.1:port (0: a free port, see debuggerServerPort); nothing when
+    // the debugger is on already. Nothing in the host calls it. A runtime
+    // shutdown turns the debugger off.
     void enableRemoteDebugger(unsigned short port);
     // Calls the debugger script's "processInput" with `text` (UTF-8).
     void passDebuggerInput(const std::string& text);

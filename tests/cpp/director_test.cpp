@@ -148,6 +148,20 @@ TEST_F(DirectorTest, ReplacingAPendingSceneCleansItUpUnseen) {
                                 "C.onEnterTransitionDidFinish"}));
 }
 
+TEST_F(DirectorTest, ReplacingBeforeTheFirstFrameReplacesTheSceneSetToRun) {
+    director->runWithScene(scene("A"));
+    JournalScene* b = scene("B");
+    director->replaceScene(b);
+    EXPECT_EQ(journal, (Journal{"A.cleanup"})) << "A never ran";
+    EXPECT_EQ(frame(), (Journal{"B.onEnter", "B.onEnterTransitionDidFinish"}));
+    EXPECT_EQ(director->getRunningScene(), b);
+    // B is the only scene: popping it ends the game, with no A beneath.
+    director->popScene();
+    frame();
+    EXPECT_EQ(Director::getInstanceIfAlive(), nullptr);
+    EXPECT_EQ(journal, (Journal{"B.onExit", "B.cleanup"}));
+}
+
 TEST_F(DirectorTest, PopToALevel) {
     JournalScene* root = scene("root");
     director->runWithScene(root);
