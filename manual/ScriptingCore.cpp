@@ -30,6 +30,7 @@
 #include "proxy_tables.h"
 #include "script_job_queue.h"
 #include "script_context.h"
+#include "storage/LocalStorage.h"
 #include "type_registry.h"
 
 using namespace cocos2d;
@@ -138,6 +139,34 @@ struct JobEnvironment final : js::ScriptEnvironmentPreparer {
 };
 JobEnvironment jobEnvironment;
 
+// Test-only (QUILLOMAR_TEST_GC_EACH_FRAME set): a shrinking collection first
+// in every frame's tick. It empties the nursery (a minor collection) and then
+// compacts the heap, so whatever a binding keeps across frames has moved by
+// the time the frame reaches it.
+class FrameCollector : public Ref {
+public:
+    void update(float) {
+        if (JSContext* cx = ScriptingCore::getInstance()->mainContext()) {
+            JS::PrepareForFullGC(cx);
+            JS::NonIncrementalGC(cx, JS::GCOptions::Shrink, JS::GCReason::API);
+        }
+    }
+};
+FrameCollector* frameCollector = nullptr;
+
+void startFrameCollector() {
+    const char* flag = std::getenv("QUILLOMAR_TEST_GC_EACH_FRAME");
+    if (!flag || !*flag || frameCollector) return;
+    frameCollector = new FrameCollector();
+    Director::getInstance()->getScheduler()->scheduleUpdate(frameCollector, Scheduler::PRIORITY_SYSTEM, false);
+}
+
+void stopFrameCollector() {
+    if (!frameCollector) return;
+    if (Director* director = Director::getInstanceIfAlive()) director->getScheduler()->unscheduleUpdate(frameCollector);
+    safeRelease(frameCollector);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -225,6 +254,7 @@ void ScriptingCore::startRuntime() { createRuntimeAndGlobal(); }
 
 void ScriptingCore::destroyContext() {
     if (!_cx) return;
+    stopFrameCollector();
     // Every root and every pointer into the heap goes before the context.
     removeAllProxies(_cx);
     releaseScriptRoots();
@@ -282,9 +312,12 @@ void ScriptingCore::createRuntimeAndGlobal() {
         // A callback cannot report failure; whatever it left pending goes out.
         reportPendingException(_cx);
     }
+    startFrameCollector();
 }
 
 void ScriptingCore::shutdownRuntime() {
+    // The store opens again with the next runtime's registration.
+    localStorageFree();
     destroyContext();
     JSTypeRegistry::clear();
     registrationCallbacks.clear();
