@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "ScriptingCore.h"
+#include "host/scripting_core.h"
 #include "bench_script.h"
 #include "localstorage/js_bindings_system_registration.h"
 #include "platform/FileUtils.h"

@@ -3,9 +3,9 @@
 #include <array>
 #include <string>
 
-#include "cocos2d_specifics.h"
-#include "js_manual_conversions.h"
-#include "jsb_errors.h"
+#include "binder/conversions.h"
+#include "binder/errors.h"
+#include "cocos2d/cocos2d_specifics.h"
 #include "platform/FileUtils.h"
 #include "storage/LocalStorage.h"
 
@@ -17,11 +17,13 @@ const char kSourceFile[] = "..\\manual\\localstorage\\js_bindings_system_registr
 // converted before any is looked at; a wrong count or a refused kind fails
 // the native, with its two log lines, before the store is touched.
 template <std::size_t N>
-bool readTexts(JSContext* cx, const JS::CallArgs& args, const char* native, std::array<std::string, N>& texts) {
-    if (args.length() != N) return JSB_ERROR(cx, kSourceFile, native, "Invalid number of arguments");
+bool readTexts(JSContext* cx, const JS::CallArgs& args, const char* native, std::array<std::string, N>& texts,
+               jsb::Where at = jsb::Where::current()) {
+    const jsb::Site site{native, "", kSourceFile};
+    if (args.length() != N) return jsb::fail(cx, site, "Invalid number of arguments", at);
     bool converted = true;
     for (std::size_t i = 0; i < N; ++i) converted &= jsval_to_std_string(cx, args[i], &texts[i]);
-    if (!converted) return JSB_ERROR(cx, kSourceFile, native, "Error processing arguments");
+    if (!converted) return jsb::argumentError(cx, site, at);
     return true;
 }
 
