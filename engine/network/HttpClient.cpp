@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -138,7 +139,16 @@ void HttpClient::destroyInstance() {
     delete client;
 }
 
-HttpClient::HttpClient() : _shared(std::make_shared<Shared>(this)) { curl_global_init(CURL_GLOBAL_DEFAULT); }
+HttpClient::HttpClient() : _shared(std::make_shared<Shared>(this)) {
+    // Once per process, whatever else of the engine uses libcurl, and undone
+    // only at its exit.
+    static const bool initialised = [] {
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return false;
+        std::atexit(curl_global_cleanup);
+        return true;
+    }();
+    (void)initialised;
+}
 
 HttpClient::~HttpClient() {
     if (_worker.joinable()) {
@@ -156,7 +166,6 @@ HttpClient::~HttpClient() {
     _shared->done.clear();
     _shared.reset();
     curl_multi_cleanup(_multi);
-    curl_global_cleanup();
 }
 
 void HttpClient::sendImmediate(HttpRequest* request) {

@@ -78,7 +78,7 @@ bool localStorageGetItem(const std::string& key, std::string* outItem) {
     if (!store.db) return false;
     bindText(store.get, 1, key);
     const int result = sqlite3_step(store.get);
-    if (result == SQLITE_ROW) {
+    if (result == SQLITE_ROW && outItem) {
         const char* text = static_cast<const char*>(sqlite3_column_blob(store.get, 0));
         outItem->assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(store.get, 0)));
     } else if (result != SQLITE_DONE) {

@@ -17,8 +17,9 @@ void localStorageFree();
 // Stores `value` under `key`, replacing what was there.
 void localStorageSetItem(const std::string& key, const std::string& value);
 
-// The value under `key` into `outItem`: true when the key is there; false,
-// with `outItem` untouched, when it is absent (or there is no store).
+// The value under `key` into `outItem` (when not null): true when the key is
+// there; false, with `outItem` untouched, when it is absent (or there is no
+// store).
 bool localStorageGetItem(const std::string& key, std::string* outItem);
 
 // Removes `key` and its value.
