@@ -10,6 +10,8 @@ packages=(
     libexpat1-dev libre2-dev zlib1g-dev rapidjson-dev
     libpng-dev libjpeg-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
     libopenal-dev libsndfile1-dev
+    libsqlite3-dev libcurl4-openssl-dev
+    python3
     libgtest-dev
     libchipmunk-dev
     xvfb xauth

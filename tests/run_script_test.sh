@@ -2,7 +2,9 @@
 # Runs one script test inside the real host, with a data home of its own.
 #   run_script_test.sh <quillomar> <framework script dir> <prelude.js> <test.js>
 # The test becomes main.js of a temporary game whose boot script ends with the
-# prelude; files under <test>.files/ are copied into the game folder.
+# prelude, then the globals of the test peers (HTTP, CLOSED, ...: each
+# <name>.js in $QUILLOMAR_TEST_PEERS, which the peers fixture writes); files
+# under <test>.files/ are copied into the game folder.
 # Directives in the test file:
 #   // expect-stderr: TEXT   standard error must contain TEXT (else it must be empty)
 #   // expect-stdout: TEXT   standard output must contain TEXT; consecutive
@@ -12,6 +14,8 @@
 #                            be running after it has started
 #   // expect-exit: N        the host's exit status (else it must be 0)
 #   // reads-pixels          CTest also runs it without a display (offscreen)
+#   // gc-each-frame         the host runs a minor and a shrinking collection
+#                            at every frame (QUILLOMAR_TEST_GC_EACH_FRAME)
 set -u
 bin=$1 framework=$2 prelude=$3 test_file=$4
 game=$(mktemp -d)
@@ -25,7 +29,13 @@ trap cleanup EXIT
 
 mkdir -p "$game/script"
 cp "$framework/jsb_prepare.js" "$game/script/"
-cat "$framework/jsb_boot.js" "$prelude" > "$game/script/jsb_boot.js"
+peer_globals=()
+if [ -n "${QUILLOMAR_TEST_PEERS:-}" ]; then
+    for file in "$QUILLOMAR_TEST_PEERS"/*.js; do
+        [ -e "$file" ] && peer_globals+=("$file")
+    done
+fi
+cat "$framework/jsb_boot.js" "$prelude" "${peer_globals[@]}" > "$game/script/jsb_boot.js"
 cp "$test_file" "$game/main.js"
 extra=${test_file%.js}.files
 [ -d "$extra" ] && cp -r "$extra/." "$game/"
@@ -33,8 +43,11 @@ extra=${test_file%.js}.files
 # A data home of its own: what the test writes (local storage, files under
 # the writable path) stays in its game folder, never in the user's.
 mkdir -p "$game/.data-home"
+gc_each_frame=
+grep -q '^// gc-each-frame' "$test_file" && gc_each_frame=1
 # Sound goes to OpenAL Soft's null output unless the caller picks a driver.
-(cd "$game" && XDG_DATA_HOME="$game/.data-home" ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null} exec "$bin" >"$out" 2>"$err") &
+(cd "$game" && XDG_DATA_HOME="$game/.data-home" ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null} \
+    QUILLOMAR_TEST_GC_EACH_FRAME=$gc_each_frame exec "$bin" >"$out" 2>"$err") &
 pid=$!
 
 closing='^[0-9]+ passed, [0-9]+ failed$'

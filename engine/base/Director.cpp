@@ -18,6 +18,7 @@
 #include "base/EventDispatcher.h"
 #include "base/Scheduler.h"
 #include "base/ScriptSupport.h"
+#include "network/HttpClient.h"
 #include "platform/Application.h"
 #include "platform/GLView.h"
 #include "platform/Image.h"
@@ -641,6 +642,8 @@ void Director::reset() {
     _scheduler->unscheduleAll();
     // Image loads in flight answer callbacks of what is being reset.
     _textureCache->waitForQuit();
+    // So do HTTP requests in flight: cancelled, their worker joined.
+    network::HttpClient::destroyInstance();
     // Work queued from other threads belongs to what is being reset.
     _scheduler->removeAllFunctionsToBePerformedInCocosThread();
     _eventDispatcher->removeAllEventListeners();

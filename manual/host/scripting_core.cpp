@@ -35,6 +35,7 @@
 #include "host/script_context.h"
 #include "host/script_watchdog.h"
 #include "bridge/type_registry.h"
+#include "storage/LocalStorage.h"
 
 using namespace cocos2d;
 
@@ -243,6 +244,34 @@ struct JobEnvironment final : js::ScriptEnvironmentPreparer {
 };
 JobEnvironment jobEnvironment;
 
+// Test-only (QUILLOMAR_TEST_GC_EACH_FRAME set): a shrinking collection first
+// in every frame's tick. It empties the nursery (a minor collection) and then
+// compacts the heap, so whatever a binding keeps across frames has moved by
+// the time the frame reaches it.
+class FrameCollector : public Ref {
+public:
+    void update(float) {
+        if (JSContext* cx = ScriptingCore::getInstance()->mainContext()) {
+            JS::PrepareForFullGC(cx);
+            JS::NonIncrementalGC(cx, JS::GCOptions::Shrink, JS::GCReason::API);
+        }
+    }
+};
+FrameCollector* frameCollector = nullptr;
+
+void startFrameCollector() {
+    const char* flag = std::getenv("QUILLOMAR_TEST_GC_EACH_FRAME");
+    if (!flag || !*flag || frameCollector) return;
+    frameCollector = new FrameCollector();
+    Director::getInstance()->getScheduler()->scheduleUpdate(frameCollector, Scheduler::PRIORITY_SYSTEM, false);
+}
+
+void stopFrameCollector() {
+    if (!frameCollector) return;
+    if (Director* director = Director::getInstanceIfAlive()) director->getScheduler()->unscheduleUpdate(frameCollector);
+    safeRelease(frameCollector);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -331,6 +360,7 @@ void ScriptingCore::destroyContext() {
     if (!_cx) return;
     // First: it asks the context for interrupts.
     _watchdog.reset();
+    stopFrameCollector();
     // Every root and every pointer into the heap goes before the context.
     removeAllProxies(_cx);
     releaseScriptRoots();
@@ -390,9 +420,12 @@ void ScriptingCore::createRuntimeAndGlobal() {
         // A callback cannot report failure; whatever it left pending goes out.
         reportPendingException(_cx);
     }
+    startFrameCollector();
 }
 
 void ScriptingCore::shutdownRuntime() {
+    // The store opens again with the next runtime's registration.
+    localStorageFree();
     destroyContext();
     JSTypeRegistry::clear();
     registrationCallbacks.clear();
