@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "2d/Director.h"
 #include "ScriptingCore.h"
-#include "base/Director.h"
-#include "bench_util.h"
 #include "bench_script.h"
+#include "bench_util.h"
 #include "cocos2d_specifics.h"
 #include "jsb_cocos2dx_auto.h"
 #include "platform/GLViewImpl.h"

@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "ScriptingCore.h"
+#include "2d/Director.h"
 #include "2d/Node.h"
 #include "2d/Scene.h"
-#include "base/Director.h"
+#include "ScriptingCore.h"
 #include "bench_script.h"
 #include "bench_util.h"
 #include "platform/Image.h"

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "2d/Director.h"
+#include "2d/EventDispatcher.h"
 #include "ScriptingCore.h"
-#include "base/Director.h"
-#include "base/EventDispatcher.h"
 #include "base/EventListenerTouch.h"
 #include "base/Scheduler.h"
 

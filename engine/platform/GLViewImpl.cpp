@@ -10,13 +10,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "2d/Director.h"
+#include "2d/EventDispatcher.h"
 #include "base/Console.h"
-#include "base/Director.h"
-#include "base/EventDispatcher.h"
 #include "base/EventKeyboard.h"
-#include "base/IMEDispatcher.h"
 #include "base/Touch.h"
 #include "platform/Application.h"
+#include "platform/IMEDispatcher.h"
 #include "renderer/GLStateCache.h"
 
 namespace cocos2d {

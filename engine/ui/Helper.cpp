@@ -1,7 +1,7 @@
 #include "ui/Helper.h"
 
+#include "2d/Director.h"
 #include "2d/Node.h"
-#include "base/Director.h"
 #include "base/UTF8Bytes.h"
 #include "platform/GLView.h"
 #include "ui/LayoutComponent.h"

@@ -8,12 +8,12 @@
 #include <cstring>
 #include <string>
 
+#include "2d/Director.h"
 #include "2d/Label.h"
 #include "2d/TextFieldTTF.h"
-#include "base/Director.h"
-#include "base/IMEDispatcher.h"
 #include "game_fixture.h"
 #include "platform/GLViewImpl.h"
+#include "platform/IMEDispatcher.h"
 #include "renderer/Texture2D.h"
 #include "ui/Helper.h"
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <thread>
 
-#include "base/Director.h"
+#include "2d/Director.h"
 #include "game_fixture.h"
 #include "image_files.h"
 #include "platform/Image.h"

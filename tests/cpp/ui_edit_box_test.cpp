@@ -6,15 +6,15 @@
 #include <functional>
 #include <string>
 
-#include "base/IMEDispatcher.h"
 #include "base/Touch.h"
 #include "cocos2d.h"
 #include "game_fixture.h"
 #include "image_files.h"
 #include "js_function_wrapper.h"
-#include "ui/jsb_cocos2dx_ui_manual.h"
+#include "platform/IMEDispatcher.h"
 #include "script_holder.h"
 #include "ui/CocosGUI.h"
+#include "ui/jsb_cocos2dx_ui_manual.h"
 
 using namespace cocos2d;
 

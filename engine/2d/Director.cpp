@@ -1,4 +1,4 @@
-#include "base/Director.h"
+#include "2d/Director.h"
 
 #include <GL/glew.h>
 
@@ -6,19 +6,19 @@
 #include <chrono>
 
 #include "2d/AnimationCache.h"
+#include "2d/EventDispatcher.h"
 #include "2d/Scene.h"
 #include "2d/SpriteFrameCache.h"
 #include "2d/Transition.h"
 #include "actions/ActionManager.h"
 #include "base/AutoreleasePool.h"
 #include "base/Console.h"
-#include "base/Configuration.h"
-#include "base/EventDispatcher.h"
 #include "base/Scheduler.h"
 #include "base/ScriptSupport.h"
 #include "platform/Application.h"
 #include "platform/GLView.h"
 #include "platform/Image.h"
+#include "renderer/Configuration.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/Renderer.h"
@@ -29,7 +29,10 @@ namespace cocos2d {
 static Director* s_director = nullptr;
 
 Director* Director::getInstance() {
-    if (!s_director) s_director = new Director();
+    if (!s_director) {
+        s_director = new Director();
+        setCurrent(s_director);
+    }
     return s_director;
 }
 
@@ -57,7 +60,10 @@ Director::~Director() {
     safeRelease(_actionManager);
     safeRelease(_scheduler);
     safeRelease(_openGLView);
-    if (s_director == this) s_director = nullptr;
+    if (s_director == this) {
+        s_director = nullptr;
+        setCurrent(nullptr);
+    }
 }
 
 bool Director::init() {
