@@ -7,7 +7,7 @@ packages=(
     build-essential cmake pkg-config ccache python3-minimal
     libmozjs-102-dev
     libglfw3-dev libglew-dev libgl1-mesa-dev libgl1-mesa-dri libegl-dev libegl-mesa0
-    libexpat1-dev libre2-dev zlib1g-dev
+    libexpat1-dev libre2-dev zlib1g-dev libutfcpp-dev
     libpng-dev libjpeg-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
     libopenal-dev libsndfile1-dev
     libgtest-dev
