@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "bench_script.h"
-#include "js_manual_conversions.h"
+#include "binder/conversions.h"
 
 namespace {
 

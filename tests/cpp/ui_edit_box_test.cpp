@@ -7,12 +7,11 @@
 #include <string>
 
 #include "base/Touch.h"
+#include "bridge/function_wrapper.h"
 #include "cocos2d.h"
 #include "game_fixture.h"
+#include "host/script_holder.h"
 #include "image_files.h"
-#include "js_function_wrapper.h"
-#include "platform/IMEDispatcher.h"
-#include "script_holder.h"
 #include "ui/CocosGUI.h"
 #include "ui/jsb_cocos2dx_ui_manual.h"
 

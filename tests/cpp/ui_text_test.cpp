@@ -10,7 +10,7 @@
 #include "cocos2d.h"
 #include "game_fixture.h"
 #include "image_files.h"
-#include "object_bridge.h"
+#include "bridge/object_bridge.h"
 #include "platform/GLViewImpl.h"
 #include "platform/IMEDispatcher.h"
 #include "ui/CocosGUI.h"
