@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "2d/Director.h"
 #include "actions/ActionCatmullRom.h"
 #include "base/ColorBytes.h"
 #include "base/Console.h"
-#include "base/Director.h"
 #include "renderer/GLProgram.h"
 
 namespace cocos2d {

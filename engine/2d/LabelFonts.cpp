@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "2d/Director.h"
 #include "base/Console.h"
-#include "base/Director.h"
 #include "base/Value.h"
 #include "platform/FileUtils.h"
 #include "platform/TextRenderer.h"

@@ -13,18 +13,18 @@
 
 #include "2d/Component.h"
 #include "2d/ComponentContainer.h"
+#include "2d/Director.h"
+#include "2d/EventDispatcher.h"
 #include "2d/Scene.h"
 #include "actions/ActionManager.h"
 #include "base/Console.h"
-#include "base/Director.h"
-#include "base/EventDispatcher.h"
 #include "base/Scheduler.h"
 #include "base/ScriptSupport.h"
 #include "base/Touch.h"
 #include "physics/PhysicsBody.h"
 #include "renderer/GLProgram.h"
-#include "renderer/GLProgramState.h"
 #include "renderer/GLProgramCache.h"
+#include "renderer/GLProgramState.h"
 
 namespace cocos2d {
 

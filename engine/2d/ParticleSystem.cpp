@@ -5,10 +5,10 @@
 #include <new>
 #include <utility>
 
+#include "2d/Director.h"
 #include "2d/ParticleBatchNode.h"
 #include "base/ColorBytes.h"
 #include "base/Console.h"
-#include "base/Director.h"
 #include "math/MathBase.h"
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"

@@ -9,10 +9,10 @@
 #include <memory>
 #include <utility>
 
+#include "2d/Director.h"
 #include "2d/Sprite.h"
 #include "base/ColorBytes.h"
 #include "base/Console.h"
-#include "base/Director.h"
 #include "base/Scheduler.h"
 #include "platform/FileUtils.h"
 #include "renderer/GLStateCache.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "2d/Director.h"
 #include "2d/SpriteFrame.h"
 #include "base/Console.h"
-#include "base/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/Plist.h"
 #include "renderer/Texture2D.h"

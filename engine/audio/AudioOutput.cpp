@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "2d/Director.h"
 #include "base/Console.h"
-#include "base/Director.h"
 #include "base/Scheduler.h"
 #include "platform/FileUtils.h"
 

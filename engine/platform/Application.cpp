@@ -13,8 +13,8 @@
 #include <cstring>
 #include <thread>
 
+#include "2d/Director.h"
 #include "base/Console.h"
-#include "base/Director.h"
 #include "platform/GLView.h"
 
 namespace cocos2d {

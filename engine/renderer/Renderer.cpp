@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "base/Console.h"
-#include "base/Director.h"
+#include "base/DirectorProtocol.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/GLStateCache.h"
@@ -364,7 +364,7 @@ void Renderer::render() {
         return;
     }
     _rendering = true;
-    Director* director = Director::getInstanceIfAlive();
+    DirectorProtocol* director = DirectorProtocol::current();
     Mat4 projection = director ? director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION) : Mat4::IDENTITY;
     _ops.clear();
     _sortedIndices.clear();

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "2d/Director.h"
 #include "2d/Sprite.h"
 #include "2d/SpriteFrame.h"
 #include "2d/SpriteFrameCache.h"
 #include "base/Console.h"
 #include "base/ContentScale.h"
-#include "base/Director.h"
 #include "platform/FileUtils.h"
 #include "renderer/GLProgram.h"
 #include "renderer/Renderer.h"

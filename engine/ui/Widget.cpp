@@ -1,8 +1,8 @@
 #include "ui/Widget.h"
 
 #include "2d/ClippingNode.h"
-#include "base/Director.h"
-#include "base/EventDispatcher.h"
+#include "2d/Director.h"
+#include "2d/EventDispatcher.h"
 #include "base/EventFocus.h"
 #include "base/EventListenerTouch.h"
 #include "base/Touch.h"

@@ -204,67 +204,6 @@ int listenOnLoopback(unsigned short port) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// UTF-8 across receives
-
-void Utf8StreamDecoder::reset() {
-    _sequence.clear();
-    _needed = 0;
-    _lower = 0x80;
-    _upper = 0xBF;
-}
-
-void Utf8StreamDecoder::byte(unsigned char b, std::string& out) {
-    static const char kReplacement[] = "\xEF\xBF\xBD";
-    if (_needed == 0) {
-        if (b < 0x80) {
-            out += static_cast<char>(b);
-            return;
-        }
-        // Bounds of the second byte keep out overlong forms, surrogates and
-        // code points past U+10FFFF.
-        if (b >= 0xC2 && b <= 0xDF) {
-            _needed = 1;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            _needed = 2;
-            if (b == 0xE0) _lower = 0xA0;
-            if (b == 0xED) _upper = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            _needed = 3;
-            if (b == 0xF0) _lower = 0x90;
-            if (b == 0xF4) _upper = 0x8F;
-        } else {
-            out += kReplacement;
-            return;
-        }
-        _sequence = static_cast<char>(b);
-        return;
-    }
-    if (b < _lower || b > _upper) {
-        // The open sequence is cut short; this byte starts afresh.
-        out += kReplacement;
-        reset();
-        byte(b, out);
-        return;
-    }
-    _lower = 0x80;
-    _upper = 0xBF;
-    _sequence += static_cast<char>(b);
-    if (--_needed == 0) {
-        out += _sequence;
-        _sequence.clear();
-    }
-}
-
-void Utf8StreamDecoder::decode(const char* bytes, std::size_t length, std::string& out) {
-    for (std::size_t i = 0; i < length; ++i) byte(static_cast<unsigned char>(bytes[i]), out);
-}
-
-void Utf8StreamDecoder::finish(std::string& out) {
-    if (_needed > 0) out += "\xEF\xBF\xBD";
-    reset();
-}
-
-// ---------------------------------------------------------------------------
 // Server thread
 
 void debuggerServerThread(int listener) {

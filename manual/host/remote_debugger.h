@@ -16,24 +16,10 @@
 #include <string>
 #include <sys/types.h>
 
-// Turns a byte stream cut at arbitrary points into valid UTF-8: a sequence
-// cut by the end of one piece is completed by the next, and every byte that
-// cannot start or continue a sequence becomes U+FFFD.
-class Utf8StreamDecoder {
-public:
-    // Appends the complete characters of `bytes` to `out`.
-    void decode(const char* bytes, std::size_t length, std::string& out);
-    // The stream ended: a sequence still open becomes U+FFFD.
-    void finish(std::string& out);
+#include "base/UTF8.h"
 
-private:
-    void byte(unsigned char b, std::string& out);
-    void reset();
-
-    std::string _sequence;  // the open sequence's bytes so far
-    int _needed = 0;        // continuation bytes it still needs
-    unsigned char _lower = 0x80, _upper = 0xBF;  // bounds of its next byte
-};
+// What a client sends becomes well-formed UTF-8 across receives.
+using Utf8StreamDecoder = cocos2d::utf8::StreamDecoder;
 
 // The server thread: serves the clients of a socket listening on
 // 127.0.0.1 until accepting fails. Its first input to the script on every

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "2d/ClippingNode.h"
+#include "2d/Director.h"
 #include "2d/Grid.h"
 #include "2d/NodeGrid.h"
 #include "2d/ParallaxNode.h"
 #include "2d/ProtectedNode.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
 #include "base/ScriptSupport.h"
 #include "engine_fixture.h"
 #include "node_fakes.h"

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "base/Director.h"
-#include "base/EventDispatcher.h"
+#include "2d/Director.h"
+#include "2d/EventDispatcher.h"
 #include "base/Touch.h"
 #include "platform/FileUtils.h"
 

@@ -9,14 +9,14 @@
 #include <cstring>
 #include <string>
 
+#include "2d/Director.h"
 #include "2d/Label.h"
 #include "2d/TextFieldTTF.h"
-#include "base/Director.h"
-#include "base/IMEDispatcher.h"
 #include "base/AutoreleasePool.h"
 #include "game_fixture.h"
 #include "image_files.h"
 #include "platform/GLViewImpl.h"
+#include "platform/IMEDispatcher.h"
 #include "renderer/Texture2D.h"
 #include "platform/FileUtils.h"
 #include "renderer/TextureCache.h"

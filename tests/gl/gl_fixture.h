@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "2d/Director.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
 #include "platform/GLViewImpl.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"

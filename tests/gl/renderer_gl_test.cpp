@@ -17,6 +17,7 @@
 
 #include "2d/AtlasNode.h"
 #include "2d/ClippingNode.h"
+#include "2d/Director.h"
 #include "2d/Layer.h"
 #include "2d/ParticleBatchNode.h"
 #include "2d/ParticleSystemQuad.h"
@@ -25,7 +26,6 @@
 #include "2d/SpriteBatchNode.h"
 #include "2d/TMXLayer.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
 #include "platform/GLViewImpl.h"
 #include "platform/Image.h"
 #include "renderer/GLProgram.h"

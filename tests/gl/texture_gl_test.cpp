@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "base/Director.h"
+#include "2d/Director.h"
 #include "platform/GLViewImpl.h"
 #include "platform/Image.h"
 #include "renderer/Texture2D.h"

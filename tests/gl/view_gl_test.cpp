@@ -6,11 +6,11 @@
 
 #include <array>
 
+#include "2d/Director.h"
 #include "base/AutoreleasePool.h"
-#include "base/Configuration.h"
-#include "base/Director.h"
 #include "platform/GLViewImpl.h"
 #include "needs_gl.h"
+#include "renderer/Configuration.h"
 
 using namespace cocos2d;
 

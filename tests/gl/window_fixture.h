@@ -7,8 +7,8 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include "2d/Director.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
 #include "platform/GLViewImpl.h"
 #include "renderer/Renderer.h"
 #include "needs_gl.h"

@@ -1,4 +1,4 @@
-#include "base/Director.h"
+#include "2d/Director.h"
 
 #include <GL/glew.h>
 
@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "2d/AnimationCache.h"
+#include "2d/EventDispatcher.h"
 #include "2d/Label.h"
 #include "2d/Scene.h"
 #include "2d/SpriteFrameCache.h"
@@ -14,14 +15,13 @@
 #include "actions/ActionManager.h"
 #include "base/AutoreleasePool.h"
 #include "base/Console.h"
-#include "base/Configuration.h"
-#include "base/EventDispatcher.h"
 #include "base/Scheduler.h"
 #include "base/ScriptSupport.h"
 #include "network/HttpClient.h"
 #include "platform/Application.h"
 #include "platform/GLView.h"
 #include "platform/Image.h"
+#include "renderer/Configuration.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/GLStateCache.h"
@@ -33,7 +33,10 @@ namespace cocos2d {
 static Director* s_director = nullptr;
 
 Director* Director::getInstance() {
-    if (!s_director) s_director = new Director();
+    if (!s_director) {
+        s_director = new Director();
+        setCurrent(s_director);
+    }
     return s_director;
 }
 
@@ -62,7 +65,10 @@ Director::~Director() {
     safeRelease(_actionManager);
     safeRelease(_scheduler);
     safeRelease(_openGLView);
-    if (s_director == this) s_director = nullptr;
+    if (s_director == this) {
+        s_director = nullptr;
+        setCurrent(nullptr);
+    }
 }
 
 bool Director::init() {

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/DirectorProtocol.h"
 #include "base/Ref.h"
+#include "base/Types.h"
 #include "base/Vector.h"
 #include "math/Geometry.h"
 
@@ -20,16 +22,10 @@ class Scene;
 class Scheduler;
 class TextureCache;
 
-// The director's three matrix stacks.
-enum class MATRIX_STACK_TYPE {
-    MATRIX_STACK_MODELVIEW,
-    MATRIX_STACK_PROJECTION,
-    MATRIX_STACK_TEXTURE,
-};
-
 // Owns the view and the per-frame services, keeps the stack of scenes and
-// runs one frame per mainLoop.
-class Director : public Ref {
+// runs one frame per mainLoop. The floors below the scene graph reach it as
+// the DirectorProtocol.
+class Director : public Ref, public DirectorProtocol {
 public:
     // How the window maps to the scene: orthographic, perspective from the
     // z eye, or as the game loads it itself.
@@ -57,7 +53,7 @@ public:
     // window size and projection follow.
     void viewResized();
 
-    float getAnimationInterval() const { return _animationInterval; }
+    float getAnimationInterval() const override { return _animationInterval; }
     void setAnimationInterval(float interval);
     void startAnimation();
     void stopAnimation();
@@ -111,13 +107,13 @@ public:
     Size getWinSizeInPixels() const;
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
-    float getContentScaleFactor() const { return _contentScaleFactor; }
+    float getContentScaleFactor() const override { return _contentScaleFactor; }
     void setContentScaleFactor(float scaleFactor);
 
     // Between window (origin top-left) and GL (origin bottom-left)
     // coordinates of the z = 0 plane, through the current projection.
-    Vec2 convertToGL(const Vec2& uiPoint);
-    Vec2 convertToUI(const Vec2& glPoint);
+    Vec2 convertToGL(const Vec2& uiPoint) override;
+    Vec2 convertToUI(const Vec2& glPoint) override;
 
     // The matrix stacks. Each always holds at least one matrix: popping the
     // last one is refused. Unknown stack types are ignored.
@@ -127,7 +123,7 @@ public:
     void loadMatrix(MATRIX_STACK_TYPE type, const Mat4& matrix);
     void multiplyMatrix(MATRIX_STACK_TYPE type, const Mat4& matrix);
     // The identity for an unknown type.
-    const Mat4& getMatrix(MATRIX_STACK_TYPE type) const;
+    const Mat4& getMatrix(MATRIX_STACK_TYPE type) const override;
     // One identity matrix on each stack.
     void resetMatrixStack();
 
@@ -160,7 +156,7 @@ public:
     void purgeCachedData();
 
     // The services; the setters refuse null, since the engine relies on them.
-    Scheduler* getScheduler() const { return _scheduler; }
+    Scheduler* getScheduler() const override { return _scheduler; }
     void setScheduler(Scheduler* scheduler);
     ActionManager* getActionManager() const { return _actionManager; }
     void setActionManager(ActionManager* actionManager);
@@ -179,7 +175,7 @@ public:
 
     void setClearColor(const Color4F& color) { _clearColor = color; }
     const Color4F& getClearColor() const { return _clearColor; }
-    unsigned int getTotalFrames() const { return _totalFrames; }
+    unsigned int getTotalFrames() const override { return _totalFrames; }
     float getDeltaTime() const { return _deltaTime; }
 
 private:
