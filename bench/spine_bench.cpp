@@ -11,7 +11,7 @@
 
 #include "2d/Node.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
+#include "2d/Director.h"
 #include "bench_util.h"
 #include "spine/SkeletonAnimation.h"
 

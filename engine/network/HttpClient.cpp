@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "base/Director.h"
+#include "2d/Director.h"
 #include "base/Scheduler.h"
 
 namespace cocos2d::network {

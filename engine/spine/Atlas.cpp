@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "base/Console.h"
-#include "base/Director.h"
+#include "2d/Director.h"
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"

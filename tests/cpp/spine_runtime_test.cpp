@@ -652,10 +652,12 @@ TEST_F(SpineTest, MalformedFilesFailToLoadWithALogLine) {
         const char* name;
         const char* text;
         const char* says;
+        // The texture cache names an image it cannot load itself.
+        int lines = 1;
     };
     const AtlasCase atlases[] = {
         {"a region before any page", "region a 0 0 1 1\n", ":1: a region before any page"},
-        {"a missing page image", "page nope.png\n", ":1: page image does not load: nope.png"},
+        {"a missing page image", "page nope.png\n", ":1: page image does not load: nope.png", 2},
         {"a region off its page", "page walker.png\nregion a 10 10 8 8\n", ":2: region a leaves its page"},
         {"a region of no size", "page walker.png\nregion a 0 0 0 4\n", "not a size in whole pixels"},
         {"a negative place", "page walker.png\nregion a -1 0 4 4\n", "not a size in whole pixels"},
@@ -671,7 +673,7 @@ TEST_F(SpineTest, MalformedFilesFailToLoadWithALogLine) {
         std::shared_ptr<Atlas> atlas = Atlas::createFromText(c.text, kFixtures + "test.atlas");
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(atlas, nullptr);
-        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), c.lines) << out;
         EXPECT_NE(out.find(c.says), std::string::npos) << out;
     }
     // Comments, blank lines and a page name with a space around it read.
