@@ -249,18 +249,23 @@ void bufferSubData(GLenum target, GLint offset, Bytes data) {
     callGL<F>(target, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(data.size), data.data);
 }
 
+// The images come from or go to the view. With a pixel unpack (pack) buffer
+// bound GL would take the view's address for an offset into that buffer.
+inline bool imageFromView() { return !bufferBound(GL_PIXEL_UNPACK_BUFFER_BINDING); }
+inline bool imageToView() { return !bufferBound(GL_PIXEL_PACK_BUFFER_BINDING); }
+
 // GL reads imageSize bytes.
 template <auto F>
 Reach compressedTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLsizei width, GLsizei height,
                            GLint border, GLsizei imageSize, Bytes data) {
-    if (!holds(data, times(imageSize, 1))) return Reach::Beyond;
+    if (!holds(data, times(imageSize, 1)) || !imageFromView()) return Reach::Beyond;
     callGL<F>(target, level, internalFormat, width, height, border, imageSize, data.data);
     return Reach::Within;
 }
 template <auto F>
 Reach compressedTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height,
                               GLenum format, GLsizei imageSize, Bytes data) {
-    if (!holds(data, times(imageSize, 1))) return Reach::Beyond;
+    if (!holds(data, times(imageSize, 1)) || !imageFromView()) return Reach::Beyond;
     callGL<F>(target, level, x, y, width, height, format, imageSize, data.data);
     return Reach::Within;
 }
@@ -277,21 +282,23 @@ Reach drawElements(GLenum mode, GLsizei count, GLenum type, Bytes indices) {
 
 template <auto F>
 Reach readPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, Bytes pixels) {
-    if (!holds(pixels, imageBytes(Transfer::Pack, width, height, format, type))) return Reach::Beyond;
+    if (!holds(pixels, imageBytes(Transfer::Pack, width, height, format, type)) || !imageToView()) return Reach::Beyond;
     callGL<F>(x, y, width, height, format, type, pixels.data);
     return Reach::Within;
 }
 template <auto F>
 Reach texImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
                  GLenum format, GLenum type, Bytes pixels) {
-    if (!holds(pixels, imageBytes(Transfer::Unpack, width, height, format, type))) return Reach::Beyond;
+    if (!holds(pixels, imageBytes(Transfer::Unpack, width, height, format, type)) || !imageFromView())
+        return Reach::Beyond;
     callGL<F>(target, level, internalFormat, width, height, border, format, type, pixels.data);
     return Reach::Within;
 }
 template <auto F>
 Reach texSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height, GLenum format,
                     GLenum type, Bytes pixels) {
-    if (!holds(pixels, imageBytes(Transfer::Unpack, width, height, format, type))) return Reach::Beyond;
+    if (!holds(pixels, imageBytes(Transfer::Unpack, width, height, format, type)) || !imageFromView())
+        return Reach::Beyond;
     callGL<F>(target, level, x, y, width, height, format, type, pixels.data);
     return Reach::Within;
 }

@@ -170,6 +170,38 @@ TEST_F(ScriptGLFunctionsGL, ImagesFollowTheUnpackAlignment) {
     glDeleteTextures(1, &texture);
 }
 
+// With a pixel buffer bound GL takes the image pointer for an offset into
+// it: the view's address would be one, far past the buffer's end.
+TEST_F(ScriptGLFunctionsGL, ImagesNeverGoThroughABoundPixelBuffer) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    eval("var t = " + std::to_string(texture) + "; gl._bindTexture(0x0DE1, t);"
+         "gl._texImage2D(0x0DE1, 0, 0x1908, 4, 4, 0, 0x1908, 0x1401, new Uint8Array(64));");
+    const struct {
+        const char* target;
+        const char* call;
+    } cases[] = {
+        {"0x88EB", "gl.readPixels(0, 0, 1, 1, 0x1908, 0x1401, new Uint8Array(4))"},
+        {"0x88EC", "gl._texImage2D(0x0DE1, 0, 0x1908, 1, 1, 0, 0x1908, 0x1401, new Uint8Array(4))"},
+        {"0x88EC", "gl._texSubImage2D(0x0DE1, 0, 0, 0, 1, 1, 0x1908, 0x1401, new Uint8Array(4))"},
+        {"0x88EC", "gl.compressedTexImage2D(0x0DE1, 0, 0x83F0, 4, 4, 0, 8, new Uint8Array(8))"},
+        {"0x88EC", "gl.compressedTexSubImage2D(0x0DE1, 0, 0, 0, 4, 4, 0x83F0, 8, new Uint8Array(8))"},
+    };
+    for (const auto& c : cases) {
+        eval(std::string("gl._bindBuffer(") + c.target + ", buffer); gl.bufferData(" + c.target +
+             ", new Uint8Array(64), STATIC_DRAW);");
+        EXPECT_EQ(eval(c.call), "<exception: Error: Error processing arguments>") << c.call;
+        eval(std::string("gl._bindBuffer(") + c.target + ", 0);");
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.call;
+    }
+    // Unbound, the same calls reach GL.
+    EXPECT_EQ(eval(cases[0].call), "undefined");
+    EXPECT_EQ(eval(cases[2].call), "undefined");
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &texture);
+}
+
 // A script draws a triangle covering the window with its own buffer, program
 // and uniform, from an array and from indices in a view, and reads it back.
 TEST_F(ScriptGLFunctionsGL, AScriptDraws) {
