@@ -43,11 +43,11 @@ TEST_F(HostTest, ExistingNamespaceKeepsItsContents) {
     EXPECT_EQ(eval("cc.kept + ',' + typeof cc.Node"), "1,function");
 }
 
-// Local storage and Chipmunk make `sys` and `cp` afresh; every other module
-// adds to the namespace the start-up scripts may have made.
+// Local storage, Chipmunk and OpenGL make `sys`, `cp` and `gl` afresh; every
+// other module adds to the namespace the start-up scripts may have made.
 TEST_F(HostTest, NamespacesMadeBeforeRegistrationAreKeptOrMadeAfresh) {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"sys", false}, {"cp", false}, {"ccui", true}, {"ccs", true}, {"sp", true}, {"jsb", true}, {"gl", true}};
+        {"sys", false}, {"cp", false}, {"ccui", true}, {"ccs", true}, {"sp", true}, {"jsb", true}, {"gl", false}};
     std::string prepare = "var cc = {};";
     for (const auto& [name, kept] : cases) prepare += "var " + name + " = {mark: 1};";
     game.write("script/jsb_prepare.js", prepare);
