@@ -416,6 +416,104 @@ TEST_P(ChipmunkClassTest, ArbitersGiveTheirBodiesAndShapesInTheirOwnOrder) {
     EXPECT_EQ(c_pointer_table_size(), wrappers);
 }
 
+// The wrapper pattern over each conversion by C type, on rows of this test
+// put on the classes' prototypes (the classes' own rows come with their
+// methods).
+constexpr char kRowSource[] = "rows_test";
+
+bool shapeActive(const cpShape* shape) { return cp62::cpShapeActive(shape); }
+
+struct BodyRows : cpb::Table<jsb::Name{"JSB_cpBody", kRowSource}> {
+    static constexpr JSFunctionSpec methods[] = {
+        CP_METHOD(getPos, cpBodyGetPos),   CP_METHOD(setPos, cpBodySetPos),
+        CP_METHOD(getMass, cpBodyGetMass), CP_METHOD(setMass, cpBodySetMass),
+        CP_METHOD(getSpace, cpBodyGetSpace), JS_FS_END,
+    };
+};
+struct ShapeRows : cpb::Table<jsb::Name{"JSB_cpShape", kRowSource}> {
+    static constexpr JSFunctionSpec methods[] = {
+        CP_METHOD(getSensor, cpShapeGetSensor),
+        CP_METHOD(setSensor, cpShapeSetSensor),
+        CP_ADAPTER(active, shapeActive),
+        CP_METHOD(getCollisionType, cpShapeGetCollisionType),
+        CP_METHOD(setCollisionType, cpShapeSetCollisionType),
+        CP_METHOD(getLayers, cpShapeGetLayers),
+        CP_METHOD(setLayers, cpShapeSetLayers),
+        CP_METHOD(getBB, cpShapeGetBB),
+        CP_METHOD(getBody, cpShapeGetBody),
+        JS_FS_END,
+    };
+};
+struct SpaceRows : cpb::Table<jsb::Name{"JSB_cpSpace", kRowSource}> {
+    static constexpr JSFunctionSpec methods[] = {
+        CP_METHOD(addBody, cpSpaceAddBody),
+        CP_METHOD(addShape, cpSpaceAddShape),
+        CP_METHOD(pointQueryFirst, cpSpacePointQueryFirst),
+        JS_FS_END,
+    };
+};
+
+TEST_P(ChipmunkClassTest, WrappersConvertByCType) {
+    for (auto [c, methods] : {std::pair{CPClass::Body, BodyRows::methods}, std::pair{CPClass::Shape, ShapeRows::methods},
+                              std::pair{CPClass::Space, SpaceRows::methods}}) {
+        JS::RootedObject proto(cx(), cpClassRecord(c)->prototype);
+        ASSERT_TRUE(JS_DefineFunctions(cx(), proto, methods));
+    }
+    run("var space = new cp.Space(), body = new cp.Body(2, 1), shape = new cp.CircleShape(body, 1, v0)");
+    disturb();
+    const struct {
+        const char* expression;
+        const char* result;
+    } cases[] = {
+        // numbers and vectors
+        {"body.getMass()", "2"},
+        {"body.setMass('4'); body.getMass()", "4"},
+        {"body.setPos({x: 3, y: '4'}); var p = body.getPos(); p.x + ',' + p.y", "3,4"},
+        // booleans as 0 and 1; active alone true or false
+        {"shape.getSensor()", "0"},
+        {"shape.setSensor(1); shape.getSensor() + ':' + shape.active()", "1:false"},
+        {"shape.setSensor('x')", "<exception: Error: Error processing arguments>"},
+        {"shape.setSensor(0); shape.getSensor()", "0"},
+        // unsigned numbers
+        {"shape.setCollisionType(-1); shape.getCollisionType()", "4294967295"},
+        {"shape.setLayers(2147483648); shape.getLayers()", "2147483648"},
+        // objects: the paired object, a borrowed one of the base class, or null
+        {"body.getSpace()", "null"},
+        {"space.addBody(body) === body && body.getSpace() === space && body.getSpace() === space", "true"},
+        {"space.addShape(shape) === shape && shape.getBody() === body && shape.active()", "true"},
+        {"var bb = shape.getBB(); [bb.l, bb.b, bb.r, bb.t].join()", "2,3,4,5"},
+        {"space.pointQueryFirst({x: 3, y: 4}, 0xffffffff, 0) === shape", "true"},
+        {"space.pointQueryFirst({x: 30, y: 4}, 0xffffffff, 0)", "null"},
+        // counts, `this` and arguments
+        {"body.getMass(1)", "<exception: Error: Invalid number of arguments>"},
+        {"body.setPos()", "<exception: Error: Invalid number of arguments>"},
+        {"cp.Body.prototype.getMass.call({})", "<exception: Error: Invalid private object>"},
+        {"cp.Body.prototype.getMass.call(shape)", "<exception: Error: Invalid private object>"},
+        {"cp.Body.prototype.getMass.call(cp.Body.prototype)", "<exception: Error: Invalid private object>"},
+        {"body.setPos(null)", "<exception: Error: Not a valid JS object>"},
+        {"space.pointQueryFirst({x: 0, y: 0}, NaN, 0)", "<exception: Error: Error processing arguments>"},
+        {"space.addBody(shape)", "<exception: Error: Error converting jsval to object>"},
+        // a precondition Chipmunk would stop the process on
+        {"body.setMass(0)", "<exception: Error: Error processing arguments>"},
+        {"space.addBody(body)", "<exception: Error: Error processing arguments>"},
+        // `this` freed by a later argument's conversion
+        {"var doomed = new cp.Body(1, 1); doomed.setPos({get x() { free(doomed); return 0; }, y: 0})",
+         "<exception: Error: Invalid private object>"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(eval(c.expression), c.result) << c.expression;
+        std::string logged = testing::internal::GetCapturedStdout();
+        if (std::string(c.result).starts_with("<exception"))
+            EXPECT_NE(logged.find("File rows_test: Line: "), std::string::npos) << c.expression << "\n" << logged;
+    }
+    EXPECT_EQ(eval("body.getMass()"), "4") << "refused calls change nothing";
+    run("space = body = shape = doomed = null");
+    collect();
+    EXPECT_EQ(cpHandles::size(), handles);
+    EXPECT_EQ(c_pointer_table_size(), wrappers);
+}
+
 // Data of a body that outlives the runtime goes with the runtime.
 TEST_F(HostTest, UserDataGoesWithTheRuntime) {
     launch();
