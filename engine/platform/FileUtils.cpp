@@ -1,6 +1,7 @@
 #include "platform/FileUtils.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -90,11 +91,18 @@ FileUtils* FileUtils::getInstance() {
 
 void FileUtils::destroyInstance() { setDelegate(nullptr); }
 
+namespace {
+std::atomic<unsigned long> s_lookupGeneration{0};
+}  // namespace
+
+unsigned long FileUtils::lookupGeneration() { return s_lookupGeneration.load(std::memory_order_relaxed); }
+
 void FileUtils::setDelegate(FileUtils* delegate) {
     // Freeing the old one first would free the very object being installed.
     if (delegate == s_instance) return;
     FileUtils* dropped = s_instance;
     s_instance = delegate;
+    ++s_lookupGeneration;
     delete dropped;
 }
 
@@ -131,6 +139,7 @@ std::vector<std::string> FileUtils::searchRoots() const {
 void FileUtils::forgetFound() const {
     _found.clear();
     _foundRoot.clear();
+    ++s_lookupGeneration;
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
@@ -145,7 +154,7 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     // The working directory may have changed since the names were found.
     const std::string root = effectiveRoot();
     if (root != _foundRoot) {
-        _found.clear();
+        forgetFound();
         _foundRoot = root;
     }
     if (auto it = _found.find(filename); it != _found.end()) {
