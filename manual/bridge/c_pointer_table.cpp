@@ -14,7 +14,6 @@ namespace {
 // Per pointer, its wrappers' proxies, the newest last.
 std::unordered_map<void*, std::vector<CPointerProxy*>> table;
 
-bool isCPointerObject(JSObject* obj) { return JS::GetClass(obj)->flags & JSCLASS_USERBIT2; }
 
 // Follows wrapping objects that moved; those being finalized drop out of the
 // look-ups here and out of the table in their finalizer.
@@ -30,8 +29,10 @@ void forgetFreed(const void* object, CPKind) { table.erase(const_cast<void*>(obj
 
 }  // namespace
 
+bool is_c_pointer_object(JSObject* obj) { return obj && (JS::GetClass(obj)->flags & JSCLASS_USERBIT2); }
+
 CPointerProxy* get_c_pointer_proxy(JSObject* obj) {
-    if (!obj || !isCPointerObject(obj)) return nullptr;
+    if (!is_c_pointer_object(obj)) return nullptr;
     return JS::GetMaybePtrFromReservedSlot<CPointerProxy>(obj, 0);
 }
 
@@ -81,8 +82,18 @@ std::size_t c_pointer_table_size() {
     return size;
 }
 
-JS::Value c_class_to_jsval(JSContext* cx, void* handle, JS::HandleObject proto, const JSClass* jsClass) {
-    if (!cpHandles::idOf(handle)) return JS::NullValue();
+JSObject* c_pointer_table_owner(void* handle) {
+    auto found = table.find(handle);
+    if (found == table.end()) return nullptr;
+    for (CPointerProxy* proxy : found->second)
+        if (proxy->flags == 0)
+            if (JSObject* obj = proxy->jsobj.get()) return obj;
+    return nullptr;
+}
+
+JS::Value c_class_to_jsval(JSContext* cx, void* handle, JS::HandleObject proto, const JSClass* jsClass,
+                           CPKinds kinds) {
+    if (!(cpKindBit(cpHandles::kindOf(handle)) & kinds)) return JS::NullValue();
     if (JSObject* existing = c_pointer_table_find(handle)) return JS::ObjectValue(*existing);
     JSObject* obj = JS_NewObjectWithGivenProto(cx, jsClass, proto);
     if (!obj) {

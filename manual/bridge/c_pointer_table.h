@@ -33,6 +33,8 @@ struct CPointerProxy {
     void* live(CPKinds kinds) const { return id && cpHandles::find(id, kinds) == handle ? handle : nullptr; }
 };
 
+// Whether `obj` is of a C-pointer class (and so may hold a proxy).
+bool is_c_pointer_object(JSObject* obj);
 // The proxy of an object of a C-pointer class, or null.
 CPointerProxy* get_c_pointer_proxy(JSObject* obj);
 // Gives `obj` a new proxy (replacing, not freeing, one it had).
@@ -47,11 +49,16 @@ void c_pointer_table_add(JSObject* obj, void* handle);
 // wrapping the same pointer is then found again.
 void c_pointer_table_remove(JSObject* obj);
 std::size_t c_pointer_table_size();
+// The live object that owns `handle` (its proxy's flags are 0), or null.
+// A C object has at most one owner: the object its constructor made.
+JSObject* c_pointer_table_owner(void* handle);
 
 // The JS object wrapping a Chipmunk object that has a handle: the one in the
 // table, else a new one (borrowing the C object) entered there. JS null for a
-// null pointer, a pointer without a handle, or when no object can be made.
-JS::Value c_class_to_jsval(JSContext* cx, void* handle, JS::HandleObject proto, const JSClass* jsClass);
+// null pointer, a pointer without a handle or one of none of `kinds`, or
+// when no object can be made.
+JS::Value c_class_to_jsval(JSContext* cx, void* handle, JS::HandleObject proto, const JSClass* jsClass,
+                           CPKinds kinds = kCPAnyKind);
 
 // The C pointer wrapped by an object of a C-pointer class (and its proxy).
 // The typed forms take only a live object of T's kinds; otherwise, and for

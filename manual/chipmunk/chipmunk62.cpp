@@ -379,6 +379,17 @@ void clearRefusal() { gRefusal = nullptr; }
 
 const char* takeRefusal() { return std::exchange(gRefusal, nullptr); }
 
+void (*freeCallObserver)(const void* object) = nullptr;
+
+namespace {
+void noteFreeCall(const void* object) {
+    if (freeCallObserver) freeCallObserver(object);
+}
+}  // namespace
+
+KeepRefusal::KeepRefusal() : _kept(gRefusal) {}
+KeepRefusal::~KeepRefusal() { gRefusal = _kept; }
+
 // --- library ---------------------------------------------------------------
 
 void cpInitChipmunk() {}
@@ -466,9 +477,12 @@ cpBody* cpBodyInit(cpBody* body, cpFloat m, cpFloat i) {
 
 cpBody* cpBodyInitStatic(cpBody* body) { return cp62::cpBodyInit(body, INFINITY, INFINITY); }
 
-void cpBodyDestroy(cpBody* body) { refused(!body, kNull); }
+void cpBodyDestroy(cpBody* body) {
+    if (!refused(!body, kNull)) cpHandles::markDestroyed(body);
+}
 
 void cpBodyFree(cpBody* body) {
+    noteFreeCall(body);
     if (refused(!body, kNull)) return;
     BodyExtra* x = extra(body);
     if (refused(x->ownerSpace != nullptr, "a space's own static body goes with its space") || x->released) return;
@@ -704,9 +718,12 @@ cpShape* cpBoxShapeNew2(cpBody* body, cpBB box) {
     return cpPolyShapeNew(body, 4, verts, ::cpvzero);
 }
 
-void cpShapeDestroy(cpShape* shape) { refused(!shape, kNull); }
+void cpShapeDestroy(cpShape* shape) {
+    if (!refused(!shape, kNull)) cpHandles::markDestroyed(shape);
+}
 
 void cpShapeFree(cpShape* shape) {
+    noteFreeCall(shape);
     if (refused(!shape, kNull)) return;
     ShapeExtra* x = extra(shape);
     if (x->released) return;
@@ -866,6 +883,7 @@ cpSegmentQueryInfo* segmentQueryInfoNew() {
     return info;
 }
 void segmentQueryInfoFree(cpSegmentQueryInfo* info) {
+    noteFreeCall(info);
     cpHandles::remove(info);
     delete info;
 }
@@ -875,6 +893,7 @@ cpNearestPointQueryInfo* nearestPointQueryInfoNew() {
     return info;
 }
 void nearestPointQueryInfoFree(cpNearestPointQueryInfo* info) {
+    noteFreeCall(info);
     cpHandles::remove(info);
     delete info;
 }
@@ -998,9 +1017,12 @@ cpConstraint* cpSlideJointNew(cpBody* a, cpBody* b, cpVect anchr1, cpVect anchr2
     return adoptConstraint(::cpSlideJointNew(a, b, anchr1, anchr2, min, max), CPKind::SlideJoint);
 }
 
-void cpConstraintDestroy(cpConstraint* constraint) { refused(!constraint, kNull); }
+void cpConstraintDestroy(cpConstraint* constraint) {
+    if (!refused(!constraint, kNull)) cpHandles::markDestroyed(constraint);
+}
 
 void cpConstraintFree(cpConstraint* constraint) {
+    noteFreeCall(constraint);
     if (refused(!constraint, kNull)) return;
     ConstraintExtra* x = extra(constraint);
     if (x->released) return;
@@ -1122,9 +1144,12 @@ cpSpace* cpSpaceInit(cpSpace* space) {
     return space;
 }
 
-void cpSpaceDestroy(cpSpace* space) { badSpace(space); }
+void cpSpaceDestroy(cpSpace* space) {
+    if (!badSpace(space)) cpHandles::markDestroyed(space);
+}
 
 void cpSpaceFree(cpSpace* space) {
+    noteFreeCall(space);
     if (badSpaceToRebuild(space)) return;
     SpaceExtra* x = extra(space);
     if (x->released) return;

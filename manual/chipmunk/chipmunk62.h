@@ -78,6 +78,24 @@ struct cpSplittingPlane {
 void clearRefusal();
 // The reason the last call was refused, then cleared; null when none was.
 const char* takeRefusal();
+// Leaves the refusal as it found it, whatever the calls in its scope refuse:
+// for calls made in the middle of another (a finalizer's free during a
+// collection).
+class KeepRefusal {
+public:
+    KeepRefusal();
+    ~KeepRefusal();
+    KeepRefusal(const KeepRefusal&) = delete;
+    KeepRefusal& operator=(const KeepRefusal&) = delete;
+
+private:
+    const char* _kept;
+};
+
+// Told of every call of a free function (cpBodyFree, cpShapeFree,
+// cpConstraintFree, cpSpaceFree and the query records'), with its object,
+// before anything is checked: tests count them. None by default.
+extern void (*freeCallObserver)(const void* object);
 
 // --- library ---------------------------------------------------------------
 
@@ -162,7 +180,9 @@ cpBody* cpBodyNew(cpFloat m, cpFloat i);
 cpBody* cpBodyNewStatic();
 cpBody* cpBodyInit(cpBody* body, cpFloat m, cpFloat i);
 cpBody* cpBodyInitStatic(cpBody* body);
-// Nothing to release before the body itself goes: it stays usable.
+// Releases nothing (the memory goes with the free call) but marks the body
+// destroyed (cpHandles::isDestroyed): the bindings refuse it from then on,
+// as 6.2 could not use it any more.
 void cpBodyDestroy(cpBody* body);
 void cpBodyFree(cpBody* body);
 
@@ -236,7 +256,9 @@ cpShape* cpSegmentShapeNew(cpBody* body, cpVect a, cpVect b, cpFloat radius);
 cpShape* cpPolyShapeNew(cpBody* body, int numVerts, const cpVect* verts, cpVect offset);
 cpShape* cpBoxShapeNew(cpBody* body, cpFloat width, cpFloat height);
 cpShape* cpBoxShapeNew2(cpBody* body, cpBB box);
-// Nothing to release before the shape itself goes: it stays usable.
+// Releases nothing (the memory goes with the free call) but marks the shape
+// destroyed (cpHandles::isDestroyed): the bindings refuse it from then on,
+// as 6.2 could not use it any more.
 void cpShapeDestroy(cpShape* shape);
 void cpShapeFree(cpShape* shape);
 
@@ -346,7 +368,9 @@ cpConstraint* cpRatchetJointNew(cpBody* a, cpBody* b, cpFloat phase, cpFloat rat
 cpConstraint* cpRotaryLimitJointNew(cpBody* a, cpBody* b, cpFloat min, cpFloat max);
 cpConstraint* cpSimpleMotorNew(cpBody* a, cpBody* b, cpFloat rate);
 cpConstraint* cpSlideJointNew(cpBody* a, cpBody* b, cpVect anchr1, cpVect anchr2, cpFloat min, cpFloat max);
-// Nothing to release before the constraint itself goes: it stays usable.
+// Releases nothing (the memory goes with the free call) but marks the constraint
+// destroyed (cpHandles::isDestroyed): the bindings refuse it from then on,
+// as 6.2 could not use it any more.
 void cpConstraintDestroy(cpConstraint* constraint);
 void cpConstraintFree(cpConstraint* constraint);
 
@@ -425,7 +449,9 @@ cpSpace* cpSpaceNew();
 // Sets an empty space back to its state when new; refused while it holds
 // objects or steps.
 cpSpace* cpSpaceInit(cpSpace* space);
-// Nothing to release before the space itself goes: it stays usable.
+// Releases nothing (the memory goes with the free call) but marks the space
+// destroyed (cpHandles::isDestroyed): the bindings refuse it from then on,
+// as 6.2 could not use it any more.
 void cpSpaceDestroy(cpSpace* space);
 // Takes every object out of the space, then frees it; refused while the
 // space steps or is queried.

@@ -17,6 +17,7 @@ constexpr int32_t kPageSize = int32_t{1} << kPageBits;
 struct Slot {
     const void* object = nullptr;
     CPKind kind = CPKind::None;
+    bool destroyed = false;
 };
 
 struct Page {
@@ -61,7 +62,7 @@ int32_t add(const void* object, CPKind kind) {
     if (page >= r.pages.size()) r.pages.resize(page + 1);
     if (!r.pages[page]) r.pages[page] = std::make_unique<Page>();
     Page& p = *r.pages[page];
-    p.slots[id & (kPageSize - 1)] = {object, kind};
+    p.slots[id & (kPageSize - 1)] = {object, kind, false};
     ++p.live;
     entry->second = id;
     return id;
@@ -103,6 +104,15 @@ CPKind kindOf(const void* object) {
     int32_t id = idOf(object);
     if (!id) return CPKind::None;
     return registry().slot(id)->kind;
+}
+
+void markDestroyed(const void* object) {
+    if (int32_t id = idOf(object)) registry().slot(id)->destroyed = true;
+}
+
+bool isDestroyed(int32_t id) {
+    Slot* s = registry().slot(id);
+    return s && s->destroyed;
 }
 
 std::size_t size() { return registry().ids.size(); }

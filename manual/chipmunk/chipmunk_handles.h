@@ -117,6 +117,10 @@ T* find(int32_t id) {
 int32_t idOf(const void* object);
 // The kind of `object`, None when it has no id.
 CPKind kindOf(const void* object);
+// A destroyed object keeps its id until it is freed, but is no longer used:
+// whatever reaches it through a handle or a wrapper refuses it.
+void markDestroyed(const void* object);
+bool isDestroyed(int32_t id);
 std::size_t size();
 
 // Called after each removal with the object and the kind it had: whatever

@@ -1,8 +1,11 @@
 #include "js_bindings_chipmunk_registration.h"
 
+#include <js/Realm.h>
+
 #include <typeinfo>
 #include <utility>
 
+#include "chipmunk/js_bindings_chipmunk_manual.h"
 #include "cocos2d/cocos2d_specifics.h"
 
 namespace {
@@ -18,46 +21,17 @@ const std::type_info& keyOf(CPClass c, std::index_sequence<I...>) {
 }
 const std::type_info& keyOf(CPClass c) { return keyOf(c, std::make_index_sequence<kCPClassCount>()); }
 
-// One class of cp: its script name and its registration, which calls
-// initCPClass. A class joins here, in its place, once it is built.
-struct ClassRow {
-    CPClass cls;
-    const char* name;
-    void (*registerClass)(JSContext* cx, JS::HandleObject cp, const char* name);
-};
-
-constexpr ClassRow kClasses[] = {
-    {CPClass::Base, "Base", nullptr},
-    {CPClass::Constraint, "Constraint", nullptr},
-    {CPClass::GrooveJoint, "GrooveJoint", nullptr},
-    {CPClass::SimpleMotor, "SimpleMotor", nullptr},
-    {CPClass::PivotJoint, "PivotJoint", nullptr},
-    {CPClass::PinJoint, "PinJoint", nullptr},
-    {CPClass::SlideJoint, "SlideJoint", nullptr},
-    {CPClass::GearJoint, "GearJoint", nullptr},
-    {CPClass::DampedRotarySpring, "DampedRotarySpring", nullptr},
-    {CPClass::DampedSpring, "DampedSpring", nullptr},
-    {CPClass::RatchetJoint, "RatchetJoint", nullptr},
-    {CPClass::RotaryLimitJoint, "RotaryLimitJoint", nullptr},
-    {CPClass::Arbiter, "Arbiter", nullptr},
-    {CPClass::Space, "Space", nullptr},
-    {CPClass::Body, "Body", nullptr},
-    {CPClass::Shape, "Shape", nullptr},
-    {CPClass::CircleShape, "CircleShape", nullptr},
-    {CPClass::SegmentShape, "SegmentShape", nullptr},
-    {CPClass::PolyShape, "PolyShape", nullptr},
-    {CPClass::SegmentQueryInfo, "SegmentQueryInfo", nullptr},
-    {CPClass::NearestPointQueryInfo, "NearestPointQueryInfo", nullptr},
-    {CPClass::SplittingPlane, "SplittingPlane", nullptr},
-};
-static_assert(std::size(kClasses) == kCPClassCount);
-
+constexpr unsigned kFunctionFlags = JSPROP_ENUMERATE | JSPROP_PERMANENT;
 
 // The functions on cp, each enumerable and permanent: the flat natives in the
 // ASCII order of their C names
 // ("arbiterGetCount" ... "vunrotate"), then the hand-written ones
 // ("spaceAddCollisionHandler" ... "recenterPoly"). Each joins in its place.
 const JSFunctionSpec kFunctions[] = {
+    JS_FN("arbiterGetBodies", JSB_cpArbiterGetBodies, 1, kFunctionFlags),
+    JS_FN("arbiterGetShapes", JSB_cpArbiterGetShapes, 1, kFunctionFlags),
+    JS_FN("bodyGetUserData", JSB_cpBodyGetUserData, 1, kFunctionFlags),
+    JS_FN("bodySetUserData", JSB_cpBodySetUserData, 2, kFunctionFlags),
     JS_FS_END,
 };
 
@@ -76,27 +50,7 @@ void (*const kPhysicsNodes[])(JSContext* cx, JS::HandleObject cc) = {
 
 }  // namespace
 
-CPClass cpParentClass(CPClass c) {
-    switch (c) {
-        case CPClass::Base:
-        case CPClass::SegmentQueryInfo:
-        case CPClass::NearestPointQueryInfo:
-        case CPClass::SplittingPlane:
-            return c;
-        case CPClass::Arbiter:
-        case CPClass::Space:
-        case CPClass::Body:
-        case CPClass::Shape:
-        case CPClass::Constraint:
-            return CPClass::Base;
-        case CPClass::CircleShape:
-        case CPClass::SegmentShape:
-        case CPClass::PolyShape:
-            return CPClass::Shape;
-        default:
-            return CPClass::Constraint;
-    }
-}
+CPClass cpParentClass(CPClass c) { return cpClassRows()[static_cast<int>(c)].parent; }
 
 const JSTypeRecord* cpClassRecord(CPClass c) { return JSTypeRegistry::find(keyOf(c)); }
 
@@ -104,14 +58,15 @@ JSObject* initCPClass(JSContext* cx, JS::HandleObject cp, CPClass c, const char*
                       JSNative constructor, const JSPropertySpec* properties, const JSFunctionSpec* methods) {
     CPClass parent = cpParentClass(c);
     const JSTypeRecord* parentRecord = parent == c ? nullptr : cpClassRecord(parent);
-    JS::RootedObject parentProto(cx, parentRecord ? parentRecord->prototype.get() : nullptr);
+    JS::RootedObject parentProto(cx, parentRecord ? parentRecord->prototype.get() : JS::GetRealmObjectPrototype(cx));
+    if (!parentProto) return nullptr;
     JS::RootedObject proto(cx, JS_InitClass(cx, cp, parentProto, jsClass, constructor, 0, properties, methods,
                                             nullptr, nullptr));
     if (!proto) return nullptr;
     auto record = std::make_unique<JSTypeRecord>();
     record->jsClass = jsClass;
     record->prototype = proto;
-    record->parentPrototype = parentProto;
+    record->parentPrototype = parentRecord ? parentProto.get() : nullptr;
     record->parent = parentRecord;
     JSTypeRegistry::insertIfAbsent(keyOf(c), std::move(record));
     return proto;
@@ -121,8 +76,10 @@ void JSB_cp_registerAll(JSContext* cx, JS::HandleObject global) {
     JS::RootedObject cp(cx);
     createNamespaceObject(cx, global, "cp", &cp);
     if (!cp) return;
-    for (const ClassRow& row : kClasses)
-        if (row.registerClass) row.registerClass(cx, cp, row.name);
+    for (const CPClassRow& row : cpClassRows())
+        if (!initCPClass(cx, cp, row.cls, row.jsClass->name, row.jsClass, row.constructor, row.properties,
+                         row.methods))
+            JS_ClearPendingException(cx);
     if (!JS_DefineFunctions(cx, cp, kFunctions)) JS_ClearPendingException(cx);
     if (const JSTypeRecord* space = cpClassRecord(CPClass::Space)) {
         JS::RootedObject proto(cx, space->prototype);

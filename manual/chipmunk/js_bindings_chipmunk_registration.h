@@ -6,6 +6,8 @@
 
 #include <jsapi.h>
 
+#include <span>
+
 #include "bridge/type_registry.h"
 
 // The cp classes, in the order of their registration.
@@ -35,6 +37,22 @@ enum class CPClass : int {
 };
 constexpr int kCPClassCount = static_cast<int>(CPClass::SplittingPlane) + 1;
 
+// One cp class: the class it extends (itself for Base and the three
+// classes without a parent), its JS class (named as scripts see it, with its
+// finalizer), its constructor (null: `cp` holds the prototype itself) and its
+// method and property tables.
+struct CPClassRow {
+    CPClass cls;
+    CPClass parent;
+    const JSClass* jsClass;
+    JSNative constructor;
+    const JSFunctionSpec* methods;
+    const JSPropertySpec* properties;
+};
+// The cp classes in the order of their registration, one row per CPClass
+// (js_bindings_chipmunk_auto_classes.cpp).
+std::span<const CPClassRow> cpClassRows();
+
 // The class a cp class extends: Base for the five roots below it, Constraint
 // for the joints, Shape for the shape kinds; `c` itself for Base and the
 // three classes without a parent.
@@ -45,9 +63,9 @@ CPClass cpParentClass(CPClass c);
 // runtime; null until the class is registered.
 const JSTypeRecord* cpClassRecord(CPClass c);
 
-// Initialises a cp class on `cp` with its parent's prototype (none for the
-// classes without a parent) and enters its record. Returns the prototype,
-// null when the engine could not make the class.
+// Initialises a cp class on `cp` with its parent's prototype (the ordinary
+// object prototype for the classes without a parent) and enters its record.
+// Returns the prototype, null when the engine could not make the class.
 JSObject* initCPClass(JSContext* cx, JS::HandleObject cp, CPClass c, const char* name, const JSClass* jsClass,
                       JSNative constructor, const JSPropertySpec* properties, const JSFunctionSpec* methods);
 

@@ -27,6 +27,7 @@
 #include <unordered_map>
 
 #include "bridge/c_pointer_table.h"
+#include "chipmunk/js_bindings_chipmunk_manual.h"
 #include "cocos2d/cocos2d_specifics.h"
 #include "bridge/callback_holders.h"
 #include "binder/conversions.h"
@@ -374,6 +375,7 @@ void ScriptingCore::destroyContext() {
     JSTypeRegistry::clear();
     detachProxyTables(_cx);
     detachCPointerTable(_cx);
+    cpBindingsDetach(_cx);
     // Last: the steps above may still queue jobs, which go with the queue.
     _jobQueue->shutdown(_cx);
     JS_DestroyContext(_cx);
@@ -403,6 +405,7 @@ void ScriptingCore::createRuntimeAndGlobal() {
     JS_SetGlobalJitCompilerOption(_cx, JSJITCOMPILER_BASELINE_ENABLE, 1);
     attachProxyTables(_cx);
     attachCPointerTable(_cx);
+    cpBindingsAttach(_cx);
     _watchdog = std::make_unique<ScriptWatchdog>(*this);
 
     JSObject* global = newGlobalObject(_cx, false);

@@ -554,6 +554,39 @@ TEST_F(Chipmunk62, FreeingNeverLeavesADanglingPointer) {
     }
 }
 
+// Destroying marks an object (the bindings refuse it from then on) and
+// releases nothing; freeing it afterwards frees it once, taking the mark.
+TEST_F(Chipmunk62, DestroyMarksFreeFrees) {
+    static std::vector<const void*> calls;
+    calls.clear();
+    cp62::freeCallObserver = [](const void* object) { calls.push_back(object); };
+    cpSpace* space = cp62::cpSpaceNew();
+    cpBody* body = cp62::cpBodyNew(1, 1);
+    cpBody* other = cp62::cpBodyNew(1, 1);
+    cpShape* shape = cp62::cpCircleShapeNew(body, 1, cpvzero);
+    cpConstraint* joint = cp62::cpPinJointNew(body, other, cpvzero, cpv(1, 0));
+    const void* objects[] = {space, body, shape, joint};
+    cp62::cpSpaceDestroy(space);
+    cp62::cpBodyDestroy(body);
+    cp62::cpShapeDestroy(shape);
+    cp62::cpConstraintDestroy(joint);
+    for (const void* o : objects) EXPECT_TRUE(cpHandles::isDestroyed(cpHandles::idOf(o)));
+    EXPECT_FALSE(cpHandles::isDestroyed(cpHandles::idOf(other)));
+    EXPECT_FALSE(cpHandles::isDestroyed(0));
+    // Still usable by Chipmunk until freed.
+    cp62::cpSpaceAddBody(space, body);
+    cp62::cpSpaceStep(space, 1.0 / 60);
+    EXPECT_EQ(refusal(), "");
+    cp62::cpConstraintFree(joint);
+    cp62::cpShapeFree(shape);
+    cp62::cpBodyFree(body);
+    cp62::cpSpaceFree(space);
+    cp62::cpBodyFree(other);
+    cp62::freeCallObserver = nullptr;
+    EXPECT_EQ(calls, (std::vector<const void*>{joint, shape, body, space, other}));
+    EXPECT_EQ(refusal(), "");
+}
+
 TEST_F(Chipmunk62, QueriesTake62sArguments) {
     World w;
     cpShape* circle = w.circle(w.body(), 5);
