@@ -549,7 +549,10 @@ TEST_F(RemoteDebuggerTest, AClientThatNeverReadsIsDroppedWhileFramesGoOn) {
     ASSERT_TRUE(dropped);
     EXPECT_GE(waited, 4s) << "dropped before it had a few seconds to read";
     EXPECT_GT(frames, 100u);
-    EXPECT_LT(longest, 1s) << "a frame waited on the client";
+    // A frame that waited on the client would wait until it is dropped, five
+    // seconds in; a busy or sanitized machine can still take a second or more
+    // over a frame that moves 32 MiB.
+    EXPECT_LT(longest, 3s) << "a frame waited on the client";
     EXPECT_EQ(logged, "remote debugger: client dropped: it read nothing for five seconds\n");
 
     // Its connection is closed: what the sockets held, then the end.

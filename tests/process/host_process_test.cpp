@@ -385,7 +385,13 @@ TEST(ReadmePictureTest, IsWhatTheSampleDraws) {
         GameProcess run;
         const std::string frame = run.path("frame.png").string();
         std::map<std::string, std::string> environment = {{"QUILLOMAR_SCREENSHOT", frame}};
-        if (!c.window) environment["DISPLAY"] = "";
+        if (!c.window) {
+            environment["DISPLAY"] = "";
+            // Mesa's EGL driver, unloaded at exit, leaves allocations the leak
+            // check cannot place; the windowed run keeps the check.
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            environment["ASAN_OPTIONS"] = std::string(asan ? asan : "") + ":detect_leaks=0";
+        }
         run.start(environment, std::string(QUILLOMAR_SOURCE_DIR) + "/sample");
         ASSERT_TRUE(run.waitForOutput("saved the frame to", 60s * kSlowdown)) << c.name << "\n" << run.out();
         run.signal(SIGTERM);
