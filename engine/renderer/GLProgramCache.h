@@ -14,7 +14,10 @@ class GLProgram;
 // a_color (vec4) or a_texCoord (vec2), sampling CC_Texture0:
 // GLProgram::SHADER_NAME_POSITION_COLOR, SHADER_NAME_POSITION_TEXTURE and
 // SHADER_NAME_POSITION_TEXTURE_COLOR. Without a GL context the defaults are
-// not loaded (one log line says so).
+// not loaded (one log line says so). Where the driver gives program binaries,
+// the defaults' are kept in "shaders/" under the writable path, so that they
+// are compiled once per machine and driver (see
+// GLProgram::buildWithBinaryStore).
 class GLProgramCache : public Ref {
 public:
     // An empty cache; the shared one is made with init.
