@@ -126,7 +126,7 @@ void GLProgramCache::reloadDefaultGLPrograms() {
 
 void GLProgramCache::reloadDefaultGLProgramsRelativeToLights() {}
 
-GLProgram* GLProgramCache::getGLProgram(const std::string& key) {
+GLProgram* GLProgramCache::programFor(std::string_view key) const {
     auto found = _programs.find(key);
     return found == _programs.end() ? nullptr : found->second;
 }
