@@ -5,7 +5,7 @@
 
 #include "audio/AudioEngine.h"
 #include "audio/SimpleAudioEngine.h"
-#include "cocos2d_specifics.h"
+#include "cocos2d/cocos2d_specifics.h"
 #include "jsb_cocos2dx_3d_auto.h"
 #include "jsb_cocos2dx_3d_extension_auto.h"
 #include "jsb_cocos2dx_audioengine_auto.h"

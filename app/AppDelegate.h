@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "ScriptingCore.h"
+#include "host/scripting_core.h"
 #include "cocos2d.h"
 
 // The game's application: assembles the script host on launch.

@@ -2,7 +2,7 @@
 // ("name.js" -> "name.jsc"), which the host loads in preference to sources.
 #include <cstdio>
 
-#include "ScriptingCore.h"
+#include "host/scripting_core.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {

@@ -2,5 +2,7 @@
 
 #include <jsapi.h>
 
-// Publishes the generated 3D classes in `jsb`.
-void js_cocos2dx_3d_registerAll(JSContext* cx, JS::HandleObject global);
+// The 3d module: its classes on `jsb`.
+#define JSB_MODULE_ID js_cocos2dx_3d
+#define JSB_MODULE_CLASSES "3d_classes.inc"
+#include "declare_module.inc"

@@ -1,15 +1,16 @@
 #include "jsb_cocos2dx_audioengine_auto.h"
 
-#include "cocos2d_specifics.h"
-#include "jsb_errors.h"
+#include "cocos2d/cocos2d_specifics.h"
+#include "binder/errors.h"
 
 using cocos2d::experimental::AudioEngine;
 using cocos2d::experimental::AudioProfile;
 
 namespace {
 
+using Module = jsb::modules::js_cocos2dx_audioengine;
 // The source file this module's log lines name.
-constexpr char kSourceFile[] = "jsb_cocos2dx_audioengine_auto";
+constexpr const char* kSourceFile = Module::source;
 
 // --- jsb.AudioEngine ---
 
@@ -20,7 +21,7 @@ int play2d(const std::string& path, std::optional<bool> loop, std::optional<floa
     return AudioEngine::play2d(path, loop.value_or(false), volume.value_or(1.0f), profile.value_or(nullptr));
 }
 
-struct AudioEngineTable : jsb::Table<AudioEngine, jsb::Name{"js_cocos2dx_audioengine_AudioEngine", kSourceFile}> {
+struct AudioEngineTable : jsb::Table<AudioEngine, Module::classPrefix<"AudioEngine">> {
     static constexpr JSFunctionSpec statics[] = {
         JSB_STATIC(lazyInit),
         JSB_STATIC(setCurrentTime),
@@ -53,12 +54,7 @@ struct AudioEngineTable : jsb::Table<AudioEngine, jsb::Name{"js_cocos2dx_audioen
     };
 };
 
-// The module's own `new` for a class scripts may not make, and its own
-// `__nativeObj` getter.
-bool abstract_class_constructor_cocos2dx_audioengine(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return refuseConstruction(cx, argc, vp, "abstract_class_constructor_cocos2dx_audioengine");
-}
-
+// The module's own `__nativeObj` getter.
 bool js_cocos2dx_audioengine_nativeObjGetter(JSContext* cx, unsigned argc, JS::Value* vp) {
     return jsb::js_cocos2dx_nativeObjGetter(cx, argc, vp);
 }
@@ -70,11 +66,8 @@ const JSPropertySpec kAudioEngineProperties[] = {
 
 // --- jsb.AudioProfile ---
 
-constexpr JSNative js_cocos2dx_audioengine_AudioProfile_constructor =
-    jsb::constructor<jsb::Name{"js_cocos2dx_audioengine_AudioProfile_constructor", kSourceFile}, AudioProfile>;
-
 bool invalidProfile(JSContext* cx, const char* native) {
-    return JSB_ERROR(cx, kSourceFile, native, "%s : Invalid Native Object", native);
+    return jsb::invalidNative(cx, {native, native, kSourceFile});
 }
 
 // The profile behind `this`; null, with the failure reported, when none.
@@ -105,7 +98,7 @@ bool setField(JSContext* cx, unsigned argc, JS::Value* vp) {
     typename jsb::Arg<T>::Storage value{};
     jsb::Call call{cx, args.thisv()};
     if (jsb::Arg<T>::from(call, args.get(0), value) != jsb::Conv::Ok || JS_IsExceptionPending(cx))
-        return JSB_ERROR(cx, kSourceFile, N.text, "%s : Error processing new value", N.text);
+        return jsb::fail(cx, {N.text, N.text, kSourceFile}, "Error processing new value");
     // The conversion may have run a script that ended the engine, and with it
     // the profile.
     if (!jsb::stillThis(args, profile)) return invalidProfile(cx, N.text);
@@ -131,26 +124,11 @@ const JSPropertySpec kAudioProfileProperties[] = {
 
 }  // namespace
 
-void js_cocos2dx_audioengine_AudioProfile_register(JSContext* cx, JS::HandleObject ns) {
-    static const JSClass jsClass = {"AudioProfile", kBoundClassFlags, &kBoundClassOps};
-    jsb::registerClass<AudioProfile, void, jsb::Ownership::Owned>(
-        cx, ns,
-        {&jsClass, js_cocos2dx_audioengine_AudioProfile_constructor, jsb::kNoFunctions, nullptr, nullptr,
-         kAudioProfileProperties});
-}
+const jsb::ClassTables js_cocos2dx_audioengine_AudioProfile_tables = {jsb::kNoFunctions, nullptr,
+                                                                       kAudioProfileProperties};
+const jsb::ClassTables js_cocos2dx_audioengine_AudioEngine_tables = {
+    jsb::kNoFunctions, AudioEngineTable::statics, kAudioEngineProperties};
 
-void js_cocos2dx_audioengine_AudioEngine_register(JSContext* cx, JS::HandleObject ns) {
-    static const JSClass jsClass = {"AudioEngine", kBoundClassFlags, &kBoundClassOps};
-    static constexpr jsb::ClassTables tables = jsb::tablesOf<AudioEngineTable>();
-    jsb::registerClass<AudioEngine>(cx, ns,
-                                    {&jsClass, abstract_class_constructor_cocos2dx_audioengine, tables.methods,
-                                     tables.statics, nullptr, kAudioEngineProperties});
-}
-
-void js_cocos2dx_audioengine_registerAll(JSContext* cx, JS::HandleObject global) {
-    JS::RootedObject ns(cx);
-    getOrCreateNamespaceObject(cx, global, "jsb", &ns);
-    if (!ns) return;
-    js_cocos2dx_audioengine_AudioProfile_register(cx, ns);
-    js_cocos2dx_audioengine_AudioEngine_register(cx, ns);
-}
+#define JSB_MODULE_ID js_cocos2dx_audioengine
+#define JSB_MODULE_CLASSES "audioengine_classes.inc"
+#include "register_module.inc"

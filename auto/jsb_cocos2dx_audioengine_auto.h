@@ -5,7 +5,7 @@
 #include <type_traits>
 
 #include "audio/AudioEngine.h"
-#include "object_bridge.h"
+#include "bridge/object_bridge.h"
 
 // Profiles a script makes with `new` belong to its JS object; the ones the
 // engine returns (the default profile, profiles by name or audio id) stay
@@ -13,5 +13,7 @@
 template <>
 struct jsb::EngineOwnsReturned<cocos2d::experimental::AudioProfile> : std::true_type {};
 
-// Publishes the audio-engine classes in `jsb`.
-void js_cocos2dx_audioengine_registerAll(JSContext* cx, JS::HandleObject global);
+// The audio engine module: its classes on `jsb`.
+#define JSB_MODULE_ID js_cocos2dx_audioengine
+#define JSB_MODULE_CLASSES "audioengine_classes.inc"
+#include "declare_module.inc"

@@ -3,7 +3,7 @@
 #include "2d/Component.h"
 #include "2d/ComponentContainer.h"
 #include "2d/Node.h"
-#include "ComponentJS.h"
+#include "cocos2d/component_js.h"
 #include "jsb_cocos2dx_auto.h"
 
 using namespace cocos2d;

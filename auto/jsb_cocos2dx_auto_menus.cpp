@@ -1,7 +1,7 @@
 // cc.Menu and the menu items.
 #include "cocos2d.h"
 #include "jsb_cocos2dx_auto.h"
-#include "menu_natives.h"
+#include "cocos2d/menu_natives.h"
 
 using namespace cocos2d;
 

@@ -1,8 +1,5 @@
 #include "jsb_cocos2dx_builder_auto.h"
 
-#include "cocos2d_specifics.h"
-
-void js_cocos2dx_builder_registerAll(JSContext* cx, JS::HandleObject global) {
-    JS::RootedObject ns(cx);
-    getOrCreateNamespaceObject(cx, global, "cc", &ns);
-}
+#define JSB_MODULE_ID js_cocos2dx_builder
+#define JSB_MODULE_CLASSES "builder_classes.inc"
+#include "register_module.inc"

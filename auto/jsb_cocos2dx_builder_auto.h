@@ -2,5 +2,7 @@
 
 #include <jsapi.h>
 
-// Publishes the generated CocosBuilder classes in `cc`.
-void js_cocos2dx_builder_registerAll(JSContext* cx, JS::HandleObject global);
+// The builder module: its classes on `cc`.
+#define JSB_MODULE_ID js_cocos2dx_builder
+#define JSB_MODULE_CLASSES "builder_classes.inc"
+#include "declare_module.inc"

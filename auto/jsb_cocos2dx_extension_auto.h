@@ -2,5 +2,7 @@
 
 #include <jsapi.h>
 
-// Publishes the generated extension classes in `cc`.
-void js_cocos2dx_extension_registerAll(JSContext* cx, JS::HandleObject global);
+// The extension module: its classes on `cc`.
+#define JSB_MODULE_ID js_cocos2dx_extension
+#define JSB_MODULE_CLASSES "extension_classes.inc"
+#include "declare_module.inc"

@@ -1,8 +1,5 @@
 #include "jsb_cocos2dx_navmesh_auto.h"
 
-#include "cocos2d_specifics.h"
-
-void js_cocos2dx_navmesh_registerAll(JSContext* cx, JS::HandleObject global) {
-    JS::RootedObject ns(cx);
-    getOrCreateNamespaceObject(cx, global, "jsb", &ns);
-}
+#define JSB_MODULE_ID js_cocos2dx_navmesh
+#define JSB_MODULE_CLASSES "navmesh_classes.inc"
+#include "register_module.inc"

@@ -2,5 +2,7 @@
 
 #include <jsapi.h>
 
-// Publishes the generated navigation-mesh classes in `jsb`.
-void js_cocos2dx_navmesh_registerAll(JSContext* cx, JS::HandleObject global);
+// The navmesh module: its classes on `jsb`.
+#define JSB_MODULE_ID js_cocos2dx_navmesh
+#define JSB_MODULE_CLASSES "navmesh_classes.inc"
+#include "declare_module.inc"

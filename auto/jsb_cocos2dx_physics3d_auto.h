@@ -2,5 +2,7 @@
 
 #include <jsapi.h>
 
-// Publishes the generated 3D physics classes in `jsb`.
-void js_cocos2dx_physics3d_registerAll(JSContext* cx, JS::HandleObject global);
+// The physics3d module: its classes on `jsb`.
+#define JSB_MODULE_ID js_cocos2dx_physics3d
+#define JSB_MODULE_CLASSES "physics3d_classes.inc"
+#include "declare_module.inc"

@@ -2,5 +2,7 @@
 
 #include <jsapi.h>
 
-// Publishes the generated Spine classes in `sp`.
-void js_cocos2dx_spine_registerAll(JSContext* cx, JS::HandleObject global);
+// The spine module: its classes on `sp`.
+#define JSB_MODULE_ID js_cocos2dx_spine
+#define JSB_MODULE_CLASSES "spine_classes.inc"
+#include "declare_module.inc"

@@ -1,8 +1,5 @@
 #include "jsb_cocos2dx_studio_auto.h"
 
-#include "cocos2d_specifics.h"
-
-void js_cocos2dx_studio_registerAll(JSContext* cx, JS::HandleObject global) {
-    JS::RootedObject ns(cx);
-    getOrCreateNamespaceObject(cx, global, "ccs", &ns);
-}
+#define JSB_MODULE_ID js_cocos2dx_studio
+#define JSB_MODULE_CLASSES "studio_classes.inc"
+#include "register_module.inc"

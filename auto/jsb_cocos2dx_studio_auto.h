@@ -2,5 +2,7 @@
 
 #include <jsapi.h>
 
-// Publishes the generated Cocostudio classes in `ccs`.
-void js_cocos2dx_studio_registerAll(JSContext* cx, JS::HandleObject global);
+// The studio module: its classes on `ccs`.
+#define JSB_MODULE_ID js_cocos2dx_studio
+#define JSB_MODULE_CLASSES "studio_classes.inc"
+#include "declare_module.inc"

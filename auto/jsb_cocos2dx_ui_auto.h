@@ -5,21 +5,23 @@
 #include <optional>
 #include <string>
 
-#include "jsb_binder.h"
+#include "binder/binder.h"
+#include "module_registration.h"
 #include "ui/Widget.h"
 
-// Publishes the generated UI widget classes in `ccui`.
-void js_cocos2dx_ui_registerAll(JSContext* cx, JS::HandleObject global);
+// The UI module: its widget classes on `ccui`.
+#define JSB_MODULE_ID js_cocos2dx_ui
+#define JSB_MODULE_CLASSES "ui_classes.inc"
+#define JSB_UI_CLASS JSB_CLASS
+#include "declare_module.inc"
+#undef JSB_UI_CLASS
 
 namespace jsb::ui {
 
-// The source file the module's first log lines name.
-inline constexpr char kSourceFile[] = "..\\auto\\jsb_cocos2dx_ui_auto";
-inline constexpr Name kModule{"js_cocos2dx_ui", kSourceFile};
 // The native-name prefix of a UI class: js_cocos2dx_ui_<Class>, in the
 // module's source file.
 template <Name ClassName>
-inline constexpr auto prefix = joined(kModule, ClassName);
+inline constexpr auto prefix = modules::js_cocos2dx_ui::classPrefix<ClassName>;
 
 // An image loader with the resource type as an optional last argument (a
 // file, LOCAL, when left out).
@@ -30,11 +32,3 @@ auto withResType(typename MemberSignature<decltype(Load)>::Self* self, const std
 }
 
 }  // namespace jsb::ui
-
-// One registration function per UI class, and the tables of its methods and
-// static functions (defined with the class's bindings).
-#define JSB_UI_CLASS(order, jsName, Fragment, ...)                                  \
-    void js_cocos2dx_ui_##Fragment##_register(JSContext* cx, JS::HandleObject ns); \
-    extern const jsb::ClassTables js_cocos2dx_ui_##Fragment##_tables;
-#include "ui_classes.inc"
-#undef JSB_UI_CLASS

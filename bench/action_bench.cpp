@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "2d/Node.h"
-#include "ScriptingCore.h"
+#include "host/scripting_core.h"
 #include "actions/ActionInterval.h"
 #include "actions/ActionManager.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
 #include "bench_script.h"
 #include "bench_util.h"
-#include "object_bridge.h"
+#include "bridge/object_bridge.h"
 
 using namespace cocos2d;
 

@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ScriptingCore.h"
+#include "host/scripting_core.h"
 #include "base/ScriptSupport.h"
 #include "bench_util.h"
-#include "cocos2d_specifics.h"
+#include "cocos2d/cocos2d_specifics.h"
 #include "jsb_cocos2dx_auto.h"
 
 namespace bench {

@@ -6,11 +6,11 @@
 #include <string>
 #include <utility>
 
-#include "ScriptingCore.h"
+#include "host/scripting_core.h"
 #include "bench_script.h"
 #include "bench_util.h"
-#include "cocos2d_specifics.h"
-#include "jsb_binder.h"
+#include "cocos2d/cocos2d_specifics.h"
+#include "binder/binder.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "ScriptingCore.h"
+#include "host/scripting_core.h"
 #include "bench_util.h"
-#include "object_bridge.h"
+#include "bridge/object_bridge.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "2d/DrawNode.h"
-#include "ScriptingCore.h"
+#include "host/scripting_core.h"
 #include "bench_script.h"
 #include "bench_util.h"
-#include "property_keys.h"
-#include "type_registry.h"
+#include "binder/property_keys.h"
+#include "bridge/type_registry.h"
 
 using namespace cocos2d;
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bench_script.h"
-#include "js_manual_conversions.h"
+#include "binder/conversions.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <fstream>
 #include <string>
 
-#include "ScriptingCore.h"
+#include "host/scripting_core.h"
 #include "bench_script.h"
 #include "bench_util.h"
-#include "cocos2d_specifics.h"
-#include "js_manual_conversions.h"
+#include "cocos2d/cocos2d_specifics.h"
+#include "binder/conversions.h"
 #include "jsb_cocos2dx_auto.h"
 #include "platform/FileUtils.h"
 

@@ -13,7 +13,7 @@
 
 #include "bench_game.h"
 #include "bench_util.h"
-#include "js_callback_holders.h"
+#include "bridge/callback_holders.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "2d/SpriteFrame.h"
-#include "ScriptingCore.h"
+#include "host/scripting_core.h"
 #include "base/AutoreleasePool.h"
 #include "base/ScriptSupport.h"
 #include "bench_script.h"
 #include "bench_util.h"
-#include "cocos2d_specifics.h"
+#include "cocos2d/cocos2d_specifics.h"
 #include "jsb_cocos2dx_auto.h"
-#include "object_bridge.h"
+#include "bridge/object_bridge.h"
 #include "renderer/Texture2D.h"
 
 using namespace cocos2d;

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "ScriptingCore.h"
+#include "host/scripting_core.h"
 #include "2d/Node.h"
 #include "2d/Scene.h"
 #include "base/Director.h"

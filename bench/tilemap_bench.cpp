@@ -13,7 +13,7 @@
 #include "base/AutoreleasePool.h"
 #include "bench_script.h"
 #include "bench_util.h"
-#include "js_manual_conversions.h"
+#include "binder/conversions.h"
 
 namespace {
 

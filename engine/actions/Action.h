@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/KeepAlive.h"
 #include "base/Ref.h"
 
 namespace cocos2d {
@@ -135,23 +136,6 @@ protected:
     static float usable(float duration) { return duration > 0.0f ? duration : 0.0f; }
 
     float _duration = 0.0f;
-};
-
-// Keeps an object alive for a scope: an action's calls into other actions
-// may run scripts that release them.
-class KeepAlive {
-public:
-    explicit KeepAlive(Ref* object) : _object(object) {
-        if (_object) _object->retain();
-    }
-    ~KeepAlive() {
-        if (_object) _object->release();
-    }
-    KeepAlive(const KeepAlive&) = delete;
-    KeepAlive& operator=(const KeepAlive&) = delete;
-
-private:
-    Ref* _object;
 };
 
 // Runs one inner action of class Inner: holds it, starts and stops it with

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "base/Console.h"
+#include "base/KeepAlive.h"
 #include "base/Director.h"
 #include "base/EventDispatcher.h"
 #include "base/EventKeyboard.h"
@@ -267,18 +268,6 @@ void GLViewImpl::onChar(GLFWwindow* window, unsigned int codepoint) { viewOf(win
 
 namespace {
 
-// Holds a reference for a scope: an input handler may drop the view or a
-// touch that the code after it still uses.
-class Hold {
-public:
-    explicit Hold(Ref* ref) : _ref(ref) { _ref->retain(); }
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
-    ~Hold() { _ref->release(); }
-
-private:
-    Ref* _ref;
-};
 
 } // namespace
 
@@ -313,7 +302,7 @@ void GLViewImpl::handleTouchesBegin(int num, const intptr_t ids[], const float x
         _touchSlots[ids[i]] = slot;
         began.push_back(touch);
     }
-    Hold view(this);
+    KeepAlive view(this);
     // Held through the dispatch: a handler may end them.
     for (Touch* touch : began) touch->retain();
     dispatchTouches(EventTouch::EventCode::BEGAN, began);
@@ -330,7 +319,7 @@ void GLViewImpl::handleTouchesMove(int num, const intptr_t ids[], const float xs
         touch->setTouchInfo(found->second, xs[i], ys[i]);
         moved.push_back(touch);
     }
-    Hold view(this);
+    KeepAlive view(this);
     for (Touch* touch : moved) touch->retain();
     dispatchTouches(EventTouch::EventCode::MOVED, moved);
     for (Touch* touch : moved) touch->release();
@@ -359,7 +348,7 @@ void GLViewImpl::handleTouchesOfEndOrCancel(EventTouch::EventCode code, int num,
         _touchSlots.erase(found);
         ended.push_back(touch);
     }
-    Hold view(this);
+    KeepAlive view(this);
     dispatchTouches(code, ended);
     for (Touch* touch : ended) touch->release();
 }
@@ -403,7 +392,7 @@ static EventMouse::MouseButton heldButton(unsigned int pressedButtons) {
 }
 
 void GLViewImpl::handleMouseMove(float x, float y) {
-    Hold view(this);
+    KeepAlive view(this);
     _previousCursor = _cursor;
     _cursor.set(x, y);
     if (_captured) mouseTouch(EventTouch::EventCode::MOVED);
@@ -412,7 +401,7 @@ void GLViewImpl::handleMouseMove(float x, float y) {
 
 void GLViewImpl::handleMouseButton(int button, bool pressed) {
     if (button < GLFW_MOUSE_BUTTON_1 || button > GLFW_MOUSE_BUTTON_LAST) return;
-    Hold view(this);
+    KeepAlive view(this);
     unsigned int bit = 1u << button;
     auto mouseButton = static_cast<EventMouse::MouseButton>(button);
     if (pressed) {
@@ -435,7 +424,7 @@ void GLViewImpl::handleMouseButton(int button, bool pressed) {
 }
 
 void GLViewImpl::handleMouseScroll(float x, float y) {
-    Hold view(this);
+    KeepAlive view(this);
     dispatchMouseEvent(EventMouse::MouseEventType::MOUSE_SCROLL, EventMouse::MouseButton::BUTTON_UNSET, _cursor, x, -y);
 }
 
@@ -443,7 +432,7 @@ void GLViewImpl::handleFocusLost() {
     _pressedButtons = 0;
     if (!_captured) return;
     _captured = false;
-    Hold view(this);
+    KeepAlive view(this);
     mouseTouch(EventTouch::EventCode::CANCELLED);
 }
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "2d/Label.h"
-#include "actions/Action.h"  // KeepAlive
+#include "base/KeepAlive.h"
 #include "base/UTF8Bytes.h"
 #include "ui/Scale9Sprite.h"
 

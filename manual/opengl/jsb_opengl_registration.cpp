@@ -1,6 +1,6 @@
 #include "jsb_opengl_registration.h"
 
-#include "cocos2d_specifics.h"
+#include "cocos2d/cocos2d_specifics.h"
 
 void JSB_gl_registerAll(JSContext* cx, JS::HandleObject global) {
     JS::RootedObject ns(cx);

@@ -3,14 +3,14 @@
 #include <functional>
 #include <memory>
 
-#include "ScriptingCore.h"
+#include "host/scripting_core.h"
 #include "cocos2d.h"
-#include "cocos2d_specifics.h"
-#include "js_function_wrapper.h"
-#include "js_manual_conversions.h"
-#include "jsb_errors.h"
-#include "jsb_numbers.h"
-#include "object_bridge.h"
+#include "cocos2d/cocos2d_specifics.h"
+#include "bridge/function_wrapper.h"
+#include "binder/conversions.h"
+#include "binder/errors.h"
+#include "binder/numbers.h"
+#include "bridge/object_bridge.h"
 #include "ui/CocosGUI.h"
 
 using namespace cocos2d;
@@ -24,9 +24,9 @@ const char kSourceFile[] = "..\\manual\\ui\\jsb_cocos2dx_ui_manual";
 
 // The engine object of `this`; without one, the logged failure.
 template <class T>
-T* thisOrFail(JSContext* cx, const JS::CallArgs& args, int line, const char* native) {
+T* thisOrFail(JSContext* cx, const JS::CallArgs& args, const char* native, jsb::Where at = jsb::Where::current()) {
     T* self = computedThisNative<T>(cx, args);
-    if (!self) jsbError(cx, kSourceFile, line, native, "Invalid Native Object");
+    if (!self) (void)jsb::invalidNative(cx, {native, "", kSourceFile}, at);  // the caller returns false
     return self;
 }
 
@@ -68,24 +68,24 @@ struct Listener {
 
     static bool native(JSContext* cx, unsigned argc, JS::Value* vp) {
         JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-        W* widget = thisOrFail<W>(cx, args, __LINE__, Native.text);
+        W* widget = thisOrFail<W>(cx, args, Native.text);
         if (!widget) return false;
         if (argc == 2) return setSelector(cx, args, widget);
         if (argc == 1) return setFunction(cx, args, widget);
-        return jsbRaise(cx, "Invalid number of arguments");
+        return jsb::wrongCount(cx, jsb::quiet(), "Invalid number of arguments");
     }
 
     static bool setSelector(JSContext* cx, const JS::CallArgs& args, W* widget) {
         Component* found = widget->getComponent(callbacksComponentName);
         auto* component = dynamic_cast<CallbacksComponent*>(found);
         if (found && !component)
-            return jsbRaise(cx, "%s : the component \"%s\" is not the listeners' own", Native.text,
-                            callbacksComponentName.c_str());
+            return jsb::fail(cx, jsb::quiet(Native.text),
+                             "the component \"" + callbacksComponentName + "\" is not the listeners' own");
         if (!component) {
             component = new CallbacksComponent();
             component->autorelease();
             if (!widget->addComponent(component))
-                return jsbRaise(cx, "%s : the listeners' component cannot be added", Native.text);
+                return jsb::fail(cx, jsb::quiet(Native.text), "the listeners' component cannot be added");
         }
         auto* wrapper = new JSStudioEventListenerWrapper();
         wrapper->autorelease();
@@ -168,25 +168,26 @@ bool readSide(JSContext* cx, JS::HandleObject margin, const char* side, double* 
 
 bool js_cocos2dx_LayoutParameter_setMargin(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    LayoutParameter* parameter = thisOrFail<LayoutParameter>(cx, args, __LINE__, kSetMargin);
+    LayoutParameter* parameter = thisOrFail<LayoutParameter>(cx, args, kSetMargin);
     if (!parameter) return false;
     double sides[4];
     if (argc == 1) {
         // Neither form fails with a script error here: the call ends.
-        if (!args[0].isObject()) return jsbEndScript(cx, kSetMargin, "the margin is not an object");
+        if (!args[0].isObject()) return jsb::endScript(cx, jsb::quiet(kSetMargin), "the margin is not an object");
         JS::RootedObject margin(cx, &args[0].toObject());
         for (int i = 0; i < 4; ++i)
             if (!readSide(cx, margin, kMarginSides[i], &sides[i]))
-                return jsbEndScript(cx, kSetMargin, "reading \"%s\" of the margin failed", kMarginSides[i]);
+                return jsb::endScript(cx, jsb::quiet(kSetMargin),
+                                      std::string("reading \"") + kMarginSides[i] + "\" of the margin failed");
     } else if (argc == 4) {
         // A conversion that throws leaves its exception for the script.
         for (int i = 0; i < 4; ++i)
             if (!jsb::readNumber(cx, args[i], &sides[i])) return false;
     } else {
-        return jsbRaise(cx, "Invalid number of arguments");
+        return jsb::wrongCount(cx, jsb::quiet(), "Invalid number of arguments");
     }
     // Reading the sides can run script that frees the parameter.
-    if (!jsb::stillThis(args, parameter)) return jsbError(cx, kSourceFile, __LINE__, kSetMargin, "Invalid Native Object");
+    if (!jsb::stillThis(args, parameter)) return jsb::invalidNative(cx, {kSetMargin, "", kSourceFile});
     parameter->setMargin(Margin(static_cast<float>(sides[0]), static_cast<float>(sides[1]),
                                 static_cast<float>(sides[2]), static_cast<float>(sides[3])));
     args.rval().setUndefined();
@@ -196,9 +197,9 @@ bool js_cocos2dx_LayoutParameter_setMargin(JSContext* cx, unsigned argc, JS::Val
 bool js_cocos2dx_LayoutParameter_getMargin(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     LayoutParameter* parameter =
-        thisOrFail<LayoutParameter>(cx, args, __LINE__, "js_cocos2dx_LayoutParameter_getMargin");
+        thisOrFail<LayoutParameter>(cx, args, "js_cocos2dx_LayoutParameter_getMargin");
     if (!parameter) return false;
-    if (argc != 0) return jsbRaise(cx, "Invalid number of arguments");
+    if (argc != 0) return jsb::wrongCount(cx, jsb::quiet(), "Invalid number of arguments");
     const Margin& margin = parameter->getMargin();
     const float sides[] = {margin.left, margin.top, margin.right, margin.bottom};
     JS::RootedObject result(cx, JS_NewPlainObject(cx));
@@ -215,9 +216,9 @@ bool js_cocos2dx_LayoutParameter_getMargin(JSContext* cx, unsigned argc, JS::Val
 
 bool js_cocos2dx_CCEditBox_setDelegate(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    EditBox* editBox = thisOrFail<EditBox>(cx, args, __LINE__, "js_cocos2dx_CCEditBox_setDelegate");
+    EditBox* editBox = thisOrFail<EditBox>(cx, args, "js_cocos2dx_CCEditBox_setDelegate");
     if (!editBox) return false;
-    if (argc != 1) return jsbRaise(cx, "wrong number of arguments: %u, was expecting %u", argc, 1u);
+    if (argc != 1) return jsb::wrongCount(cx, jsb::quiet(), argc, {1});
     args.rval().setUndefined();
     if (!args[0].isObject()) {
         // No script delegate: the one set before goes, and nothing is rooted.
@@ -327,14 +328,19 @@ void JSB_EditBoxDelegate::editBoxTextChanged(EditBox* editBox, const std::string
 
 void JSB_EditBoxDelegate::editBoxReturn(EditBox* editBox) { call(editBox, "editBoxReturn", nullptr); }
 
-void js_cocos2dx_ui_manual_registerAll(JSContext* cx, JS::HandleObject) {
-    defineOnPrototype(cx, typeid(Widget), kWidgetFunctions);
-    defineOnPrototype(cx, typeid(CheckBox), kCheckBoxFunctions);
-    defineOnPrototype(cx, typeid(Slider), kSliderFunctions);
-    defineOnPrototype(cx, typeid(TextField), kTextFieldFunctions);
-    defineOnPrototype(cx, typeid(PageView), kPageViewFunctions);
-    defineOnPrototype(cx, typeid(ScrollView), kScrollViewFunctions);
-    defineOnPrototype(cx, typeid(ListView), kListViewFunctions);
-    defineOnPrototype(cx, typeid(LayoutParameter), kLayoutParameterFunctions);
-    defineOnPrototype(cx, typeid(EditBox), kEditBoxFunctions);
+// The UI module's hand-written rows, in the order they are defined.
+static const jsb::HandRows kUiRows[] = {
+    jsb::onPrototype(typeid(Widget), kWidgetFunctions),
+    jsb::onPrototype(typeid(CheckBox), kCheckBoxFunctions),
+    jsb::onPrototype(typeid(Slider), kSliderFunctions),
+    jsb::onPrototype(typeid(TextField), kTextFieldFunctions),
+    jsb::onPrototype(typeid(PageView), kPageViewFunctions),
+    jsb::onPrototype(typeid(ScrollView), kScrollViewFunctions),
+    jsb::onPrototype(typeid(ListView), kListViewFunctions),
+    jsb::onPrototype(typeid(LayoutParameter), kLayoutParameterFunctions),
+    jsb::onPrototype(typeid(EditBox), kEditBoxFunctions),
+};
+
+void js_cocos2dx_ui_manual_registerAll(JSContext* cx, JS::HandleObject global) {
+    jsb::defineHandRows(cx, global, kUiRows);
 }

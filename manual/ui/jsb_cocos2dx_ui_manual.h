@@ -7,7 +7,7 @@
 
 #include "2d/Component.h"
 #include "base/CCDictionary.h"
-#include "js_callback_holders.h"
+#include "bridge/callback_holders.h"
 #include "ui/EditBox.h"
 
 // Publishes the hand-written `ccui` natives: the widgets' listener setters in

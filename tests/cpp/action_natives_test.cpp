@@ -6,10 +6,10 @@
 #include <string>
 #include <typeinfo>
 
-#include "action_natives.h"
+#include "cocos2d/action_natives.h"
 #include "cocos2d.h"
 #include "game_fixture.h"
-#include "script_holder.h"
+#include "host/script_holder.h"
 
 using namespace cocos2d;
 

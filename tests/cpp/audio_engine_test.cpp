@@ -14,7 +14,7 @@
 #include "audio/SimpleAudioEngine.h"
 #include "game_fixture.h"
 #include "jsb_cocos2dx_audioengine_auto.h"
-#include "js_function_wrapper.h"
+#include "bridge/function_wrapper.h"
 
 using cocos2d::experimental::AudioEngine;
 using cocos2d::experimental::AudioProfile;

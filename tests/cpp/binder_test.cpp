@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "ComponentJS.h"
-#include "ScriptingCore.h"
+#include "cocos2d/component_js.h"
+#include "host/scripting_core.h"
 #include "cocos2d.h"
 #include "game_fixture.h"
-#include "cocos2d_specifics.h"
-#include "jsb_binder.h"
+#include "cocos2d/cocos2d_specifics.h"
+#include "binder/binder.h"
 
 using namespace cocos2d;
 

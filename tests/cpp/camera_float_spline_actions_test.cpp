@@ -13,7 +13,7 @@
 #include "cocos2d.h"
 #include "engine_fixture.h"
 #include "game_fixture.h"
-#include "js_function_wrapper.h"
+#include "bridge/function_wrapper.h"
 #include "platform/GLViewImpl.h"
 
 using namespace cocos2d;

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "ComponentJS.h"
+#include "cocos2d/component_js.h"
 #include "cocos2d.h"
 #include "game_fixture.h"
-#include "object_bridge.h"
+#include "bridge/object_bridge.h"
 
 using namespace cocos2d;
 

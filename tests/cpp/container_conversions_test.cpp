@@ -12,7 +12,7 @@
 #include "base/CCScalars.h"
 #include "base/CCString.h"
 #include "conversion_test_fixture.h"
-#include "object_bridge.h"
+#include "bridge/object_bridge.h"
 
 using namespace cocos2d;
 

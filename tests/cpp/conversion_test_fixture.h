@@ -12,7 +12,7 @@
 #include <string>
 
 #include "game_fixture.h"
-#include "js_manual_conversions.h"
+#include "binder/conversions.h"
 
 // How the heap is disturbed around a conversion:
 // - None: not at all;

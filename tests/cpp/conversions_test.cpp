@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "c_pointer_table.h"
+#include "bridge/c_pointer_table.h"
 #include "game_fixture.h"
-#include "js_manual_conversions.h"
+#include "binder/conversions.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "ComponentJS.h"
+#include "cocos2d/component_js.h"
 #include "cocos2d.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "cocos2d.h"
 #include "game_fixture.h"
-#include "object_vectors.h"
+#include "binder/object_vectors.h"
 
 using namespace cocos2d;
 

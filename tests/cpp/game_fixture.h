@@ -11,7 +11,7 @@
 #include "AppDelegate.h"
 #include "base/EventTouch.h"
 #include "base/Ref.h"
-#include "proxy_tables.h"
+#include "bridge/proxy_tables.h"
 
 // A temporary game folder that is the working directory while it lives.
 class GameFolder {

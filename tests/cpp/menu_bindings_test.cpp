@@ -4,10 +4,10 @@
 #include <js/Object.h>
 
 #include "cocos2d.h"
-#include "cocos2d_specifics.h"
+#include "cocos2d/cocos2d_specifics.h"
 #include "game_fixture.h"
-#include "js_function_wrapper.h"
-#include "jsb_convert.h"
+#include "bridge/function_wrapper.h"
+#include "binder/converters.h"
 #include "platform/GLViewImpl.h"
 
 using namespace cocos2d;

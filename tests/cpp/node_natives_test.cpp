@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game_fixture.h"
-#include "js_function_wrapper.h"
+#include "bridge/function_wrapper.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // get-or-create and the stock constructors, under moving garbage collection.
 #include <js/GCAPI.h>
 
-#include "c_pointer_table.h"
+#include "bridge/c_pointer_table.h"
 #include "game_fixture.h"
-#include "cocos2d_specifics.h"
-#include "object_bridge.h"
+#include "cocos2d/cocos2d_specifics.h"
+#include "bridge/object_bridge.h"
 
 using namespace cocos2d;
 

@@ -15,7 +15,7 @@
 #include "game_fixture.h"
 #include "image_files.h"
 #include "renderer/TextureAtlas.h"
-#include "type_registry.h"
+#include "bridge/type_registry.h"
 
 using namespace cocos2d;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game_fixture.h"
-#include "js_plist_delegator.h"
+#include "cocos2d/plist_natives.h"
 #include "platform/SAXParser.h"
 
 using cocos2d::SAXParser;

@@ -14,7 +14,7 @@
 #include "base/EventKeyboard.h"
 #include "game_fixture.h"
 #include "image_files.h"
-#include "type_registry.h"
+#include "bridge/type_registry.h"
 
 using namespace cocos2d;
 using image_files::Bytes;

@@ -22,8 +22,8 @@
 
 #include "cocos2d.h"
 #include "game_fixture.h"
-#include "js_manual_conversions.h"
-#include "remote_debugger.h"
+#include "binder/conversions.h"
+#include "host/remote_debugger.h"
 
 using namespace std::chrono_literals;
 

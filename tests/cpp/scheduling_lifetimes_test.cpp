@@ -11,7 +11,7 @@
 
 #include "cocos2d.h"
 #include "game_fixture.h"
-#include "js_callback_holders.h"
+#include "bridge/callback_holders.h"
 
 using namespace cocos2d;
 

@@ -3,7 +3,7 @@
 // schedules without wrappers, and the count and object checks.
 #include "cocos2d.h"
 #include "game_fixture.h"
-#include "js_callback_holders.h"
+#include "bridge/callback_holders.h"
 
 using namespace cocos2d;
 

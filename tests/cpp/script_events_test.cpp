@@ -4,9 +4,9 @@
 
 #include "cocos2d.h"
 #include "game_fixture.h"
-#include "js_callback_holders.h"
-#include "proxy_tables.h"
-#include "script_holder.h"
+#include "bridge/callback_holders.h"
+#include "bridge/proxy_tables.h"
+#include "host/script_holder.h"
 
 using namespace cocos2d;
 

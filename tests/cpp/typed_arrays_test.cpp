@@ -6,9 +6,9 @@
 #include <js/SharedArrayBuffer.h>
 #include <js/experimental/TypedData.h>
 
-#include "c_pointer_table.h"
+#include "bridge/c_pointer_table.h"
 #include "game_fixture.h"
-#include "typed_arrays.h"
+#include "binder/typed_arrays.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "cocos2d.h"
 #include "game_fixture.h"
 #include "image_files.h"
-#include "js_function_wrapper.h"
+#include "bridge/function_wrapper.h"
 #include "ui/jsb_cocos2dx_ui_manual.h"
-#include "script_holder.h"
+#include "host/script_holder.h"
 #include "ui/CocosGUI.h"
 
 using namespace cocos2d;

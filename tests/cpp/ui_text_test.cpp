@@ -11,7 +11,7 @@
 #include "cocos2d.h"
 #include "game_fixture.h"
 #include "image_files.h"
-#include "object_bridge.h"
+#include "bridge/object_bridge.h"
 #include "platform/GLViewImpl.h"
 #include "ui/CocosGUI.h"
 

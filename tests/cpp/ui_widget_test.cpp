@@ -7,8 +7,8 @@
 #include "cocos2d.h"
 #include "ui/CocosGUI.h"
 #include "game_fixture.h"
-#include "js_function_wrapper.h"
-#include "type_registry.h"
+#include "bridge/function_wrapper.h"
+#include "bridge/type_registry.h"
 
 using namespace cocos2d;
 

@@ -1,0 +1,79 @@
+#pragma once
+
+// Hand-written natives of cc.Node, cc.Layer, cc.Scene, cc.LayerMultiplex,
+// cc.Sprite, cc.SpriteBatchNode, cc.NodeGrid, cc.ClippingNode and cc.ComponentJS and
+// the retain/release pair, in the groups the manual registration defines them in.
+
+#include "2d/Node.h"
+#include "base/Ref.h"
+#include "cocos2d/cocos2d_specifics.h"
+
+// Sets the host's inside-script-call flag: the engine reads (and resets) it
+// as it sends the event that the call about to be made causes.
+void markInsideScriptCall();
+
+// Whether the stack has room for a life-cycle hook called from a script: its
+// walk reaches the children's script overrides from inside this call, one
+// nested call per level. Else "too much recursion" is pending, raised in the
+// calling script before any work is done rather than inside the next
+// override, where the script could not catch it.
+bool roomForLifeCycleCall();
+
+// A node life-cycle hook called from a script (usually through _super).
+template <void (cocos2d::Node::*Hook)()>
+void lifeCycleFromScript(cocos2d::Node* node) {
+    if (!roomForLifeCycleCall()) return;
+    markInsideScriptCall();
+    (node->*Hook)();
+}
+
+// cleanup called from a script: the node's script schedules go too.
+void cleanupFromScript(cocos2d::Node* node);
+
+using NodeRows = jsb::Table<cocos2d::Node, "js_cocos2dx_Node">;
+
+// The life-cycle methods: the host's event dispatch compares against them to
+// see whether a script class overrides a hook. Arguments are ignored.
+inline constexpr JSNative js_cocos2dx_Node_onEnter =
+    NodeRows::native<"onEnter", &lifeCycleFromScript<&cocos2d::Node::onEnter>, jsb::Count::Ignored>;
+inline constexpr JSNative js_cocos2dx_Node_onExit =
+    NodeRows::native<"onExit", &lifeCycleFromScript<&cocos2d::Node::onExit>, jsb::Count::Ignored>;
+inline constexpr JSNative js_cocos2dx_Node_onEnterTransitionDidFinish =
+    NodeRows::native<"onEnterTransitionDidFinish", &lifeCycleFromScript<&cocos2d::Node::onEnterTransitionDidFinish>,
+                     jsb::Count::Ignored>;
+inline constexpr JSNative js_cocos2dx_Node_onExitTransitionDidStart =
+    NodeRows::native<"onExitTransitionDidStart", &lifeCycleFromScript<&cocos2d::Node::onExitTransitionDidStart>,
+                     jsb::Count::Ignored>;
+inline constexpr JSNative js_cocos2dx_Node_cleanup =
+    NodeRows::native<"cleanup", &cleanupFromScript, jsb::Count::Ignored>;
+
+// retain and release, on the prototypes of ten classes; arguments ignored.
+inline constexpr JSNative js_cocos2dx_retain =
+    jsb::method<"js_cocos2dx_retain", cocos2d::Ref, &cocos2d::Ref::retain, jsb::Count::Ignored>;
+inline constexpr JSNative js_cocos2dx_release =
+    jsb::method<"js_cocos2dx_release", cocos2d::Ref, &cocos2d::Ref::release, jsb::Count::Ignored>;
+
+// retain and release.
+extern const JSFunctionSpec kRetainRelease[];
+// cc.Node.prototype: retain, release and the life-cycle methods.
+extern const JSFunctionSpec kNodeLifeCycle[];
+// cc.Node.prototype: setPosition, setContentSize, setAnchorPoint, setColor.
+extern const JSFunctionSpec kNodeSetterFunctions[];
+// cc.Node.prototype: convertToWorldSpace, convertToWorldSpaceAR,
+// setAdditionalTransform.
+extern const JSFunctionSpec kNodeTransformFunctions[];
+// cc.Layer.prototype.init and cc.Scene.prototype.init.
+extern const JSFunctionSpec kLayerInitFunctions[];
+extern const JSFunctionSpec kSceneInitFunctions[];
+// cc.LayerMultiplex.create.
+extern const StaticRow kLayerMultiplexStatics[];
+// cc.NodeGrid.prototype.setGrid, cc.ClippingNode.prototype.init and
+// cc.ComponentJS.prototype.getScriptObject.
+extern const JSFunctionSpec kNodeGridFunctions[];
+extern const JSFunctionSpec kClippingNodeFunctions[];
+extern const JSFunctionSpec kComponentJSFunctions[];
+// cc.Sprite.create, cc.Sprite.prototype.textureLoaded and
+// cc.SpriteBatchNode.prototype.getDescendants.
+extern const StaticRow kSpriteStatics[];
+extern const JSFunctionSpec kSpriteFunctions[];
+extern const JSFunctionSpec kSpriteBatchNodeFunctions[];

@@ -1,0 +1,178 @@
+// Hand-written natives of shader programs and program states: programs made
+// from files or source text, uniform setters of variable arity, vertex
+// attribute pointers and the switching of attribute arrays.
+#include "cocos2d/cocos2d_specifics.h"
+#include "binder/binder.h"
+#include "cocos2d/node_natives.h"
+#include "renderer/GLProgram.h"
+#include "renderer/GLProgramState.h"
+#include "renderer/GLStateCache.h"
+
+using namespace cocos2d;
+
+namespace {
+
+// An attribute pointer from a script: a byte offset into the vertex buffer
+// bound when the attributes are applied, never an address.
+struct BufferOffset {
+    void* offset;
+};
+
+}  // namespace
+
+namespace jsb {
+template <>
+struct Arg<BufferOffset> {
+    using Storage = BufferOffset;
+    static Conv from(Call& call, JS::HandleValue v, Storage& out) {
+        return jsval_to_raw_pointer(call.cx, v, &out.offset) ? Conv::Ok : Conv::Failed;
+    }
+    static BufferOffset pass(Storage& s) { return s; }
+};
+}  // namespace jsb
+
+namespace {
+
+// cc.GLProgram.create (from two shader files) and createWithString (from two
+// sources). A value that reads as no string gives "", which the initialiser
+// refuses, saying why. The initialiser's answer is not the script's: the
+// script links the program itself. Only a program made from files goes to
+// the autorelease pool; one made from sources is the script's to release.
+template <bool FromFiles>
+bool makeProgram(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 2) return jsb::wrongCount(cx, jsb::quiet(), argc, {2});
+    std::string vertex, fragment;
+    jsval_to_std_string(cx, args[0], &vertex);
+    jsval_to_std_string(cx, args[1], &fragment);
+    auto* program = new GLProgram();
+    if constexpr (FromFiles) {
+        program->autorelease();
+        program->initWithFilenames(vertex, fragment);
+    } else {
+        program->initWithByteArrays(vertex.c_str(), fragment.c_str());
+    }
+    args.rval().set(native_to_jsval(cx, program));
+    return true;
+}
+
+// The program of `this`; null, with the bare failure reported, when it has
+// none.
+GLProgram* programOf(JSContext* cx, const JS::CallArgs& args, const char* native) {
+    GLProgram* program = computedThisNative<GLProgram>(cx, args);
+    if (!program) (void)jsb::invalidNative(cx, {native, "", jsb::kBinderSource});  // the caller returns false
+    return program;
+}
+
+// setUniformLocationF32: a location and one to four floats (ToNumber: NaN
+// goes to GL as it is); any other count sets nothing.
+bool js_cocos2dx_CCGLProgram_setUniformLocationWith4f(JSContext* cx, unsigned argc, JS::Value* vp) {
+    const char* native = "js_cocos2dx_CCGLProgram_setUniformLocationWith4f";
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    GLProgram* program = programOf(cx, args, native);
+    if (!program) return false;
+    args.rval().setUndefined();
+    if (argc < 2 || argc > 5) return true;
+    int32_t location = 0;
+    bool ok = jsval_to_int32(cx, args[0], &location);
+    float f[4] = {};
+    for (unsigned i = 1; i < argc && !JS_IsExceptionPending(cx); ++i) {
+        double d = 0;
+        if (!jsb::readNumber(cx, args[i], &d)) ok = false;
+        f[i - 1] = static_cast<float>(d);
+    }
+    if (!ok || JS_IsExceptionPending(cx)) return jsb::argumentError(cx, {native, "", jsb::kBinderSource});
+    if (!jsb::stillThis(args, program)) return jsb::invalidNative(cx, {native, "", jsb::kBinderSource});
+    switch (argc) {
+        case 2: program->setUniformLocationWith1f(location, f[0]); break;
+        case 3: program->setUniformLocationWith2f(location, f[0], f[1]); break;
+        case 4: program->setUniformLocationWith3f(location, f[0], f[1], f[2]); break;
+        default: program->setUniformLocationWith4f(location, f[0], f[1], f[2], f[3]); break;
+    }
+    return true;
+}
+
+// (location, numbers, count, dimension): count square matrices of dimension
+// 2, 3 or 4 (another dimension sets nothing). GL reads count x dimension^2
+// numbers: an array with fewer is refused.
+bool js_cocos2dx_CCGLProgram_setUniformLocationWithMatrixfvUnion(JSContext* cx, unsigned argc, JS::Value* vp) {
+    const char* native = "js_cocos2dx_CCGLProgram_setUniformLocationWithMatrixfvUnion";
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    GLProgram* program = programOf(cx, args, native);
+    if (!program) return false;
+    if (argc != 4) return jsb::wrongCount(cx, jsb::quiet(), argc, {4});
+    int32_t location = 0, dimension = 0;
+    uint32_t count = 0;
+    std::vector<float> numbers;
+    bool ok = jsval_to_int32(cx, args[0], &location);
+    ok = !JS_IsExceptionPending(cx) && jsval_to_std_vector_float(cx, args[1], &numbers) && ok;
+    ok = !JS_IsExceptionPending(cx) && jsval_to_uint32(cx, args[2], &count) && ok;
+    ok = !JS_IsExceptionPending(cx) && jsval_to_int32(cx, args[3], &dimension) && ok;
+    const bool square = dimension >= 2 && dimension <= 4;
+    if (ok && square && uint64_t(count) * uint64_t(dimension * dimension) > numbers.size()) ok = false;
+    if (!ok) return jsb::argumentError(cx, {native, "", jsb::kBinderSource});
+    if (!jsb::stillThis(args, program)) return jsb::invalidNative(cx, {native, "", jsb::kBinderSource});
+    args.rval().setUndefined();
+    switch (square ? dimension : 0) {
+        case 2: program->setUniformLocationWithMatrix2fv(location, numbers.data(), count); break;
+        case 3: program->setUniformLocationWithMatrix3fv(location, numbers.data(), count); break;
+        case 4: program->setUniformLocationWithMatrix4fv(location, numbers.data(), count); break;
+        default: break;
+    }
+    return true;
+}
+
+bool js_cocos2dx_ccGLEnableVertexAttribs(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 1) return jsb::wrongCount(cx, jsb::quiet(), argc, {1});
+    uint32_t flags = 0;
+    if (!jsval_to_uint32(cx, args[0], &flags)) return jsb::argumentError(cx, {"js_cocos2dx_ccGLEnableVertexAttribs", "", jsb::kBinderSource});
+    GL::enableVertexAttribs(flags);
+    args.rval().setUndefined();
+    return true;
+}
+
+void setVertexAttribPointer(GLProgramState* state, const std::string& name, GLint size, GLenum type,
+                            GLboolean normalized, GLsizei stride, BufferOffset offset) {
+    state->setVertexAttribPointer(name, size, type, normalized, stride, offset.offset);
+}
+
+constexpr JSNative js_cocos2dx_CCGLProgram_create = makeProgram<true>;
+constexpr JSNative js_cocos2dx_CCGLProgram_createWithString = makeProgram<false>;
+constexpr JSNative js_cocos2dx_CCGLProgram_getProgram =
+    jsb::method<"js_cocos2dx_CCGLProgram_getProgram", GLProgram, &GLProgram::getProgram, jsb::Count::Signature, "">;
+constexpr JSNative js_cocos2dx_GLProgramState_setVertexAttribPointer =
+    jsb::method<"js_cocos2dx_GLProgramState_setVertexAttribPointer", GLProgramState, &setVertexAttribPointer>;
+// A name (a number reads as one) before a location.
+constexpr JSNative js_cocos2dx_GLProgramState_setUniformVec4 =
+    jsb::overloadedExpecting<"js_cocos2dx_GLProgramState_setUniformVec4", GLProgramState, 2,
+                             jsb::sig<void(const std::string&, const Vec4&)>(&GLProgramState::setUniformVec4),
+                             jsb::sig<void(GLint, const Vec4&)>(&GLProgramState::setUniformVec4)>;
+
+}  // namespace
+
+const JSFunctionSpec kGLProgramFunctions[] = {
+    JSB_NATIVE("retain", js_cocos2dx_retain, 0),
+    JSB_NATIVE("release", js_cocos2dx_release, 0),
+    JSB_NATIVE("setUniformLocationF32", js_cocos2dx_CCGLProgram_setUniformLocationWith4f, 1),
+    JSB_NATIVE("getProgram", js_cocos2dx_CCGLProgram_getProgram, 1),
+    JSB_NATIVE("setUniformLocationWithMatrixfvUnion", js_cocos2dx_CCGLProgram_setUniformLocationWithMatrixfvUnion, 4),
+    JS_FS_END,
+};
+
+const JSFunctionSpec kGLProgramStateFunctions[] = {
+    JSB_NATIVE("setVertexAttribPointer", js_cocos2dx_GLProgramState_setVertexAttribPointer, 6),
+    JSB_NATIVE("setUniformVec4", js_cocos2dx_GLProgramState_setUniformVec4, 2),
+    JS_FS_END,
+};
+
+const StaticRow kGLProgramStatics[] = {
+    {"GLProgram", JSB_NATIVE("create", js_cocos2dx_CCGLProgram_create, 1)},
+    {"GLProgram", JSB_NATIVE("createWithString", js_cocos2dx_CCGLProgram_createWithString, 1)},
+    {nullptr, JS_FS_END},
+};
+
+const JSFunctionSpec kGLFunctions[] = {
+    JSB_NATIVE("glEnableVertexAttribs", js_cocos2dx_ccGLEnableVertexAttribs, 1),
+    JS_FS_END,
+};

@@ -1,0 +1,26 @@
+#include "host/script_holder.h"
+
+namespace {
+ScriptHolder* liveHolders = nullptr;
+std::size_t liveHolderCount = 0;
+}  // namespace
+
+ScriptHolder::ScriptHolder() {
+    _next = liveHolders;
+    if (_next) _next->_prev = this;
+    liveHolders = this;
+    ++liveHolderCount;
+}
+
+ScriptHolder::~ScriptHolder() {
+    if (_prev) _prev->_next = _next;
+    if (_next) _next->_prev = _prev;
+    if (liveHolders == this) liveHolders = _next;
+    --liveHolderCount;
+}
+
+void ScriptHolder::disarmAll() {
+    for (ScriptHolder* h = liveHolders; h; h = h->_next) h->disarm();
+}
+
+std::size_t ScriptHolder::liveCount() { return liveHolderCount; }

@@ -1,0 +1,585 @@
+#include "host/scripting_core.h"
+
+#include <js/BuildId.h>
+#include <js/CompilationAndEvaluation.h>
+#include <js/Conversions.h>
+#include <js/ErrorReport.h>
+#include <js/Exception.h>
+#include <js/Initialization.h>
+#include <js/Principals.h>
+#include <js/Promise.h>
+#include <js/Realm.h>
+#include <js/SourceText.h>
+#include <js/Stack.h>
+#include <js/Transcoding.h>
+#include <js/experimental/JSStencil.h>
+
+#include <jsfriendapi.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <unordered_map>
+
+#include "bridge/c_pointer_table.h"
+#include "cocos2d/cocos2d_specifics.h"
+#include "bridge/callback_holders.h"
+#include "binder/conversions.h"
+#include "bridge/proxy_tables.h"
+#include "host/script_job_queue.h"
+#include "host/script_context.h"
+#include "bridge/type_registry.h"
+
+using namespace cocos2d;
+
+std::vector<RegistrationCallback> registrationCallbacks;
+
+// ---------------------------------------------------------------------------
+// Process-wide engine set-up. SpiderMonkey initialises once per process; a
+// restart only replaces the context.
+
+namespace {
+
+bool hostBuildId(JS::BuildIdCharVector* buildId) {
+    // Compiled scripts carry this id and load only into the same build.
+    static const std::string id =
+        "quillomar-mozjs-" + std::to_string(MOZJS_MAJOR_VERSION) + "." + std::to_string(MOZJS_MINOR_VERSION);
+    return buildId->append(id.data(), id.size());
+}
+
+bool ensureEngineInitialised() {
+    static int state = 0;  // 0 not tried, 1 ready, -1 failed
+    if (state == 0) {
+        JS::SetProcessBuildIdOp(hostBuildId);
+        state = JS_Init() ? 1 : -1;
+        if (state == 1) std::atexit([] { JS_ShutDown(); });
+    }
+    return state == 1;
+}
+
+struct TrustedPrincipals final : JSPrincipals {
+    TrustedPrincipals() { refcount = 1; }
+    bool write(JSContext*, JSStructuredCloneWriter*) override { return false; }
+    bool isSystemOrAddonPrincipal() override { return true; }
+};
+TrustedPrincipals trustedPrincipals;
+
+bool allowEvalAlways(JSContext*, JS::RuntimeCode, JS::HandleString) { return true; }
+const JSSecurityCallbacks securityCallbacks = {allowEvalAlways, nullptr};
+
+const JSClass globalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps};
+
+[[noreturn]] void fatal(const char* why) {
+    std::fprintf(stderr, "quillomar: %s\n", why);
+    std::exit(EXIT_FAILURE);
+}
+
+}  // namespace
+
+JSObject* newGlobalObject(JSContext* cx, bool withDebugger) {
+    JS::RealmOptions options;
+    if (withDebugger) options.creationOptions().setNewCompartmentAndZone().setInvisibleToDebugger(true);
+    JS::RootedObject global(cx, JS_NewGlobalObject(cx, &globalClass, &trustedPrincipals, JS::DontFireOnNewGlobalHook, options));
+    if (!global) return nullptr;
+    JSAutoRealm realm(cx, global);
+    if (!JS::InitRealmStandardClasses(cx)) return nullptr;
+    (void)JS_InitReflectParse(cx, global);
+    if (withDebugger && !JS_DefineDebuggerObject(cx, global)) return nullptr;
+    JS_FireOnNewGlobalObject(cx, global);
+    return global;
+}
+
+namespace {
+
+// Compiled scripts belong to the realm they were compiled in, so the cache
+// is keyed by realm as well as by path.
+struct CacheKey {
+    JS::Realm* realm;
+    std::string path;
+    bool operator==(const CacheKey&) const = default;
+};
+struct CacheKeyHash {
+    std::size_t operator()(const CacheKey& key) const {
+        return std::hash<std::string>()(key.path) ^ (std::hash<void*>()(key.realm) << 1);
+    }
+};
+std::unordered_map<CacheKey, std::unique_ptr<JS::PersistentRootedScript>, CacheKeyHash> scriptCache;
+
+JS::Realm* realmOf(JSObject* global) { return global ? JS::GetObjectRealmOrNull(global) : nullptr; }
+
+JSScript* cacheLookup(JS::Realm* realm, const std::string& key) {
+    auto found = scriptCache.find(CacheKey{realm, key});
+    return found == scriptCache.end() ? nullptr : found->second->get();
+}
+
+std::string compiledKeyFor(const char* path) { return stripFileExtension(path) + ".jsc"; }
+
+JSScript* decodeScript(JSContext* cx, const Data& data) {
+    JS::DecodeOptions decodeOptions;
+    JS::TranscodeRange range(data.getBytes(), data.getSize());
+    JS::Stencil* decoded = nullptr;
+    if (JS::DecodeStencil(cx, decodeOptions, range, &decoded) != JS::TranscodeResult::Ok || !decoded) return nullptr;
+    RefPtr<JS::Stencil> stencil = already_AddRefed<JS::Stencil>(decoded);
+    JS::CompileOptions options(cx);
+    JS::InstantiateOptions instantiateOptions(options);
+    return JS::InstantiateGlobalStencil(cx, instantiateOptions, stencil);
+}
+
+// Where the engine reports what script code that it runs of its own accord
+// throws: in that code's global, the way every entry into scripts reports.
+struct JobEnvironment final : js::ScriptEnvironmentPreparer {
+    void invoke(JS::HandleObject global, Closure& closure) override {
+        JSContext* cx = ScriptingCore::getInstance()->mainContext();
+        JSAutoRealm realm(cx, global);
+        if (!closure(cx)) reportPendingException(cx);
+    }
+};
+JobEnvironment jobEnvironment;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Diagnostics
+
+// Script output goes through the engine's one log sink, which cuts the line
+// at 16 KiB.
+int scriptLog(const char* format, ...) {
+    char buffer[16 * 1024];
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (n >= 0) cocos2d::log("%s", buffer);
+    return n;
+}
+
+static void reportScriptError(const char* message, const JSErrorReport* report) {
+    const char* file = report && report->filename ? report->filename : "<no filename=\"filename\">";
+    unsigned line = report ? report->lineno : 0;
+    std::fprintf(stderr, "%s:%u:%s\n", file, line, message);
+    std::fflush(stderr);
+}
+
+bool reportPendingException(JSContext* cx) {
+    if (!JS_IsExceptionPending(cx)) return false;
+    JS::ExceptionStack stack(cx);
+    if (!JS::StealPendingExceptionStack(cx, &stack)) {
+        JS_ClearPendingException(cx);
+        return false;
+    }
+    JS::ErrorReportBuilder builder(cx);
+    if (!builder.init(cx, stack, JS::ErrorReportBuilder::WithSideEffects)) {
+        // Formatting the exception threw in turn; that one is dropped.
+        JS_ClearPendingException(cx);
+        reportScriptError("uncaught exception that could not be formatted", nullptr);
+        return true;
+    }
+    reportScriptError(builder.toStringResult().c_str(), builder.report());
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Paths
+
+std::string stripFileExtension(const std::string& path) {
+    std::size_t nameStart = path.find_last_of('/');
+    nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
+    std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || dot <= nameStart) return path;
+    return path.substr(0, dot);
+}
+
+void clearScriptCache() { scriptCache.clear(); }
+
+// ---------------------------------------------------------------------------
+// Life cycle
+
+ScriptingCore* ScriptingCore::create() {
+    s_instance = new ScriptingCore();
+    return s_instance;
+}
+
+ScriptingCore::ScriptingCore() { initRegistration(); }
+
+ScriptingCore::~ScriptingCore() {
+    shutdownRuntime();
+    unscheduleRunLoop();
+    safeRelease(_runLoop);
+    if (s_instance == this) s_instance = nullptr;
+}
+
+void ScriptingCore::initRegistration() {
+    registrationCallbacks.push_back(registerDefaultNatives);
+    // Never freed while the scheduler still calls it.
+    unscheduleRunLoop();
+    safeRelease(_runLoop);
+    _runLoop = new SimpleRunLoop();
+}
+
+void ScriptingCore::addRegistrationCallback(RegistrationCallback callback) { registrationCallbacks.push_back(callback); }
+
+void ScriptingCore::startRuntime() { createRuntimeAndGlobal(); }
+
+void ScriptingCore::destroyContext() {
+    if (!_cx) return;
+    // Every root and every pointer into the heap goes before the context.
+    removeAllProxies(_cx);
+    releaseScriptRoots();
+    shutdownCallbackHolders();
+    jsb::setHost(nullptr, nullptr);
+    _unhandledRejections.reset();
+    disableRemoteDebugger();
+    _global.reset();
+    _mainRealm = nullptr;
+    clearScriptCache();
+    JSTypeRegistry::clear();
+    detachProxyTables(_cx);
+    detachCPointerTable(_cx);
+    // Last: the steps above may still queue jobs, which go with the queue.
+    _jobQueue->shutdown(_cx);
+    JS_DestroyContext(_cx);
+    _jobQueue.reset();
+    _cx = nullptr;
+}
+
+void ScriptingCore::createRuntimeAndGlobal() {
+    destroyContext();
+    if (!ensureEngineInitialised()) fatal("the JavaScript engine could not be initialised");
+
+    _cx = JS_NewContext(8 * 1024 * 1024);
+    if (!_cx) fatal("the JavaScript context could not be created");
+    // The 8 MiB above only sizes the first heap; the heap itself is unbounded.
+    JS_SetGCParameter(_cx, JSGC_MAX_BYTES, 0xFFFFFFFF);
+    JS_SetGCParameter(_cx, JSGC_MAX_NURSERY_BYTES, 16 * 1024 * 1024);
+    JS_SetNativeStackQuota(_cx, 500000, 0, 0);
+    _jobQueue = std::make_unique<ScriptJobQueue>(_cx);
+    _unhandledRejections.emplace(_cx);
+    JS::SetPromiseRejectionTrackerCallback(_cx, trackPromiseRejection, this);
+    js::SetScriptEnvironmentPreparer(_cx, &jobEnvironment);
+    if (!JS::InitSelfHostedCode(_cx)) fatal("the JavaScript engine's built-in code could not be loaded");
+    JS_SetTrustedPrincipals(_cx, &trustedPrincipals);
+    JS_SetSecurityCallbacks(_cx, &securityCallbacks);
+    JS_SetGlobalJitCompilerOption(_cx, JSJITCOMPILER_ION_ENABLE, 1);
+    JS_SetGlobalJitCompilerOption(_cx, JSJITCOMPILER_BASELINE_ENABLE, 1);
+    attachProxyTables(_cx);
+    attachCPointerTable(_cx);
+
+    JSObject* global = newGlobalObject(_cx, false);
+    if (!global) fatal("the script global object could not be created");
+    _global.emplace(_cx, global);
+    _mainRealm = JS::GetObjectRealmOrNull(global);
+    jsb::setHost(_cx, _mainRealm);
+
+    JS::RootedObject globalObj(_cx, global);
+    JSAutoRealm realm(_cx, globalObj);
+    runScriptFile("script/jsb_prepare.js");
+    // By index: a callback may append further callbacks.
+    for (std::size_t i = 0; i < registrationCallbacks.size(); ++i) {
+        registrationCallbacks[i](_cx, globalObj);
+        // A callback cannot report failure; whatever it left pending goes out.
+        reportPendingException(_cx);
+    }
+}
+
+void ScriptingCore::shutdownRuntime() {
+    destroyContext();
+    JSTypeRegistry::clear();
+    registrationCallbacks.clear();
+}
+
+void ScriptingCore::restartScriptVM() {
+    if (_scriptDepth > 0) {
+        requestDirectorRestart();
+        return;
+    }
+    shutdownRuntime();
+    initRegistration();
+    if (Application* app = Application::getInstance()) app->launch();
+}
+
+void ScriptingCore::leaveScripts() {
+    if (_scriptDepth > 1 || !_cx) {
+        --_scriptDepth;
+        return;
+    }
+    // Still counted as inside scripts while the jobs run: a job may ask for a
+    // restart, which must wait like any other.
+    _jobQueue->drain(_cx);
+    reportUnhandledRejections();
+    --_scriptDepth;
+}
+
+// Rejected promises that no handler has taken, in the order they were
+// rejected; one that gets a handler leaves the list.
+void ScriptingCore::trackPromiseRejection(JSContext*, bool, JS::HandleObject promise,
+                                          JS::PromiseRejectionHandlingState state, void* data) {
+    auto* host = static_cast<ScriptingCore*>(data);
+    if (!host->_unhandledRejections) return;
+    auto& list = host->_unhandledRejections->get();
+    if (state == JS::PromiseRejectionHandlingState::Unhandled) {
+        if (!list.append(promise)) std::abort();  // out of memory
+        return;
+    }
+    for (std::size_t i = 0; i < list.length(); ++i)
+        if (list[i] == promise) {
+            list.erase(list.begin() + i);
+            break;
+        }
+}
+
+void ScriptingCore::reportUnhandledRejections() {
+    if (!_unhandledRejections || _unhandledRejections->get().empty()) return;
+    JS::RootedObject promise(_cx);
+    JS::RootedValue reason(_cx);
+    JS::RootedObject site(_cx);
+    // Taken out first: reporting runs script code (a reason's toString) that
+    // may reject further promises, which wait for the next drain.
+    JS::Rooted<JS::GCVector<JSObject*, 0, js::SystemAllocPolicy>> promises(_cx);
+    promises.get() = std::move(_unhandledRejections->get());
+    _unhandledRejections->get().clear();
+    for (std::size_t i = 0; i < promises.length(); ++i) {
+        promise = promises[i];
+        JSAutoRealm realm(_cx, promise);
+        reason = JS::GetPromiseResult(promise);
+        site = JS::GetPromiseResolutionSite(promise);
+        if (!site) site = JS::GetPromiseAllocationSite(promise);
+        JS::ExceptionStack stack(_cx, reason, site);
+        JS::ErrorReportBuilder builder(_cx);
+        if (!builder.init(_cx, stack, JS::ErrorReportBuilder::WithSideEffects)) {
+            JS_ClearPendingException(_cx);
+            reportScriptError("unhandled promise rejection that could not be formatted", nullptr);
+            continue;
+        }
+        std::string message = std::string("unhandled promise rejection: ") + builder.toStringResult().c_str();
+        reportScriptError(message.c_str(), builder.report());
+    }
+}
+
+void ScriptingCore::requestDirectorRestart() { Director::getInstance()->restart(); }
+
+void ScriptingCore::unbindNativeObject(void* native) {
+    // What scripts scheduled for the object's JS object goes with the native
+    // object: nothing could stop it any more, and it would keep the JS object
+    // alive. (Never while collecting: no JS object with schedules is collected.)
+    if (_cx && !JS::RuntimeHeapIsBusy())
+        for (JSProxyRecord* record : {findProxyByNative(native), findSecondaryProxyByNative(native)})
+            if (record && record->obj) JSScheduleWrapper::removeAllWrappersForJSObject(record->obj);
+    removeScriptObjectOfNative(_cx, native);
+}
+
+// ---------------------------------------------------------------------------
+// Calls into scripts
+
+bool ScriptingCore::callFunctionOnOwner(JS::HandleValue owner, const char* name, const JS::HandleValueArray& args,
+                                        JS::MutableHandleValue result) {
+    if (!_cx || !owner.isObject()) return false;
+    JS::RootedObject obj(_cx, &owner.toObject());
+    JSAutoRealm realm(_cx, obj);
+    // Read once (a getter runs once) and what was read is called: a missing
+    // method reads as undefined.
+    JS::RootedValue method(_cx);
+    if (!JS_GetProperty(_cx, obj, name, &method) || method.isUndefined()) return false;
+    return JS::Call(_cx, owner, method, args, result);
+}
+
+bool ScriptingCore::callFunctionOnOwner(JS::HandleValue owner, const char* name, const JS::HandleValueArray& args) {
+    JS::RootedValue ignored(_cx);
+    return callFunctionOnOwner(owner, name, args, &ignored);
+}
+
+bool ScriptingCore::callFunctionOnOwner(JS::HandleValue owner, const char* name, uint32_t argc, JS::Value* argv) {
+    JS::RootedValue ignored(_cx);
+    return callFunctionOnOwner(owner, name, argc, argv, &ignored);
+}
+
+bool ScriptingCore::callFunctionOnOwner(JS::HandleValue owner, const char* name, uint32_t argc, JS::Value* argv,
+                                        JS::MutableHandleValue result) {
+    return callFunctionOnOwner(owner, name, JS::HandleValueArray::fromMarkedLocation(argc, argv), result);
+}
+
+void ScriptingCore::callFunctionValue(JS::HandleValue thisValue, JS::HandleValue function,
+                                      const JS::HandleValueArray& args, JS::MutableHandleValue result) {
+    if (!_cx || (function.isNullOrUndefined() && thisValue.isNullOrUndefined())) return;
+    JSAutoRealm realm(_cx, mainGlobal());
+    JS::RootedObject thisObj(_cx, thisValue.isObject() ? &thisValue.toObject() : nullptr);
+    JS_CallFunctionValue(_cx, thisObj, function, args, result);
+}
+
+void ScriptingCore::callFunctionValue(JS::HandleValue thisValue, JS::HandleValue function) {
+    JS::RootedValue ignored(_cx);
+    callFunctionValue(thisValue, function, JS::HandleValueArray::empty(), &ignored);
+}
+
+bool ScriptingCore::callBooleanMethodOfNative(void* native, const char* name, JSObject* argument) {
+    JSProxyRecord* record = findProxyByNative(native);
+    if (!record || !record->obj || !hasRuntime()) return false;
+    AutoEngineEntry entry(this);
+    JS::RootedValue owner(_cx, JS::ObjectValue(*record->obj));
+    JS::RootedValue arg(_cx, argument ? JS::ObjectValue(*argument) : JS::NullValue());
+    JS::RootedValue result(_cx);
+    return callFunctionOnOwner(owner, name, 1, arg.address(), &result) && result.isTrue();
+}
+
+namespace {
+
+// Anything but the binding's own native counts as overridden, a value that is
+// no function included: calling it then fails with the script engine's type
+// error, which the caller reports. Null and undefined override nothing.
+bool overrides(JS::HandleValue value, JSNative native) {
+    if (value.isNullOrUndefined()) return false;
+    return !(value.isObject() && JS_ObjectIsFunction(&value.toObject()) &&
+             JS_IsNativeFunction(&value.toObject(), native));
+}
+
+}  // namespace
+
+bool ScriptingCore::isOverriddenInScript(JS::HandleObject obj, const char* name, JSNative native) {
+    JS::RootedValue found(_cx);
+    return JS_GetProperty(_cx, obj, name, &found) && overrides(found, native);
+}
+
+bool ScriptingCore::isOverriddenInScript(JS::HandleObject obj, JS::HandleId name, JSNative native,
+                                         JS::MutableHandleValue found) {
+    return JS_GetPropertyById(_cx, obj, name, found) && overrides(found, native);
+}
+
+bool ScriptingCore::passConfigToScript(int type, const std::string& text) {
+    if (!hasRuntime()) return false;
+    AutoEngineEntry entry(this);
+    JS::RootedValueArray<2> args(_cx);
+    args[0].setInt32(type);
+    args[1].set(std_string_to_jsval(_cx, text));
+    JS::RootedValue global(_cx, JS::ObjectValue(*mainGlobal()));
+    return callFunctionOnOwner(global, "__onParseConfig", 2, args.begin());
+}
+
+// ---------------------------------------------------------------------------
+// Script loading
+
+JSScript* ScriptingCore::findCachedScript(const char* path, JS::HandleObject global) {
+    if (!path) return nullptr;
+    JS::Realm* realm = realmOf(global ? global.get() : mainGlobal());
+    if (JSScript* script = cacheLookup(realm, compiledKeyFor(path))) return script;
+    return cacheLookup(realm, FileUtils::getInstance()->fullPathForFilename(path));
+}
+
+void ScriptingCore::compileScriptFile(const char* path, JS::HandleObject globalArg, JSContext* cxArg) {
+    JSContext* cx = cxArg ? cxArg : _cx;
+    JS::RootedObject global(cx, globalArg ? globalArg.get() : mainGlobal());
+    if (!path || !cx || !global || findCachedScript(path, global)) return;
+
+    JSAutoRealm realm(cx, global);
+    JS::Realm* key = realmOf(global);
+    FileUtils* files = FileUtils::getInstance();
+    JS::RootedScript script(cx);
+
+    const std::string compiledKey = compiledKeyFor(path);
+    if (files->isFileExist(compiledKey)) {
+        Data data = files->getDataFromFile(compiledKey);
+        if (!data.isNull()) script = decodeScript(cx, data);
+    }
+    if (script) {
+        scriptCache[CacheKey{key, compiledKey}] = std::make_unique<JS::PersistentRootedScript>(cx, script);
+        return;
+    }
+    reportPendingException(cx);
+
+    const std::string fullPath = files->fullPathForFilename(path);
+    if (fullPath.empty()) return;
+    const std::string source = files->getStringFromFile(fullPath);
+    JS::CompileOptions options(cx);
+    options.setFileAndLine(fullPath.c_str(), 1);
+    JS::SourceText<mozilla::Utf8Unit> text;
+    if (!text.init(cx, source.data(), source.size(), JS::SourceOwnership::Borrowed)) {
+        reportPendingException(cx);
+        return;
+    }
+    script = JS::Compile(cx, options, text);
+    if (!script) {
+        reportPendingException(cx);
+        return;
+    }
+    scriptCache[CacheKey{key, fullPath}] = std::make_unique<JS::PersistentRootedScript>(cx, script);
+}
+
+bool ScriptingCore::executeCached(const char* path, JS::HandleObject globalArg, JSContext* cxArg,
+                                  JS::MutableHandleValue result, const char* failureFormat) {
+    JSContext* cx = cxArg ? cxArg : _cx;
+    if (!cx) return false;
+    JS::RootedObject global(cx, globalArg ? globalArg.get() : mainGlobal());
+    if (!global) return false;
+    compileScriptFile(path, global, cx);
+    JS::RootedScript script(cx, findCachedScript(path, global));
+    if (!script) return false;
+
+    JSAutoRealm realm(cx, global);
+    AutoScriptDepth depth(this);
+    bool ok = JS_ExecuteScript(cx, script, result);
+    if (!ok) {
+        log(failureFormat, path);
+        reportPendingException(cx);
+    }
+    return ok;
+}
+
+bool ScriptingCore::runScriptFile(const char* path, JS::HandleObject global, JSContext* cx) {
+    JSContext* context = cx ? cx : _cx;
+    if (!context) return false;
+    JS::RootedValue ignored(context);
+    return executeCached(path, global, cx, &ignored, "Evaluating %s failed (evaluatedOK == JS_FALSE)");
+}
+
+bool ScriptingCore::requireScriptFile(const char* path, JS::HandleObject global, JSContext* cx,
+                                      JS::MutableHandleValue result) {
+    return executeCached(path, global, cx, result, "(evaluatedOK == JS_FALSE)");
+}
+
+bool ScriptingCore::requireScriptFile(const char* path, JS::MutableHandleValue result) {
+    return requireScriptFile(path, nullptr, nullptr, result);
+}
+
+void ScriptingCore::removeCachedScript(const char* path) {
+    if (!path) return;
+    // Every realm's copy goes: the path names one file whichever global ran it.
+    const std::string compiledKey = compiledKeyFor(path);
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+    std::erase_if(scriptCache, [&](const auto& entry) {
+        return entry.first.path == compiledKey || (!fullPath.empty() && entry.first.path == fullPath);
+    });
+}
+
+bool ScriptingCore::evalString(const char* text, JS::HandleObject globalArg, JSContext* cxArg) {
+    JSContext* cx = cxArg ? cxArg : _cx;
+    if (!cx || !text) return false;
+    JS::RootedObject global(cx, globalArg ? globalArg.get() : mainGlobal());
+    if (!global) return false;
+    JSAutoRealm realm(cx, global);
+    JS::CompileOptions options(cx);
+    options.setFileAndLine("ScriptingCore::evalString", 1);
+    JS::SourceText<mozilla::Utf8Unit> source;
+    if (!source.init(cx, text, std::strlen(text), JS::SourceOwnership::Borrowed)) return false;
+    AutoScriptDepth depth(this);
+    JS::RootedValue ignored(cx);
+    if (JS::Evaluate(cx, options, source, &ignored)) return true;
+    reportPendingException(cx);
+    return false;
+}
+
+bool encodeScriptFile(JSContext* cx, const std::string& sourcePath, const std::string& outputPath) {
+    std::string source = FileUtils::getInstance()->getStringFromFile(sourcePath);
+    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(sourcePath);
+    if (fullPath.empty()) return false;
+    JS::CompileOptions options(cx);
+    options.setFileAndLine(fullPath.c_str(), 1);
+    JS::SourceText<mozilla::Utf8Unit> text;
+    if (!text.init(cx, source.data(), source.size(), JS::SourceOwnership::Borrowed)) return false;
+    RefPtr<JS::Stencil> stencil = JS::CompileGlobalScriptToStencil(cx, options, text);
+    if (!stencil) return false;
+    JS::TranscodeBuffer buffer;
+    if (JS::EncodeStencil(cx, stencil, buffer) != JS::TranscodeResult::Ok) return false;
+    std::ofstream out(outputPath, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(buffer.begin()), static_cast<std::streamsize>(buffer.length()));
+    return static_cast<bool>(out);
+}
