@@ -24,6 +24,7 @@
 #include "extension/jsb_cocos2dx_extension_manual.h"
 #include "localstorage/js_bindings_system_registration.h"
 #include "navmesh/jsb_cocos2dx_navmesh_manual.h"
+#include "network/HttpClient.h"
 #include "network/XMLHTTPRequest.h"
 #include "network/jsb_socketio.h"
 #include "network/jsb_websocket.h"
@@ -72,6 +73,8 @@ AppDelegate::~AppDelegate() {
     // their objects are still there to be told.
     experimental::AudioEngine::end();
     CocosDenshion::SimpleAudioEngine::end();
+    // Requests in flight hold their script objects as response targets.
+    network::HttpClient::destroyInstance();
     ScriptEngineManager::destroyInstance();
 }
 
@@ -96,9 +99,13 @@ bool AppDelegate::launch() {
     ScriptingCore* host = ScriptingCore::getInstance();
     for (RegistrationCallback callback : moduleRegistrationCallbacks()) host->addRegistrationCallback(callback);
     host->startRuntime();
-    host->runScriptFile("script/jsb_boot.js");
+    bool booted = host->runScriptFile("script/jsb_boot.js");
     ScriptEngineManager::getInstance()->setScriptEngine(host);
-    host->runScriptFile("main.js");
+    bool started = host->runScriptFile("main.js");
+    // The game still runs as far as it got, but a start-up script that did
+    // not run to its end (a syntax error, a throw at its top level) makes the
+    // process end with a failure, so that whoever started it can tell.
+    if (!booted || !started) _exitStatus = 1;
     return true;
 }
 

@@ -1,9 +1,9 @@
 // cc.RenderState, cc.Material, cc.Technique, cc.Pass and cc.Properties:
 // materials of techniques of passes, the render states they draw over, and
 // the property files they are read from.
-#include "base/Properties.h"
 #include "cocos2d.h"
 #include "jsb_cocos2dx_auto.h"
+#include "platform/Properties.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/Material.h"
 #include "renderer/Pass.h"

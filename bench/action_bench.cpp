@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <vector>
 
+#include "2d/Director.h"
 #include "2d/Node.h"
 #include "host/scripting_core.h"
 #include "actions/ActionInterval.h"
 #include "actions/ActionManager.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
 #include "bench_script.h"
 #include "bench_util.h"
 #include "bridge/object_bridge.h"

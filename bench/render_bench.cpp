@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "2d/Director.h"
 #include "2d/Node.h"
 #include "2d/Sprite.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
 #include "bench_util.h"
 #include "platform/GLViewImpl.h"
 #include "platform/Image.h"

@@ -7,16 +7,16 @@
 #include <cstring>
 #include <string>
 
-#include "host/scripting_core.h"
-#include "base/Director.h"
-#include "bench_util.h"
+#include "2d/Director.h"
 #include "bench_script.h"
+#include "bench_util.h"
+#include "bridge/type_registry.h"
 #include "cocos2d/cocos2d_specifics.h"
+#include "host/scripting_core.h"
 #include "jsb_cocos2dx_auto.h"
 #include "platform/GLViewImpl.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
-#include "bridge/type_registry.h"
 
 using namespace cocos2d;
 

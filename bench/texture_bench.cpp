@@ -14,12 +14,12 @@
 #include <thread>
 #include <vector>
 
-#include "host/scripting_core.h"
 #include "2d/Node.h"
 #include "2d/Scene.h"
-#include "base/Director.h"
+#include "ScriptingCore.h"
 #include "bench_script.h"
 #include "bench_util.h"
+#include "host/scripting_core.h"
 #include "platform/Image.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"

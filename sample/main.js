@@ -162,9 +162,14 @@ var Stage = cc.Layer.extend({
         this.addChild(list);
         cc.log("Quillomar sample: the list holds " + list.getItems().length + " items");
     },
-    // A ready-made sun glowing at the block's centre, carried with it.
+    // A ready-made sun glowing at the block's centre, carried with it. The
+    // ready-made sun is smaller than the block it sits behind: its particles
+    // go further out and grow, so that it glows round the block's edges.
     addSparks: function () {
         var sun = cc.ParticleSun.create();
+        sun.setSpeed(45);
+        sun.setStartSize(45);
+        sun.setStartSizeVar(15);
         sun.setPosition(BLOCK / 2, BLOCK / 2);
         sun.setPositionType(2);  // grouped: the particles go where the block goes
         this.mover.addChild(sun, -1);
@@ -242,13 +247,13 @@ var Stage = cc.Layer.extend({
         this.block.runAction(cc.CatmullRomBy.create(1, [{x: 0, y: 0}, {x: 40, y: 50}, {x: 80, y: 0},
                                                         {x: 40, y: -50}, {x: 0, y: 0}]));
     },
-    // The score at the top left: a point a second, ten for each edge reached;
-    // counted once a second.
+    // The score at the top left, under the caption: a point a second, ten for
+    // each edge reached; counted once a second.
     showScore: function () {
         this.seconds = 0;
         this.scoreLabel = cc.Label.createWithSystemFont("Score: 0", "DejaVu Sans", 24);
         this.scoreLabel.setAnchorPoint(0, 1);
-        this.scoreLabel.setPosition(16, this.getContentSize().height - 16);
+        this.scoreLabel.setPosition(20, this.getContentSize().height - 52);
         this.scoreLabel.enableShadow();
         this.addChild(this.scoreLabel);
         this.schedule(this.countScore, 1);

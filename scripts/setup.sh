@@ -4,13 +4,16 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake pkg-config ccache
+    build-essential cmake pkg-config ccache python3-minimal
     libmozjs-102-dev
-    libglfw3-dev libglew-dev libgl1-mesa-dev libgl1-mesa-dri libegl-dev libegl-mesa0
-    libexpat1-dev libre2-dev zlib1g-dev
+    libglfw3-dev libx11-dev libxrandr-dev libglew-dev libgl1-mesa-dev libgl1-mesa-dri libegl-dev libegl-mesa0
+    libexpat1-dev libre2-dev zlib1g-dev rapidjson-dev libutfcpp-dev
     libpng-dev libjpeg-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
     libopenal-dev libsndfile1-dev
+    libsqlite3-dev libcurl4-openssl-dev
+    python3
     libgtest-dev
+    libchipmunk-dev
     xvfb xauth
 )
 

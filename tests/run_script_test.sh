@@ -2,7 +2,9 @@
 # Runs one script test inside the real host, with a data home of its own.
 #   run_script_test.sh <quillomar> <framework script dir> <prelude.js> <test.js>
 # The test becomes main.js of a temporary game whose boot script ends with the
-# prelude; files under <test>.files/ are copied into the game folder.
+# prelude, then the globals of the test peers (HTTP, CLOSED, ...: each
+# <name>.js in $QUILLOMAR_TEST_PEERS, which the peers fixture writes); files
+# under <test>.files/ are copied into the game folder.
 # Directives in the test file:
 #   // expect-stderr: TEXT   standard error must contain TEXT (else it must be empty)
 #   // expect-stdout: TEXT   standard output must contain TEXT; consecutive
@@ -10,6 +12,10 @@
 #                            (what a native logs, line after line)
 #   // no-done               the test prints no closing line; the host must still
 #                            be running after it has started
+#   // expect-exit: N        the host's exit status (else it must be 0)
+#   // reads-pixels          CTest also runs it without a display (offscreen)
+#   // gc-each-frame         the host runs a minor and a shrinking collection
+#                            at every frame (QUILLOMAR_TEST_GC_EACH_FRAME)
 set -u
 bin=$1 framework=$2 prelude=$3 test_file=$4
 game=$(mktemp -d)
@@ -23,7 +29,13 @@ trap cleanup EXIT
 
 mkdir -p "$game/script"
 cp "$framework/jsb_prepare.js" "$game/script/"
-cat "$framework/jsb_boot.js" "$prelude" > "$game/script/jsb_boot.js"
+peer_globals=()
+if [ -n "${QUILLOMAR_TEST_PEERS:-}" ]; then
+    for file in "$QUILLOMAR_TEST_PEERS"/*.js; do
+        [ -e "$file" ] && peer_globals+=("$file")
+    done
+fi
+cat "$framework/jsb_boot.js" "$prelude" "${peer_globals[@]}" > "$game/script/jsb_boot.js"
 cp "$test_file" "$game/main.js"
 extra=${test_file%.js}.files
 [ -d "$extra" ] && cp -r "$extra/." "$game/"
@@ -31,14 +43,19 @@ extra=${test_file%.js}.files
 # A data home of its own: what the test writes (local storage, files under
 # the writable path) stays in its game folder, never in the user's.
 mkdir -p "$game/.data-home"
+gc_each_frame=
+grep -q '^// gc-each-frame' "$test_file" && gc_each_frame=1
 # Sound goes to OpenAL Soft's null output unless the caller picks a driver.
-(cd "$game" && XDG_DATA_HOME="$game/.data-home" ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null} exec "$bin" >"$out" 2>"$err") &
+(cd "$game" && XDG_DATA_HOME="$game/.data-home" ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null} \
+    QUILLOMAR_TEST_GC_EACH_FRAME=$gc_each_frame exec "$bin" >"$out" 2>"$err") &
 pid=$!
 
 closing='^[0-9]+ passed, [0-9]+ failed$'
 no_done=0
 grep -q '^// no-done' "$test_file" && no_done=1
 expected=$(sed -n 's|^// expect-stderr: ||p' "$test_file")
+expected_code=$(sed -n 's|^// expect-exit: ||p' "$test_file")
+expected_code=${expected_code:-0}
 # Whether standard error holds every expected text yet.
 all_expected() {
     [ -z "$expected" ] && return 0
@@ -85,8 +102,8 @@ fi
 cat "$out"
 [ -s "$err" ] && { echo "--- stderr"; cat "$err"; }
 
-if [ "$code" != 0 ]; then
-    echo "exit code $code"
+if [ "$code" != "$expected_code" ]; then
+    echo "exit code $code (expected $expected_code)"
     status=1
 fi
 if [ $no_done = 0 ]; then

@@ -12,7 +12,10 @@ ClippingNode* ClippingNode::create(Node* stencil) {
     return createAutoreleased<ClippingNode>([stencil](ClippingNode* node) { return node->init(stencil); });
 }
 
-ClippingNode::~ClippingNode() { safeRelease(_stencil); }
+ClippingNode::~ClippingNode() {
+    if (_stencil) removeHolder(_stencil, this);
+    safeRelease(_stencil);
+}
 
 bool ClippingNode::init() { return init(nullptr); }
 
@@ -25,8 +28,33 @@ bool ClippingNode::init(Node* stencil) {
 }
 
 void ClippingNode::setStencil(Node* stencil) {
-    if (stencil && !mayHold(stencil)) return;
+    if (stencil == _stencil || (stencil && !mayHold(stencil))) return;
+    if (_stencil) removeHolder(_stencil, this);
+    if (stencil) addHolder(stencil, this);
     retainAssign(_stencil, stencil);
+}
+
+namespace {
+
+// Whether `node` or its visible descendants draw over `point`, given in the
+// space `node` stands in.
+bool drawsAt(Node* node, const Vec2& point) {
+    if (!node->isVisible()) return false;
+    Vec3 local;
+    node->getParentToNodeTransform().transformPoint(Vec3(point.x, point.y, 0), &local);
+    const Vec2 inNode(local.x, local.y);
+    if (node->coversPoint(inNode)) return true;
+    for (Node* child : node->getChildren())
+        if (drawsAt(child, inNode)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool ClippingNode::showsChildrenAt(const Vec2& worldPoint) const {
+    // The stencil stands in this node's space.
+    const bool drawn = _stencil && drawsAt(_stencil, convertToNodeSpace(worldPoint));
+    return drawn != _inverted;
 }
 
 void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {

@@ -10,8 +10,8 @@ namespace cocos2d {
 // stencil's pixels are more opaque than the alpha threshold (an alpha
 // threshold of 1 takes every pixel the stencil draws), or, inverted, where
 // they are not. The stencil is retained and drawn, not listed among the
-// children; it may be neither the node itself nor one of its ancestors,
-// which would hold it for ever.
+// children; it may not hold the clipping node (be it, an ancestor, or hold
+// it through a stencil of its own), which would keep both for ever.
 class ClippingNode : public Node {
 public:
     static ClippingNode* create();
@@ -39,8 +39,15 @@ public:
     // clipped by it; past the stencil's bits, the children unclipped.
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
 
+    // Whether the children show at a point in world space: where the
+    // stencil draws, or, inverted, where it does not. What the stencil draws
+    // is taken as the boxes of its visible nodes (the triangles of a draw
+    // node), a sprite's transparent pixels included.
+    bool showsChildrenAt(const Vec2& worldPoint) const;
+
 protected:
     void visitEnd(Renderer* renderer) override;
+    bool isSomeNodesParent() const override { return Node::isSomeNodesParent() || _stencil; }
 
 private:
     Node* _stencil = nullptr;

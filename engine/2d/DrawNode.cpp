@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "2d/Director.h"
 #include "actions/ActionCatmullRom.h"
 #include "base/ColorBytes.h"
 #include "base/Console.h"
-#include "base/Director.h"
 #include "renderer/GLProgram.h"
 
 namespace cocos2d {
@@ -339,6 +339,25 @@ void DrawNode::rebuild() {
         }
     }
     _dirty = false;
+}
+
+bool DrawNode::coversPoint(const Vec2& point) {
+    if (_dirty) rebuild();
+    // Which side of the edge a -> b the point is on.
+    auto side = [&point](const V3F_C4B_T2F& a, const V3F_C4B_T2F& b) {
+        return (b.vertices.x - a.vertices.x) * (point.y - a.vertices.y) -
+               (b.vertices.y - a.vertices.y) * (point.x - a.vertices.x);
+    };
+    for (const Mesh& mesh : _meshes)
+        for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+            const V3F_C4B_T2F& a = mesh.vertices[mesh.indices[i]];
+            const V3F_C4B_T2F& b = mesh.vertices[mesh.indices[i + 1]];
+            const V3F_C4B_T2F& c = mesh.vertices[mesh.indices[i + 2]];
+            const float ab = side(a, b), bc = side(b, c), ca = side(c, a);
+            // Either winding; edges count as inside.
+            if ((ab >= 0 && bc >= 0 && ca >= 0) || (ab <= 0 && bc <= 0 && ca <= 0)) return true;
+        }
+    return false;
 }
 
 void DrawNode::drawGroup(Renderer* renderer, Group group, const Mat4& transform) {

@@ -115,6 +115,8 @@ public:
 
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     using Node::draw;
+    // Inside one of the triangles it draws.
+    bool coversPoint(const Vec2& point) override;
 
 private:
     enum Group { kFills, kLines, kPointGroup, kGroupCount };

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <utility>
 
+#include "2d/Director.h"
 #include "2d/RenderTexture.h"
 #include "2d/Sprite.h"
-#include "base/Director.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
 

@@ -5,10 +5,10 @@
 #include <tuple>
 #include <utility>
 
+#include "2d/Director.h"
 #include "2d/LabelFonts.h"
 #include "2d/Sprite.h"
 #include "base/ContentScale.h"
-#include "base/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/TextRenderer.h"
 #include "renderer/GLProgram.h"

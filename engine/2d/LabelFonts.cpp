@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "2d/Director.h"
 #include "base/Console.h"
-#include "base/Director.h"
 #include "base/Value.h"
 #include "platform/FileUtils.h"
 #include "platform/TextRenderer.h"
@@ -254,13 +254,23 @@ int intValue(const std::unordered_map<std::string, std::string>& pairs, const ch
 }
 
 bool BMFont::read(const std::string& fntFile, const Vec2& imageOffset) {
+    static constexpr const char* kFont = "bitmap font";
     FileUtils* files = FileUtils::getInstance();
     std::string fullPath = files->fullPathForFilename(fntFile);
-    std::string content = fullPath.empty() ? std::string() : files->getStringFromFile(fullPath);
-    if (content.empty()) return false;
+    if (fullPath.empty()) {
+        // An empty name asks for no font.
+        if (!fntFile.empty()) logUnloadable(kFont, fntFile, kFileNotFound);
+        return false;
+    }
+    std::string content = files->getStringFromFile(fullPath);
+    if (content.empty()) {
+        logUnloadable(kFont, fntFile, kFileUnreadable);
+        return false;
+    }
     // The most pages a font may name.
     constexpr int kMaxPages = 64;
     int pageCount = 0;
+    bool common = false;
     std::vector<std::unordered_map<std::string, std::string>> chars;
     std::istringstream lines(content);
     std::string line;
@@ -269,6 +279,10 @@ bool BMFont::read(const std::string& fntFile, const Vec2& imageOffset) {
         std::string keyword = line.substr(0, end);
         if (end == std::string::npos) end = line.size();
         if (keyword == "common") {
+            // The first one counts: another would drop the pages loaded
+            // since, with the references they hold.
+            if (common) continue;
+            common = true;
             auto pairs = readPairs(line, end);
             _lineHeight = static_cast<float>(std::max(0, intValue(pairs, "lineHeight")));
             pageCount = std::clamp(intValue(pairs, "pages", 1), 0, kMaxPages);
@@ -277,12 +291,10 @@ bool BMFont::read(const std::string& fntFile, const Vec2& imageOffset) {
             auto pairs = readPairs(line, end);
             int id = intValue(pairs, "id", -1);
             if (id < 0 || id >= pageCount || _pages[id] || pairs["file"].empty()) continue;
+            // The cache logs a page it cannot load.
             const std::string page = files->fullPathFromRelativeFile(pairs["file"], fullPath);
             Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(page);
-            if (!texture) {
-                log("BMFont %s: page %s cannot be loaded", fntFile.c_str(), pairs["file"].c_str());
-                continue;
-            }
+            if (!texture) continue;
             texture->retain();
             _pages[id] = texture;
         } else if (keyword == "char") {
@@ -295,7 +307,10 @@ bool BMFont::read(const std::string& fntFile, const Vec2& imageOffset) {
                     static_cast<float>(intValue(pairs, "amount"));
         }
     }
-    if (std::none_of(_pages.begin(), _pages.end(), [](Texture2D* t) { return t != nullptr; })) return false;
+    if (std::none_of(_pages.begin(), _pages.end(), [](Texture2D* t) { return t != nullptr; })) {
+        logUnloadable(kFont, fntFile, pageCount == 0 ? "not a bitmap font (it names no pages)" : "none of its pages loads");
+        return false;
+    }
     for (auto& pairs : chars) {
         int id = intValue(pairs, "id", -1), page = intValue(pairs, "page");
         int width = intValue(pairs, "width", -1), height = intValue(pairs, "height", -1);

@@ -46,10 +46,10 @@ std::unique_ptr<LabelFont> makeFreeTypeFont(const std::shared_ptr<FontFace>& fac
 // A bitmap font read from a BMFont text file; null when it cannot be read.
 //
 // The reader takes lines of a keyword and key=value pairs (values may be
-// quoted): "info" (ignored), "common" (lineHeight, base, pages), "page"
-// (id, file: a page image beside the font file, loaded through the texture
-// cache), "char" (id, x, y, width, height, xoffset, yoffset, xadvance, page)
-// and "kerning" (first, second, amount). Other lines are ignored. A char
+// quoted): "info" (ignored), "common" (lineHeight, base, pages; the first
+// one counts), "page" (id, file: a page image beside the font file, loaded
+// through the texture cache), "char" (id, x, y, width, height, xoffset,
+// yoffset, xadvance, page) and "kerning" (first, second, amount). Other lines are ignored. A char
 // whose page is not loaded or whose rectangle leaves its page is dropped; so
 // are negative sizes and ids outside Unicode. At least one page must load.
 std::unique_ptr<LabelFont> loadBMFont(const std::string& fntFile, const Vec2& imageOffset);

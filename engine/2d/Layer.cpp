@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/Director.h"
+#include "2d/Director.h"
 #include "renderer/GLProgram.h"
 
 namespace cocos2d {

@@ -52,6 +52,7 @@ public:
     // Fills the content size.
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     using Node::draw;
+    bool coversPoint(const Vec2& point) override { return Rect(Vec2::ZERO, _contentSize).containsPoint(point); }
 
 protected:
     // The colours of the corners: bottom-left, bottom-right, top-left,

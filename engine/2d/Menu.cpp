@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "2d/Director.h"
+#include "2d/EventDispatcher.h"
 #include "2d/MenuItem.h"
 #include "base/Console.h"
-#include "base/Director.h"
-#include "base/EventDispatcher.h"
 #include "base/EventListenerTouch.h"
 #include "base/Touch.h"
 

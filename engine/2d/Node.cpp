@@ -6,24 +6,25 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <re2/re2.h>
 
 #include "2d/Component.h"
 #include "2d/ComponentContainer.h"
+#include "2d/Director.h"
+#include "2d/EventDispatcher.h"
 #include "2d/Scene.h"
 #include "actions/ActionManager.h"
 #include "base/Console.h"
-#include "base/Director.h"
-#include "base/EventDispatcher.h"
 #include "base/Scheduler.h"
 #include "base/ScriptSupport.h"
 #include "base/Touch.h"
 #include "physics/PhysicsBody.h"
 #include "renderer/GLProgram.h"
-#include "renderer/GLProgramState.h"
 #include "renderer/GLProgramCache.h"
+#include "renderer/GLProgramState.h"
 
 namespace cocos2d {
 
@@ -406,7 +407,7 @@ void Node::adoptChild(Node* child, int localZOrder, int tag, const std::string& 
     // A node that no other node points at as its parent is an ancestor of
     // itself alone: adding such a leaf costs nothing however deep the
     // parent is.
-    if (child->_parent || child == this || (child->isSomeNodesParent() && child->isAncestorOf(this))) return;
+    if (child->_parent || child == this || (child->isSomeNodesParent() && child->holds(this))) return;
     child->retain();
     listDirty = true;
     child->_setLocalZOrder(localZOrder);
@@ -502,9 +503,35 @@ bool Node::enumerateMatches(const PathPattern& path, std::size_t step,
     return false;
 }
 
-bool Node::isAncestorOf(const Node* node) const {
-    for (const Node* p = node; p; p = p->_parent)
-        if (p == this) return true;
+namespace {
+// Held node -> a node that holds it without it being a child.
+std::unordered_multimap<const Node*, const Node*> s_otherHolders;
+}  // namespace
+
+void Node::addHolder(const Node* held, const Node* holder) { s_otherHolders.emplace(held, holder); }
+
+void Node::removeHolder(const Node* held, const Node* holder) {
+    auto [first, last] = s_otherHolders.equal_range(held);
+    for (auto it = first; it != last; ++it)
+        if (it->second == holder) {
+            s_otherHolders.erase(it);
+            return;
+        }
+}
+
+bool Node::holds(const Node* node) const {
+    // Up from `node`: its parents, and whatever else holds each of them.
+    std::vector<const Node*> pending{node};
+    while (!pending.empty()) {
+        const Node* p = pending.back();
+        pending.pop_back();
+        for (; p; p = p->_parent) {
+            if (p == this) return true;
+            if (s_otherHolders.empty()) continue;
+            auto [first, last] = s_otherHolders.equal_range(p);
+            for (auto it = first; it != last; ++it) pending.push_back(it->second);
+        }
+    }
     return false;
 }
 
@@ -516,7 +543,7 @@ void Node::setParent(Node* parent) {
     // Changing the pointer alone would leave the node among the old parent's
     // children: a tree walk could then meet it twice, or loop.
     if (_parent && _parent->listsChild(this)) return;
-    if (parent && isAncestorOf(parent)) return;
+    if (parent && holds(parent)) return;
     // The new parent does not hold this node: were it to, the node's parent
     // would be that parent already.
     assignParent(parent, false);

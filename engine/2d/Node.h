@@ -236,6 +236,10 @@ public:
     void draw();
     virtual void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags);
     void visit();
+    // Whether what the node itself draws covers `point`, in its own space:
+    // what hit tests against drawn shapes (a clipping node's stencil) ask.
+    // A plain node draws nothing.
+    virtual bool coversPoint(const Vec2& point) { return false; }
 
     // User data (not owned) and user object (retained).
     void* getUserData() { return _userData; }
@@ -339,8 +343,12 @@ protected:
     // again) and `node` is neither this node nor an ancestor, which would
     // hold it for ever.
     bool mayHold(const Node* node) const {
-        return getReferenceCount() > 0 && node->getReferenceCount() > 0 && !node->isAncestorOf(this);
+        return getReferenceCount() > 0 && node->getReferenceCount() > 0 && !node->holds(this);
     }
+    // Nodes that keep another alive without it being their child (a
+    // clipping node its stencil) say so, for holds() to see.
+    static void addHolder(const Node* held, const Node* holder);
+    static void removeHolder(const Node* held, const Node* holder);
     // Applies a colour or opacity change to what the node draws.
     virtual void updateColor() {}
     void updateCascadeOpacity();
@@ -359,8 +367,9 @@ protected:
     // Called when the frame's walk is done with the node's children, after
     // its visit went on to them.
     virtual void visitEnd(Renderer* renderer) { (void)renderer; }
-    // Whether some node points at this one as its parent: a child, or a node
-    // given it with setParent.
+    // Whether some node points at this one as its parent (a child, or a node
+    // given it with setParent) or is held by it otherwise (a stencil): else
+    // this node holds no node but itself.
     virtual bool isSomeNodesParent() const { return !_children.empty() || !_backReferences.empty(); }
     // Local z-order without moving the node among its siblings.
     void _setLocalZOrder(int z) { _localZOrder = z; }
@@ -457,7 +466,10 @@ private:
     // The drawing order of siblings: local z-order, then arrival.
     static bool drawsBefore(const Node* a, const Node* b);
     static int nextOrderOfArrival();
-    bool isAncestorOf(const Node* node) const;
+    // Whether this node keeps `node` alive: it is `node`, or reaches it
+    // through parents and the holders that addHolder names. Holding it the
+    // other way round as well would be a cycle.
+    bool holds(const Node* node) const;
     // Calls `each` on the walked children as they are now, each only while
     // it is still a child here: the calls may change the tree.
     template <class Each>

@@ -19,6 +19,7 @@ NodeGrid* NodeGrid::create(const Rect& rect) {
 
 NodeGrid::~NodeGrid() {
     for (GridBase* grid : _captures) safeRelease(grid);
+    if (_gridTarget) removeHolder(_gridTarget, this);
     safeRelease(_gridTarget);
     safeRelease(_nodeGrid);
 }
@@ -59,7 +60,9 @@ void NodeGrid::setGrid(GridBase* grid) {
 }
 
 void NodeGrid::setTarget(Node* target) {
-    if (target && !mayHold(target)) return;
+    if (target == _gridTarget || (target && !mayHold(target))) return;
+    if (_gridTarget) removeHolder(_gridTarget, this);
+    if (target) addHolder(target, this);
     retainAssign(_gridTarget, target);
 }
 

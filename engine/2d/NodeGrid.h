@@ -10,8 +10,9 @@ namespace cocos2d {
 class GridBase;
 
 // A node whose target is drawn through a grid, optionally only inside a
-// grid rectangle. It retains its target and its grid; neither may be the
-// node itself or one of its ancestors, which would hold it for ever. While
+// grid rectangle. It retains its target and its grid; the target may not
+// hold the node (be it, an ancestor, or hold it through a stencil or a
+// target of its own), which would keep both for ever. While
 // its grid is active, its children are drawn into the grid's render target
 // and that is drawn through the grid's vertices.
 class NodeGrid : public Node {
@@ -35,6 +36,9 @@ public:
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
     using Node::visit;
     void visitEnd(Renderer* renderer) override;
+
+protected:
+    bool isSomeNodesParent() const override { return Node::isSomeNodesParent() || _gridTarget; }
 
 private:
     // The grids each open visit captures into (null: drawn plainly), so

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "2d/Director.h"
 #include "2d/ParticleSystem.h"
 #include "base/Console.h"
-#include "base/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "base/Director.h"
+#include "2d/Director.h"
 #include "platform/Image.h"
 #include "renderer/TextureCache.h"
 

@@ -5,10 +5,10 @@
 #include <new>
 #include <utility>
 
+#include "2d/Director.h"
 #include "2d/ParticleBatchNode.h"
 #include "base/ColorBytes.h"
 #include "base/Console.h"
-#include "base/Director.h"
 #include "math/MathBase.h"
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
@@ -174,12 +174,9 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& di
         std::string path = name;
         if (!dirname.empty() && name.front() != '/')
             path = dirname.back() == '/' ? dirname + name : dirname + "/" + name;
+        // The cache logs a file it cannot load.
         TextureCache* cache = Director::getInstance()->getTextureCache();
-        Texture2D* texture = cache ? cache->addImage(path) : nullptr;
-        if (texture)
-            setTexture(texture);
-        else
-            log("cocos2d: ParticleSystem: the texture \"%s\" cannot be loaded", path.c_str());
+        if (Texture2D* texture = cache ? cache->addImage(path) : nullptr) setTexture(texture);
     }
     return true;
 }

@@ -9,10 +9,10 @@
 #include <memory>
 #include <utility>
 
+#include "2d/Director.h"
 #include "2d/Sprite.h"
 #include "base/ColorBytes.h"
 #include "base/Console.h"
-#include "base/Director.h"
 #include "base/Scheduler.h"
 #include "platform/FileUtils.h"
 #include "renderer/GLStateCache.h"
@@ -33,7 +33,7 @@ public:
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &_saved);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     }
-    ~FramebufferBinding() { glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(_saved)); }
+    ~FramebufferBinding() { GL::bindFramebuffer(static_cast<GLuint>(_saved)); }
     FramebufferBinding(const FramebufferBinding&) = delete;
     FramebufferBinding& operator=(const FramebufferBinding&) = delete;
 

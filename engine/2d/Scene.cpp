@@ -1,7 +1,7 @@
 #include "2d/Scene.h"
 
+#include "2d/Director.h"
 #include "3d/Camera.h"
-#include "base/Director.h"
 #include "navmesh/NavMesh.h"
 #include "physics/PhysicsWorld.h"
 #include "physics3d/Physics3DWorld.h"

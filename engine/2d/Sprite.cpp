@@ -4,12 +4,12 @@
 
 #include "2d/Animation.h"
 #include "2d/AnimationCache.h"
+#include "2d/Director.h"
 #include "2d/SpriteBatchNode.h"
 #include "2d/SpriteFrame.h"
 #include "2d/SpriteFrameCache.h"
 #include "base/Console.h"
 #include "base/ContentScale.h"
-#include "base/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"

@@ -148,6 +148,8 @@ public:
     // Its quad, unless a batch node draws it.
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     using Node::draw;
+    // Its box, transparent pixels included.
+    bool coversPoint(const Vec2& point) override { return Rect(Vec2::ZERO, _contentSize).containsPoint(point); }
 
     void setVisible(bool visible) override;
     void setOpacityModifyRGB(bool modify) override;

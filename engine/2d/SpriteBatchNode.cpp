@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "2d/Director.h"
 #include "2d/Sprite.h"
 #include "base/Console.h"
-#include "base/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"

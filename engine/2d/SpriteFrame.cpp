@@ -1,7 +1,7 @@
 #include "2d/SpriteFrame.h"
 
+#include "2d/Director.h"
 #include "base/ContentScale.h"
-#include "base/Director.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 

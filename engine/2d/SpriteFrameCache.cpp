@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "2d/Director.h"
 #include "2d/SpriteFrame.h"
 #include "base/Console.h"
-#include "base/Director.h"
 #include "platform/FileUtils.h"
 #include "platform/Plist.h"
 #include "renderer/Texture2D.h"
@@ -116,11 +116,8 @@ std::string texturePathFor(const ValueMap& sheet, const std::string& sheetPath) 
     return path + ".png";
 }
 
-Texture2D* loadTexture(const std::string& path) {
-    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(path);
-    if (!texture) log("cocos2d: SpriteFrameCache: Couldn't load texture %s", path.c_str());
-    return texture;
-}
+// The cache logs a file it cannot load.
+Texture2D* loadTexture(const std::string& path) { return Director::getInstance()->getTextureCache()->addImage(path); }
 
 } // namespace
 

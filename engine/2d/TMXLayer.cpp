@@ -4,9 +4,9 @@
 #include <cmath>
 #include <utility>
 
+#include "2d/Director.h"
 #include "2d/Sprite.h"
 #include "base/Console.h"
-#include "base/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"

@@ -285,12 +285,20 @@ void TMXMapInfo::resetState() {
 bool TMXMapInfo::initWithTMXFile(const std::string& tmxFile) {
     _TMXFileName = FileUtils::getInstance()->fullPathForFilename(tmxFile);
     _resources.clear();
-    return parseXMLFile(_TMXFileName);
+    _sourceName = tmxFile;
+    if (_TMXFileName.empty()) {
+        logUnloadable("map", tmxFile, kFileNotFound);
+        return false;
+    }
+    bool ok = parseXMLFile(_TMXFileName);
+    _sourceName.clear();
+    return ok;
 }
 
 bool TMXMapInfo::initWithXML(const std::string& tmxString, const std::string& resourcePath) {
     _TMXFileName.clear();
     _resources = resourcePath;
+    _sourceName.clear();
     return parseXMLString(tmxString);
 }
 
@@ -303,16 +311,30 @@ bool TMXMapInfo::parse(bool fromFile, const std::string& source) {
     SAXParser parser;
     if (!parser.init("UTF-8")) return false;
     parser.setDelegator(this);
-    bool parsed = fromFile ? parser.parse(FileUtils::getInstance()->fullPathForFilename(source))
-                           : parser.parse(source.data(), source.size());
+    bool parsed = false;
+    if (fromFile) {
+        Data data = FileUtils::getInstance()->getDataFromFile(FileUtils::getInstance()->fullPathForFilename(source));
+        if (data.isNull())
+            fail(kFileUnreadable);
+        else
+            parsed = parser.parse(reinterpret_cast<const char*>(data.getBytes()), data.getSize());
+    } else {
+        parsed = parser.parse(source.data(), source.size());
+    }
+    // The handlers' own faults said why already.
+    if (!parsed) fail("not a TMX map (malformed XML)");
     bool ok = parsed && !_failed;
     resetState();
     return ok;
 }
 
 void TMXMapInfo::fail(const char* why) {
-    if (!_failed) log("cocos2d: TMXMapInfo: %s", why);
+    if (_failed) return;
     _failed = true;
+    if (!_sourceName.empty())
+        logUnloadable("map", _sourceName, why);
+    else
+        log("cocos2d: TMXMapInfo: %s", why);
 }
 
 void TMXMapInfo::startElement(const char* name, const char** atts) {

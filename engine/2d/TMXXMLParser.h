@@ -194,7 +194,7 @@ private:
 
     void resetState();
     bool parse(bool fromFile, const std::string& source);
-    // Fails the map being read.
+    // Fails the map being read, saying why in one line (naming the file).
     void fail(const char* why);
     // The current layer's GIDs from the gathered text, or the end of its
     // base64 data.
@@ -210,6 +210,8 @@ private:
     ValueMapIntKey _tileProperties;
     std::string _TMXFileName;
     std::string _resources;
+    // The file being read, as the game named it; empty for a map's text.
+    std::string _sourceName;
 
     int _parentElement = TMXPropertyNone;
     int _parentGID = 0;

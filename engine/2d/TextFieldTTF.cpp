@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "base/UTF8Bytes.h"
+#include "base/UTF8.h"
 
 namespace cocos2d {
 

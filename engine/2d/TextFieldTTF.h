@@ -3,7 +3,7 @@
 #include <string>
 
 #include "2d/Label.h"
-#include "base/IMEDelegate.h"
+#include "platform/IMEDelegate.h"
 
 namespace cocos2d {
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "2d/Director.h"
+#include "2d/EventDispatcher.h"
 #include "2d/Layer.h"
 #include "2d/NodeGrid.h"
 #include "2d/RenderTexture.h"
@@ -15,8 +17,6 @@
 #include "actions/ActionManager.h"
 #include "actions/ActionRetimed.h"
 #include "actions/ActionTiledGrid.h"
-#include "base/Director.h"
-#include "base/EventDispatcher.h"
 
 namespace cocos2d {
 

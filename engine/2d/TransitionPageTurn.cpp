@@ -1,8 +1,8 @@
 #include "2d/TransitionPageTurn.h"
 
+#include "2d/Director.h"
 #include "actions/ActionPageTurn3D.h"
 #include "actions/ActionRetimed.h"
-#include "base/Director.h"
 
 namespace cocos2d {
 

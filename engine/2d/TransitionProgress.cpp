@@ -1,9 +1,9 @@
 #include "2d/TransitionProgress.h"
 
+#include "2d/Director.h"
 #include "2d/ProgressTimer.h"
 #include "2d/RenderTexture.h"
 #include "actions/ActionProgressTimer.h"
-#include "base/Director.h"
 
 namespace cocos2d {
 

@@ -2,10 +2,10 @@
 
 #include <GL/glew.h>
 
+#include "2d/Director.h"
 #include "2d/Scene.h"
 #include "3d/CameraBackgroundBrush.h"
 #include "3d/Orientation.h"
-#include "base/Director.h"
 
 namespace cocos2d {
 

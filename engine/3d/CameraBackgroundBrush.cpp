@@ -2,7 +2,7 @@
 
 #include <GL/glew.h>
 
-#include "base/Director.h"
+#include "2d/Director.h"
 #include "renderer/TextureCube.h"
 
 namespace cocos2d {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "2d/Director.h"
 #include "2d/Node.h"
-#include "base/Director.h"
 
 namespace cocos2d {
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "2d/Director.h"
 #include "audio/AudioOutput.h"
-#include "base/Director.h"
 #include "base/Scheduler.h"
 #include "base/ScriptSupport.h"
 

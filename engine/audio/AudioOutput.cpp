@@ -10,11 +10,13 @@
 #include <chrono>
 #include <cmath>
 #include <deque>
+#include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "2d/Director.h"
 #include "base/Console.h"
-#include "base/Director.h"
 #include "base/Scheduler.h"
 #include "platform/FileUtils.h"
 
@@ -36,14 +38,26 @@ ALCcontext* context(void* c) { return static_cast<ALCcontext*>(c); }
 // Files with more channels than this are refused.
 constexpr int kMaxChannels = 8;
 
-// An open sound file; its first two channels reach OpenAL.
+// An open sound file; its first two channels reach OpenAL. A file that
+// cannot be opened is logged, named and with why.
 struct SoundFile {
     SNDFILE* file = nullptr;
     SF_INFO info{};
 
     explicit SoundFile(const std::string& path) {
         file = sf_open(path.c_str(), SFM_READ, &info);
-        if (file && (info.channels < 1 || info.channels > kMaxChannels || info.samplerate < 1)) close();
+        if (!file) {
+            std::error_code error;
+            logUnloadable("sound", path,
+                          std::filesystem::exists(path, error)
+                              ? std::string("not decodable: ") + sf_strerror(nullptr)
+                              : std::string(kFileNotFound));
+        } else if (info.channels < 1 || info.channels > kMaxChannels || info.samplerate < 1) {
+            logUnloadable("sound", path,
+                          "not playable: " + std::to_string(info.channels) + " channels at " +
+                              std::to_string(info.samplerate) + " Hz");
+            close();
+        }
     }
     ~SoundFile() { close(); }
     void close() {
@@ -102,11 +116,28 @@ Clip::~Clip() {
     if (_buffer) alDeleteBuffers(1, &_buffer);
 }
 
+bool Output::isKnownUnreadable(const std::string& fullPath) {
+    if (_unreadableGeneration != FileUtils::lookupGeneration()) {
+        _unreadable.clear();
+        _unreadableGeneration = FileUtils::lookupGeneration();
+    }
+    return _unreadable.count(fullPath) != 0;
+}
+
+void Output::noteUnreadable(const std::string& fullPath) {
+    // A missing file costs nothing to look for again, and may yet come.
+    if (!isKnownUnreadable(fullPath) && FileUtils::getInstance()->isFileExist(fullPath)) _unreadable.insert(fullPath);
+}
+
 std::shared_ptr<const Clip> Output::clip(const std::string& fullPath) {
     auto found = _clips.find(fullPath);
     if (found != _clips.end()) return found->second;
+    if (isKnownUnreadable(fullPath)) return nullptr;
     SoundFile file(fullPath);
-    if (!file.file) return nullptr;
+    if (!file.file) {
+        noteUnreadable(fullPath);
+        return nullptr;
+    }
     const int64_t limit = kMaxClipSeconds * file.info.samplerate;
     std::vector<short> pcm;
     int64_t frames = 0;
@@ -115,11 +146,16 @@ std::shared_ptr<const Clip> Output::clip(const std::string& fullPath) {
         if (got == 0) break;
         frames += got;
         if (frames > limit) {
-            log("audio: %s is longer than %d seconds; not played", fullPath.c_str(), static_cast<int>(kMaxClipSeconds));
+            logUnloadable("sound", fullPath, "longer than " + std::to_string(kMaxClipSeconds) + " seconds");
+            noteUnreadable(fullPath);
             return nullptr;
         }
     }
-    if (frames == 0) return nullptr;
+    if (frames == 0) {
+        logUnloadable("sound", fullPath, "holds no sound");
+        noteUnreadable(fullPath);
+        return nullptr;
+    }
     std::shared_ptr<Clip> clip(new Clip());
     alGetError();
     alGenBuffers(1, &clip->_buffer);
@@ -183,9 +219,17 @@ std::unique_ptr<Voice> Voice::ofClip(std::shared_ptr<Output> output, std::shared
 }
 
 std::unique_ptr<Voice> Voice::streaming(std::shared_ptr<Output> output, const std::string& fullPath) {
-    if (!output) return nullptr;
+    if (!output || output->isKnownUnreadable(fullPath)) return nullptr;
     auto stream = std::make_unique<Stream>(fullPath);
-    if (!stream->file.file || stream->file.info.frames <= 0) return nullptr;
+    if (!stream->file.file) {
+        output->noteUnreadable(fullPath);
+        return nullptr;
+    }
+    if (stream->file.info.frames <= 0) {
+        logUnloadable("sound", fullPath, "holds no sound");
+        output->noteUnreadable(fullPath);
+        return nullptr;
+    }
     std::unique_ptr<Voice> voice(new Voice(std::move(output)));
     if (!voice->_source) return nullptr;
     alGetError();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace cocos2d {
@@ -112,8 +113,21 @@ public:
     // uncached; null when the file cannot be read.
     std::shared_ptr<const Clip> clip(const std::string& fullPath);
     bool isCached(const std::string& fullPath) const { return _clips.count(fullPath) != 0; }
-    void uncache(const std::string& fullPath) { _clips.erase(fullPath); }
-    void uncacheAll() { _clips.clear(); }
+    // Also forget that a file could not be read.
+    void uncache(const std::string& fullPath) {
+        _clips.erase(fullPath);
+        _unreadable.erase(fullPath);
+    }
+    void uncacheAll() {
+        _clips.clear();
+        _unreadable.clear();
+    }
+
+    // A file there that failed to open or decode is not tried again (it
+    // would be opened at every play) until it is uncached or the file
+    // look-ups start afresh (the search set-up changed, or they were purged).
+    bool isKnownUnreadable(const std::string& fullPath);
+    void noteUnreadable(const std::string& fullPath);
 
 private:
     struct Renderer;
@@ -124,6 +138,9 @@ private:
     void* _context = nullptr;
     std::unique_ptr<Renderer> _renderer;
     std::map<std::string, std::shared_ptr<const Clip>> _clips;
+    std::set<std::string> _unreadable;
+    // FileUtils::lookupGeneration when _unreadable was last right.
+    unsigned long _unreadableGeneration = 0;
 };
 
 // The engine's per-frame work on the director's scheduler, at system

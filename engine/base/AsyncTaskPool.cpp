@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "base/Director.h"
+#include "base/Console.h"
+#include "base/DirectorProtocol.h"
 #include "base/Scheduler.h"
 #include "base/ScriptSupport.h"
 
@@ -64,7 +65,12 @@ void AsyncTaskPool::stopTasks(TaskType type) {
 void AsyncTaskPool::enqueue(TaskType type, TaskCallBack callback, void* callbackParam, std::function<void()> task) {
     const int index = static_cast<int>(type);
     if (index < 0 || index >= static_cast<int>(TaskType::TASK_MAX_TYPE)) return;
-    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    DirectorProtocol* director = DirectorProtocol::current();
+    if (!director) {
+        log("AsyncTaskPool: no director to complete a task on; the task is dropped");
+        return;
+    }
+    Scheduler* scheduler = director->getScheduler();
     scheduler->retain();
     _threadTasks[index].enqueue(Task{std::move(task), std::move(callback), callbackParam, scheduler});
 }

@@ -19,3 +19,11 @@ void log(const char* format, ...) {
 }
 
 } // namespace cocos2d
+
+namespace cocos2d {
+
+void logUnloadable(const char* what, const std::string& name, const std::string& why) {
+    log("cocos2d: cannot load the %s \"%s\": %s", what, name.c_str(), why.c_str());
+}
+
+} // namespace cocos2d

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/Director.h"
+#include "base/DirectorProtocol.h"
 
 namespace cocos2d {
 
@@ -8,7 +8,7 @@ namespace cocos2d {
 // sizes. A factor that is not positive would make no pixels of points: it
 // counts as 1, as it does when there is no director.
 inline float contentScaleFactor() {
-    Director* director = Director::getInstanceIfAlive();
+    DirectorProtocol* director = DirectorProtocol::current();
     float factor = director ? director->getContentScaleFactor() : 1.0f;
     return factor > 0.0f ? factor : 1.0f;
 }

@@ -12,5 +12,3 @@
 #include "math/Vec2.h"
 #include "math/Vec3.h"
 #include "math/Vec4.h"
-// Colours lived here once; their users still include this header.
-#include "base/Types.h"

@@ -13,14 +13,17 @@
 #include <cstring>
 #include <thread>
 
+#include "2d/Director.h"
 #include "base/Console.h"
-#include "base/Director.h"
 #include "platform/GLView.h"
 
 namespace cocos2d {
 
 static Application* s_application = nullptr;
-static std::atomic<bool> s_quitRequested{false};
+// Set by requestQuit, taken by the loop. A pointer is written in one step, as
+// a signal handler needs.
+static std::atomic<const char*> s_quitReason{nullptr};
+static_assert(std::atomic<const char*>::is_always_lock_free);
 
 Application::Application() { s_application = this; }
 
@@ -30,12 +33,14 @@ Application::~Application() {
 
 Application* Application::getInstance() { return s_application; }
 
-void Application::requestQuit() { s_quitRequested.store(true); }
+void Application::requestQuit(const char* reason) { s_quitReason.store(reason ? reason : "a quit request"); }
+
+const char* Application::pendingQuitReason() { return s_quitReason.load(); }
 
 void Application::setAnimationInterval(float interval) { _animationInterval = interval; }
 
 int Application::run() {
-    s_quitRequested.store(false);
+    s_quitReason.store(nullptr);
     setupGLContextAttributes();
     if (!launch()) return 1;
 
@@ -50,7 +55,7 @@ int Application::run() {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     while (!view->windowShouldClose()) {
-        if (s_quitRequested.exchange(false)) director->end();
+        if (s_quitReason.exchange(nullptr)) director->end();
         auto interval = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(_animationInterval));
         auto now = clock::now();
         if (now - last >= interval) {
@@ -66,7 +71,7 @@ int Application::run() {
         current->mainLoop();
     }
     view->release();
-    return 0;
+    return _exitStatus;
 }
 
 LanguageType Application::getCurrentLanguage() {

@@ -52,9 +52,17 @@ public:
     // of the address.
     bool openURL(const std::string& url) override;
 
-    // Asks a running loop to end after the current frame; safe from a signal
-    // handler.
-    static void requestQuit();
+    // Asks a running loop to end after the current frame, saying why: a text
+    // that lives as long as the process ("SIGINT"). Safe from a signal handler
+    // and from any thread.
+    static void requestQuit(const char* reason = "a quit request");
+    // Why the loop was asked to end, while it has not taken the request yet;
+    // null otherwise. Any thread.
+    static const char* pendingQuitReason();
+
+protected:
+    // What run returns once the loop has ended.
+    int _exitStatus = 0;
 
 private:
     float _animationInterval = 1.0f / 60.0f;

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "base/Director.h"
+#include "2d/Director.h"
 #include "platform/GLViewImpl.h"
 
 namespace cocos2d {

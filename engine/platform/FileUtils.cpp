@@ -1,6 +1,7 @@
 #include "platform/FileUtils.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -90,11 +91,18 @@ FileUtils* FileUtils::getInstance() {
 
 void FileUtils::destroyInstance() { setDelegate(nullptr); }
 
+namespace {
+std::atomic<unsigned long> s_lookupGeneration{0};
+}  // namespace
+
+unsigned long FileUtils::lookupGeneration() { return s_lookupGeneration.load(std::memory_order_relaxed); }
+
 void FileUtils::setDelegate(FileUtils* delegate) {
     // Freeing the old one first would free the very object being installed.
     if (delegate == s_instance) return;
     FileUtils* dropped = s_instance;
     s_instance = delegate;
+    ++s_lookupGeneration;
     delete dropped;
 }
 
@@ -130,6 +138,7 @@ const std::vector<std::string>& FileUtils::searchRoots() const {
 void FileUtils::forgetFound() const {
     _found.clear();
     _searchRoots.clear();
+    ++s_lookupGeneration;
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
@@ -156,7 +165,7 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
 
 void FileUtils::forgetName(const std::string& filename) const {
     std::lock_guard lock(_mutex);
-    _found.erase(filename);
+    if (_found.erase(filename)) ++s_lookupGeneration;
 }
 
 std::string FileUtils::fullPathFromRelativeFile(const std::string& filename, const std::string& relativeFile) const {

@@ -88,6 +88,10 @@ public:
 
     // Forgets the names found so far.
     virtual void purgeCachedEntries();
+    // Changes whenever the names found so far are forgotten (the search
+    // set-up or the instance changed, or purgeCachedEntries): what others
+    // learnt about files by name holds while it stays the same.
+    static unsigned long lookupGeneration();
 
     // --- reading ----------------------------------------------------------------
     virtual Data getDataFromFile(const std::string& filename) const;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "2d/Director.h"
 #include "base/Console.h"
-#include "base/Director.h"
 
 namespace cocos2d {
 

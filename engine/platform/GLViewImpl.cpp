@@ -10,14 +10,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "2d/Director.h"
+#include "2d/EventDispatcher.h"
 #include "base/Console.h"
-#include "base/KeepAlive.h"
-#include "base/Director.h"
-#include "base/EventDispatcher.h"
 #include "base/EventKeyboard.h"
-#include "base/IMEDispatcher.h"
+#include "base/KeepAlive.h"
 #include "base/Touch.h"
+#include "base/UTF8.h"
 #include "platform/Application.h"
+#include "platform/IMEDispatcher.h"
+#include "platform/X11Window.h"
 #include "renderer/GLStateCache.h"
 
 namespace cocos2d {
@@ -54,6 +56,7 @@ bool GLViewImpl::initWithRect(const std::string& viewName, const Rect& rect, flo
     if (!s_glfwReady) {
         glfwSetErrorCallback(onGlfwError);
         s_glfwReady = glfwInit() == GLFW_TRUE;
+        if (s_glfwReady) x11::endProcessWhenDisplayLost();
     }
     if (s_glfwReady) {
         GLContextAttrs attrs = getGLContextAttrs();
@@ -94,8 +97,11 @@ bool GLViewImpl::initWithRect(const std::string& viewName, const Rect& rect, flo
     glfwSetScrollCallback(_window, onScroll);
     glfwSetKeyCallback(_window, onKey);
     glfwSetCharCallback(_window, onChar);
+    x11::watchCloseRequests(_window);
     return true;
 }
+
+bool GLViewImpl::takeCloseRequest() { return x11::takeCloseRequest(); }
 
 bool GLViewImpl::loadGL() {
     glewExperimental = GL_TRUE;
@@ -155,7 +161,7 @@ bool GLViewImpl::initOffscreen(int width, int height) {
     }
     glViewport(0, 0, width, height);
     _offscreen = true;
-    _glContext = GL::contextCreated();
+    _glContext = GL::contextCreated(_framebuffer);
     return true;
 }
 
@@ -189,7 +195,10 @@ void GLViewImpl::endOffscreen() {
 GLViewImpl::~GLViewImpl() {
     GL::contextDestroyed(_glContext);
     endOffscreen();
-    if (_window) glfwDestroyWindow(_window);
+    if (_window) {
+        x11::unwatchCloseRequests(_window);
+        glfwDestroyWindow(_window);
+    }
     for (Touch*& touch : _touches) safeRelease(touch);
 }
 
@@ -515,24 +524,9 @@ void GLViewImpl::handleChar(unsigned int codepoint) {
     if (codepoint < 0x20 || (codepoint >= 0x7F && codepoint < 0xA0) || codepoint > 0x10FFFF ||
         (codepoint >= 0xD800 && codepoint <= 0xDFFF))
         return;
-    char utf8[4];
-    std::size_t len = 0;
-    if (codepoint < 0x80) {
-        utf8[len++] = static_cast<char>(codepoint);
-    } else if (codepoint < 0x800) {
-        utf8[len++] = static_cast<char>(0xC0 | (codepoint >> 6));
-        utf8[len++] = static_cast<char>(0x80 | (codepoint & 0x3F));
-    } else if (codepoint < 0x10000) {
-        utf8[len++] = static_cast<char>(0xE0 | (codepoint >> 12));
-        utf8[len++] = static_cast<char>(0x80 | ((codepoint >> 6) & 0x3F));
-        utf8[len++] = static_cast<char>(0x80 | (codepoint & 0x3F));
-    } else {
-        utf8[len++] = static_cast<char>(0xF0 | (codepoint >> 18));
-        utf8[len++] = static_cast<char>(0x80 | ((codepoint >> 12) & 0x3F));
-        utf8[len++] = static_cast<char>(0x80 | ((codepoint >> 6) & 0x3F));
-        utf8[len++] = static_cast<char>(0x80 | (codepoint & 0x3F));
-    }
-    IMEDispatcher::sharedDispatcher()->dispatchInsertText(utf8, len);
+    std::string text;
+    utf8::append(codepoint, text);
+    IMEDispatcher::sharedDispatcher()->dispatchInsertText(text.data(), text.size());
 }
 
 void GLViewImpl::end() {

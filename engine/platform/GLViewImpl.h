@@ -31,6 +31,12 @@ public:
     bool windowShouldClose() override;
     void pollEvents() override;
 
+    // Takes a request of the window manager to close the window out of the
+    // display's event queue, from any thread: how a watchdog learns of it
+    // while the main thread, which reads the window's events, is held up.
+    // False when there is none, or no window.
+    static bool takeCloseRequest();
+
     // No window: offscreen or without GL.
     bool isHeadless() const { return _window == nullptr; }
     bool isOffscreen() const { return _offscreen; }

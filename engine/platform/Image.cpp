@@ -10,9 +10,10 @@
 #include <cstring>
 #include <fstream>
 
-// jpeglib.h needs FILE and size_t first.
-#include <jerror.h>
+// jpeglib.h needs FILE and size_t first; jerror.h lists some warnings only
+// once jpeglib.h has said which codings the library decodes.
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "platform/FileUtils.h"
 
@@ -225,10 +226,23 @@ struct JpegErrors {
 
 [[noreturn]] void jpegFail(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1); }
 
-// Running out of data is only a warning to libjpeg, which then pads the
-// image with grey; here it is a truncated file.
+// Damaged data is only a warning to libjpeg, which then pads the image with
+// grey or decodes what it misread; here it is a failed file. Warnings about
+// metadata alone (an unknown JFIF revision or Adobe transform, a bad ICC
+// marker) leave the pixels sound.
 void jpegMessage(j_common_ptr info, int level) {
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) jpegFail(info);
+    if (level >= 0) return;
+    switch (info->err->msg_code) {
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_BOGUS_PROGRESSION:
+    case JWRN_EXTRANEOUS_DATA:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_JPEG_EOF:
+    case JWRN_MUST_RESYNC:
+    case JWRN_NOT_SEQUENTIAL: jpegFail(info);
+    default: break;
+    }
 }
 
 void jpegQuiet(j_common_ptr) {}
@@ -236,6 +250,13 @@ void jpegQuiet(j_common_ptr) {}
 // What libjpeg may allocate for one image (a progressive file keeps all its
 // coefficients).
 constexpr long kJpegMemoryLimit = 256L * 1024 * 1024;
+
+// The most pixels one byte of a JPEG file can stand for. A Huffman-coded
+// scan spends at least one bit on each 8 x 8 block of a component it codes,
+// and a component may be sampled at a quarter of the image's resolution
+// each way: one block per 32 x 32 pixels. (Arithmetic coding could go
+// further, for a flat image; such files are held to the same bound.)
+constexpr unsigned long long kMaxJpegPixelsPerByte = 32 * 32 * 8;
 
 }  // namespace
 
@@ -253,7 +274,8 @@ bool Image::decodeJPEG(const unsigned char* data, std::size_t size) {
     jpeg_create_decompress(&cinfo);
     cinfo.mem->max_memory_to_use = kJpegMemoryLimit;
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
-    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || !sizeAllowed(cinfo.image_width, cinfo.image_height))
+    if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK || !sizeAllowed(cinfo.image_width, cinfo.image_height) ||
+        static_cast<unsigned long long>(cinfo.image_width) * cinfo.image_height > kMaxJpegPixelsPerByte * size)
         jpegFail(reinterpret_cast<j_common_ptr>(&cinfo));
     cinfo.out_color_space = cinfo.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_start_decompress(&cinfo);

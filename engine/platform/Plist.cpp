@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/UTF8.h"
 #include "platform/SAXParser.h"
 
 namespace cocos2d::plist {
@@ -182,34 +183,11 @@ bool isXmlChar(std::uint32_t cp) {
            (cp >= 0x10000 && cp <= 0x10FFFF);
 }
 
-// The length of the well-formed UTF-8 sequence at `p` (no overlong forms, no
-// surrogates) when it encodes a character XML allows; 0 otherwise.
+// The length of the well-formed UTF-8 character at `p` when XML allows it;
+// 0 otherwise.
 std::size_t xmlCharLength(const unsigned char* p, std::size_t n) {
-    unsigned char b = p[0];
-    std::uint32_t cp;
-    std::size_t len;
-    if (b < 0x80) {
-        cp = b;
-        len = 1;
-    } else if (b >= 0xC2 && b <= 0xDF) {
-        cp = b & 0x1F;
-        len = 2;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        cp = b & 0x0F;
-        len = 3;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        cp = b & 0x07;
-        len = 4;
-    } else {
-        return 0;
-    }
-    if (n < len) return 0;
-    for (std::size_t k = 1; k < len; ++k) {
-        if ((p[k] & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (p[k] & 0x3F);
-    }
-    if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000)) return 0;  // overlong
-    return isXmlChar(cp) ? len : 0;  // also refuses surrogates and values past U+10FFFF
+    utf8::Step step = utf8::strictStep(reinterpret_cast<const char*>(p), n);
+    return step.kind == utf8::Sequence::Whole && isXmlChar(step.codePoint) ? step.length : 0;
 }
 
 class Writer {

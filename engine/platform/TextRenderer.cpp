@@ -10,6 +10,7 @@
 #include <map>
 #include <utility>
 
+#include "base/UTF8.h"
 #include "platform/FileUtils.h"
 #include "platform/Image.h"
 
@@ -171,32 +172,7 @@ float FontFace::getKerning(char32_t left, char32_t right) const {
 
 // --- layout ---
 
-std::u32string decodeUTF8(const std::string& text) {
-    std::u32string out;
-    out.reserve(text.size());
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    std::size_t n = text.size(), i = 0;
-    while (i < n) {
-        unsigned char c = s[i];
-        int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-        char32_t cp = extra == 0 ? c : extra == 1 ? c & 0x1F : extra == 2 ? c & 0x0F : c & 0x07;
-        bool ok = extra >= 0 && i + extra < n;
-        for (int k = 1; ok && k <= extra; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (s[i + k] & 0x3F);
-        }
-        static const char32_t minimum[] = {0, 0x80, 0x800, 0x10000};
-        if (ok && (cp < minimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += extra + 1;
-    }
-    return out;
-}
+std::u32string decodeUTF8(const std::string& text) { return utf8::decodeAll(text.data(), text.size()); }
 
 TextLayout layoutText(const std::shared_ptr<FontFace>& face, const std::string& utf8,
                       const TextLayoutOptions& options) {

@@ -121,10 +121,11 @@ struct TextLayout {
 // The most characters a text may have; a longer one lays out as nothing.
 constexpr std::size_t kMaxLayoutCharacters = 1 << 20;
 
-// The characters of UTF-8 text; each malformed byte becomes U+FFFD.
+// The characters of UTF-8 text, decoded strictly (utf8::decodeAll): each
+// ill-formed part becomes U+FFFD.
 std::u32string decodeUTF8(const std::string& utf8);
 
-// UTF-8 text; malformed bytes become U+FFFD. '\n' breaks the line; other
+// UTF-8 text, decoded as decodeUTF8 does. '\n' breaks the line; other
 // control characters take no room.
 TextLayout layoutText(const std::shared_ptr<FontFace>& face, const std::string& utf8,
                       const TextLayoutOptions& options);

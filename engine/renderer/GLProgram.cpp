@@ -15,7 +15,7 @@
 #include <random>
 
 #include "base/Console.h"
-#include "base/Director.h"
+#include "base/DirectorProtocol.h"
 #include "platform/FileUtils.h"
 
 namespace cocos2d {
@@ -597,12 +597,12 @@ void GLProgram::setUniformLocationWithMatrix4fv(GLint location, const GLfloat* m
 }
 
 void GLProgram::setUniformsForBuiltins() {
-    Director* director = Director::getInstanceIfAlive();
+    DirectorProtocol* director = DirectorProtocol::current();
     setUniformsForBuiltins(director ? director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW) : Mat4::IDENTITY);
 }
 
 void GLProgram::setUniformsForBuiltins(const Mat4& modelView) {
-    Director* director = Director::getInstanceIfAlive();
+    DirectorProtocol* director = DirectorProtocol::current();
     setUniformsForBuiltins(director ? director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION) : Mat4::IDENTITY,
                            modelView);
 }
@@ -610,7 +610,7 @@ void GLProgram::setUniformsForBuiltins(const Mat4& modelView) {
 void GLProgram::setUniformsForBuiltins(const Mat4& projection, const Mat4& modelView) {
     if (!isUsable()) return;
     GL::useProgram(_program);
-    Director* director = Director::getInstanceIfAlive();
+    DirectorProtocol* director = DirectorProtocol::current();
     const GLint* at = _builtInUniforms;
     if (at[UNIFORM_P_MATRIX] >= 0) glUniformMatrix4fv(at[UNIFORM_P_MATRIX], 1, GL_FALSE, projection.m);
     if (at[UNIFORM_MV_MATRIX] >= 0) glUniformMatrix4fv(at[UNIFORM_MV_MATRIX], 1, GL_FALSE, modelView.m);

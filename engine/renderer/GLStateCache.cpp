@@ -11,6 +11,7 @@ unsigned int s_lastContext = 0;
 unsigned int s_currentContext = 0;
 int s_maxAttributes = 0;
 int s_maxTextureUnits = 0;
+GLuint s_defaultFramebuffer = 0;
 
 GLuint s_currentProgram = 0;
 // The arrays enableVertexAttribs has switched on.
@@ -20,8 +21,9 @@ uint32_t s_attributeFlags = 0;
 
 unsigned int contextId() { return s_currentContext; }
 
-unsigned int contextCreated() {
+unsigned int contextCreated(GLuint defaultFramebuffer) {
     s_currentContext = ++s_lastContext;
+    s_defaultFramebuffer = defaultFramebuffer;
     GLint attributes = 0, units = 0;
     glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &attributes);
     glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &units);
@@ -36,10 +38,18 @@ void contextDestroyed(unsigned int id) {
     s_currentContext = 0;
     s_maxAttributes = 0;
     s_maxTextureUnits = 0;
+    s_defaultFramebuffer = 0;
     invalidateStateCache();
 }
 
 int maxTextureUnits() { return s_maxTextureUnits; }
+
+GLuint defaultFramebuffer() { return s_defaultFramebuffer; }
+
+void bindFramebuffer(GLuint framebuffer) {
+    if (!s_currentContext) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer ? framebuffer : s_defaultFramebuffer);
+}
 
 void invalidateStateCache() {
     s_currentProgram = 0;

@@ -29,14 +29,23 @@ constexpr int MAX_ATTRIBUTES = 16;
 // its id and never touch GL under another.
 unsigned int contextId();
 // Called by a view once its context is current and GL's entry points are
-// loaded: the state cache starts afresh. Returns the context's id.
-unsigned int contextCreated();
+// loaded: the state cache starts afresh. `defaultFramebuffer` is what stands
+// for the window: 0 for a window's own, an offscreen view's framebuffer
+// object otherwise. Returns the context's id.
+unsigned int contextCreated(GLuint defaultFramebuffer = 0);
 // Called by a view whose context goes away; ignored unless `id` is current.
 void contextDestroyed(unsigned int id);
 
 // Texture units a program may sample from, all stages together (0 without a
 // context).
 int maxTextureUnits();
+
+// The current context's framebuffer that stands for the window.
+GLuint defaultFramebuffer();
+// Binds `framebuffer` for drawing and reading; 0 binds the default one, so
+// that whatever binds or restores "the window" finds an offscreen view's
+// framebuffer object rather than one that does not exist.
+void bindFramebuffer(GLuint framebuffer);
 
 // Forgets the cached state; for code that changed it with direct GL calls.
 void invalidateStateCache();

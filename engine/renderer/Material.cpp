@@ -4,12 +4,12 @@
 
 #include <cstring>
 
+#include "2d/Director.h"
 #include "base/Console.h"
-#include "base/Director.h"
-#include "base/Properties.h"
 #include "math/Vec2.h"
 #include "math/Vec3.h"
 #include "math/Vec4.h"
+#include "platform/Properties.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/Pass.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "base/Console.h"
-#include "base/Properties.h"
+#include "platform/Properties.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/Texture2D.h"
 

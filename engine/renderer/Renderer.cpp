@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "base/Console.h"
-#include "base/Director.h"
+#include "base/DirectorProtocol.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/GLStateCache.h"
@@ -364,7 +364,7 @@ void Renderer::render() {
         return;
     }
     _rendering = true;
-    Director* director = Director::getInstanceIfAlive();
+    DirectorProtocol* director = DirectorProtocol::current();
     Mat4 projection = director ? director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION) : Mat4::IDENTITY;
     _ops.clear();
     _sortedIndices.clear();
@@ -478,7 +478,7 @@ void Renderer::execute(const Mat4& frameProjection) {
         }
         case Op::kEndTarget: {
             const Saved& state = saved.back();
-            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(state.framebuffer));
+            GL::bindFramebuffer(static_cast<GLuint>(state.framebuffer));
             glViewport(state.viewport[0], state.viewport[1], state.viewport[2], state.viewport[3]);
             glClearColor(state.clearColor[0], state.clearColor[1], state.clearColor[2], state.clearColor[3]);
             glClearDepthf(state.clearDepth);

@@ -10,7 +10,6 @@
 
 #include "base/Console.h"
 #include "base/ContentScale.h"
-#include "base/Director.h"
 #include "platform/Image.h"
 #include "platform/TextRenderer.h"
 #include "renderer/GLProgram.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/Director.h"
+#include "2d/Director.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 

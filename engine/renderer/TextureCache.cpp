@@ -1,8 +1,14 @@
 #include "renderer/TextureCache.h"
 
+#include <condition_variable>
 #include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <utility>
 
-#include "base/Director.h"
+#include "2d/Director.h"
+#include "base/AsyncTaskPool.h"
+#include "base/Console.h"
 #include "base/Scheduler.h"
 #include "platform/FileUtils.h"
 #include "platform/Image.h"
@@ -10,13 +16,65 @@
 
 namespace cocos2d {
 
-TextureCache::TextureCache() : _link(std::make_shared<Link>(Link{this})) {}
+namespace {
+
+constexpr const char* kImage = "image";
+constexpr const char* kNotDecodable = "not decodable as PNG or JPEG";
+constexpr const char* kNoTexture = "too large for a texture";
+
+// Why a found image file gave no image: its bytes could not be read, or
+// they are no image this engine decodes.
+const char* whyNoImage(const std::string& fullPath) {
+    std::ifstream in(fullPath, std::ios::binary);
+    return in.get() == std::ifstream::traits_type::eof() ? kFileUnreadable : kNotDecodable;
+}
+
+} // namespace
+
+struct TextureCache::Link {
+    explicit Link(TextureCache* owner) : cache(owner) {}
+
+    // Main thread only; null once the cache is gone.
+    TextureCache* cache;
+    std::mutex mutex;
+    std::condition_variable idle;
+    // Under the mutex. Each waitForQuit starts a new generation: loads of an
+    // older one are neither decoded nor delivered.
+    unsigned int generation = 0;
+    int decoding = 0;
+};
+
+struct TextureCache::Load {
+    Load(std::shared_ptr<Link> link, std::string fullPath, unsigned int frame)
+        : link(std::move(link)), generation(this->link->generation), fullPath(std::move(fullPath)), frame(frame) {}
+    // Always on the main thread: the worker lets go of its share before it
+    // hands the completion over, and images are only ever released here (a
+    // Ref's end reaches the script engine).
+    ~Load() {
+        // Dropped by the pool without an answer: a later request loads again.
+        if (!answered && link->cache && generation == link->generation) link->cache->forget(fullPath);
+        safeRelease(image);
+    }
+
+    std::shared_ptr<Link> link;
+    const unsigned int generation;
+    const std::string fullPath;
+    const unsigned int frame;
+    // Made on the worker, read on the main thread once the pool hands the
+    // completion over.
+    Image* image = nullptr;
+    bool decoded = false;
+    // Why there is no image, when there is none.
+    const char* why = nullptr;
+    bool answered = false;
+};
+
+TextureCache::TextureCache() : _link(std::make_shared<Link>(this)) {}
 
 TextureCache::~TextureCache() {
     waitForQuit();
     _link->cache = nullptr;
     for (auto& [key, texture] : _textures) texture->release();
-    safeRelease(_scheduler);
 }
 
 std::string TextureCache::getDescription() const {
@@ -35,10 +93,18 @@ Texture2D* TextureCache::insert(const std::string& key, Image* image, bool ownIm
 
 Texture2D* TextureCache::addImage(const std::string& filepath) {
     std::string fullPath = FileUtils::getInstance()->fullPathForFilename(filepath);
-    if (fullPath.empty()) return nullptr;
+    // An empty name asks for no image: nothing to say.
+    if (fullPath.empty()) {
+        if (!filepath.empty()) logUnloadable(kImage, filepath, kFileNotFound);
+        return nullptr;
+    }
     if (auto found = _textures.find(fullPath); found != _textures.end()) return found->second;
     auto* image = new Image();
-    Texture2D* texture = image->initWithImageFile(fullPath) ? insert(fullPath, image, true) : nullptr;
+    Texture2D* texture = nullptr;
+    if (!image->initWithImageFile(fullPath))
+        logUnloadable(kImage, filepath, whyNoImage(fullPath));
+    else if (!(texture = insert(fullPath, image, true)))
+        logUnloadable(kImage, filepath, kNoTexture);
     image->release();
     return texture;
 }
@@ -133,58 +199,59 @@ std::string TextureCache::getCachedTextureInfo() const {
 // --- asynchronous loads ---
 
 void TextureCache::addImageAsync(const std::string& filepath, const Callback& callback) {
-    Director* director = Director::getInstance();
-    unsigned int frame = director->getTotalFrames();
+    // Answers come through the director's scheduler: there is one from here on.
+    const unsigned int frame = Director::getInstance()->getTotalFrames();
     std::string fullPath = FileUtils::getInstance()->fullPathForFilename(filepath);
     // A missing file is answered under its name, a cached one under its
     // key; neither needs the worker.
     std::string key = fullPath.empty() ? filepath : fullPath;
     auto [waiting, first] = _waiting.try_emplace(key);
     if (callback) waiting->second.push_back(callback);
-
-    std::lock_guard<std::mutex> lock(_mutex);
-    if (Scheduler* scheduler = director->getScheduler(); scheduler != _scheduler) {
-        scheduler->retain();
-        safeRelease(_scheduler);
-        _scheduler = scheduler;
-    }
     if (!first) return;
     if (fullPath.empty() || _textures.count(key)) {
-        _loaded.push_back({key, nullptr, false, frame});
+        _loaded.push_back({key, nullptr, false, frame, fullPath.empty() ? kFileNotFound : nullptr});
         postDelivery();
         return;
     }
-    _requests.push_back({fullPath, frame});
-    if (!_worker.joinable()) _worker = std::thread(&TextureCache::workerLoop, this);
-    _wake.notify_one();
-}
-
-void TextureCache::workerLoop() {
-    for (;;) {
-        Request request;
+    auto load = std::make_shared<Load>(_link, std::move(fullPath), frame);
+    auto decode = [load] {
+        Link& link = *load->link;
         {
-            std::unique_lock<std::mutex> lock(_mutex);
-            _wake.wait(lock, [this] { return _quit || !_requests.empty(); });
-            if (_quit) return;
-            request = std::move(_requests.front());
-            _requests.pop_front();
+            std::lock_guard<std::mutex> lock(link.mutex);
+            if (load->generation != link.generation) return;
+            ++link.decoding;
         }
-        // Images are only ever released on the main thread: a Ref's end
-        // reaches the script engine.
         auto* image = new Image();
-        bool decoded = image->initWithImageFileThreadSafe(request.fullPath);
-        std::lock_guard<std::mutex> lock(_mutex);
-        _loaded.push_back({request.fullPath, image, decoded, request.frame});
-        postDelivery();
-    }
+        load->decoded = image->initWithImageFileThreadSafe(load->fullPath);
+        load->image = image;
+        if (!load->decoded) load->why = whyNoImage(load->fullPath);
+        {
+            std::lock_guard<std::mutex> lock(link.mutex);
+            --link.decoding;
+        }
+        link.idle.notify_all();
+    };
+    auto complete = [load](void*) {
+        load->answered = true;
+        TextureCache* cache = load->link->cache;
+        if (!cache || load->generation != load->link->generation) return;
+        cache->_loaded.push_back({load->fullPath, std::exchange(load->image, nullptr), load->decoded, load->frame,
+                                  load->why});
+        // A callback may let go of the cache.
+        cache->retain();
+        cache->deliverLoaded();
+        cache->release();
+    };
+    AsyncTaskPool::getInstance()->enqueue(AsyncTaskPool::TaskType::TASK_IO, std::move(complete), nullptr,
+                                          std::move(decode));
 }
 
 void TextureCache::postDelivery() {
-    if (!_scheduler) return;
-    _scheduler->performFunctionInCocosThread([link = _link] {
+    Director* director = Director::getInstanceIfAlive();
+    if (!director) return;
+    director->getScheduler()->performFunctionInCocosThread([link = _link] {
         TextureCache* cache = link->cache;
         if (!cache) return;
-        // A callback may let go of the cache.
         cache->retain();
         cache->deliverLoaded();
         cache->release();
@@ -192,21 +259,20 @@ void TextureCache::postDelivery() {
 }
 
 void TextureCache::deliverLoaded() {
-    unsigned int now = Director::getInstance()->getTotalFrames();
-    std::vector<Loaded> due;
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        std::vector<Loaded> later;
-        for (Loaded& loaded : _loaded) (loaded.frame != now ? due : later).push_back(loaded);
-        _loaded.swap(later);
-        if (!_loaded.empty()) postDelivery();
-    }
+    Director* director = Director::getInstanceIfAlive();
+    const unsigned int now = director ? director->getTotalFrames() : 0;
+    std::vector<Loaded> due, later;
+    for (Loaded& loaded : _loaded) (loaded.frame != now ? due : later).push_back(loaded);
+    _loaded.swap(later);
+    if (!_loaded.empty()) postDelivery();
     for (Loaded& loaded : due) {
         Texture2D* texture = nullptr;
         if (auto found = _textures.find(loaded.key); found != _textures.end())
             texture = found->second;
-        else if (loaded.decoded)
-            texture = insert(loaded.key, loaded.image, true);
+        else if (loaded.decoded && !(texture = insert(loaded.key, loaded.image, true)))
+            logUnloadable(kImage, loaded.key, kNoTexture);
+        else if (!loaded.decoded && loaded.why)
+            logUnloadable(kImage, loaded.key, loaded.why);
         safeRelease(loaded.image);
         std::vector<Callback> callbacks;
         if (auto waiting = _waiting.find(loaded.key); waiting != _waiting.end()) {
@@ -220,6 +286,8 @@ void TextureCache::deliverLoaded() {
     }
 }
 
+void TextureCache::forget(const std::string& key) { _waiting.erase(key); }
+
 void TextureCache::unbindImageAsync(const std::string& filename) {
     std::string fullPath = FileUtils::getInstance()->fullPathForFilename(filename);
     auto waiting = _waiting.find(fullPath.empty() ? filename : fullPath);
@@ -232,18 +300,12 @@ void TextureCache::unbindAllImageAsync() {
 
 void TextureCache::waitForQuit() {
     {
-        std::lock_guard<std::mutex> lock(_mutex);
-        _quit = true;
+        std::unique_lock<std::mutex> lock(_link->mutex);
+        ++_link->generation;
+        _link->idle.wait(lock, [this] { return _link->decoding == 0; });
     }
-    _wake.notify_all();
-    if (_worker.joinable()) _worker.join();
     std::vector<Loaded> dropped;
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        _quit = false;
-        _requests.clear();
-        dropped.swap(_loaded);
-    }
+    dropped.swap(_loaded);
     for (Loaded& loaded : dropped) safeRelease(loaded.image);
     _waiting.clear();
 }

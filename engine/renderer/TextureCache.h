@@ -1,13 +1,9 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/Ref.h"
@@ -15,38 +11,40 @@
 namespace cocos2d {
 
 class Image;
-class Scheduler;
 class Texture2D;
 
 // Textures by key: the full path of the file they were loaded from (see
 // FileUtils::fullPathForFilename), or the key an image was added under. The
-// cache holds one reference to each texture. Main thread only, except for its
-// own worker.
+// cache holds one reference to each texture. Main thread only.
 //
-// Asynchronous loads decode on one worker thread; the texture is made
-// (uploaded to GL when there is a context) and the callbacks are called on
-// the main thread, through the director's scheduler
-// (performFunctionInCocosThread), in a frame after the one that asked. One
-// load per path serves every callback waiting for it.
+// Asynchronous loads decode on the IO worker of the AsyncTaskPool, in the
+// order they were asked for; the texture is made (uploaded to GL when there
+// is a context) and the callbacks are called on the main thread, through the
+// director's scheduler (performFunctionInCocosThread), in a frame after the
+// one that asked. One load per path serves every callback waiting for it. A
+// load the pool drops before it runs (AsyncTaskPool::stopTasks) is
+// forgotten with its callbacks, as at waitForQuit.
 class TextureCache : public Ref {
 public:
     using Callback = std::function<void(Texture2D*)>;
 
     TextureCache();
-    // Joins the worker; callbacks still waiting are dropped.
+    // Waits for a decode of its own that is running; callbacks still waiting
+    // are dropped.
     ~TextureCache() override;
 
     virtual std::string getDescription() const;
 
-    // The cached texture of the file, or a new one made from it; null when
-    // the file is missing or does not decode.
+    // The cached texture of the file, or a new one made from it; null, with
+    // one log line naming the file and why, when the file is missing or does
+    // not decode.
     Texture2D* addImage(const std::string& filepath);
     // The texture cached under `key`, or a new one made from the image;
     // null for a null image or one that makes no texture.
     Texture2D* addImage(Image* image, const std::string& key);
 
     // Calls `callback` with the file's texture, or null when the file is
-    // missing or does not decode, in a later frame. A texture already
+    // missing or does not decode (logged as addImage does), in a later frame. A texture already
     // cached is given the same way, without loading.
     virtual void addImageAsync(const std::string& filepath, const Callback& callback);
     // Drops the callbacks waiting for the file (or for all files); the
@@ -70,52 +68,42 @@ public:
     // The key of a cached texture, or "".
     std::string getTextureFilePath(Texture2D* texture) const;
 
-    // Stops and joins the worker: loads not delivered yet are dropped with
-    // their callbacks. A later addImageAsync starts a new worker.
+    // Drops the loads not delivered yet with their callbacks, after waiting
+    // for a decode of theirs that is running; loads not started are never
+    // decoded. Later loads go on as before.
     void waitForQuit();
 
 private:
-    // What the worker hands back: the image (null for an answer that needs
-    // no decoding), whether it decoded, and the director's frame the load
-    // was asked in.
+    // One asynchronous load, shared by its task on the pool's worker and its
+    // completion on the main thread.
+    struct Load;
+    // What the loads of one cache share with the pool's worker.
+    struct Link;
+    // A decoded image (null for an answer that needs no decoding), whether it
+    // decoded, the director's frame the load was asked in, and why there is
+    // no image (null when there is, or when the cache has the texture).
     struct Loaded {
         std::string key;
         Image* image;
         bool decoded;
         unsigned int frame;
-    };
-    struct Request {
-        std::string fullPath;
-        unsigned int frame;
-    };
-    // Outlives the cache in the functions queued on the scheduler.
-    struct Link {
-        TextureCache* cache;
+        const char* why;
     };
 
     // A new texture of the image under `key`; an image of the cache's own
     // gives its pixels to the texture.
     Texture2D* insert(const std::string& key, Image* image, bool ownImage);
-    void workerLoop();
-    // Under _mutex: queues a delivery on the scheduler.
+    // Queues a delivery of what is loaded on the director's scheduler.
     void postDelivery();
     void deliverLoaded();
+    // A load of the current generation that its pool dropped unrun.
+    void forget(const std::string& key);
 
     std::map<std::string, Texture2D*> _textures;
-    // Keys being loaded, with their callbacks (main thread).
+    // Keys being loaded, with their callbacks.
     std::map<std::string, std::vector<Callback>> _waiting;
-
-    std::thread _worker;
-    std::mutex _mutex;
-    std::condition_variable _wake;
-    // Guarded by _mutex.
-    std::deque<Request> _requests;
+    // Answers that wait for their frame.
     std::vector<Loaded> _loaded;
-    bool _quit = false;
-    // The director's scheduler, retained; replaced only on the main thread
-    // under _mutex.
-    Scheduler* _scheduler = nullptr;
-
     std::shared_ptr<Link> _link;
 };
 

@@ -4,7 +4,7 @@
 
 #include "2d/Label.h"
 #include "base/KeepAlive.h"
-#include "base/UTF8Bytes.h"
+#include "base/UTF8.h"
 #include "ui/Scale9Sprite.h"
 
 namespace cocos2d {

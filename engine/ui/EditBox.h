@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "base/IMEDelegate.h"
 #include "base/Types.h"
+#include "platform/IMEDelegate.h"
 #include "ui/Widget.h"
 
 namespace cocos2d {

@@ -1,8 +1,8 @@
 #include "ui/Helper.h"
 
+#include "2d/Director.h"
 #include "2d/Node.h"
-#include "base/Director.h"
-#include "base/UTF8Bytes.h"
+#include "base/UTF8.h"
 #include "platform/GLView.h"
 #include "ui/LayoutComponent.h"
 #include "ui/Widget.h"

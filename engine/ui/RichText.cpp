@@ -108,7 +108,7 @@ Size shownSize(const Node* node) {
 }
 
 // Whether `node` is `of` or one of its ancestors.
-bool holds(const Node* node, const Node* of) {
+bool isOrHasAsDescendant(const Node* node, const Node* of) {
     for (const Node* p = of; p; p = p->getParent())
         if (p == node) return true;
     return false;
@@ -152,7 +152,7 @@ void RichText::formatText() {
             Node* node = static_cast<RichElementCustomNode&>(*element).getCustomNode();
             // A node shows in one place only: the first element holding it;
             // the rich text itself and its ancestors are no nodes to hold.
-            if (!node || _elementRenderers.contains(node) || holds(node, this)) break;
+            if (!node || _elementRenderers.contains(node) || isOrHasAsDescendant(node, this)) break;
             node->removeFromParent();
             add(node);
             break;

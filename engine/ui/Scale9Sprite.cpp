@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "2d/Director.h"
 #include "2d/Sprite.h"
 #include "2d/SpriteFrame.h"
 #include "2d/SpriteFrameCache.h"
 #include "base/Console.h"
 #include "base/ContentScale.h"
-#include "base/Director.h"
 #include "platform/FileUtils.h"
 #include "renderer/GLProgram.h"
 #include "renderer/Renderer.h"
@@ -19,10 +19,9 @@ namespace cocos2d {
 namespace ui {
 
 Texture2D* textureOfImageFile(const std::string& file) {
+    // The cache logs a file it cannot load.
     if (file.empty()) return nullptr;
-    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(file);
-    if (!texture) log("cocos2d: ui: no image in \"%s\"", file.c_str());
-    return texture;
+    return Director::getInstance()->getTextureCache()->addImage(file);
 }
 
 SpriteFrame* spriteFrameOfName(const std::string& name) {

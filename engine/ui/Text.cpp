@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/UTF8Bytes.h"
+#include "base/UTF8.h"
 #include "platform/FileUtils.h"
 
 namespace cocos2d {

@@ -1,7 +1,8 @@
 #include "ui/Widget.h"
 
-#include "base/Director.h"
-#include "base/EventDispatcher.h"
+#include "2d/ClippingNode.h"
+#include "2d/Director.h"
+#include "2d/EventDispatcher.h"
 #include "base/EventFocus.h"
 #include "base/EventListenerTouch.h"
 #include "base/Touch.h"
@@ -237,6 +238,8 @@ bool Widget::isClippingParentContainsPoint(const Vec2& pt) {
         auto* layout = dynamic_cast<Layout*>(node);
         // The stencil is the layout's box, turned as the layout is.
         if (layout && layout->isClippingEnabled() && !layout->Widget::hitTest(pt, nullptr, nullptr)) return false;
+        auto* clipping = dynamic_cast<ClippingNode*>(node);
+        if (clipping && !clipping->showsChildrenAt(pt)) return false;
     }
     return true;
 }

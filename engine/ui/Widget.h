@@ -140,8 +140,8 @@ public:
     // Whether a world point lies in the widget's box; `nodePoint`, when given,
     // receives the point in the widget's space. The camera is not consulted.
     virtual bool hitTest(const Vec2& pt, const Camera* camera, Vec3* nodePoint) const;
-    // Whether a world point lies inside the box of every clipping layout
-    // above the widget: what a clipping layout hides takes no touches.
+    // Whether a world point shows through every clipping layout and
+    // clipping node above the widget: what they hide takes no touches.
     bool isClippingParentContainsPoint(const Vec2& pt);
     // Hands a touch to the widget ancestors' interception.
     void propagateTouchEvent(TouchEventType event, Widget* sender, Touch* touch);

@@ -96,50 +96,24 @@ bool jsval_to_charptr(JSContext* cx, JS::HandleValue v, const char** ret) {
     return true;
 }
 
-// --- opaque handles -----------------------------------------------------------
+// --- Chipmunk handles ----------------------------------------------------------
 
-// A native pointer travels to scripts inside a C-pointer object, never as a
-// number a script could make up; the C-pointer table gives one object per
-// pointer while that object lives.
-static void finalizeOpaqueHandle(JS::GCContext*, JSObject* obj) {
-    c_pointer_table_remove(obj);
-    free_c_pointer_proxy(obj);
-}
-
-static const JSClassOps opaqueHandleOps = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, finalizeOpaqueHandle};
-static const JSClass opaqueHandleClass = {"OpaqueHandle", kCPointerClassFlags, &opaqueHandleOps};
-
-bool jsval_to_opaque(JSContext*, JS::HandleValue v, void** ret) {
-    if (v.isNull()) {
+bool jsval_to_opaque(JSContext* cx, JS::HandleValue v, CPKinds kinds, void** ret) {
+    int32_t id = 0;
+    if (!jsval_to_int32(cx, v, &id)) return false;
+    if (id == 0) {
         *ret = nullptr;
         return true;
     }
-    // Only a handle object: another C-pointer class's object holds a pointer
-    // of another kind.
-    if (!v.isObject() || JS::GetClass(&v.toObject()) != &opaqueHandleClass) return false;
-    CPointerProxy* proxy = get_c_pointer_proxy(&v.toObject());
-    if (!proxy) return false;
-    *ret = proxy->handle;
+    void* object = cpHandles::find(id, kinds);
+    if (!object) return false;
+    *ret = object;
     return true;
 }
 
-JS::Value opaque_to_jsval(JSContext* cx, void* pointer) {
-    JSObject* global = jsb::hostGlobal();
-    if (!pointer || !global) return JS::NullValue();
-    bool inRealm = JS::GetCurrentRealmOrNull(cx) != nullptr;
-    JS::RootedValue handle(cx);
-    {
-        // Handle objects live in the main global's realm, whatever realm the
-        // caller is in (engine callbacks enter none).
-        JSAutoRealm realm(cx, global);
-        handle = c_class_to_jsval(cx, pointer, nullptr, &opaqueHandleClass);
-    }
-    if (inRealm && !JS_WrapValue(cx, &handle)) {
-        JS_ClearPendingException(cx);
-        return JS::NullValue();
-    }
-    return handle;
-}
+bool jsval_to_opaque(JSContext* cx, JS::HandleValue v, void** ret) { return jsval_to_opaque(cx, v, kCPAnyKind, ret); }
+
+JS::Value opaque_to_jsval(JSContext*, void* pointer) { return JS::Int32Value(cpHandles::idOf(pointer)); }
 
 // --- native to script -----------------------------------------------------
 

@@ -99,9 +99,9 @@ bool jsval_to_std_string(JSContext* cx, JS::HandleValue v, std::string* ret);
 // Any value's text, kept in an autoreleased engine string: valid until the
 // end of the frame.
 bool jsval_to_charptr(JSContext* cx, JS::HandleValue v, const char** ret);
-// The pointer of a C-pointer object (as opaque_to_jsval makes) and the null
-// pointer for JS null; anything else (numbers included) is refused with no
-// error, so a script can never make up a pointer.
+// A Chipmunk handle (bridge/c_pointer_table.h has the typed forms): any
+// live object the id names, null for 0; a number naming none fails with no
+// error and is never taken for an address.
 bool jsval_to_opaque(JSContext* cx, JS::HandleValue v, void** ret);
 
 // --- native to script --------------------------------------------------
@@ -120,10 +120,10 @@ JS::Value long_long_to_jsval(JSContext* cx, long long number);
 JS::Value c_string_to_jsval(JSContext* cx, const char* text, std::ptrdiff_t length = -1);
 JS::Value std_string_to_jsval(JSContext* cx, const std::string& text);
 JS::Value charptr_to_jsval(JSContext* cx, const char* text);
-// A native pointer as a C-pointer object (see c_pointer_table.h), made in the
-// main global's realm: the same object for the same pointer while that object
-// lives. The null pointer gives JS null, and so does a failure to make the
-// object.
+// A Chipmunk object as its handle (see chipmunk/chipmunk_handles.h): the
+// number scripts hold, its id. The null pointer gives 0, and so does a
+// pointer without an id (an object already freed, or none Chipmunk made
+// through the 6.2 layer).
 JS::Value opaque_to_jsval(JSContext* cx, void* pointer);
 
 // --- geometry, colours and fonts ------------------------------------------

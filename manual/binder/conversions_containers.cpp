@@ -20,6 +20,7 @@
 #include "base/CCDictionary.h"
 #include "base/CCScalars.h"
 #include "base/CCString.h"
+#include "base/Console.h"
 #include "binder/conversions.h"
 #include "binder/converters.h"
 #include "binder/errors.h"
@@ -422,11 +423,14 @@ bool keyToId(JSContext* cx, const std::string& key, JS::MutableHandleId id) {
     return name && JS_StringToId(cx, name, id);
 }
 
-// Sets `obj[key] = value` as a script assignment would; a key that cannot be
-// set (an array's "length" with no length for a value ...) is left out.
-void setByKey(JSContext* cx, JS::HandleObject obj, const std::string& key, JS::HandleValue value) {
+// Makes `value` the own data property `key` of `obj`: defined, not
+// assigned, so that keys read from a file ("__proto__", a setter's name on
+// the prototype) change nothing but that property. A key that cannot be
+// defined is left out.
+void defineByKey(JSContext* cx, JS::HandleObject obj, const std::string& key, JS::HandleValue value) {
     JS::RootedId id(cx);
-    if (!keyToId(cx, key, &id) || !JS_SetPropertyById(cx, obj, id, value)) JS_ClearPendingException(cx);
+    if (!keyToId(cx, key, &id) || !JS_DefinePropertyById(cx, obj, id, value, JSPROP_ENUMERATE))
+        JS_ClearPendingException(cx);
 }
 
 JSObject* newArray(JSContext* cx, std::size_t length) {
@@ -484,7 +488,7 @@ JS::Value dictionaryToJS(JSContext* cx, __Dictionary* dictionary, int depth) {
         std::string key = entry->getStrKey();
         if (key.empty()) continue;  // integer-keyed entries have no name here
         element = refToJS(cx, entry->getObject(), depth + 1);
-        setByKey(cx, result, key, element);
+        defineByKey(cx, result, key, element);
     }
     return JS::ObjectValue(*result);
 }
@@ -720,8 +724,10 @@ JS::Value ValueVector_to_jsval(JSContext* cx, const ValueVector& v) {
     return JS::ObjectValue(*array);
 }
 
-// Both value maps: an array carrying one named property per entry; a key
-// whose text is empty is left out.
+// Both value maps: an array carrying one own property per entry (an index
+// key is an element); a key whose text is empty is left out, and so, with
+// one log line, is "length", which no property of an array can be without
+// resizing it.
 template <class Map>
 JS::Value valueMapToJS(JSContext* cx, const Map& v) {
     JS::RootedObject array(cx, newArray(cx, 0));
@@ -734,8 +740,13 @@ JS::Value valueMapToJS(JSContext* cx, const Map& v) {
         else
             text = std::to_string(key);
         if (text.empty()) continue;
+        if (text == "length") {
+            cocos2d::log("ValueMap_to_jsval: the key \"length\" is left out: the array it becomes has a length of "
+                         "its own");
+            continue;
+        }
         element = elementToJS(cx, item);
-        setByKey(cx, array, text, element);
+        defineByKey(cx, array, text, element);
     }
     return JS::ObjectValue(*array);
 }
@@ -778,7 +789,7 @@ JS::Value std_map_string_string_to_jsval(JSContext* cx, const std::map<std::stri
     for (const auto& [key, value] : v) {
         if (key.empty()) continue;
         text = std_string_to_jsval(cx, value);
-        setByKey(cx, obj, key, text);
+        defineByKey(cx, obj, key, text);
     }
     return JS::ObjectValue(*obj);
 }

@@ -3,22 +3,30 @@
 #include <js/GCAPI.h>
 #include <js/Object.h>
 
+#include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "binder/errors.h"
 
 namespace {
 
-std::unordered_map<void*, CPointerProxy*> table;
+// Per pointer, its wrappers' proxies, the newest last.
+std::unordered_map<void*, std::vector<CPointerProxy*>> table;
 
 bool isCPointerObject(JSObject* obj) { return JS::GetClass(obj)->flags & JSCLASS_USERBIT2; }
 
 // Follows wrapping objects that moved; those being finalized drop out of the
 // look-ups here and out of the table in their finalizer.
 void sweepTable(JSTracer* trc, void*) {
-    for (auto& [handle, proxy] : table)
-        if (proxy->jsobj) JS_UpdateWeakPointerAfterGC(trc, &proxy->jsobj);
+    for (auto& [handle, proxies] : table)
+        for (CPointerProxy* proxy : proxies)
+            if (proxy->jsobj) JS_UpdateWeakPointerAfterGC(trc, &proxy->jsobj);
 }
+
+// A freed Chipmunk object's wrappers leave the table, so that an object made
+// later at the same address is not taken for it.
+void forgetFreed(const void* object, CPKind) { table.erase(const_cast<void*>(object)); }
 
 }  // namespace
 
@@ -28,7 +36,7 @@ CPointerProxy* get_c_pointer_proxy(JSObject* obj) {
 }
 
 void set_c_pointer_proxy(JSObject* obj, void* handle, int flags) {
-    auto* proxy = new CPointerProxy{flags, handle, {}};
+    auto* proxy = new CPointerProxy{flags, handle, {}, cpHandles::idOf(handle)};
     proxy->jsobj = obj;
     JS::SetReservedSlot(obj, 0, JS::PrivateValue(proxy));
 }
@@ -42,30 +50,39 @@ void free_c_pointer_proxy(JSObject* obj) {
 
 JSObject* c_pointer_table_find(void* handle) {
     auto found = table.find(handle);
-    return found == table.end() ? nullptr : found->second->jsobj.get();
+    if (found == table.end()) return nullptr;
+    // An incremental collection clears a dying object's weak pointer some
+    // slices before its finalizer runs: in between, the next one answers.
+    for (auto p = found->second.rbegin(); p != found->second.rend(); ++p)
+        if (JSObject* obj = (*p)->jsobj.get()) return obj;
+    return nullptr;
 }
 
 void c_pointer_table_add(JSObject* obj, void* handle) {
     CPointerProxy* proxy = get_c_pointer_proxy(obj);
     if (!proxy) return;
-    // An incremental collection clears a dead object's weak pointer some
-    // slices before its finalizer runs: in between, its entry gives way to
-    // the new object, and the finalizer then finds the entry no longer its own.
-    auto [entry, added] = table.try_emplace(handle, proxy);
-    if (!added && !entry->second->jsobj.unbarrieredGet()) entry->second = proxy;
+    std::vector<CPointerProxy*>& proxies = table[handle];
+    if (std::find(proxies.begin(), proxies.end(), proxy) == proxies.end()) proxies.push_back(proxy);
 }
 
 void c_pointer_table_remove(JSObject* obj) {
     CPointerProxy* proxy = get_c_pointer_proxy(obj);
     if (!proxy) return;
-    // Only its own entry: a newer object may have taken the handle over.
     auto found = table.find(proxy->handle);
-    if (found != table.end() && found->second == proxy) table.erase(found);
+    if (found == table.end()) return;
+    std::vector<CPointerProxy*>& proxies = found->second;
+    proxies.erase(std::remove(proxies.begin(), proxies.end(), proxy), proxies.end());
+    if (proxies.empty()) table.erase(found);
 }
 
-std::size_t c_pointer_table_size() { return table.size(); }
+std::size_t c_pointer_table_size() {
+    std::size_t size = 0;
+    for (const auto& [handle, proxies] : table) size += proxies.size();
+    return size;
+}
 
 JS::Value c_class_to_jsval(JSContext* cx, void* handle, JS::HandleObject proto, const JSClass* jsClass) {
+    if (!cpHandles::idOf(handle)) return JS::NullValue();
     if (JSObject* existing = c_pointer_table_find(handle)) return JS::ObjectValue(*existing);
     JSObject* obj = JS_NewObjectWithGivenProto(cx, jsClass, proto);
     if (!obj) {
@@ -77,19 +94,35 @@ JS::Value c_class_to_jsval(JSContext* cx, void* handle, JS::HandleObject proto, 
     return JS::ObjectValue(*obj);
 }
 
+static bool notAWrapper(JSContext* cx) {
+    return jsb::fail(cx, {"jsval_to_c_class", "", "js_manual_conversions"}, "Error converting jsval to object");
+}
+
 bool jsval_to_c_class(JSContext* cx, JS::HandleValue v, void** handle, CPointerProxy** proxyOut) {
     CPointerProxy* proxy = v.isObject() ? get_c_pointer_proxy(&v.toObject()) : nullptr;
-    if (!proxy)
-        return jsb::fail(cx, {"jsval_to_c_class", "", "js_manual_conversions"}, "Error converting jsval to object");
+    if (!proxy) return notAWrapper(cx);
     *handle = proxy->handle;
     if (proxyOut) *proxyOut = proxy;
     return true;
 }
 
-void attachCPointerTable(JSContext* cx) { JS_AddWeakPointerZonesCallback(cx, sweepTable, nullptr); }
+bool jsval_to_c_class(JSContext* cx, JS::HandleValue v, CPKinds kinds, void** handle, CPointerProxy** proxyOut) {
+    CPointerProxy* proxy = v.isObject() ? get_c_pointer_proxy(&v.toObject()) : nullptr;
+    void* live = proxy ? proxy->live(kinds) : nullptr;
+    if (!live) return notAWrapper(cx);
+    *handle = live;
+    if (proxyOut) *proxyOut = proxy;
+    return true;
+}
+
+void attachCPointerTable(JSContext* cx) {
+    JS_AddWeakPointerZonesCallback(cx, sweepTable, nullptr);
+    cpHandles::addObserver(forgetFreed);
+}
 
 void detachCPointerTable(JSContext* cx) {
     JS_RemoveWeakPointerZonesCallback(cx, sweepTable);
+    cpHandles::removeObserver(forgetFreed);
     // The objects die with the context; their finalizers run during its
     // destruction and find no entries.
     table.clear();

@@ -1,15 +1,22 @@
 #pragma once
 
-// Plain C objects that are not engine objects (Chipmunk's spaces, bodies,
-// shapes…) paired with the JS objects that wrap them.
+// Chipmunk's objects (spaces, bodies, shapes…), which are not engine
+// objects, paired with the JS objects that wrap them.
 //
 // A wrapping object's class carries kCPointerClassFlags; its reserved slot 0
-// holds its CPointerProxy. The table finds the wrapping object of a C pointer;
-// it does not keep the object alive, and the class's finalizer takes the
-// object out of the table (c_pointer_table_remove) and frees its proxy
-// (free_c_pointer_proxy).
+// holds its CPointerProxy. The table finds the wrapping object of a C pointer,
+// the newest first when several wrap one; it does not keep the objects alive,
+// and a class's finalizer takes its object out of the table
+// (c_pointer_table_remove) and frees its proxy (free_c_pointer_proxy).
+//
+// A proxy remembers the handle id (chipmunk/chipmunk_handles.h) its pointer
+// had when it was made: once the object is freed that id is gone, and a
+// conversion that asks for a kind of object refuses the proxy, whatever now
+// lives at that address. The table lets go of a freed object's wrappers.
 
 #include <jsapi.h>
+
+#include "chipmunk/chipmunk_handles.h"
 
 constexpr uint32_t kCPointerClassFlags = JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_USERBIT2 | JSCLASS_FOREGROUND_FINALIZE;
 
@@ -19,26 +26,60 @@ struct CPointerProxy {
     void* handle;
     // The wrapping object; null once it is being finalized.
     JS::Heap<JSObject*> jsobj;
+    // The handle's id when the proxy was made; 0 when it had none.
+    int32_t id;
+
+    // The C object, while it lives and is of one of `kinds`; else null.
+    void* live(CPKinds kinds) const { return id && cpHandles::find(id, kinds) == handle ? handle : nullptr; }
 };
 
 // The proxy of an object of a C-pointer class, or null.
 CPointerProxy* get_c_pointer_proxy(JSObject* obj);
+// Gives `obj` a new proxy (replacing, not freeing, one it had).
 void set_c_pointer_proxy(JSObject* obj, void* handle, int flags);
 void free_c_pointer_proxy(JSObject* obj);
 
-// The object wrapping `handle`, or null. The first object added for a handle
-// keeps it until it is removed or dies; then the next one added takes it.
+// The object wrapping `handle`, or null: the one added last of those that
+// are still there.
 JSObject* c_pointer_table_find(void* handle);
 void c_pointer_table_add(JSObject* obj, void* handle);
-// Removes the entry of `obj`'s proxy, if the entry of its handle is still
-// that proxy's (finalizers call this).
+// Takes `obj`'s own entry out (finalizers call this); an older object
+// wrapping the same pointer is then found again.
 void c_pointer_table_remove(JSObject* obj);
 std::size_t c_pointer_table_size();
 
-// The JS object wrapping a C pointer, made (not owning it) on first use.
+// The JS object wrapping a Chipmunk object that has a handle: the one in the
+// table, else a new one (borrowing the C object) entered there. JS null for a
+// null pointer, a pointer without a handle, or when no object can be made.
 JS::Value c_class_to_jsval(JSContext* cx, void* handle, JS::HandleObject proto, const JSClass* jsClass);
-// The C pointer wrapped by an object of a C-pointer class.
+
+// The C pointer wrapped by an object of a C-pointer class (and its proxy).
+// The typed forms take only a live object of T's kinds; otherwise, and for
+// any value that is no such object, the conversion logs and raises "Error
+// converting jsval to object" and fails.
 bool jsval_to_c_class(JSContext* cx, JS::HandleValue v, void** handle, CPointerProxy** proxy = nullptr);
+bool jsval_to_c_class(JSContext* cx, JS::HandleValue v, CPKinds kinds, void** handle, CPointerProxy** proxy = nullptr);
+template <class T>
+bool jsval_to_c_class(JSContext* cx, JS::HandleValue v, T** handle, CPointerProxy** proxy = nullptr) {
+    void* pointer = nullptr;
+    if (!jsval_to_c_class(cx, v, CPKindsOf<T>::value, &pointer, proxy)) return false;
+    *handle = static_cast<T*>(pointer);
+    return true;
+}
+
+// A Chipmunk object's handle read as jsval_to_opaque (binder/conversions.h)
+// reads it: the value as jsval_to_int32 reads it, 0 giving the null pointer
+// and any other id the live object it names when that is of one of `kinds`
+// (the typed form: of T's kinds). An id of no live object, or of one of
+// another kind, fails with no error, as does a value that is no number.
+bool jsval_to_opaque(JSContext* cx, JS::HandleValue v, CPKinds kinds, void** ret);
+template <class T>
+bool jsval_to_opaque(JSContext* cx, JS::HandleValue v, T** ret) {
+    void* pointer = nullptr;
+    if (!jsval_to_opaque(cx, v, CPKindsOf<T>::value, &pointer)) return false;
+    *ret = static_cast<T*>(pointer);
+    return true;
+}
 
 // Keeps the table current across moving GCs while `cx` lives.
 void attachCPointerTable(JSContext* cx);

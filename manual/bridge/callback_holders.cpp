@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "host/scripting_core.h"
-#include "base/Director.h"
-#include "base/EventDispatcher.h"
+#include "2d/Director.h"
+#include "2d/EventDispatcher.h"
 #include "base/EventListenerTouch.h"
 #include "base/Scheduler.h"
+#include "host/scripting_core.h"
 
 using namespace cocos2d;
 

@@ -21,6 +21,10 @@ class JSProxyRecord {
 public:
     void* native = nullptr;
     JS::Heap<JSObject*> obj;
+    // References of a reference-counted native that scripts hold: taken with
+    // retain(), or handed to them with an object made for them, and not yet
+    // released. Kept in the native's (primary) pairing.
+    uint32_t scriptReferences = 0;
 
     // The registered class the native object was paired as: what bound
     // natives check `this` and object arguments against. May be null.

@@ -29,6 +29,28 @@ bool roomForLifeCycleCall() {
     return false;
 }
 
+void retainFromScript(Ref* object) {
+    // The pairing is found by the native's address, as the engine unbinds it.
+    JSProxyRecord* record = findProxyByNative(object);
+    if (!record) return;
+    object->retain();
+    ++record->scriptReferences;
+}
+
+void releaseFromScript(Ref* object) {
+    JSProxyRecord* record = findProxyByNative(object);
+    if (!record || record->scriptReferences == 0) {
+        log("js_cocos2dx_release: ignored, a release() beyond the retain() calls scripts made on this object");
+        return;
+    }
+    --record->scriptReferences;
+    object->release();
+}
+
+void handToScripts(Ref* object) {
+    if (JSProxyRecord* record = findProxyByNative(object)) ++record->scriptReferences;
+}
+
 void cleanupFromScript(Node* node) {
     if (!roomForLifeCycleCall()) return;
     lifeCycleFromScript<&Node::cleanup>(node);

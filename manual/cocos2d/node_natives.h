@@ -47,11 +47,21 @@ inline constexpr JSNative js_cocos2dx_Node_onExitTransitionDidStart =
 inline constexpr JSNative js_cocos2dx_Node_cleanup =
     NodeRows::native<"cleanup", &cleanupFromScript, jsb::Count::Ignored>;
 
+// retain and release from scripts, which count the references they take in
+// the object's pairing: a release beyond them would take a reference the
+// engine holds (a parent's, a cache's) and leave it pointing at a freed
+// object, so it logs one line and does nothing.
+void retainFromScript(cocos2d::Ref* object);
+void releaseFromScript(cocos2d::Ref* object);
+// Counts one reference of `object`, which must be paired, as the scripts':
+// the one reference of an object made for them and not autoreleased.
+void handToScripts(cocos2d::Ref* object);
+
 // retain and release, on the prototypes of ten classes; arguments ignored.
 inline constexpr JSNative js_cocos2dx_retain =
-    jsb::method<"js_cocos2dx_retain", cocos2d::Ref, &cocos2d::Ref::retain, jsb::Count::Ignored>;
+    jsb::method<"js_cocos2dx_retain", cocos2d::Ref, &retainFromScript, jsb::Count::Ignored>;
 inline constexpr JSNative js_cocos2dx_release =
-    jsb::method<"js_cocos2dx_release", cocos2d::Ref, &cocos2d::Ref::release, jsb::Count::Ignored>;
+    jsb::method<"js_cocos2dx_release", cocos2d::Ref, &releaseFromScript, jsb::Count::Ignored>;
 
 // retain and release.
 extern const JSFunctionSpec kRetainRelease[];

@@ -53,6 +53,7 @@ bool makeProgram(JSContext* cx, unsigned argc, JS::Value* vp) {
         program->initWithByteArrays(vertex.c_str(), fragment.c_str());
     }
     args.rval().set(native_to_jsval(cx, program));
+    if constexpr (!FromFiles) handToScripts(program);
     return true;
 }
 

@@ -2,8 +2,11 @@
 
 #include <js/String.h>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,6 +16,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "host/scripting_core.h"
@@ -23,17 +27,33 @@ using namespace cocos2d;
 
 namespace {
 
+// What a client may leave unread and what it may send ahead of the game: past
+// either bound it is dropped, so that it can neither stall a frame nor fill
+// the memory.
+constexpr std::size_t kMaxPendingOutput = 64 * 1024 * 1024;
+constexpr std::size_t kMaxQueuedInput = 8 * 1024 * 1024;
+// How long output may wait on a client that reads none of it.
+constexpr auto kReadTimeout = std::chrono::seconds(5);
+
 // Shared by the main thread and the server thread. Made once and never
 // destroyed: the detached server thread may still be blocked in a socket
 // call while the process exits.
 struct DebuggerChannel {
-    std::mutex bufferMutex;           // receiveBuffer, sendBuffer, clientSocket
+    std::mutex bufferMutex;           // receiveBuffer, sendBuffer, clientSocket, dropped
     std::string receiveBuffer;
-    std::string sendBuffer;
+    std::string sendBuffer;           // written by the script, not yet sent
     int clientSocket = -1;            // -1 while no client is connected
-    std::mutex queueMutex;            // inputQueue, inputOpen
+    bool dropped = false;             // the client was told to go
+    std::mutex queueMutex;            // inputQueue, queuedBytes, inputOpen
     std::deque<std::string> inputQueue;
+    std::size_t queuedBytes = 0;
     bool inputOpen = false;           // a debug global takes input
+    // A byte written to wake[1] wakes the server thread: there is output.
+    int wake[2] = {-1, -1};
+
+    DebuggerChannel() {
+        if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) wake[0] = wake[1] = -1;
+    }
 };
 
 DebuggerChannel& channel() {
@@ -47,52 +67,101 @@ std::atomic<unsigned short> serverPort{0};
 // Main thread only.
 unsigned debuggerNestLevel = 0;
 
-// The caller holds the buffer mutex.
-void flushLocked() {
+// Ends the client's connection, saying why once; the server thread finds it
+// ended and closes it. The caller holds the buffer mutex.
+void dropClientLocked(const char* why) {
     DebuggerChannel& c = channel();
-    if (!c.receiveBuffer.empty()) {
-        queueDebuggerInput(c.receiveBuffer);
-        c.receiveBuffer.clear();
-    }
-    if (!c.sendBuffer.empty()) sendDebuggerText();
+    if (c.clientSocket < 0 || c.dropped) return;
+    c.dropped = true;
+    scriptLog("remote debugger: client dropped: %s", why);
+    shutdown(c.clientSocket, SHUT_RDWR);
 }
 
-// Received text (or "connected") in, under the buffer mutex.
-void receive(const std::string& text) {
-    std::lock_guard lock(channel().bufferMutex);
-    channel().receiveBuffer += text;
-    flushLocked();
+// Queues what was received; false when that dropped the client. The caller
+// holds the buffer mutex.
+bool queueReceivedLocked() {
+    DebuggerChannel& c = channel();
+    if (c.receiveBuffer.empty()) return true;
+    const bool queued = queueDebuggerInput(c.receiveBuffer);
+    c.receiveBuffer.clear();
+    if (!queued) dropClientLocked("it sent more than the game took in time");
+    return queued;
 }
 
 void serveClient(int client) {
+    DebuggerChannel& c = channel();
+    // Sends and receives never wait: the thread waits in poll alone.
+    fcntl(client, F_SETFL, fcntl(client, F_GETFL) | O_NONBLOCK);
+    bool open = true;
     {
-        std::lock_guard lock(channel().bufferMutex);
-        channel().clientSocket = client;
-        // The script's first input on every connection; output still
-        // pending goes to the new client.
-        channel().receiveBuffer = "connected";
-        flushLocked();
+        std::lock_guard lock(c.bufferMutex);
+        c.clientSocket = client;
+        c.dropped = false;
+        c.sendBuffer.clear();
+        // The script's first input on every connection.
+        c.receiveBuffer = "connected";
+        open = queueReceivedLocked();
     }
     Utf8StreamDecoder decoder;
     char bytes[1024];
     std::string text;
-    for (;;) {
-        ssize_t n = recv(client, bytes, sizeof bytes - 1, 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        // Text up to the first zero byte.
-        text.clear();
-        decoder.decode(bytes, strnlen(bytes, static_cast<std::size_t>(n)), text);
-        if (!text.empty()) receive(text);
+    // Since when output has waited with none of it taken.
+    auto waitingSince = std::chrono::steady_clock::now();
+    bool waiting = false;
+    while (open) {
+        {
+            std::lock_guard lock(c.bufferMutex);
+            if (!c.sendBuffer.empty() && !waiting) waitingSince = std::chrono::steady_clock::now();
+            waiting = !c.sendBuffer.empty();
+        }
+        pollfd fds[2] = {{client, static_cast<short>(POLLIN | (waiting ? POLLOUT : 0)), 0}, {c.wake[0], POLLIN, 0}};
+        const nfds_t count = c.wake[0] >= 0 ? 2 : 1;
+        // With output waiting the read deadline is checked now and then;
+        // without a wake-up pipe, output is looked for now and then.
+        const int timeout = waiting ? 100 : (count == 2 ? -1 : 10);
+        if (poll(fds, count, timeout) < 0 && errno != EINTR) break;
+        if (count == 2 && (fds[1].revents & POLLIN)) {
+            char drained[64];
+            while (read(c.wake[0], drained, sizeof drained) > 0) {
+            }
+        }
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            ssize_t n = recv(client, bytes, sizeof bytes - 1, 0);
+            if (n == 0) break;
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) break;
+            if (n > 0) {
+                // Text up to the first zero byte.
+                text.clear();
+                decoder.decode(bytes, strnlen(bytes, static_cast<std::size_t>(n)), text);
+                if (!text.empty()) {
+                    std::lock_guard lock(c.bufferMutex);
+                    c.receiveBuffer += text;
+                    if (!(open = queueReceivedLocked())) break;
+                }
+            }
+        }
+        std::lock_guard lock(c.bufferMutex);
+        const std::size_t before = c.sendBuffer.size();
+        if (!c.sendBuffer.empty() && sendDebuggerText() < 0) break;
+        if (c.sendBuffer.size() < before) waitingSince = std::chrono::steady_clock::now();
+        if (!c.sendBuffer.empty() && std::chrono::steady_clock::now() - waitingSince > kReadTimeout) {
+            dropClientLocked("it read nothing for five seconds");
+            break;
+        }
     }
     text.clear();
     decoder.finish(text);
     {
-        std::lock_guard lock(channel().bufferMutex);
-        channel().receiveBuffer += text;
-        flushLocked();
+        std::lock_guard lock(c.bufferMutex);
+        if (!c.dropped) {
+            c.receiveBuffer += text;
+            if (!c.receiveBuffer.empty()) queueDebuggerInput(c.receiveBuffer);
+        }
+        c.receiveBuffer.clear();
+        // Output for a client that is gone goes nowhere.
+        c.sendBuffer.clear();
         // Forgotten before it is closed: the number may be reused at once.
-        channel().clientSocket = -1;
+        c.clientSocket = -1;
     }
     close(client);
 }
@@ -135,82 +204,19 @@ int listenOnLoopback(unsigned short port) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// UTF-8 across receives
-
-void Utf8StreamDecoder::reset() {
-    _sequence.clear();
-    _needed = 0;
-    _lower = 0x80;
-    _upper = 0xBF;
-}
-
-void Utf8StreamDecoder::byte(unsigned char b, std::string& out) {
-    static const char kReplacement[] = "\xEF\xBF\xBD";
-    if (_needed == 0) {
-        if (b < 0x80) {
-            out += static_cast<char>(b);
-            return;
-        }
-        // Bounds of the second byte keep out overlong forms, surrogates and
-        // code points past U+10FFFF.
-        if (b >= 0xC2 && b <= 0xDF) {
-            _needed = 1;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            _needed = 2;
-            if (b == 0xE0) _lower = 0xA0;
-            if (b == 0xED) _upper = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            _needed = 3;
-            if (b == 0xF0) _lower = 0x90;
-            if (b == 0xF4) _upper = 0x8F;
-        } else {
-            out += kReplacement;
-            return;
-        }
-        _sequence = static_cast<char>(b);
-        return;
-    }
-    if (b < _lower || b > _upper) {
-        // The open sequence is cut short; this byte starts afresh.
-        out += kReplacement;
-        reset();
-        byte(b, out);
-        return;
-    }
-    _lower = 0x80;
-    _upper = 0xBF;
-    _sequence += static_cast<char>(b);
-    if (--_needed == 0) {
-        out += _sequence;
-        _sequence.clear();
-    }
-}
-
-void Utf8StreamDecoder::decode(const char* bytes, std::size_t length, std::string& out) {
-    for (std::size_t i = 0; i < length; ++i) byte(static_cast<unsigned char>(bytes[i]), out);
-}
-
-void Utf8StreamDecoder::finish(std::string& out) {
-    if (_needed > 0) out += "\xEF\xBF\xBD";
-    reset();
-}
-
-// ---------------------------------------------------------------------------
 // Server thread
 
-void debuggerServerThread(unsigned short port) {
-    int listener = listenOnLoopback(port);
-    if (listener >= 0) {
-        for (;;) {
-            int client = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-            if (client < 0) {
-                if (errno == EINTR || errno == ECONNABORTED) continue;
-                break;
-            }
-            serveClient(client);
+void debuggerServerThread(int listener) {
+    for (;;) {
+        int client = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            break;
         }
-        close(listener);
+        serveClient(client);
     }
+    close(listener);
+    serverPort = 0;
     serverRunning = false;
 }
 
@@ -218,47 +224,65 @@ void startDebuggerServer(unsigned short port) {
     bool running = false;
     if (!serverRunning.compare_exchange_strong(running, true)) {
         // The server of an earlier runtime still serves; its port stays.
-        if (serverPort != port) scriptLog("remote debugger: already serving on port %u", unsigned(serverPort));
+        if (port != 0 && serverPort != port)
+            scriptLog("remote debugger: already serving on port %u", unsigned(serverPort));
         return;
     }
-    serverPort = port;
-    std::thread(debuggerServerThread, port).detach();
+    int listener = listenOnLoopback(port);
+    if (listener < 0) {
+        serverRunning = false;
+        return;
+    }
+    sockaddr_in bound{};
+    socklen_t length = sizeof bound;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&bound), &length);
+    serverPort = ntohs(bound.sin_port);
+    std::thread(debuggerServerThread, listener).detach();
 }
+
+unsigned short debuggerServerPort() { return serverPort; }
 
 // ---------------------------------------------------------------------------
 // Buffers and queue
 
 void flushDebuggerBuffers() {
     std::lock_guard lock(channel().bufferMutex);
-    flushLocked();
+    if (queueReceivedLocked() && !channel().sendBuffer.empty()) sendDebuggerText();
 }
 
-void queueDebuggerInput(const std::string& text) {
+bool queueDebuggerInput(const std::string& text) {
     DebuggerChannel& c = channel();
     std::lock_guard lock(c.queueMutex);
-    if (c.inputOpen) c.inputQueue.push_back(text);
+    if (!c.inputOpen) return true;
+    if (c.queuedBytes + text.size() > kMaxQueuedInput) return false;
+    c.inputQueue.push_back(text);
+    c.queuedBytes += text.size();
+    return true;
 }
 
 ssize_t sendDebuggerText() {
     DebuggerChannel& c = channel();
-    ssize_t sent = c.clientSocket < 0 ? -1 : 0;
-    const char* next = c.sendBuffer.data();
-    std::size_t left = c.sendBuffer.size();
-    // A partial send goes on with the rest; a closed peer fails the send
-    // instead of raising SIGPIPE.
-    while (sent >= 0 && left > 0) {
-        ssize_t n = send(c.clientSocket, next, left, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            sent = -1;
-            break;
-        }
-        next += n;
-        left -= static_cast<std::size_t>(n);
-        sent += n;
+    if (c.clientSocket < 0) {
+        c.sendBuffer.clear();
+        return -1;
     }
-    c.sendBuffer.clear();
-    return sent;
+    // What the socket takes without waiting; a closed peer fails the send
+    // instead of raising SIGPIPE.
+    std::size_t sent = 0;
+    while (sent < c.sendBuffer.size()) {
+        ssize_t n = send(c.clientSocket, c.sendBuffer.data() + sent, c.sendBuffer.size() - sent,
+                         MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        c.sendBuffer.clear();
+        return -1;
+    }
+    c.sendBuffer.erase(0, sent);
+    return static_cast<ssize_t>(sent);
 }
 
 void openDebuggerInput() {
@@ -266,14 +290,19 @@ void openDebuggerInput() {
     std::lock_guard buffers(c.bufferMutex);
     std::lock_guard queue(c.queueMutex);
     c.inputQueue.clear();
+    c.queuedBytes = 0;
     c.inputOpen = true;
-    if (c.clientSocket >= 0) c.inputQueue.push_back("connected");
+    if (c.clientSocket >= 0 && !c.dropped) {
+        c.inputQueue.push_back("connected");
+        c.queuedBytes = c.inputQueue.back().size();
+    }
 }
 
 void closeDebuggerInput() {
     DebuggerChannel& c = channel();
     std::lock_guard lock(c.queueMutex);
     c.inputQueue.clear();
+    c.queuedBytes = 0;
     c.inputOpen = false;
 }
 
@@ -283,12 +312,25 @@ std::size_t debuggerInputQueueLength() {
     return c.inputQueue.size();
 }
 
+std::size_t debuggerInputQueueBytes() {
+    DebuggerChannel& c = channel();
+    std::lock_guard lock(c.queueMutex);
+    return c.queuedBytes;
+}
+
+std::size_t debuggerPendingOutput() {
+    DebuggerChannel& c = channel();
+    std::lock_guard lock(c.bufferMutex);
+    return c.sendBuffer.size();
+}
+
 void drainDebuggerQueue() {
     DebuggerChannel& c = channel();
     std::unique_lock lock(c.queueMutex);
     while (!c.inputQueue.empty()) {
         std::string text = std::move(c.inputQueue.front());
         c.inputQueue.pop_front();
+        c.queuedBytes -= text.size();
         lock.unlock();
         ScriptingCore::getInstance()->passDebuggerInput(text);
         lock.lock();
@@ -309,11 +351,25 @@ void SimpleRunLoop::update(float) { drainDebuggerQueue(); }
 bool JSB_debugger_bufferWrite(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     args.rval().setUndefined();
-    if (argc == 1) {
-        JSUtf8String text(args[0], cx);
-        std::lock_guard lock(channel().bufferMutex);
-        channel().sendBuffer += text.get();
-        sendDebuggerText();
+    if (argc != 1) return true;
+    JSUtf8String text(args[0], cx);
+    const std::string_view bytes(text.get());
+    DebuggerChannel& c = channel();
+    std::lock_guard lock(c.bufferMutex);
+    // Nobody to send it to: it goes nowhere.
+    if (c.clientSocket < 0 || c.dropped || bytes.empty()) return true;
+    if (c.sendBuffer.size() + bytes.size() > kMaxPendingOutput) {
+        dropClientLocked("it left too much output unread");
+        return true;
+    }
+    // The server thread sends it: a client that reads slowly never holds up
+    // a frame.
+    const bool wasEmpty = c.sendBuffer.empty();
+    c.sendBuffer += bytes;
+    if (wasEmpty && c.wake[1] >= 0) {
+        const char one = 1;
+        // A full pipe has a wake-up in it already.
+        [[maybe_unused]] ssize_t written = write(c.wake[1], &one, 1);
     }
     return true;
 }

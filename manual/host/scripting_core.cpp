@@ -15,8 +15,11 @@
 #include <js/experimental/JSStencil.h>
 
 #include <jsfriendapi.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,7 +33,9 @@
 #include "bridge/proxy_tables.h"
 #include "host/script_job_queue.h"
 #include "host/script_context.h"
+#include "host/script_watchdog.h"
 #include "bridge/type_registry.h"
+#include "storage/LocalStorage.h"
 
 using namespace cocos2d;
 
@@ -43,9 +48,9 @@ std::vector<RegistrationCallback> registrationCallbacks;
 namespace {
 
 bool hostBuildId(JS::BuildIdCharVector* buildId) {
-    // Compiled scripts carry this id and load only into the same build.
-    static const std::string id =
-        "quillomar-mozjs-" + std::to_string(MOZJS_MAJOR_VERSION) + "." + std::to_string(MOZJS_MINOR_VERSION);
+    // Compiled scripts carry this id and load only into the same build: the
+    // library's own version (its patch level too), not the headers'.
+    static const std::string id = std::string("quillomar-") + JS_GetImplementationVersion();
     return buildId->append(id.data(), id.size());
 }
 
@@ -116,11 +121,112 @@ JSScript* cacheLookup(JS::Realm* realm, const std::string& key) {
 
 std::string compiledKeyFor(const char* path) { return stripFileExtension(path) + ".jsc"; }
 
-JSScript* decodeScript(JSContext* cx, const Data& data) {
-    JS::DecodeOptions decodeOptions;
-    JS::TranscodeRange range(data.getBytes(), data.getSize());
+// A compiled script is the engine's encoded stencil behind a header. The
+// decoder trusts its input (bytes it misreads crash it), so nothing reaches
+// it that this build did not write, whole:
+//
+//   offset  bytes  field
+//   0       4      "QJSC"
+//   4       1      format version, 1
+//   5       1      n, the length of the build id
+//   6       n      the engine's transcoding build id (library version,
+//                  pointer size, byte order ...)
+//   6+n     4      length of the encoded bytes, little-endian
+//   10+n    4      CRC-32 of the encoded bytes, little-endian
+//   14+n    ...    the encoded bytes
+//
+// The checksum finds damage, not design: a .jsc is code the game runs.
+constexpr char kCompiledMagic[4] = {'Q', 'J', 'S', 'C'};
+constexpr unsigned char kCompiledVersion = 1;
+
+bool transcodingBuildId(std::string* id) {
+    JS::BuildIdCharVector buildId;
+    if (!JS::GetScriptTranscodingBuildId(&buildId) || buildId.length() > 255) return false;
+    id->assign(buildId.begin(), buildId.end());
+    return true;
+}
+
+void putWord(std::string& out, uint32_t word) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((word >> (8 * i)) & 0xFF);
+}
+
+uint32_t getWord(const unsigned char* bytes) {
+    return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
+}
+
+uint32_t checksum(const unsigned char* bytes, std::size_t length) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    // zlib takes at most 4 GiB at a time.
+    while (length > 0) {
+        const auto chunk = static_cast<uInt>(std::min<std::size_t>(length, 1u << 30));
+        crc = crc32(crc, bytes, chunk);
+        bytes += chunk;
+        length -= chunk;
+    }
+    return static_cast<uint32_t>(crc);
+}
+
+// The header for `encoded`; false when the engine gives no build id.
+bool compiledHeader(const unsigned char* encoded, std::size_t length, std::string* header) {
+    std::string id;
+    if (length > UINT32_MAX || !transcodingBuildId(&id)) return false;
+    header->assign(kCompiledMagic, sizeof kCompiledMagic);
+    *header += static_cast<char>(kCompiledVersion);
+    *header += static_cast<char>(id.size());
+    *header += id;
+    putWord(*header, static_cast<uint32_t>(length));
+    putWord(*header, checksum(encoded, length));
+    return true;
+}
+
+// The encoded bytes of a compiled script; null, with why in `refusal`, when
+// the header does not vouch for them.
+const unsigned char* encodedBytes(const Data& data, std::size_t* length, const char** refusal) {
+    const unsigned char* bytes = data.getBytes();
+    const std::size_t size = data.getSize();
+    if (size < 6 || std::memcmp(bytes, kCompiledMagic, sizeof kCompiledMagic) != 0 || bytes[4] != kCompiledVersion) {
+        *refusal = "it is not a compiled script of this host";
+        return nullptr;
+    }
+    const std::size_t idLength = bytes[5];
+    const std::size_t headerLength = 6 + idLength + 8;
+    if (size < headerLength) {
+        *refusal = "it is cut short";
+        return nullptr;
+    }
+    std::string id;
+    if (!transcodingBuildId(&id) || id.size() != idLength || std::memcmp(bytes + 6, id.data(), idLength) != 0) {
+        *refusal = "it was compiled by another build of the script engine";
+        return nullptr;
+    }
+    const uint32_t encodedLength = getWord(bytes + 6 + idLength);
+    if (size - headerLength < encodedLength) {
+        *refusal = "it is cut short";
+        return nullptr;
+    }
+    if (size - headerLength > encodedLength || checksum(bytes + headerLength, encodedLength) != getWord(bytes + 10 + idLength)) {
+        *refusal = "its bytes do not match its checksum";
+        return nullptr;
+    }
+    *length = encodedLength;
+    return bytes + headerLength;
+}
+
+// The script of a compiled file; null, after one log line, when it is not
+// used (the caller falls back to the source).
+JSScript* decodeScript(JSContext* cx, const std::string& path, const Data& data) {
+    const char* refusal = "the script engine cannot decode it";
+    std::size_t length = 0;
     JS::Stencil* decoded = nullptr;
-    if (JS::DecodeStencil(cx, decodeOptions, range, &decoded) != JS::TranscodeResult::Ok || !decoded) return nullptr;
+    if (const unsigned char* encoded = encodedBytes(data, &length, &refusal)) {
+        JS::DecodeOptions decodeOptions;
+        JS::TranscodeRange range(encoded, length);
+        if (JS::DecodeStencil(cx, decodeOptions, range, &decoded) != JS::TranscodeResult::Ok) decoded = nullptr;
+    }
+    if (!decoded) {
+        log("Compiled script %s is not used: %s", path.c_str(), refusal);
+        return nullptr;
+    }
     RefPtr<JS::Stencil> stencil = already_AddRefed<JS::Stencil>(decoded);
     JS::CompileOptions options(cx);
     JS::InstantiateOptions instantiateOptions(options);
@@ -137,6 +243,34 @@ struct JobEnvironment final : js::ScriptEnvironmentPreparer {
     }
 };
 JobEnvironment jobEnvironment;
+
+// Test-only (QUILLOMAR_TEST_GC_EACH_FRAME set): a shrinking collection first
+// in every frame's tick. It empties the nursery (a minor collection) and then
+// compacts the heap, so whatever a binding keeps across frames has moved by
+// the time the frame reaches it.
+class FrameCollector : public Ref {
+public:
+    void update(float) {
+        if (JSContext* cx = ScriptingCore::getInstance()->mainContext()) {
+            JS::PrepareForFullGC(cx);
+            JS::NonIncrementalGC(cx, JS::GCOptions::Shrink, JS::GCReason::API);
+        }
+    }
+};
+FrameCollector* frameCollector = nullptr;
+
+void startFrameCollector() {
+    const char* flag = std::getenv("QUILLOMAR_TEST_GC_EACH_FRAME");
+    if (!flag || !*flag || frameCollector) return;
+    frameCollector = new FrameCollector();
+    Director::getInstance()->getScheduler()->scheduleUpdate(frameCollector, Scheduler::PRIORITY_SYSTEM, false);
+}
+
+void stopFrameCollector() {
+    if (!frameCollector) return;
+    if (Director* director = Director::getInstanceIfAlive()) director->getScheduler()->unscheduleUpdate(frameCollector);
+    safeRelease(frameCollector);
+}
 
 }  // namespace
 
@@ -224,6 +358,9 @@ void ScriptingCore::startRuntime() { createRuntimeAndGlobal(); }
 
 void ScriptingCore::destroyContext() {
     if (!_cx) return;
+    // First: it asks the context for interrupts.
+    _watchdog.reset();
+    stopFrameCollector();
     // Every root and every pointer into the heap goes before the context.
     removeAllProxies(_cx);
     releaseScriptRoots();
@@ -258,6 +395,7 @@ void ScriptingCore::createRuntimeAndGlobal() {
     _unhandledRejections.emplace(_cx);
     JS::SetPromiseRejectionTrackerCallback(_cx, trackPromiseRejection, this);
     js::SetScriptEnvironmentPreparer(_cx, &jobEnvironment);
+    if (!JS_AddInterruptCallback(_cx, endInterruptedScript)) fatal("the JavaScript interrupt callback could not be set");
     if (!JS::InitSelfHostedCode(_cx)) fatal("the JavaScript engine's built-in code could not be loaded");
     JS_SetTrustedPrincipals(_cx, &trustedPrincipals);
     JS_SetSecurityCallbacks(_cx, &securityCallbacks);
@@ -265,6 +403,7 @@ void ScriptingCore::createRuntimeAndGlobal() {
     JS_SetGlobalJitCompilerOption(_cx, JSJITCOMPILER_BASELINE_ENABLE, 1);
     attachProxyTables(_cx);
     attachCPointerTable(_cx);
+    _watchdog = std::make_unique<ScriptWatchdog>(*this);
 
     JSObject* global = newGlobalObject(_cx, false);
     if (!global) fatal("the script global object could not be created");
@@ -281,9 +420,12 @@ void ScriptingCore::createRuntimeAndGlobal() {
         // A callback cannot report failure; whatever it left pending goes out.
         reportPendingException(_cx);
     }
+    startFrameCollector();
 }
 
 void ScriptingCore::shutdownRuntime() {
+    // The store opens again with the next runtime's registration.
+    localStorageFree();
     destroyContext();
     JSTypeRegistry::clear();
     registrationCallbacks.clear();
@@ -300,15 +442,41 @@ void ScriptingCore::restartScriptVM() {
 }
 
 void ScriptingCore::leaveScripts() {
-    if (_scriptDepth > 1 || !_cx) {
+    if (_scriptDepth > 1) {
         --_scriptDepth;
         return;
     }
     // Still counted as inside scripts while the jobs run: a job may ask for a
     // restart, which must wait like any other.
-    _jobQueue->drain(_cx);
-    reportUnhandledRejections();
+    if (_cx) {
+        _jobQueue->drain(_cx);
+        reportUnhandledRejections();
+    }
     --_scriptDepth;
+    _entryMark.fetch_add(1, std::memory_order_release);
+}
+
+void ScriptingCore::interruptScriptEntry(uint64_t mark, const char* reason) {
+    // Called by the watchdog, which lives no longer than the context.
+    _interruptReason.store(reason);
+    _interruptMark.store(mark);
+    JS_RequestInterruptCallback(_cx);
+}
+
+bool ScriptingCore::endInterruptedScript(JSContext* cx) {
+    ScriptingCore* host = s_instance;
+    if (!host) return true;
+    // An interrupt asked for an entry that has ended meanwhile ends nothing.
+    const uint64_t mark = host->_interruptMark.exchange(0);
+    if (mark == 0 || mark != host->_entryMark.load(std::memory_order_acquire)) return true;
+    JS::AutoFilename file;
+    unsigned line = 0;
+    JS::DescribeScriptedCaller(cx, &file, &line);
+    std::fprintf(stderr, "%s:%u:%s ended the running script\n", file.get() ? file.get() : "<no filename=\"filename\">",
+                 line, host->_interruptReason.load());
+    std::fflush(stderr);
+    // False with nothing pending: the script ends, uncatchably.
+    return false;
 }
 
 // Rejected promises that no handler has taken, in the order they were
@@ -476,10 +644,7 @@ void ScriptingCore::compileScriptFile(const char* path, JS::HandleObject globalA
     JS::RootedScript script(cx);
 
     const std::string compiledKey = compiledKeyFor(path);
-    if (files->isFileExist(compiledKey)) {
-        Data data = files->getDataFromFile(compiledKey);
-        if (!data.isNull()) script = decodeScript(cx, data);
-    }
+    if (files->isFileExist(compiledKey)) script = decodeScript(cx, compiledKey, files->getDataFromFile(compiledKey));
     if (script) {
         scriptCache[CacheKey{key, compiledKey}] = std::make_unique<JS::PersistentRootedScript>(cx, script);
         return;
@@ -579,7 +744,10 @@ bool encodeScriptFile(JSContext* cx, const std::string& sourcePath, const std::s
     if (!stencil) return false;
     JS::TranscodeBuffer buffer;
     if (JS::EncodeStencil(cx, stencil, buffer) != JS::TranscodeResult::Ok) return false;
+    std::string header;
+    if (!compiledHeader(buffer.begin(), buffer.length(), &header)) return false;
     std::ofstream out(outputPath, std::ios::binary | std::ios::trunc);
+    out.write(header.data(), static_cast<std::streamsize>(header.size()));
     out.write(reinterpret_cast<const char*>(buffer.begin()), static_cast<std::streamsize>(buffer.length()));
     return static_cast<bool>(out);
 }

@@ -5,6 +5,8 @@
 #include <js/Object.h>
 #include <js/Promise.h>
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +16,7 @@
 
 class JSProxyRecord;
 class ScriptJobQueue;
+class ScriptWatchdog;
 
 // Publishes one module into a fresh runtime: called once per runtime start
 // with the context and the main global, inside the main global's realm.
@@ -70,8 +73,20 @@ public:
     void requestDirectorRestart();
     // Counts the host's entries into scripts that have not returned yet. The
     // way out of the outermost one runs the promise jobs those scripts queued.
-    void enterScripts() { ++_scriptDepth; }
+    void enterScripts() {
+        if (_scriptDepth++ == 0) _entryMark.fetch_add(1, std::memory_order_release);
+    }
     void leaveScripts();
+    // The host's outermost entries into scripts, counted on the way in and
+    // on the way out: odd while the main thread is inside one, and the same
+    // value for as long as it stays there. Any thread.
+    uint64_t scriptEntryMark() const { return _entryMark.load(std::memory_order_acquire); }
+    // Ends the script that runs in the outermost entry `mark`, if the main
+    // thread is still inside it: the JS engine interrupts the script, which
+    // ends uncatchably with one line on standard error, "file:line:`reason`
+    // ended the running script". Any thread; `reason` lives as long as the
+    // process.
+    void interruptScriptEntry(uint64_t mark, const char* reason);
 
     JSContext* mainContext() const { return _cx; }
     JSObject* mainGlobal() const { return _global ? _global->get() : nullptr; }
@@ -154,8 +169,9 @@ public:
 
     // Remote debugger (remote_debugger.cpp). Makes the debug global, runs
     // "script/jsb_debugger.js" in it and serves its text channel on
-    // 127.0.0.1:port; nothing when the debugger is on already. Nothing in the
-    // host calls it. A runtime shutdown turns the debugger off.
+    // 127.0.0.1:port (0: a free port, see debuggerServerPort); nothing when
+    // the debugger is on already. Nothing in the host calls it. A runtime
+    // shutdown turns the debugger off.
     void enableRemoteDebugger(unsigned short port);
     // Calls the debugger script's "processInput" with `text` (UTF-8).
     void passDebuggerInput(const std::string& text);
@@ -170,6 +186,9 @@ private:
     bool executeCached(const char* path, JS::HandleObject global, JSContext* cx, JS::MutableHandleValue result,
                        const char* failureFormat);
 
+    // The JS engine's interrupt callback: ends the script when an interrupt
+    // of the running entry was asked for.
+    static bool endInterruptedScript(JSContext* cx);
     static void trackPromiseRejection(JSContext* cx, bool mutedErrors, JS::HandleObject promise,
                                       JS::PromiseRejectionHandlingState state, void* data);
     // Reports, like uncaught errors, the rejections no handler took by the
@@ -185,6 +204,13 @@ private:
     SimpleRunLoop* _runLoop = nullptr;
     bool _insideScriptCall = false;
     int _scriptDepth = 0;
+    std::atomic<uint64_t> _entryMark{0};
+    // The entry an interrupt was asked for (0: none), and why.
+    std::atomic<uint64_t> _interruptMark{0};
+    std::atomic<const char*> _interruptReason{nullptr};
+    // Ends scripts that hold the main thread when the game is asked to end;
+    // lives as long as the context.
+    std::unique_ptr<ScriptWatchdog> _watchdog;
 };
 
 // Marks the host as inside scripts for the guard's life.

@@ -14,9 +14,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "2d/Director.h"
 #include "audio/AudioEngine.h"
 #include "audio/AudioOutput.h"
-#include "base/Director.h"
 #include "base/Scheduler.h"
 
 using namespace cocos2d;

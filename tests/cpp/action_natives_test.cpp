@@ -254,8 +254,8 @@ TEST_F(ActionNativesTest, AnObjectFreedWhileItsArgumentsAreReadIsNotCalled) {
 }
 
 // A wrap pairs the object with a new, autoreleased action and keeps none of
-// the script's retains: releasing it in the same frame would take the pool's
-// reference, and is refused with a log line instead of freeing it under the pool.
+// the script's retains: releasing it would take the pool's reference, and is
+// refused with a log line instead of freeing it under the pool.
 TEST_F(ActionNativesTest, ReleasingAWrapperTheScriptNeverRetainedIsRefused) {
     eval("var a = line(1, 1); a.retain();");
     Ref* retained = nativeOf<Ref>("a");
@@ -263,7 +263,9 @@ TEST_F(ActionNativesTest, ReleasingAWrapperTheScriptNeverRetainedIsRefused) {
     testing::internal::CaptureStdout();
     eval("a.repeat(2); a.release();");
     std::string logged = testing::internal::GetCapturedStdout();
-    EXPECT_NE(logged.find("is held only by an autorelease pool"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("js_cocos2dx_release: ignored, a release() beyond the retain() calls scripts made"),
+              std::string::npos)
+        << logged;
     frame();
     frame();
     // The script's retain went to the wrapped action, which its release never

@@ -12,6 +12,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "2d/Director.h"
 #include "2d/Node.h"
 #include "actions/ActionCatmullRom.h"
 #include "actions/ActionEase.h"
@@ -19,7 +20,6 @@
 #include "actions/ActionInterval.h"
 #include "actions/ActionManager.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
 #include "base/Scheduler.h"
 #include "base/ScriptSupport.h"
 #include "engine_fixture.h"

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "game_fixture.h"
 #include "jsb_cocos2dx_audioengine_auto.h"
 #include "bridge/function_wrapper.h"
+#include "platform/FileUtils.h"
 
 using cocos2d::experimental::AudioEngine;
 using cocos2d::experimental::AudioProfile;
@@ -154,6 +156,67 @@ TEST_F(AudioModuleTest, AStreamOfAFileDeclaredUnderFourHertzPlays) {
     frame();
     EXPECT_TRUE(music->isBackgroundMusicPlaying()) << "its buffers were not left empty";
     music->stopBackgroundMusic();
+}
+
+// A sound file that is there but cannot be read is opened once: every later
+// play fails at once, even after the file was mended, until the file
+// look-ups start afresh or the engine uncaches it.
+TEST_F(AudioModuleTest, AFileThatFailsToOpenIsOpenedOnceUntilTheLookupsStartAfresh) {
+    auto* simple = CocosDenshion::SimpleAudioEngine::getInstance();
+    const struct {
+        const char* name;
+        std::function<bool(const std::string&)> plays;
+        std::function<void(const std::string&)> uncache;
+    } ways[] = {
+        {"play2d",
+         [](const std::string& file) {
+             int id = AudioEngine::play2d(file);
+             if (id == AudioEngine::INVALID_AUDIO_ID) return false;
+             AudioEngine::stop(id);
+             return true;
+         },
+         [](const std::string& file) { AudioEngine::uncache(file); }},
+        {"playEffect",
+         [simple](const std::string& file) {
+             unsigned int id = simple->playEffect(file.c_str());
+             simple->stopEffect(id);
+             return id != 0;
+         },
+         [simple](const std::string& file) { simple->unloadEffect(file.c_str()); }},
+        {"playBackgroundMusic",
+         [simple](const std::string& file) {
+             simple->playBackgroundMusic(file.c_str());
+             bool playing = simple->isBackgroundMusicPlaying();
+             simple->stopBackgroundMusic(true);
+             return playing;
+         },
+         [simple](const std::string& file) { simple->unloadEffect(file.c_str()); }},
+    };
+    auto* files = cocos2d::FileUtils::getInstance();
+    const char* const afresh[] = {"purged", "new search paths", "uncached"};
+    int n = 0;
+    for (const auto& way : ways)
+        for (const char* again : afresh) {
+            SCOPED_TRACE(std::string(way.name) + ", " + again);
+            const std::string file = "broken" + std::to_string(n++) + ".ogg";
+            game.write(file, std::string("OggS") + std::string(200, '\0'));
+            EXPECT_FALSE(way.plays(file));
+            // Mended where it lies: libsndfile reads a file by its content.
+            writeSilence(game.path(file).string(), 0.5);
+            EXPECT_FALSE(way.plays(file)) << "opened again";
+            if (again == afresh[0])
+                files->purgeCachedEntries();
+            else if (again == afresh[1])
+                files->setSearchPaths(files->getSearchPaths());
+            else
+                way.uncache(file);
+            EXPECT_TRUE(way.plays(file));
+        }
+
+    // A missing file is looked for again: it may yet come.
+    EXPECT_FALSE(ways[0].plays("later.wav"));
+    writeSilence(game.path("later.wav").string(), 0.5);
+    EXPECT_TRUE(ways[0].plays("later.wav"));
 }
 
 }  // namespace

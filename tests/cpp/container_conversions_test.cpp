@@ -454,15 +454,28 @@ TEST_P(ContainerConversionTest, EngineValuesToScript) {
         {vec({Value(1), Value(), Value("x")}), "Array.isArray(r) && r.length === 3 && 1 in r && r[1] === undefined && r[2] === 'x'"},
         {map({{"0", Value(7)}}), "Array.isArray(r) && r.length === 1 && r[0] === 7"},
         {Value(withNone), "Array.isArray(r) && r.length === 0 && r.name === 'x' && !('' in r) && 'n' in r && r.n === undefined && r.b === undefined"},
-        {map({{"length", Value(3)}}), "r.length === 3"},
+        // Keys read from a file are defined, never assigned: none changes
+        // the prototype, and "length" (no property an array can have without
+        // resizing) is left out with a log line.
+        {map({{"length", Value(3)}, {"a", Value(1)}}), "r.length === 0 && r.a === 1"},
+        {map({{"__proto__", map({{"polluted", Value(true)}})}}),
+         "Object.getPrototypeOf(r) === Array.prototype && r.polluted === undefined && "
+         "Object.getOwnPropertyDescriptor(r, '__proto__').value.polluted === true && Object.keys(r).join() === '__proto__'"},
         {map({{"list", vec({map({{"deep", Value(true)}})})}}), "r.list[0].deep === true"},
         {Value(ValueMapIntKey{{5, Value("five")}, {-1, Value("minus")}}),
          "Array.isArray(r) && r.length === 6 && r[5] === 'five' && r['-1'] === 'minus'"},
     };
     for (const auto& row : rows) {
+        testing::internal::CaptureStdout();
         JS::RootedValue out(cx(), Value_to_jsval(cx(), row.value));
+        const std::string logged = testing::internal::GetCapturedStdout();
         EXPECT_EQ(with(out, row.check), "true") << row.check << "\n" << describe(row.value);
         EXPECT_FALSE(JS_IsExceptionPending(cx()));
+        EXPECT_EQ(logged, row.value.getType() == Value::Type::MAP && row.value.asValueMap().count("length")
+                              ? "ValueMap_to_jsval: the key \"length\" is left out: the array it becomes has a "
+                                "length of its own\n"
+                              : "")
+            << row.check;
     }
 
     // Int-keyed maps come back from the array they were written to.
@@ -531,6 +544,18 @@ TEST_P(ContainerConversionTest, OlderContainersToScript) {
     EXPECT_EQ(with(out, "JSON.stringify(r)"), R"([{"x":1,"y":2},{"x":3,"y":4}])");
     out = std_map_string_string_to_jsval(cx(), {{"", "x"}, {"b", "2"}, {"a", "1"}});
     EXPECT_EQ(with(out, "JSON.stringify(r)"), R"({"a":"1","b":"2"})");
+
+    // Plain objects hold every key as an own property, "__proto__" too.
+    const char* const kOwnKeys =
+        "Object.getPrototypeOf(r) === Object.prototype && Object.keys(r).join() === '__proto__,length' && "
+        "r.length === '2'";
+    out = std_map_string_string_to_jsval(cx(), {{"__proto__", "1"}, {"length", "2"}});
+    EXPECT_EQ(with(out, kOwnKeys), "true");
+    __Dictionary* keyed = __Dictionary::create();
+    keyed->setObject(__String::create("1"), "__proto__");
+    keyed->setObject(__String::create("2"), "length");
+    out = CCDictionary_to_jsval(cx(), keyed);
+    EXPECT_EQ(with(out, kOwnKeys), "true");
 }
 
 // The same conversions with every object moved between making the value and

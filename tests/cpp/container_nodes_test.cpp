@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "2d/ClippingNode.h"
+#include "2d/Director.h"
 #include "2d/Grid.h"
 #include "2d/NodeGrid.h"
 #include "2d/ParallaxNode.h"
 #include "2d/ProtectedNode.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
 #include "base/ScriptSupport.h"
 #include "engine_fixture.h"
 #include "node_fakes.h"
@@ -518,6 +518,82 @@ TEST_F(ContainerNodesTest, StencilsAndTargetsCannotHoldTheirNode) {
     EXPECT_EQ(grid->getTarget(), child) << "a child is the usual target";
     clipping->setStencil(grid);
     EXPECT_EQ(clipping->getStencil(), grid) << "a descendant may be the stencil";
+}
+
+// A cycle through stencils (and grid targets): each would hold the next, and
+// the last the first, so none could ever go. The link that would close it is
+// refused, whichever it is.
+TEST_F(ContainerNodesTest, AStencilThatHoldsItsClippingNodeIsRefused) {
+    struct Made {
+        ClippingNode* clipping = ClippingNode::create();
+        ClippingNode* inner = ClippingNode::create();
+        NodeGrid* grid = NodeGrid::create();
+        Node* stencil = Node::create();
+        Node* stencilChild = Node::create();
+    };
+    const struct {
+        const char* name;
+        // Builds links that are all allowed, then tries the one that closes a
+        // cycle; false when that one was refused.
+        std::function<bool(Made&)> close;
+    } cases[] = {
+        {"the stencil's child is the clipping node",
+         [](Made& m) {
+             m.clipping->setStencil(m.stencil);
+             m.stencil->addChild(m.clipping);
+             return m.clipping->getParent() == m.stencil;
+         }},
+        {"the stencil holds it deeper down",
+         [](Made& m) {
+             m.stencil->addChild(m.stencilChild);
+             m.stencilChild->addChild(m.clipping);
+             m.clipping->setStencil(m.stencil);
+             return m.clipping->getStencil() == m.stencil;
+         }},
+        {"through another clipping node's stencil",
+         [](Made& m) {
+             m.stencil->addChild(m.inner);
+             m.inner->setStencil(m.stencilChild);
+             m.stencilChild->addChild(m.clipping);
+             m.clipping->setStencil(m.stencil);
+             return m.clipping->getStencil() == m.stencil;
+         }},
+        {"through another clipping node's stencil, closed by adding a child",
+         [](Made& m) {
+             m.clipping->setStencil(m.stencil);
+             m.stencil->addChild(m.inner);
+             m.inner->setStencil(m.stencilChild);
+             m.stencilChild->addChild(m.clipping);
+             return m.clipping->getParent() == m.stencilChild;
+         }},
+        {"through a grid's target",
+         [](Made& m) {
+             m.stencil->addChild(m.grid);
+             m.grid->setTarget(m.stencilChild);
+             m.stencilChild->addChild(m.clipping);
+             m.clipping->setStencil(m.stencil);
+             return m.clipping->getStencil() == m.stencil;
+         }},
+        {"a stencil that is its own clipping node's stencil's clipping node",
+         [](Made& m) {
+             m.inner->setStencil(m.clipping);
+             m.clipping->setStencil(m.inner);
+             return m.clipping->getStencil() == m.inner;
+         }},
+        {"init with a stencil that holds it",
+         [](Made& m) {
+             m.stencil->addChild(m.inner);
+             m.inner->setStencil(m.clipping);
+             return m.clipping->init(m.stencil);
+         }},
+    };
+    // Nothing else holds them: what is not refused would leak (and fail the
+    // leak check).
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Made m;
+        EXPECT_FALSE(c.close(m));
+    }
 }
 
 // NodeGrid.

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "bridge/c_pointer_table.h"
 #include "game_fixture.h"
 #include "binder/conversions.h"
 
@@ -197,91 +196,6 @@ TEST_F(ConversionTest, NumbersToScript) {
     EXPECT_TRUE(v.isDouble());
     EXPECT_EQ(v.toDouble(), 1099511627776.0);
     EXPECT_TRUE(ssize_to_jsval(cx(), 3).isInt32());
-}
-
-TEST_F(ConversionTest, OpaqueHandlesCannotBeForged) {
-    int target = 0;
-    JS::RootedValue handle(cx(), opaque_to_jsval(cx(), &target));
-    ASSERT_TRUE(handle.isObject());
-    void* back = nullptr;
-    EXPECT_TRUE(jsval_to_opaque(cx(), handle, &back));
-    EXPECT_EQ(back, &target);
-    JS::RootedObject global(cx(), host()->mainGlobal());
-    ASSERT_TRUE(JS_SetProperty(cx(), global, "handle", handle));
-
-    // Values a script can make: none carries a pointer; each is refused and
-    // leaves the result as it was.
-    const char* forged[] = {
-        "undefined", "0", "1", "'handle'", "({})", "Object.create(handle)",
-        "new Proxy(handle, {})", "Object.assign({}, handle)",
-    };
-    for (const char* expression : forged) {
-        JS::RootedValue v(cx());
-        ASSERT_TRUE(evalValue(expression, &v)) << expression;
-        void* result = &target;
-        EXPECT_FALSE(jsval_to_opaque(cx(), v, &result)) << expression;
-        EXPECT_EQ(result, &target) << expression;
-        EXPECT_FALSE(JS_IsExceptionPending(cx())) << expression;
-    }
-    JS::RootedValue number(cx(), JS::NumberValue(static_cast<double>(reinterpret_cast<uintptr_t>(&target))));
-    EXPECT_FALSE(jsval_to_opaque(cx(), number, &back)) << "a number is no pointer";
-
-    // An object of another C-pointer class carries a pointer of another kind.
-    static const JSClassOps otherOps = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                        [](JS::GCContext*, JSObject* obj) {
-                                            c_pointer_table_remove(obj);
-                                            free_c_pointer_proxy(obj);
-                                        }};
-    static const JSClass otherClass = {"OtherCPointer", kCPointerClassFlags, &otherOps};
-    double other = 0;
-    JS::RootedValue foreign(cx(), c_class_to_jsval(cx(), &other, nullptr, &otherClass));
-    ASSERT_TRUE(foreign.isObject());
-    back = &target;
-    EXPECT_FALSE(jsval_to_opaque(cx(), foreign, &back)) << "another C-pointer class's object";
-    EXPECT_EQ(back, &target);
-
-    // The null pointer and JS null stand for each other.
-    EXPECT_TRUE(opaque_to_jsval(cx(), nullptr).isNull());
-    back = &target;
-    EXPECT_TRUE(jsval_to_opaque(cx(), JS::NullHandleValue, &back));
-    EXPECT_EQ(back, nullptr);
-}
-
-TEST_F(ConversionTest, OpaqueHandlesAreOneObjectPerPointer) {
-    int targets[2] = {};
-    JS::RootedValue first(cx(), opaque_to_jsval(cx(), &targets[0]));
-    JS::RootedValue other(cx(), opaque_to_jsval(cx(), &targets[1]));
-    JS::RootedObject global(cx(), host()->mainGlobal());
-    ASSERT_TRUE(JS_SetProperty(cx(), global, "first", first));
-    ASSERT_TRUE(JS_SetProperty(cx(), global, "other", other));
-    shrinkingGC();  // the kept handle moves and is still the pointer's
-    JS::RootedValue again(cx(), opaque_to_jsval(cx(), &targets[0]));
-    ASSERT_TRUE(JS_SetProperty(cx(), global, "again", again));
-    EXPECT_EQ(eval("first === again"), "true");
-    EXPECT_EQ(eval("first === other"), "false");
-    EXPECT_EQ(c_pointer_table_find(&targets[0]), &first.toObject());
-
-    // Handles made with no realm entered live in the main global's realm.
-    realm.reset();
-    JS::RootedValue outside(cx(), opaque_to_jsval(cx(), &targets[1]));
-    realm.emplace(cx(), host()->mainGlobal());
-    ASSERT_TRUE(outside.isObject());
-    EXPECT_EQ(JS::GetObjectRealmOrNull(&outside.toObject()), host()->mainRealm());
-    EXPECT_EQ(&outside.toObject(), &other.toObject());
-
-    // A handle no script holds any more leaves the table with its object.
-    eval("first = again = other = undefined");
-    first.setUndefined();
-    again.setUndefined();
-    other.setUndefined();
-    outside.setUndefined();
-    shrinkingGC();
-    EXPECT_EQ(c_pointer_table_find(&targets[0]), nullptr);
-    EXPECT_EQ(c_pointer_table_find(&targets[1]), nullptr);
-    JS::RootedValue fresh(cx(), opaque_to_jsval(cx(), &targets[0]));
-    void* back = nullptr;
-    ASSERT_TRUE(jsval_to_opaque(cx(), fresh, &back));
-    EXPECT_EQ(back, &targets[0]);
 }
 
 TEST_F(ConversionTest, RawCountsAndOffsets) {

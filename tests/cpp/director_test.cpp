@@ -9,13 +9,13 @@
 #include <thread>
 #include <vector>
 
+#include "2d/Director.h"
+#include "2d/EventDispatcher.h"
 #include "2d/Scene.h"
 #include "2d/SpriteFrame.h"
 #include "2d/SpriteFrameCache.h"
 #include "actions/ActionManager.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
-#include "base/EventDispatcher.h"
 #include "base/Scheduler.h"
 #include "base/ScriptSupport.h"
 #include "base/Touch.h"
@@ -146,6 +146,20 @@ TEST_F(DirectorTest, ReplacingAPendingSceneCleansItUpUnseen) {
     // it stays beneath the new one.
     EXPECT_EQ(frame(), (Journal{"A.onExitTransitionDidStart", "A.onExit", "A.cleanup", "C.onEnter",
                                 "C.onEnterTransitionDidFinish"}));
+}
+
+TEST_F(DirectorTest, ReplacingBeforeTheFirstFrameReplacesTheSceneSetToRun) {
+    director->runWithScene(scene("A"));
+    JournalScene* b = scene("B");
+    director->replaceScene(b);
+    EXPECT_EQ(journal, (Journal{"A.cleanup"})) << "A never ran";
+    EXPECT_EQ(frame(), (Journal{"B.onEnter", "B.onEnterTransitionDidFinish"}));
+    EXPECT_EQ(director->getRunningScene(), b);
+    // B is the only scene: popping it ends the game, with no A beneath.
+    director->popScene();
+    frame();
+    EXPECT_EQ(Director::getInstanceIfAlive(), nullptr);
+    EXPECT_EQ(journal, (Journal{"B.onExit", "B.cleanup"}));
 }
 
 TEST_F(DirectorTest, PopToALevel) {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "2d/Director.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
 #include "base/ScriptSupport.h"
 
 // A test of the engine stand-in without a script runtime. Each test ends

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "2d/Director.h"
+#include "2d/EventDispatcher.h"
 #include "2d/Node.h"
 #include "2d/Scene.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
-#include "base/EventDispatcher.h"
 #include "base/EventKeyboard.h"
 #include "base/EventListenerKeyboard.h"
 #include "base/EventListenerMouse.h"

@@ -8,9 +8,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "base/Director.h"
-#include "base/EventDispatcher.h"
+#include "2d/Director.h"
+#include "2d/EventDispatcher.h"
 #include "base/Touch.h"
+#include "platform/FileUtils.h"
 
 namespace fs = std::filesystem;
 
@@ -47,6 +48,10 @@ void HostTest::SetUp() {
     game.write("script/jsb_prepare.js", readFile(sample / "script/jsb_prepare.js"));
     game.write("script/jsb_boot.js", readFile(sample / "script/jsb_boot.js"));
     game.write("main.js", "");
+    // What the game stores (local storage, files under the writable path)
+    // stays in the game folder, never in the user's.
+    fs::create_directories(game.path("data"));
+    cocos2d::FileUtils::getInstance()->setWritablePath(game.path("data").string());
 }
 
 void HostTest::TearDown() {
@@ -55,6 +60,7 @@ void HostTest::TearDown() {
         director->end();
         director->mainLoop();
     }
+    cocos2d::FileUtils::getInstance()->setWritablePath("");
 }
 
 void HostTest::launch() {

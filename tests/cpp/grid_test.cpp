@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "2d/Director.h"
 #include "2d/Grid.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
 #include "engine_fixture.h"
 #include "renderer/Texture2D.h"
 

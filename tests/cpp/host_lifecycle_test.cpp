@@ -215,3 +215,24 @@ TEST(AppDelegateTest, AsksForAnRgba8888ContextWithDepth24AndStencil8) {
                                 asked.stencilBits}),
               std::vector<int>({8, 8, 8, 8, 24, 8}));
 }
+
+// QUILLOMAR_TEST_GC_EACH_FRAME (a script test's gc-each-frame) collects and
+// compacts at every frame, in a runtime made again by a restart too; the
+// runtime's end stops it.
+TEST_F(HostTest, TheTestModeCollectsAtEveryFrame) {
+    setenv("QUILLOMAR_TEST_GC_EACH_FRAME", "1", 1);
+    launch();
+    Director::getInstance()->startAnimation();
+    auto majorCollections = [&] { return JS_GetGCParameter(cx(), JSGC_MAJOR_GC_NUMBER); };
+    uint32_t before = majorCollections();
+    frame();
+    frame();
+    EXPECT_GE(majorCollections(), before + 2);
+
+    host()->requestDirectorRestart();
+    frame();  // the restart
+    before = majorCollections();
+    frame();
+    EXPECT_GE(majorCollections(), before + 1);
+    unsetenv("QUILLOMAR_TEST_GC_EACH_FRAME");
+}

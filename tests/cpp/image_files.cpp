@@ -79,6 +79,21 @@ Bytes withClaimedSize(Bytes file, unsigned width, unsigned height) {
     return file;
 }
 
+Bytes jpegWithClaimedSize(Bytes file, unsigned width, unsigned height) {
+    // Marker segments from after SOI: FF, type, length (big-endian, itself
+    // included); a frame header holds precision, height, then width.
+    for (std::size_t at = 2; at + 9 < file.size();) {
+        const unsigned char type = file[at + 1];
+        if (type >= 0xC0 && type <= 0xC2) {
+            file[at + 5] = static_cast<unsigned char>(height >> 8), file[at + 6] = static_cast<unsigned char>(height);
+            file[at + 7] = static_cast<unsigned char>(width >> 8), file[at + 8] = static_cast<unsigned char>(width);
+            break;
+        }
+        at += 2 + (static_cast<std::size_t>(file[at + 2]) << 8 | file[at + 3]);
+    }
+    return file;
+}
+
 Bytes truncated(const Bytes& file, std::size_t keep) { return Bytes(file.begin(), file.begin() + keep); }
 
 void write(const std::string& path, const Bytes& bytes) {

@@ -16,6 +16,8 @@ Bytes png(int width, int height, int colorType, const Bytes& pixels, const Bytes
 Bytes jpeg(int width, int height, int components, const Bytes& pixels, int quality = 95);
 // A valid PNG whose header then claims another size (CRC fixed up).
 Bytes withClaimedSize(Bytes pngFile, unsigned width, unsigned height);
+// A JPEG whose frame header (SOF) then claims another size.
+Bytes jpegWithClaimedSize(Bytes jpegFile, unsigned width, unsigned height);
 // The first `keep` bytes.
 Bytes truncated(const Bytes& file, std::size_t keep);
 

@@ -56,6 +56,11 @@ std::vector<DecodeCase> decodeCases() {
     Bytes jpegFile = image_files::jpeg(16, 8, 3, gradient(16, 8, 3));
     Bytes corrupt = bigPng;
     corrupt[corrupt.size() / 2] ^= 0xFF;  // inside the image data: its CRC no longer matches
+    // Two bytes between the first marker segment (APP0) and the next: data
+    // libjpeg skips, warning that it is corrupt.
+    Bytes strayBytes = jpegFile;
+    const std::size_t afterApp0 = 4 + (std::size_t{strayBytes[4]} << 8 | strayBytes[5]);
+    strayBytes.insert(strayBytes.begin() + static_cast<std::ptrdiff_t>(afterApp0), {0x12, 0x34});
     return {
         {"PNG RGBA", rgbaPng, 2, 2, PixelFormat::RGBA8888, 32, true, Image::Format::PNG},
         {"PNG RGBA interlaced", image_files::png(2, 2, PNG_COLOR_TYPE_RGBA, kRGBA, {}, {}, true), 2, 2,
@@ -79,6 +84,9 @@ std::vector<DecodeCase> decodeCases() {
         {"PNG claiming more than its bytes can hold", image_files::withClaimedSize(rgbaPng, 8000, 8000), 0},
         {"PNG with a broken CRC", corrupt, 0},
         {"truncated JPEG", image_files::truncated(jpegFile, jpegFile.size() / 2), 0},
+        {"JPEG claiming 16384 x 4096", image_files::jpegWithClaimedSize(jpegFile, 16384, 4096), 0},
+        {"JPEG claiming more than its bytes can hold", image_files::jpegWithClaimedSize(jpegFile, 4096, 4096), 0},
+        {"JPEG with stray bytes between its segments", strayBytes, 0},
         {"JPEG header only", image_files::truncated(jpegFile, 3), 0},
         {"PNG signature only", image_files::truncated(rgbaPng, 8), 0},
         {"neither PNG nor JPEG", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}, 0},
@@ -130,11 +138,17 @@ TEST(Image, PixelsArriveTopRowFirstWithAlphaPremultiplied) {
 TEST(Image, LyingHeaderFailsWithoutWaiting) {
     // 8000 x 8000 RGBA would be 256 MB of pixels from a file of a few dozen
     // bytes: refused before any of it is allocated or inflated.
-    Bytes lying = image_files::withClaimedSize(image_files::png(2, 2, PNG_COLOR_TYPE_RGBA, kRGBA), 8000, 8000);
-    Owned r;
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(decode(r.image, lying));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    // A JPEG of a few hundred bytes claiming 16384 x 4096: 64 megapixels.
+    const Bytes lying[] = {
+        image_files::withClaimedSize(image_files::png(2, 2, PNG_COLOR_TYPE_RGBA, kRGBA), 8000, 8000),
+        image_files::jpegWithClaimedSize(image_files::jpeg(16, 16, 3, gradient(16, 16, 3)), 16384, 4096),
+    };
+    for (const Bytes& file : lying) {
+        Owned r;
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(decode(r.image, file));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    }
 }
 
 TEST(Image, ReadsFilesThroughFileUtils) {

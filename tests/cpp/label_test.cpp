@@ -3,20 +3,25 @@
 // system-font label rasterises, and typed text reaching a text field through
 // the view.
 #include <GLFW/glfw3.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "2d/Director.h"
 #include "2d/Label.h"
 #include "2d/Sprite.h"
 #include "2d/TextFieldTTF.h"
-#include "base/Director.h"
-#include "base/IMEDispatcher.h"
+#include "base/AutoreleasePool.h"
 #include "game_fixture.h"
+#include "image_files.h"
 #include "platform/GLViewImpl.h"
+#include "platform/IMEDispatcher.h"
 #include "renderer/Texture2D.h"
+#include "platform/FileUtils.h"
+#include "renderer/TextureCache.h"
 #include "ui/Helper.h"
 
 using namespace cocos2d;
@@ -220,6 +225,34 @@ TEST_F(LabelBindingsTest, MalformedTextIsWalkedAlikeEverywhere) {
         EXPECT_EQ(field->getString(), c.afterDelete);
     }
     field->detachWithIME();
+}
+
+// A bitmap font whose "common" line comes again after its "page" line: the
+// first one counts, so the page stays loaded and is let go with the font.
+// (Read again, the pages were dropped still retained: the leak check, and
+// the reference count here, would see the page texture outlive its font.)
+TEST(BitmapFontFile, ARepeatedCommonLineKeepsThePageItsFontHolds) {
+    GameFolder game;
+    image_files::write(game.path("page.png").string(),
+                       image_files::png(16, 16, PNG_COLOR_TYPE_GRAY, image_files::Bytes(16 * 16, 200)));
+    game.write("repeat.fnt",
+               "common lineHeight=14 base=12 scaleW=16 scaleH=16 pages=1\n"
+               "page id=0 file=\"page.png\"\n"
+               "common lineHeight=20 base=12 scaleW=16 scaleH=16 pages=1\n"
+               "char id=65 x=0 y=0 width=8 height=10 xoffset=0 yoffset=2 xadvance=9 page=0\n");
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    for (int i = 0; i < 50; ++i) {
+        Label* label = Label::createWithBMFont("repeat.fnt", "A");
+        ASSERT_NE(label, nullptr) << "load " << i;
+        EXPECT_EQ(label->getLineHeight(), 14.0f) << "the first common line counts";
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+    Texture2D* page = cache->getTextureForKey(FileUtils::getInstance()->fullPathForFilename("page.png"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getReferenceCount(), 1u) << "held by the cache alone";
+    cache->removeAllTextures();
+    Director::getInstance()->end();
+    Director::getInstance()->mainLoop();
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include <string>
 #include <typeinfo>
 
+#include "2d/Director.h"
 #include "2d/Node.h"
 #include "actions/ActionInterval.h"
-#include "base/Director.h"
 #include "base/Scheduler.h"
 #include "engine_fixture.h"
 

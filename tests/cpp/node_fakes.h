@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "2d/Director.h"
 #include "2d/Node.h"
-#include "base/Director.h"
 #include "base/ScriptSupport.h"
 
 namespace node_fakes {

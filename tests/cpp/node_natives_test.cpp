@@ -69,3 +69,71 @@ TEST_F(NodeNativesTest, CallbackRootsGoWithTheCallback) {
 }
 
 }  // namespace
+
+namespace {
+
+// release() from a script balances the script's own retain() calls and no
+// more: one beyond them would take a reference the engine holds (a parent's)
+// and leave it pointing at a freed node, so it logs one line and does
+// nothing. (Were the node freed, the sanitized run would fail here.)
+class ScriptReleaseTest : public ScriptSceneTest {};
+
+TEST_F(ScriptReleaseTest, AReleaseBeyondTheScriptsRetainsLogsOneLineAndDoesNothing) {
+    const std::string ignored =
+        "js_cocos2dx_release: ignored, a release() beyond the retain() calls scripts made on this object\n";
+    const struct {
+        const char* calls;
+        int ignoredLines;
+    } rows[] = {
+        {"c.release()", 1},
+        {"c.release(); c.release()", 2},
+        {"c.retain(); c.release()", 0},
+        {"c.retain(); c.release(); c.release()", 1},
+        {"c.retain(); c.retain(); c.release(); c.release(); c.release()", 1},
+        {"c.retain(); c.release(); c.retain(); c.release()", 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.calls);
+        eval("var p = new cc.Node(); var c = new cc.Node(); p.addChild(c);");
+        keep({"p"});
+        frame();  // the pool lets go: the parent holds the child alone
+        auto* child = nativeOf<cocos2d::Node>("c");
+        ASSERT_NE(child, nullptr);
+        testing::internal::CaptureStdout();
+        eval(row.calls);
+        const std::string logged = testing::internal::GetCapturedStdout();
+        std::string expected;
+        for (int i = 0; i < row.ignoredLines; ++i) expected += ignored;
+        EXPECT_EQ(logged, expected);
+        frame();
+        EXPECT_EQ(child->getReferenceCount(), 1u) << "the parent's reference is the parent's";
+        EXPECT_EQ(eval("p.getChildren()[0] === c && c.getParent() === p && c.getTag()"), "-1");
+        eval("p.removeAllChildren();");
+    }
+}
+
+TEST_F(ScriptReleaseTest, BalancedCallsFreeWhatOnlyTheScriptHeld) {
+    const struct {
+        const char* make;  // sets `o`, held by the script alone once retained
+        bool retain;
+    } rows[] = {
+        {"var o = new cc.Node();", true},
+        {"var o = cc.Sprite.create();", true},
+        // A program made from sources is the script's own: one reference,
+        // no retain needed.
+        {"var o = cc.GLProgram.createWithString('void main() {}', 'void main() {}');", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.make);
+        testing::internal::CaptureStdout();
+        eval(std::string(row.make) + (row.retain ? " o.retain();" : ""));
+        frame();
+        testing::internal::GetCapturedStdout();
+        testing::internal::CaptureStdout();
+        eval("o.release()");
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(eval("__isObjectValid(o)"), "false") << "freed with the script's last reference";
+    }
+}
+
+}  // namespace

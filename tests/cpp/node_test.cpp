@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "2d/Component.h"
+#include "2d/Director.h"
 #include "2d/Layer.h"
 #include "2d/Node.h"
 #include "2d/Scene.h"
 #include "3d/Camera.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
 #include "base/Scheduler.h"
 #include "base/ScriptSupport.h"
 #include "engine_fixture.h"

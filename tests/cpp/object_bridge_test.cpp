@@ -390,6 +390,7 @@ TEST_F(HostTest, CheckedSlotsKeepOffNativePointers) {
     static const JSClass cPointerClass = {"CPointer", kCPointerClassFlags, &cPointerOps};
 
     int native = 0;
+    cpHandles::add(&native, CPKind::Body);  // a Chipmunk object's stand-in
     JS::RootedObject bound(cx(), JS_NewObjectWithGivenProto(cx(), &animalClass, nullptr));
     JSProxyRecord* record = newProxy(&native, bound, nullptr);
     JS::RootedObject plain(cx(), JS_NewObjectWithGivenProto(cx(), &twoSlots, nullptr));
@@ -440,6 +441,7 @@ TEST_F(HostTest, CheckedSlotsKeepOffNativePointers) {
     ASSERT_TRUE(jsval_to_c_class(cx(), wrapped, &handle));
     EXPECT_EQ(handle, &native);
     removeProxy(record);
+    cpHandles::remove(&native);
 }
 
 }  // namespace

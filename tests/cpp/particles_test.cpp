@@ -7,11 +7,11 @@
 #include <string>
 #include <thread>
 
+#include "2d/Director.h"
 #include "2d/ParticleBatchNode.h"
 #include "2d/ParticleExamples.h"
 #include "2d/ParticleSystemQuad.h"
 #include "2d/Scene.h"
-#include "base/Director.h"
 #include "game_fixture.h"
 #include "image_files.h"
 #include "renderer/TextureAtlas.h"

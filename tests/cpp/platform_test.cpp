@@ -18,13 +18,13 @@
 #include <thread>
 #include <vector>
 
-#include "base/Configuration.h"
-#include "base/Director.h"
+#include "2d/Director.h"
 #include "engine_fixture.h"
 #include "game_fixture.h"
 #include "platform/Application.h"
 #include "platform/Device.h"
 #include "platform/GLViewImpl.h"
+#include "renderer/Configuration.h"
 
 using namespace cocos2d;
 namespace fs = std::filesystem;

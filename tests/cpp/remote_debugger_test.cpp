@@ -9,6 +9,8 @@
 #include <js/Array.h>
 #include <js/Conversions.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -44,7 +46,9 @@ function big(n) {
     for (var i = 0; i < n; ++i) parts.push(String.fromCharCode(97 + (i * 7 + (i >> 10)) % 26));
     return parts.join('');
 }
+var echo = true;
 function processInput(text) {
+    if (!echo) return;
     inputs.push(text);
     if (text.charAt(0) !== '!') {
         _bufferWrite(text);
@@ -60,6 +64,8 @@ function processInput(text) {
     case 'exit': _bufferWrite('exit:' + _exitNestedEventLoop() + '\n'); break;
     case 'level': _bufferWrite('level:' + _getEventLoopNestLevel() + '\n'); break;
     case 'big': _bufferWrite(big(+words[1])); break;
+    case 'bulk': _bufferWrite('x'.repeat(+words[1])); break;
+    case 'quiet': echo = false; break;
     case 'throw': throw new Error('from processInput');
     case 'eval': _bufferWrite(debuggee.executeInGlobal(words.slice(1).join(' ')).return + '\n'); break;
     case 'writes':
@@ -78,18 +84,6 @@ std::string bigText(std::size_t n) {
     std::string text(n, ' ');
     for (std::size_t i = 0; i < n; ++i) text[i] = static_cast<char>('a' + (i * 7 + (i >> 10)) % 26);
     return text;
-}
-
-unsigned short freeLoopbackPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
 }
 
 // A debugging client on 127.0.0.1.
@@ -115,6 +109,7 @@ public:
     DebugClient& operator=(const DebugClient&) = delete;
 
     bool connected() const { return _fd >= 0; }
+    int fd() const { return _fd; }
     void disconnect() {
         if (_fd >= 0) close(_fd);
         _fd = -1;
@@ -161,15 +156,15 @@ protected:
         HostTest::SetUp();
         game.write("script/jsb_debugger.js", kDebuggerScript);
         launch();
-        // The server outlives runtimes (it has no stop), so every test of the
-        // process shares it and its port.
-        static const unsigned short processPort = freeLoopbackPort();
-        port = processPort;
     }
 
+    // The server outlives runtimes (it has no stop), so every test of the
+    // process shares it, on the free port the system gave it first.
     void enable() {
-        host()->enableRemoteDebugger(port);
+        host()->enableRemoteDebugger(0);
         ASSERT_NE(host()->debugGlobal(), nullptr);
+        port = debuggerServerPort();
+        ASSERT_NE(port, 0);
     }
 
     // Runs `client` on a thread of its own while this thread runs frames,
@@ -524,6 +519,91 @@ TEST_F(RemoteDebuggerTest, RestartsTurnTheDebuggerOffAndDropItsInput) {
         EXPECT_EQ(client.take(expected.size()), expected);
         EXPECT_EQ(inputs(), (std::vector<std::string>{"connected", "new" + std::to_string(i)}));
     }
+}
+
+// A client that asks for far more than the sockets between it and the host
+// hold, then never reads: the game's frames go on, and after a few seconds
+// it is dropped with one log line and its output let go.
+TEST_F(RemoteDebuggerTest, AClientThatNeverReadsIsDroppedWhileFramesGoOn) {
+    enable();
+    DebugClient client(port);
+    ASSERT_TRUE(client.connected());
+    ASSERT_TRUE(framesUntil([&] { return !inputs().empty(); }));
+    testing::internal::CaptureStdout();
+    client.send("!bulk 33554432");
+    ASSERT_TRUE(framesUntil([&] { return debuggerPendingOutput() > 0; }));
+    const auto start = std::chrono::steady_clock::now();
+    auto longest = std::chrono::steady_clock::duration::zero();
+    unsigned frames = 0;
+    bool dropped = false;
+    while (!dropped && std::chrono::steady_clock::now() - start < kPatience) {
+        const auto before = std::chrono::steady_clock::now();
+        frame();
+        longest = std::max(longest, std::chrono::steady_clock::now() - before);
+        ++frames;
+        dropped = debuggerPendingOutput() == 0;
+        std::this_thread::sleep_for(1ms);
+    }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    const std::string logged = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(dropped);
+    EXPECT_GE(waited, 4s) << "dropped before it had a few seconds to read";
+    EXPECT_GT(frames, 100u);
+    EXPECT_LT(longest, 1s) << "a frame waited on the client";
+    EXPECT_EQ(logged, "remote debugger: client dropped: it read nothing for five seconds\n");
+
+    // Its connection is closed: what the sockets held, then the end.
+    bool ended = false;
+    for (auto deadline = std::chrono::steady_clock::now() + kPatience;
+         !ended && std::chrono::steady_clock::now() < deadline;) {
+        ended = !client.poll(50ms);
+        client.take(client.received().size());
+    }
+    EXPECT_TRUE(ended);
+    withClient([&](DebugClient& next) { EXPECT_EQ(next.read(9), "connected") << "the next client is served"; });
+}
+
+// A client that sends far more than the game takes in while it is busy: the
+// queue stays within its bound, the client is dropped with one log line,
+// and the frames that follow take in what was queued.
+TEST_F(RemoteDebuggerTest, AClientThatFloodsIsDroppedAtTheInputBound) {
+    enable();
+    constexpr std::size_t kFlood = 256u << 20;
+    std::size_t sentBeforeTheEnd = 0;
+    std::atomic<bool> flooding{true};
+    testing::internal::CaptureStdout();
+    std::thread flooder([&] {
+        DebugClient client(port);
+        const std::string block(1 << 20, 'f');
+        for (; sentBeforeTheEnd < kFlood; sentBeforeTheEnd += block.size()) {
+            ssize_t n = 0;
+            for (std::size_t done = 0; done < block.size(); done += static_cast<std::size_t>(n)) {
+                n = ::send(client.fd(), block.data() + done, block.size() - done, MSG_NOSIGNAL);
+                if (n <= 0) break;
+            }
+            if (n <= 0) break;
+        }
+        flooding = false;
+    });
+    // A busy game: no frame until the flood ends.
+    std::size_t most = 0;
+    for (auto deadline = std::chrono::steady_clock::now() + 3 * kPatience;
+         flooding && std::chrono::steady_clock::now() < deadline;) {
+        most = std::max(most, debuggerInputQueueBytes());
+        std::this_thread::sleep_for(1ms);
+    }
+    flooder.join();
+    most = std::max(most, debuggerInputQueueBytes());
+    const std::string logged = testing::internal::GetCapturedStdout();
+    EXPECT_LT(sentBeforeTheEnd, kFlood) << "never dropped";
+    EXPECT_LE(most, std::size_t{8} << 20);
+    EXPECT_GT(most, std::size_t{7} << 20);
+    EXPECT_EQ(logged, "remote debugger: client dropped: it sent more than the game took in time\n");
+
+    debugEval("echo = false");
+    ASSERT_TRUE(framesUntil([] { return debuggerInputQueueLength() == 0; }));
+    debugEval("echo = true");
+    withClient([&](DebugClient& next) { EXPECT_EQ(next.read(9), "connected") << "the next client is served"; });
 }
 
 }  // namespace

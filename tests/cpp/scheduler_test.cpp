@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "2d/Director.h"
 #include "base/AsyncTaskPool.h"
-#include "base/Director.h"
 #include "base/Scheduler.h"
 
 using namespace cocos2d;

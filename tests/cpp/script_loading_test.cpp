@@ -1,5 +1,8 @@
 // Script loading: compiled scripts first, the source as fallback, one
 // compilation per path until the cache forgets it.
+#include <fstream>
+#include <iterator>
+
 #include "game_fixture.h"
 
 TEST(StripFileExtension, KeepsDirectoriesAndHiddenFiles) {
@@ -50,15 +53,90 @@ TEST_F(ScriptLoadingTest, CompiledFileRunsWithoutSource) {
     EXPECT_NE(host()->findCachedScript("lib/only.js"), nullptr);
 }
 
-TEST_F(ScriptLoadingTest, CorruptCompiledFileFallsBackToSource) {
+// Damaged or foreign compiled files: each falls back to its source with one
+// log line naming it, and none of the damage reaches the engine's decoder
+// (which would run whatever it misread).
+TEST_F(ScriptLoadingTest, DamagedOrForeignCompiledFilesFallBackToTheSourceWithOneLogLine) {
     launch();
-    game.write("b.jsc", std::string(64, '\x07'));
-    game.write("b.js", "var which = 'source';");
-    testing::internal::CaptureStderr();
-    ASSERT_TRUE(run("b.js"));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(eval("which"), "source");
-    EXPECT_FALSE(JS_IsExceptionPending(cx()));
+    writeCompiled("good.jsc", "var which = 'compiled'; function f() { return 'compiled ' + which.length; }");
+    std::ifstream in(game.path("good.jsc"), std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The header: "QJSC", version, build id length n, the id, length, CRC-32.
+    ASSERT_GT(good.size(), 6u);
+    ASSERT_EQ(good.substr(0, 4), "QJSC");
+    const std::size_t idLength = static_cast<unsigned char>(good[5]);
+    const std::size_t header = 6 + idLength + 8;
+    ASSERT_GT(good.size(), header + 16);
+    const std::size_t middle = header + (good.size() - header) / 2;
+    auto flipped = [&](std::size_t at, unsigned char bits) {
+        std::string bytes = good;
+        bytes[at] = static_cast<char>(bytes[at] ^ bits);
+        return bytes;
+    };
+    auto overwritten = [&](std::size_t at) { return std::string(good).replace(at, 4, "\xFF\xFF\xFF\xFF"); };
+
+    const char* const kChecksum = "its bytes do not match its checksum";
+    const char* const kCut = "it is cut short";
+    const char* const kForeign = "it was compiled by another build of the script engine";
+    const char* const kNotOurs = "it is not a compiled script of this host";
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"first encoded bit flipped", flipped(header, 0x01), kChecksum},
+        {"a middle bit flipped", flipped(middle, 0x10), kChecksum},
+        {"last bit flipped", flipped(good.size() - 1, 0x80), kChecksum},
+        {"checksum bit flipped", flipped(header - 1, 0x04), kChecksum},
+        {"first encoded word overwritten", overwritten(header), kChecksum},
+        {"a middle word overwritten", overwritten(middle), kChecksum},
+        {"a byte appended", good + '\0', kChecksum},
+        {"length overwritten", overwritten(6 + idLength), kCut},
+        {"cut in the middle", good.substr(0, middle), kCut},
+        {"cut after the header", good.substr(0, header), kCut},
+        {"cut inside the header", good.substr(0, 8), kCut},
+        {"another build's id", flipped(6 + idLength - 1, 0x01), kForeign},
+        {"the build id's length changed", flipped(5, 0x02), kForeign},
+        {"another format version", flipped(4, 0x02), kNotOurs},
+        {"encoded bytes without the header", good.substr(header), kNotOurs},
+        {"a stranger's magic", flipped(0, 0x20), kNotOurs},
+        {"five bytes", good.substr(0, 5), kNotOurs},
+        {"empty", "", kNotOurs},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "s" + std::to_string(n++);
+        game.write(name + ".jsc", c.bytes);
+        game.write(name + ".js", "var which = 'source " + name + "';");
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const bool ran = run((name + ".js").c_str());
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(out, "Compiled script " + name + ".jsc is not used: " + c.reason + "\n");
+        EXPECT_EQ(eval("which"), "source " + name);
+        EXPECT_FALSE(JS_IsExceptionPending(cx()));
+    }
+
+    // Any one byte changed, wherever it stands, is refused.
+    game.write("each.js", "var which = 'source';");
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        game.write("each.jsc", flipped(at, 0xFF));
+        eval("which = ''");
+        testing::internal::CaptureStdout();
+        const bool ran = run("each.js");
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(ran) << "byte " << at;
+        ASSERT_EQ(eval("which"), "source") << "byte " << at;
+        host()->removeCachedScript("each.js");
+    }
+
+    // Undamaged, the same file still loads.
+    game.write("good.js", "var which = 'source';");
+    ASSERT_TRUE(run("good.js"));
+    EXPECT_EQ(eval("f()"), "compiled 8");
 }
 
 TEST_F(ScriptLoadingTest, CompiledOnceUntilRemovedFromCache) {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "2d/AtlasNode.h"
+#include "2d/Director.h"
 #include "2d/SpriteFrame.h"
 #include "2d/SpriteFrameCache.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
 #include "game_fixture.h"
 #include "image_files.h"
 #include "renderer/Texture2D.h"

@@ -7,9 +7,12 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <thread>
+#include <vector>
 
-#include "base/Director.h"
+#include "2d/Director.h"
+#include "base/AsyncTaskPool.h"
 #include "game_fixture.h"
 #include "image_files.h"
 #include "platform/Image.h"
@@ -267,4 +270,67 @@ TEST_F(TextureCacheTest, ACacheThatGoesTakesItsLoadsWithIt) {
     cache = new TextureCache();
     for (int i = 0; i < 5; ++i) frame();
     EXPECT_FALSE(dropped.called);
+}
+
+// The loads decode on the task pool's IO worker, one after the other, and
+// are answered in the order they were asked for.
+TEST_F(TextureCacheTest, LoadsShareThePoolsWorkerInOrder) {
+    frame();  // the director, whose scheduler completes the pool's tasks
+    std::promise<void> started, release;
+    std::shared_future<void> released = release.get_future().share();
+    std::thread::id poolWorker;
+    AsyncTaskPool::getInstance()->enqueue(AsyncTaskPool::TaskType::TASK_IO, nullptr, nullptr, [&] {
+        poolWorker = std::this_thread::get_id();
+        started.set_value();
+        released.wait();
+    });
+    started.get_future().wait();
+    std::vector<int> order;
+    for (int i : {3, 1, 2})
+        cache->addImageAsync("img/" + std::to_string(i) + ".png", [&order, i](Texture2D* texture) {
+            EXPECT_NE(texture, nullptr);
+            order.push_back(i);
+        });
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_TRUE(order.empty()) << "the worker is busy with the task before them";
+    release.set_value();
+    ASSERT_TRUE(framesUntil([&] { return order.size() == 3; }));
+    EXPECT_EQ(order, (std::vector<int>{3, 1, 2}));
+    EXPECT_NE(poolWorker, std::this_thread::get_id());
+}
+
+// Loads the pool drops before they run are forgotten with their callbacks:
+// the next request for the file loads it again.
+TEST_F(TextureCacheTest, LoadsThePoolDropsAreForgotten) {
+    frame();
+    std::promise<void> started, release;
+    std::shared_future<void> released = release.get_future().share();
+    AsyncTaskPool* pool = AsyncTaskPool::getInstance();
+    pool->enqueue(AsyncTaskPool::TaskType::TASK_IO, nullptr, nullptr, [&] {
+        started.set_value();
+        released.wait();
+    });
+    started.get_future().wait();
+    Answer dropped, destroyed;
+    cache->addImageAsync("img/1.png", recordInto(&dropped));
+    pool->stopTasks(AsyncTaskPool::TaskType::TASK_IO);
+    cache->addImageAsync("img/2.png", recordInto(&destroyed));
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        release.set_value();
+    });
+    AsyncTaskPool::destoryInstance();
+    releaser.join();
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_FALSE(dropped.called);
+    EXPECT_FALSE(destroyed.called);
+
+    Answer one, two;
+    cache->addImageAsync("img/1.png", recordInto(&one));
+    cache->addImageAsync("img/2.png", recordInto(&two));
+    ASSERT_TRUE(framesUntil([&] { return one.called && two.called; }));
+    EXPECT_NE(one.texture, nullptr);
+    EXPECT_NE(two.texture, nullptr);
+    EXPECT_FALSE(dropped.called);
+    EXPECT_FALSE(destroyed.called);
 }

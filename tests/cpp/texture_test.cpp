@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "base/Director.h"
+#include "2d/Director.h"
 #include "game_fixture.h"
 #include "image_files.h"
 #include "platform/Image.h"

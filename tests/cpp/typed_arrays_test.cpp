@@ -151,8 +151,16 @@ void finalizeWrapped(JS::GCContext*, JSObject* obj) {
 const JSClassOps wrappedOps = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, finalizeWrapped};
 const JSClass wrappedClass = {"Wrapped", kCPointerClassFlags, &wrappedOps};
 
+// Stands for a Chipmunk object with a handle while it lives.
+struct Registered {
+    explicit Registered(const void* object) : object(object) { cpHandles::add(object, CPKind::Body); }
+    ~Registered() { cpHandles::remove(object); }
+    const void* object;
+};
+
 TEST_F(TypedDataTest, CPointerObjects) {
     int handles[3] = {};
+    Registered first(&handles[0]), second(&handles[1]);
     JS::RootedValue a(cx(), c_class_to_jsval(cx(), &handles[0], nullptr, &wrappedClass));
     JS::RootedValue again(cx(), c_class_to_jsval(cx(), &handles[0], nullptr, &wrappedClass));
     ASSERT_TRUE(a.isObject());
@@ -187,6 +195,7 @@ TEST_F(TypedDataTest, CPointerObjects) {
 // must take the handle over for good.
 TEST_F(TypedDataTest, AHandleWhoseObjectIsDyingGoesToItsNewObject) {
     int handle = 0;
+    Registered registered(&handle);
     CPointerProxy* dying = nullptr;
     {
         JS::RootedValue first(cx(), c_class_to_jsval(cx(), &handle, nullptr, &wrappedClass));

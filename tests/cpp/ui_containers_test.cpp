@@ -199,6 +199,62 @@ TEST_F(ContainerTouchTest, WhatAClippingLayoutHidesTakesNoTouches) {
     EXPECT_EQ(list->getCurSelectedIndex(), 2);
 }
 
+// A 100x100 button filling a clipping node's 100x100 box, centred on the
+// touch: it takes touches only where the stencil lets it show, whether the
+// clipping node is its parent or further up.
+TEST_F(ContainerTouchTest, WhatAClippingNodeHidesTakesNoTouches) {
+    // The stencil's shapes, in the clipping node's space: the lower-left
+    // quarter, or the upper-right one drawn by a child of a plain node.
+    const char* lowerLeft = "var s = new cc.DrawNode();"
+                            "s.drawSolidRect({x: 0, y: 0}, {x: 50, y: 50}, {r: 255, g: 255, b: 255, a: 255})";
+    const char* upperRight = "var s = new cc.Node(); var d = new cc.DrawNode(); d.setPosition({x: 50, y: 50});"
+                             "d.drawSolidRect({x: 0, y: 0}, {x: 50, y: 50}, {r: 255, g: 255, b: 255, a: 255});"
+                             "s.addChild(d)";
+    const char* layer = "var s = cc.LayerColor.create({r: 255, g: 0, b: 0, a: 255}, 50, 50)";
+    const char* hidden = "var s = new cc.DrawNode(); s.setVisible(false);"
+                         "s.drawSolidRect({x: 0, y: 0}, {x: 100, y: 100}, {r: 255, g: 255, b: 255, a: 255})";
+    const char* none = "var s = null";
+    const struct {
+        const char* stencil;
+        bool inverted;
+        bool nested;  // the button's parent is a plain node inside the clipping node
+        float pressAt, releaseAt;  // up and right of the centre, both ways
+        int clicks;
+    } cases[] = {
+        {lowerLeft, false, false, -25, -25, 1},
+        {lowerLeft, false, false, 25, 25, 0},
+        {lowerLeft, false, false, -25, 25, 0},  // released where it is hidden
+        {lowerLeft, false, true, -25, -25, 1},
+        {lowerLeft, false, true, 25, 25, 0},
+        {lowerLeft, true, false, -25, -25, 0},
+        {lowerLeft, true, false, 25, 25, 1},
+        {upperRight, false, false, 25, 25, 1},
+        {upperRight, false, false, -25, -25, 0},
+        {layer, false, true, -25, -25, 1},
+        {layer, false, true, 25, 25, 0},
+        {hidden, false, false, 0, 0, 0},
+        {none, false, false, 0, 0, 0},
+        {none, true, false, 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stencil) + (c.inverted ? ", inverted" : "") + (c.nested ? ", nested" : "") +
+                     " at " + std::to_string(c.pressAt) + ".." + std::to_string(c.releaseAt));
+        show<ClippingNode>(std::string("(function () { ") + c.stencil +
+                           "; var clip = cc.ClippingNode.create(); clip.setStencil(s); clip.setInverted(" +
+                           (c.inverted ? "true" : "false") + "); return clip; })()");
+        eval(std::string("var holder = view;") +
+             (c.nested ? "holder = new cc.Node(); holder.setPosition({x: 10, y: 10}); view.addChild(holder);" : "") +
+             "var clicks = 0; var b = new ccui.Button(); b.ignoreContentAdaptWithSize(false);"
+             "b.setContentSize({width: 100, height: 100}); b.setAnchorPoint({x: 0, y: 0}); b.setTouchEnabled(true);"
+             "b.setPosition({x: " + (c.nested ? "-10, y: -10" : "0, y: 0") + "});"
+             "b.addClickEventListener(function () { clicks++; }); holder.addChild(b);");
+        send(EventTouch::EventCode::BEGAN, c.pressAt, c.pressAt);
+        send(EventTouch::EventCode::MOVED, c.releaseAt, c.releaseAt);
+        send(EventTouch::EventCode::ENDED, c.releaseAt, c.releaseAt);
+        EXPECT_EQ(eval("clicks"), std::to_string(c.clicks));
+    }
+}
+
 TEST_F(ContainerTouchTest, ADragPastTheThresholdTurnsThePage) {
     auto* pages = show<ui::PageView>("new ccui.PageView()");
     ASSERT_NE(pages, nullptr);

@@ -6,15 +6,14 @@
 #include <functional>
 #include <string>
 
-#include "base/IMEDispatcher.h"
 #include "base/Touch.h"
+#include "bridge/function_wrapper.h"
 #include "cocos2d.h"
 #include "game_fixture.h"
-#include "image_files.h"
-#include "bridge/function_wrapper.h"
-#include "ui/jsb_cocos2dx_ui_manual.h"
 #include "host/script_holder.h"
+#include "image_files.h"
 #include "ui/CocosGUI.h"
+#include "ui/jsb_cocos2dx_ui_manual.h"
 
 using namespace cocos2d;
 

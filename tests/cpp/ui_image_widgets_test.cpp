@@ -193,7 +193,7 @@ TEST_F(LaunchedHostTest, AMissingImageIsLoggedOnceAndTheWidgetWorks) {
         std::string logged = testing::internal::GetCapturedStdout();
         EXPECT_EQ(result, "true") << c;
         EXPECT_EQ(occurrences(logged, "\n"), 1) << c << "\n" << logged;
-        EXPECT_EQ(occurrences(logged, "no image in \"missing.png\""), 1) << c << "\n" << logged;
+        EXPECT_EQ(occurrences(logged, "cannot load the image \"missing.png\": not found"), 1) << c << "\n" << logged;
     }
     // An empty path is no image, and nothing to log.
     testing::internal::CaptureStdout();

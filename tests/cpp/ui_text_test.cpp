@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "base/EventTouch.h"
-#include "base/IMEDispatcher.h"
 #include "cocos2d.h"
 #include "game_fixture.h"
 #include "image_files.h"
 #include "bridge/object_bridge.h"
 #include "platform/GLViewImpl.h"
+#include "platform/IMEDispatcher.h"
 #include "ui/CocosGUI.h"
 
 using namespace cocos2d;

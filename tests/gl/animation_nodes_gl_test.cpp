@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "2d/Director.h"
 #include "2d/MotionStreak.h"
 #include "2d/ProgressTimer.h"
 #include "2d/Sprite.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
 #include "platform/GLViewImpl.h"
 #include "platform/Image.h"
 #include "renderer/Renderer.h"

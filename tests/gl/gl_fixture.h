@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "2d/Director.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
 #include "platform/GLViewImpl.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/GLStateCache.h"
+#include "needs_gl.h"
 
 // Every kind of uniform the setters reach, all of them in use.
 inline const char* const kAllUniformsVertex = R"(attribute vec4 a_position;
@@ -92,7 +93,7 @@ protected:
     void SetUp() override {
         cocos2d::GLViewImpl* view =
             cocos2d::GLViewImpl::createWithRect("program_gl_test", cocos2d::Rect(0, 0, kWindowSize, kWindowSize));
-        if (!view->isOpenGLReady()) GTEST_SKIP() << "no display: GL program tests skipped";
+        if (!view->isOpenGLReady()) SKIP_WITHOUT_GL("no display: GL program tests skipped");
         cocos2d::Director* director = cocos2d::Director::getInstance();
         director->setOpenGLView(view);
         director->resetMatrixStack();

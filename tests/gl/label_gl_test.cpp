@@ -7,10 +7,10 @@
 #include <array>
 #include <functional>
 
+#include "2d/Director.h"
 #include "2d/Label.h"
 #include "2d/TextFieldTTF.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
 #include "platform/GLViewImpl.h"
 #include "renderer/Renderer.h"
 

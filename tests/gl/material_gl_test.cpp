@@ -3,6 +3,7 @@
 // and the render state it asks for, read back from GL.
 #include "game_fixture.h"
 #include "gl_fixture.h"
+#include "needs_gl.h"
 
 using namespace cocos2d;
 
@@ -54,7 +55,7 @@ class MaterialGL : public LaunchedHostTest {
 protected:
     void SetUp() override {
         LaunchedHostTest::SetUp();
-        if (GL::contextId() == 0) GTEST_SKIP() << "no display: material tests skipped";
+        if (GL::contextId() == 0) SKIP_WITHOUT_GL("no display: material tests skipped");
         game.write("lit.vsh", kVertex);
         game.write("lit.fsh", kFragment);
         game.write("lit.material", kMaterial);

@@ -18,6 +18,7 @@
 #include "game_fixture.h"
 #include "gl_fixture.h"
 #include "platform/Image.h"
+#include "needs_gl.h"
 
 using namespace cocos2d;
 
@@ -44,7 +45,7 @@ class RenderTextureGL : public ScriptSceneTest {
 protected:
     void SetUp() override {
         ScriptSceneTest::SetUp();
-        if (GL::contextId() == 0) GTEST_SKIP() << "no display: render texture pixel tests skipped";
+        if (GL::contextId() == 0) SKIP_WITHOUT_GL("no display: render texture pixel tests skipped");
     }
     void TearDown() override {
         if (!IsSkipped()) {

@@ -17,6 +17,7 @@
 
 #include "2d/AtlasNode.h"
 #include "2d/ClippingNode.h"
+#include "2d/Director.h"
 #include "2d/Layer.h"
 #include "2d/ParticleBatchNode.h"
 #include "2d/ParticleSystemQuad.h"
@@ -25,16 +26,17 @@
 #include "2d/SpriteBatchNode.h"
 #include "2d/TMXLayer.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
 #include "platform/GLViewImpl.h"
 #include "platform/Image.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
+#include "renderer/GLStateCache.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
 
 #include "window_fixture.h"
+#include "needs_gl.h"
 
 using namespace cocos2d;
 
@@ -340,7 +342,7 @@ TEST_F(RendererGL, ARenderTargetReceivesWhatIsVisitedBetweenItsBeginAndEnd) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GL::bindFramebuffer(0);  // the window, or the offscreen view's framebuffer
 
     // Green over the window; red into the target, which is 16 pixels: the
     // layer's lower-left quarter fills it. Its begin stands before the green
@@ -363,7 +365,7 @@ TEST_F(RendererGL, ARenderTargetReceivesWhatIsVisitedBetweenItsBeginAndEnd) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     EXPECT_EQ(pixel(0, 0), kRed);
     EXPECT_EQ(pixel(kTarget - 1, kTarget - 1), kRed);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GL::bindFramebuffer(0);
 
     // Cleared to its colour when nothing is drawn into it.
     renderer->beginRenderTarget(0, framebuffer, kTarget, kTarget, Renderer::targetProjection(kTarget, kTarget), true,
@@ -373,7 +375,7 @@ TEST_F(RendererGL, ARenderTargetReceivesWhatIsVisitedBetweenItsBeginAndEnd) {
     renderer->render();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     EXPECT_EQ(pixel(5, 5), kBlue);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GL::bindFramebuffer(0);
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteTextures(1, &texture);
 }
@@ -623,7 +625,7 @@ ParticleSystemQuad* steadyEmitter(Texture2D* texture, float x, float y, const Co
 TEST_F(RendererGL, AClippingNodeShowsItsChildrenOnlyWhereItsStencilDraws) {
     GLint bits = 0;
     glGetIntegerv(GL_STENCIL_BITS, &bits);
-    if (bits < 2) GTEST_SKIP() << "no stencil buffer";
+    if (bits < 2) SKIP_WITHOUT_GL("no stencil buffer");
     expectPixels({
         {"inside the stencil only; a later sibling is not clipped",
          [] { return group({clipping(rect(16, 16, 16, 16, kBlue), {layer(kRed)}), rect(0, 0, 8, 8, kGreen)}); },
@@ -689,7 +691,7 @@ TEST_F(RendererGL, AClippingNodeShowsItsChildrenOnlyWhereItsStencilDraws) {
 TEST_F(RendererGL, ClippingsNestedPastTheStencilBitsDrawUnclippedWithOneLogLine) {
     GLint bits = 0;
     glGetIntegerv(GL_STENCIL_BITS, &bits);
-    if (bits < 1) GTEST_SKIP() << "no stencil buffer";
+    if (bits < 1) SKIP_WITHOUT_GL("no stencil buffer");
     // Each level clips to the left half; the one past the bits would clip
     // to a corner, but draws its child whole.
     Node* innermost = clipping(rect(0, 0, 4, 4, kBlue), {layer(kRed)});

@@ -3,6 +3,7 @@
 #include "game_fixture.h"
 #include "gl_fixture.h"
 #include "renderer/Texture2D.h"
+#include "needs_gl.h"
 
 using namespace cocos2d;
 
@@ -12,7 +13,7 @@ class ScriptTexturesGL : public ScriptSceneTest {
 protected:
     void SetUp() override {
         ScriptSceneTest::SetUp();
-        if (GL::contextId() == 0) GTEST_SKIP() << "no display: script texture tests skipped";
+        if (GL::contextId() == 0) SKIP_WITHOUT_GL("no display: script texture tests skipped");
         ASSERT_EQ(eval("var t = new cc.Texture2D(); t.initWithString('GL', 'DejaVu Sans', 16)"), "true");
         texture = nativeOf<Texture2D>("t");
         eval("var GLC = {NEAREST: " + std::to_string(GL_NEAREST) + ", LINEAR: " + std::to_string(GL_LINEAR) +

@@ -3,6 +3,7 @@
 #include "base/AutoreleasePool.h"
 #include "game_fixture.h"
 #include "gl_fixture.h"
+#include "needs_gl.h"
 
 using namespace cocos2d;
 
@@ -12,7 +13,7 @@ class ScriptUniformsGL : public LaunchedHostTest {
 protected:
     void SetUp() override {
         LaunchedHostTest::SetUp();
-        if (GL::contextId() == 0) GTEST_SKIP() << "no display: script uniform tests skipped";
+        if (GL::contextId() == 0) SKIP_WITHOUT_GL("no display: script uniform tests skipped");
         game.write("all.vsh", kAllUniformsVertex);
         game.write("all.fsh", kAllUniformsFragment);
         ASSERT_EQ(eval("var p = cc.GLProgram.create('all.vsh', 'all.fsh'); p.retain();"

@@ -10,11 +10,12 @@
 #include <cstdlib>
 #include <thread>
 
-#include "base/Director.h"
+#include "2d/Director.h"
 #include "platform/GLViewImpl.h"
 #include "platform/Image.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
+#include "needs_gl.h"
 
 using namespace cocos2d;
 using PixelFormat = Texture2D::PixelFormat;
@@ -26,7 +27,7 @@ class TextureGL : public ::testing::Test {
 protected:
     void SetUp() override {
         GLViewImpl* view = GLViewImpl::createWithRect("texture_gl_test", Rect(0, 0, 64, 64));
-        if (!view->isOpenGLReady()) GTEST_SKIP() << "no display: GL texture tests skipped";
+        if (!view->isOpenGLReady()) SKIP_WITHOUT_GL("no display: GL texture tests skipped");
         Director::getInstance()->setOpenGLView(view);
         image = new Image();
         const unsigned char pixels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};

@@ -6,10 +6,11 @@
 
 #include <array>
 
+#include "2d/Director.h"
 #include "base/AutoreleasePool.h"
-#include "base/Configuration.h"
-#include "base/Director.h"
 #include "platform/GLViewImpl.h"
+#include "needs_gl.h"
+#include "renderer/Configuration.h"
 
 using namespace cocos2d;
 
@@ -19,7 +20,7 @@ class ViewGL : public ::testing::Test {
 protected:
     void SetUp() override {
         view = GLViewImpl::createWithRect("view_gl_test", Rect(0, 0, 200, 100));
-        if (!view->isOpenGLReady()) GTEST_SKIP() << "no display: view GL tests skipped";
+        if (!view->isOpenGLReady()) SKIP_WITHOUT_GL("no display: view GL tests skipped");
         Director::getInstance()->setOpenGLView(view);
     }
     void TearDown() override {

@@ -7,17 +7,18 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include "2d/Director.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
 #include "platform/GLViewImpl.h"
 #include "renderer/Renderer.h"
+#include "needs_gl.h"
 
 class WindowGL : public ::testing::Test {
 protected:
     // Call last in SetUp: it may skip the test.
     void openWindow(const char* name, int wide, int high) {
         cocos2d::GLViewImpl* view = cocos2d::GLViewImpl::createWithRect(name, cocos2d::Rect(0, 0, wide, high));
-        if (!view->isOpenGLReady()) GTEST_SKIP() << "no display: " << name << " skipped";
+        if (!view->isOpenGLReady()) SKIP_WITHOUT_GL("no display: " << name << " skipped");
         director = cocos2d::Director::getInstance();
         director->setOpenGLView(view);
         renderer = director->getRenderer();

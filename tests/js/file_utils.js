@@ -5,6 +5,8 @@
 // expect-stdout: Object must be an array
 // expect-stdout: Function: js_cocos2dx_CCFileUtils_setSearchPaths
 // expect-stdout: Error processing arguments
+// A plist key "length", which an array has already:
+// expect-stdout: ValueMap_to_jsval: the key "length" is left out: the array it becomes has a length of its own
 
 var fu = cc.FileUtils.getInstance();
 var dir = fu.getWritablePath() + "file_utils/";
@@ -276,6 +278,17 @@ test("reading files and plists", function () {
     var bytes = fu.getDataFromFile("5");
     assert(bytes instanceof Uint8Array);
     assertEq(Array.prototype.join.call(bytes), "102,105,118,101");
+});
+
+test("plist keys that arrays and objects give a meaning to are plain data", function () {
+    var map = fu.getValueMapFromFile("keys.plist");
+    assertEq(Object.getPrototypeOf(map), Array.prototype, "the prototype stays");
+    assertEq(map.polluted, undefined);
+    assertEq(Object.getOwnPropertyDescriptor(map, "__proto__").value.polluted, true, "an own property");
+    assertEq(map.length, 0, "no resizing");
+    assertEq(map.name, "kept");
+    assertEq(Object.keys(map).sort().join(), "__proto__,name");
+    assertEq(({}).polluted, undefined);
 });
 
 test("names and paths", function () {

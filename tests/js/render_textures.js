@@ -1,4 +1,6 @@
 // cc.RenderTexture: its table, its edge cases and saveToFile in every form.
+// saveToFile reads the texture's pixels back, offscreen as in a window:
+// reads-pixels
 // A callback that is no function is wrapped all the same and fails when the
 // engine calls it:
 // expect-stderr: is not a function

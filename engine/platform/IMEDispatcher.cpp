@@ -1,8 +1,8 @@
-#include "base/IMEDispatcher.h"
+#include "platform/IMEDispatcher.h"
 
-#include "base/Director.h"
-#include "base/IMEDelegate.h"
+#include "2d/Director.h"
 #include "platform/GLView.h"
+#include "platform/IMEDelegate.h"
 
 namespace cocos2d {
 

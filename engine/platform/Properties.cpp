@@ -1,4 +1,4 @@
-#include "base/Properties.h"
+#include "platform/Properties.h"
 
 #include <cctype>
 #include <cerrno>

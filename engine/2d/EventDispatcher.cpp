@@ -1,13 +1,13 @@
-#include "base/EventDispatcher.h"
+#include "2d/EventDispatcher.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 
+#include "2d/Director.h"
 #include "2d/Node.h"
 #include "2d/Scene.h"
 #include "base/Console.h"
-#include "base/Director.h"
 #include "base/Event.h"
 #include "base/EventListenerAcceleration.h"
 #include "base/EventListenerFocus.h"

@@ -1,4 +1,4 @@
-#include "base/Configuration.h"
+#include "renderer/Configuration.h"
 
 #include <GL/glew.h>
 

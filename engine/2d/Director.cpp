@@ -1,26 +1,30 @@
-#include "base/Director.h"
+#include "2d/Director.h"
 
 #include <GL/glew.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 #include "2d/AnimationCache.h"
+#include "2d/EventDispatcher.h"
+#include "2d/Label.h"
 #include "2d/Scene.h"
 #include "2d/SpriteFrameCache.h"
 #include "2d/Transition.h"
 #include "actions/ActionManager.h"
 #include "base/AutoreleasePool.h"
 #include "base/Console.h"
-#include "base/Configuration.h"
-#include "base/EventDispatcher.h"
 #include "base/Scheduler.h"
 #include "base/ScriptSupport.h"
+#include "network/HttpClient.h"
 #include "platform/Application.h"
 #include "platform/GLView.h"
 #include "platform/Image.h"
+#include "renderer/Configuration.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLProgramState.h"
+#include "renderer/GLStateCache.h"
 #include "renderer/Renderer.h"
 #include "renderer/TextureCache.h"
 
@@ -29,7 +33,10 @@ namespace cocos2d {
 static Director* s_director = nullptr;
 
 Director* Director::getInstance() {
-    if (!s_director) s_director = new Director();
+    if (!s_director) {
+        s_director = new Director();
+        setCurrent(s_director);
+    }
     return s_director;
 }
 
@@ -47,6 +54,7 @@ Director::~Director() {
     delete _renderer;
     _renderer = nullptr;
     safeRelease(_notificationNode);
+    safeRelease(_statsLabel);
     safeRelease(_runningScene);
     _nextScene = nullptr;
     _scenesStack.clear();
@@ -57,7 +65,10 @@ Director::~Director() {
     safeRelease(_actionManager);
     safeRelease(_scheduler);
     safeRelease(_openGLView);
-    if (s_director == this) s_director = nullptr;
+    if (s_director == this) {
+        s_director = nullptr;
+        setCurrent(nullptr);
+    }
 }
 
 bool Director::init() {
@@ -172,7 +183,33 @@ void Director::measureFrame(double frameStart) {
         _frameRate = static_cast<float>(_framesInRate) / _rateInterval;
         _framesInRate = 0;
         _rateInterval = 0.0f;
+        _rateMeasured = true;
     }
+}
+
+void Director::drawStats() {
+    if (!glReady()) return;
+    if (!_statsLabel) {
+        _statsLabel = Label::createWithSystemFont("", "DejaVu Sans Mono", 14);
+        if (!_statsLabel) return;
+        _statsLabel->retain();
+        _statsLabel->setAnchorPoint(Vec2::ZERO);
+        _statsLabel->enableShadow(Color4B::BLACK, Size(1, -1));
+        _rateMeasured = true;
+    }
+    // New text ten times a second, as the rate is measured: a label's text is
+    // drawn into a texture anew at each change.
+    if (_rateMeasured) {
+        _rateMeasured = false;
+        char text[128];
+        std::snprintf(text, sizeof text, "GL verts: %7zu\nGL calls: %7u\n%.1f fps / %.3f s", _drawnVertices,
+                      _drawnBatches, _frameRate, _secondsPerFrame);
+        _statsLabel->setString(text);
+    }
+    Vec2 origin = getVisibleOrigin();
+    _statsLabel->setPosition(origin.x + 4, origin.y + 4);
+    _statsLabel->visit(_renderer, Mat4::IDENTITY, 0);
+    _renderer->render();
 }
 
 void Director::saveFrame() {
@@ -219,6 +256,9 @@ void Director::drawFrame() {
     if (!_paused) _scheduler->update(_deltaTime);
     if (_openGLView) _openGLView->pollEvents();
     if (glReady()) {
+        // A frame goes to the window (or the offscreen view's framebuffer),
+        // whatever code run since the last one left bound.
+        GL::bindFramebuffer(0);
         glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
@@ -236,6 +276,9 @@ void Director::drawFrame() {
         node->release();
     }
     _renderer->render();
+    _drawnBatches = _renderer->getDrawnBatches();
+    _drawnVertices = _renderer->getDrawnVertices();
+    if (_displayStats) drawStats();
     popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
     if (!_framePath.empty()) saveFrame();
     if (glReady()) _openGLView->swapBuffers();
@@ -301,7 +344,9 @@ void Director::popToSceneStackLevel(int level) {
 
 void Director::replaceScene(Scene* scene) {
     if (!scene) return;
-    if (!_runningScene) {
+    // Before the first frame a scene may be set to run already: it is the
+    // one replaced, and never runs.
+    if (!_runningScene && _scenesStack.empty()) {
         runWithScene(scene);
         return;
     }
@@ -545,8 +590,6 @@ void Director::setDefaultValues() {
     _projection = Projection::DEFAULT;
 }
 
-unsigned int Director::getDrawnBatches() const { return _renderer->getDrawnBatches(); }
-
 // The other caches it would empty (fonts, file paths) hold nothing in this
 // engine yet.
 void Director::purgeCachedData() {
@@ -597,6 +640,7 @@ void Director::reset() {
     _nextScene = nullptr;
     _scenesStack.clear();
     safeRelease(_notificationNode);
+    safeRelease(_statsLabel);
     // Drawing queued outside a frame refers to the nodes just let go.
     _renderer->clear();
     // Actions outside the scene stop too; the manager stays scheduled.
@@ -604,6 +648,8 @@ void Director::reset() {
     _scheduler->unscheduleAll();
     // Image loads in flight answer callbacks of what is being reset.
     _textureCache->waitForQuit();
+    // So do HTTP requests in flight: cancelled, their worker joined.
+    network::HttpClient::destroyInstance();
     // Work queued from other threads belongs to what is being reset.
     _scheduler->removeAllFunctionsToBePerformedInCocosThread();
     _eventDispatcher->removeAllEventListeners();

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "base/DirectorProtocol.h"
 #include "base/Ref.h"
+#include "base/Types.h"
 #include "base/Vector.h"
 #include "math/Geometry.h"
 
@@ -12,22 +15,17 @@ namespace cocos2d {
 class ActionManager;
 class EventDispatcher;
 class GLView;
+class Label;
 class Node;
 class Renderer;
 class Scene;
 class Scheduler;
 class TextureCache;
 
-// The director's three matrix stacks.
-enum class MATRIX_STACK_TYPE {
-    MATRIX_STACK_MODELVIEW,
-    MATRIX_STACK_PROJECTION,
-    MATRIX_STACK_TEXTURE,
-};
-
 // Owns the view and the per-frame services, keeps the stack of scenes and
-// runs one frame per mainLoop.
-class Director : public Ref {
+// runs one frame per mainLoop. The floors below the scene graph reach it as
+// the DirectorProtocol.
+class Director : public Ref, public DirectorProtocol {
 public:
     // How the window maps to the scene: orthographic, perspective from the
     // z eye, or as the game loads it itself.
@@ -55,7 +53,7 @@ public:
     // window size and projection follow.
     void viewResized();
 
-    float getAnimationInterval() const { return _animationInterval; }
+    float getAnimationInterval() const override { return _animationInterval; }
     void setAnimationInterval(float interval);
     void startAnimation();
     void stopAnimation();
@@ -109,13 +107,13 @@ public:
     Size getWinSizeInPixels() const;
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
-    float getContentScaleFactor() const { return _contentScaleFactor; }
+    float getContentScaleFactor() const override { return _contentScaleFactor; }
     void setContentScaleFactor(float scaleFactor);
 
     // Between window (origin top-left) and GL (origin bottom-left)
     // coordinates of the z = 0 plane, through the current projection.
-    Vec2 convertToGL(const Vec2& uiPoint);
-    Vec2 convertToUI(const Vec2& glPoint);
+    Vec2 convertToGL(const Vec2& uiPoint) override;
+    Vec2 convertToUI(const Vec2& glPoint) override;
 
     // The matrix stacks. Each always holds at least one matrix: popping the
     // last one is refused. Unknown stack types are ignored.
@@ -125,7 +123,7 @@ public:
     void loadMatrix(MATRIX_STACK_TYPE type, const Mat4& matrix);
     void multiplyMatrix(MATRIX_STACK_TYPE type, const Mat4& matrix);
     // The identity for an unknown type.
-    const Mat4& getMatrix(MATRIX_STACK_TYPE type) const;
+    const Mat4& getMatrix(MATRIX_STACK_TYPE type) const override;
     // One identity matrix on each stack.
     void resetMatrixStack();
 
@@ -142,6 +140,9 @@ public:
     // The frame interval, statistics display and projection of a new director.
     void setDefaultValues();
 
+    // The statistics display: frames per second, seconds per frame, and the
+    // draw calls and vertices of the scene's drawing, in the bottom-left
+    // corner over the scene, drawn through the renderer after it.
     bool isDisplayStats() const { return _displayStats; }
     void setDisplayStats(bool displayStats) { _displayStats = displayStats; }
     bool isNextDeltaTimeZero() const { return _nextDeltaTimeZero; }
@@ -155,7 +156,7 @@ public:
     void purgeCachedData();
 
     // The services; the setters refuse null, since the engine relies on them.
-    Scheduler* getScheduler() const { return _scheduler; }
+    Scheduler* getScheduler() const override { return _scheduler; }
     void setScheduler(Scheduler* scheduler);
     ActionManager* getActionManager() const { return _actionManager; }
     void setActionManager(ActionManager* actionManager);
@@ -164,15 +165,17 @@ public:
     TextureCache* getTextureCache() const { return _textureCache; }
     // What the frame draws with; nodes queue their drawing into it.
     Renderer* getRenderer() const { return _renderer; }
-    // The draw calls of the last frame drawn.
-    unsigned int getDrawnBatches() const;
+    // The draw calls and vertices of the last frame's scene (the statistics
+    // display not counted).
+    unsigned int getDrawnBatches() const { return _drawnBatches; }
+    std::size_t getDrawnVertices() const { return _drawnVertices; }
     // Saves the next frame drawn, as the window shows it, to a PNG file;
     // logs where it went, or that no frame could be read back.
     void saveNextFrame(const std::string& path) { _framePath = path; }
 
     void setClearColor(const Color4F& color) { _clearColor = color; }
     const Color4F& getClearColor() const { return _clearColor; }
-    unsigned int getTotalFrames() const { return _totalFrames; }
+    unsigned int getTotalFrames() const override { return _totalFrames; }
     float getDeltaTime() const { return _deltaTime; }
 
 private:
@@ -188,6 +191,8 @@ private:
     void drawFrame();
     void calculateDeltaTime();
     void measureFrame(double frameStart);
+    // Draws the statistics display, after the scene.
+    void drawStats();
     void saveFrame();
     std::vector<Mat4>* stackOf(MATRIX_STACK_TYPE type);
     bool isWindowProjection() const;
@@ -233,6 +238,12 @@ private:
     float _rateInterval = 0.0f;
     float _frameRate = 0.0f;
     float _secondsPerFrame = 0.0f;
+    // Set when the frame rate is measured anew: the statistics' text follows.
+    bool _rateMeasured = false;
+    unsigned int _drawnBatches = 0;
+    std::size_t _drawnVertices = 0;
+    // The statistics' text, made when first shown; dropped with the scenes.
+    Label* _statsLabel = nullptr;
     Color4F _clearColor{0, 0, 0, 1};
     std::string _framePath;
 };

@@ -1,0 +1,312 @@
+#include "network/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "2d/Director.h"
+#include "base/Scheduler.h"
+
+namespace cocos2d::network {
+
+namespace {
+
+HttpClient* s_client = nullptr;
+
+const char* const kMethods[] = {"GET", "POST", "PUT", "DELETE"};
+
+} // namespace
+
+// One request from sendImmediate to its delivery. Made and destroyed on the
+// main thread; between the two the worker alone touches it.
+struct HttpClient::Transfer {
+    HttpRequest* request;  // retained
+    Scheduler* scheduler;  // retained: the delivery goes through it
+
+    // What is sent, copied from the request.
+    std::string body;
+    curl_slist* headerLines = nullptr;
+    CURLU* url = nullptr;
+    CURL* easy = nullptr;
+
+    // What came back.
+    std::size_t cap = 0;
+    std::size_t received = 0;
+    bool overCap = false;
+    bool succeeded = false;
+    long code = -1;
+    std::vector<char> header;
+    std::vector<char> data;
+    std::string error;
+    char curlError[CURL_ERROR_SIZE] = {};
+
+    Transfer(HttpRequest* request, Scheduler* scheduler) : request(request), scheduler(scheduler) {
+        request->retain();
+        scheduler->retain();
+    }
+    ~Transfer() {
+        releaseCurl();
+        request->release();
+        scheduler->release();
+    }
+    // Frees what libcurl made for the transfer (once it is out of the multi
+    // handle).
+    void releaseCurl() {
+        curl_easy_cleanup(easy);
+        curl_url_cleanup(url);
+        curl_slist_free_all(headerLines);
+        easy = nullptr;
+        url = nullptr;
+        headerLines = nullptr;
+    }
+
+    // Counts `bytes` more against the cap; false once it is passed.
+    bool take(std::size_t bytes) {
+        received += bytes;
+        overCap = received > cap;
+        return !overCap;
+    }
+    static std::size_t onHeader(char* bytes, std::size_t size, std::size_t count, void* self) {
+        auto* t = static_cast<Transfer*>(self);
+        const std::size_t n = size * count;
+        if (!t->take(n)) return 0;
+        t->header.insert(t->header.end(), bytes, bytes + n);
+        return n;
+    }
+    static std::size_t onData(char* bytes, std::size_t size, std::size_t count, void* self) {
+        auto* t = static_cast<Transfer*>(self);
+        const std::size_t n = size * count;
+        if (!t->take(n)) return 0;
+        t->data.insert(t->data.end(), bytes, bytes + n);
+        return n;
+    }
+
+    void fail(std::string why) {
+        succeeded = false;
+        code = -1;
+        error = std::move(why);
+        // Part of an answer is no answer.
+        header.clear();
+        data.clear();
+    }
+    void finish(CURLcode result) {
+        if (result == CURLE_OK) {
+            succeeded = true;
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+        } else if (overCap || result == CURLE_FILESIZE_EXCEEDED) {
+            fail("the response is larger than " + std::to_string(cap) + " bytes");
+        } else {
+            fail(curlError[0] ? curlError : curl_easy_strerror(result));
+        }
+    }
+};
+
+// What the main thread and the worker share, under the mutex. Deliveries
+// queued on a scheduler reach it through a weak pointer: once the client is
+// gone they find nothing to deliver.
+struct HttpClient::Shared {
+    std::mutex mutex;
+    bool stop = false;
+    std::vector<std::unique_ptr<Transfer>> incoming;
+    std::vector<std::unique_ptr<Transfer>> done;
+    HttpClient* client;
+
+    explicit Shared(HttpClient* client) : client(client) {}
+    std::unique_ptr<Transfer> takeDone(Transfer* transfer) {
+        std::lock_guard lock(mutex);
+        for (auto it = done.begin(); it != done.end(); ++it) {
+            if (it->get() != transfer) continue;
+            std::unique_ptr<Transfer> taken = std::move(*it);
+            done.erase(it);
+            return taken;
+        }
+        return nullptr;
+    }
+};
+
+HttpClient* HttpClient::getInstance() {
+    if (!s_client) s_client = new HttpClient();
+    return s_client;
+}
+
+void HttpClient::destroyInstance() {
+    HttpClient* client = s_client;
+    s_client = nullptr;
+    delete client;
+}
+
+HttpClient::HttpClient() : _shared(std::make_shared<Shared>(this)) {
+    // Once per process, whatever else of the engine uses libcurl, and undone
+    // only at its exit.
+    static const bool initialised = [] {
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return false;
+        std::atexit(curl_global_cleanup);
+        return true;
+    }();
+    (void)initialised;
+}
+
+HttpClient::~HttpClient() {
+    if (_worker.joinable()) {
+        {
+            std::lock_guard lock(_shared->mutex);
+            _shared->stop = true;
+        }
+        curl_multi_wakeup(_multi);
+        _worker.join();
+    }
+    // The worker has let go of its transfers; what they hold goes here, on
+    // the main thread, undelivered.
+    _active.clear();
+    _shared->incoming.clear();
+    _shared->done.clear();
+    _shared.reset();
+    curl_multi_cleanup(_multi);
+}
+
+void HttpClient::sendImmediate(HttpRequest* request) {
+    if (!request) return;
+    auto transfer = std::make_unique<Transfer>(request, Director::getInstance()->getScheduler());
+    Transfer& t = *transfer;
+    t.cap = _maxResponseSize;
+
+    auto refuse = [&](std::string why) {
+        t.fail(std::move(why));
+        t.releaseCurl();
+        post(_shared, std::move(transfer));
+    };
+    const int type = static_cast<int>(request->getRequestType());
+    if (type < 0 || type > 3) return refuse("the request has no method");
+
+    // The URL through libcurl's own parser, which the transfer then uses as
+    // it is: what is checked is what is fetched.
+    t.url = curl_url();
+    if (!t.url) return refuse("out of memory");
+    if (CURLUcode parsed = curl_url_set(t.url, CURLUPART_URL, request->getUrl(), 0); parsed != CURLUE_OK)
+        return refuse(std::string("malformed URL: ") + curl_url_strerror(parsed));
+    char* scheme = nullptr;
+    curl_url_get(t.url, CURLUPART_SCHEME, &scheme, 0);
+    const bool web = scheme && (std::strcmp(scheme, "http") == 0 || std::strcmp(scheme, "https") == 0);
+    std::string schemeText = scheme ? scheme : "";
+    curl_free(scheme);
+    if (!web) return refuse("unsupported scheme: " + schemeText);
+
+    for (const std::string& line : request->getHeaders()) {
+        // A line break would start a header (or a body) of its own.
+        if (line.find_first_of("\r\n") != std::string::npos) return refuse("a header line holds a line break");
+        curl_slist* appended = curl_slist_append(t.headerLines, line.c_str());
+        if (!appended) return refuse("out of memory");
+        t.headerLines = appended;
+    }
+
+    t.easy = curl_easy_init();
+    if (!t.easy) return refuse("out of memory");
+    CURL* easy = t.easy;
+    curl_easy_setopt(easy, CURLOPT_CURLU, t.url);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(_connectTimeout) * 1000);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(_readTimeout) * 1000);
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.cap));
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.curlError);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onData);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+    if (t.headerLines) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headerLines);
+
+    const auto method = request->getRequestType();
+    if (method == HttpRequest::Type::GET) {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else {
+        if (method != HttpRequest::Type::POST) curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, kMethods[type]);
+        t.body.assign(request->getRequestData(), request->getRequestDataSize());
+        if (method != HttpRequest::Type::DELETE || !t.body.empty()) {
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t.body.data());
+        }
+    }
+
+    if (!_multi) _multi = curl_multi_init();
+    if (!_multi) return refuse("out of memory");
+    {
+        std::lock_guard lock(_shared->mutex);
+        _shared->incoming.push_back(std::move(transfer));
+    }
+    if (_worker.joinable())
+        curl_multi_wakeup(_multi);
+    else
+        _worker = std::thread([this] { work(); });
+}
+
+void HttpClient::post(const std::shared_ptr<Shared>& shared, std::unique_ptr<Transfer> transfer) {
+    Transfer* t = transfer.get();
+    Scheduler* scheduler = t->scheduler;
+    {
+        std::lock_guard lock(shared->mutex);
+        shared->done.push_back(std::move(transfer));
+    }
+    scheduler->performFunctionInCocosThread([weak = std::weak_ptr<Shared>(shared), t] {
+        std::shared_ptr<Shared> alive = weak.lock();
+        if (!alive) return;
+        if (std::unique_ptr<Transfer> taken = alive->takeDone(t)) alive->client->deliver(*taken);
+    });
+}
+
+void HttpClient::deliver(Transfer& t) {
+    auto* response = new HttpResponse(t.request);
+    response->setSucceed(t.succeeded);
+    response->setResponseCode(t.code);
+    response->setResponseHeader(std::move(t.header));
+    response->setResponseData(std::move(t.data));
+    response->setErrorBuffer(t.error);
+    HttpRequest* request = t.request;
+    if (Ref* target = request->getTarget(); target && request->getSelector()) (target->*request->getSelector())(this, response);
+    response->release();
+}
+
+void HttpClient::work() {
+    for (;;) {
+        {
+            std::lock_guard lock(_shared->mutex);
+            if (_shared->stop) break;
+            for (std::unique_ptr<Transfer>& t : _shared->incoming) {
+                curl_multi_add_handle(_multi, t->easy);
+                _active.emplace(t->easy, std::move(t));
+            }
+            _shared->incoming.clear();
+        }
+        int running = 0;
+        curl_multi_perform(_multi, &running);
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(_multi, &left)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            auto found = _active.find(message->easy_handle);
+            if (found == _active.end()) continue;
+            std::unique_ptr<Transfer> t = std::move(found->second);
+            _active.erase(found);
+            curl_multi_remove_handle(_multi, t->easy);
+            t->finish(message->data.result);
+            t->releaseCurl();
+            post(_shared, std::move(t));
+        }
+        // Sleeps until a socket is ready, a libcurl timer is due, or
+        // sendImmediate or the destructor wakes it.
+        curl_multi_poll(_multi, nullptr, 0, 1000, nullptr);
+    }
+    // Cancelled: the transfers leave libcurl here; the main thread releases
+    // the rest once this thread is joined.
+    for (auto& [easy, t] : _active) {
+        curl_multi_remove_handle(_multi, easy);
+        t->releaseCurl();
+    }
+}
+
+} // namespace cocos2d::network

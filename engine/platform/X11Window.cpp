@@ -1,0 +1,72 @@
+#include "platform/X11Window.h"
+
+#include <GLFW/glfw3.h>
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3native.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <mutex>
+
+namespace cocos2d {
+namespace x11 {
+
+namespace {
+
+int onDisplayLost(Display* display) {
+    std::fprintf(stderr, "GLViewImpl: the connection to the display \"%s\" was lost; the game ends\n",
+                 DisplayString(display));
+    std::fflush(stderr);
+    std::fflush(stdout);
+    _exit(1);
+}
+
+// The watched window; guarded by s_mutex, which also keeps the window from
+// being unwatched (and then destroyed) while another thread looks at it.
+std::mutex s_mutex;
+GLFWwindow* s_watched = nullptr;
+Display* s_display = nullptr;
+Window s_window = 0;
+Atom s_protocols = 0;
+Atom s_deleteWindow = 0;
+
+// Called by Xlib with the display locked: it may only look at the event.
+Bool isCloseRequest(Display*, XEvent* event, XPointer) {
+    const XClientMessageEvent& message = event->xclient;
+    return event->type == ClientMessage && message.window == s_window && message.message_type == s_protocols &&
+           message.format == 32 && static_cast<Atom>(message.data.l[0]) == s_deleteWindow;
+}
+
+} // namespace
+
+void endProcessWhenDisplayLost() { XSetIOErrorHandler(onDisplayLost); }
+
+void watchCloseRequests(GLFWwindow* window) {
+    Display* display = glfwGetX11Display();
+    if (!window || !display) return;
+    std::lock_guard<std::mutex> lock(s_mutex);
+    s_watched = window;
+    s_display = display;
+    s_window = glfwGetX11Window(window);
+    s_protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    s_deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+}
+
+void unwatchCloseRequests(GLFWwindow* window) {
+    std::lock_guard<std::mutex> lock(s_mutex);
+    if (s_watched != window) return;
+    s_watched = nullptr;
+    s_display = nullptr;
+    s_window = 0;
+}
+
+bool takeCloseRequest() {
+    std::lock_guard<std::mutex> lock(s_mutex);
+    if (!s_display) return false;
+    XEvent event;
+    return XCheckIfEvent(s_display, &event, isCloseRequest, nullptr) == True;
+}
+
+} // namespace x11
+} // namespace cocos2d

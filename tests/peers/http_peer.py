@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""HTTP peer of the network tests, on 127.0.0.1 at a free port.
+
+Its first line of output is the port. Routes:
+  /text              200 "hello" (text/plain)
+  /missing           404 Not Found, body "nf"
+  /err               500, body "err"
+  /data.json         200 {"n":1} (application/json)
+  /slow?ms=N         200 "slow" after N milliseconds (at most a minute)
+  /echo              200, JSON of the method, the body's length and the
+                     request headers (names in lower case); any method
+  /nul               200, body "ab", NUL, "cd"
+  /redirect?to=URL   302 to URL
+Anything else is 404. It stops by itself after --lifetime seconds.
+"""
+import argparse
+import json
+import sys
+import threading
+import time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from urllib.parse import parse_qs, urlsplit
+
+
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def reply(self, code, body, content_type="text/plain; charset=utf-8", headers=()):
+        self.send_response(code)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        for name, value in headers:
+            self.send_header(name, value)
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(body)
+
+    def handle_any(self):
+        url = urlsplit(self.path)
+        query = parse_qs(url.query)
+        length = int(self.headers.get("Content-Length") or 0)
+        body = self.rfile.read(length) if length > 0 else b""
+        route = url.path
+        if route == "/text":
+            self.reply(200, b"hello")
+        elif route == "/missing":
+            self.reply(404, b"nf")
+        elif route == "/err":
+            self.reply(500, b"err")
+        elif route == "/data.json":
+            self.reply(200, b'{"n":1}', "application/json")
+        elif route == "/slow":
+            ms = min(int(query.get("ms", ["0"])[0]), 60000)
+            time.sleep(ms / 1000)
+            self.reply(200, b"slow")
+        elif route == "/echo":
+            echo = {
+                "method": self.command,
+                "length": len(body),
+                "headers": {name.lower(): value for name, value in self.headers.items()},
+            }
+            self.reply(200, json.dumps(echo).encode(), "application/json")
+        elif route == "/nul":
+            self.reply(200, b"ab\0cd", "application/octet-stream")
+        elif route == "/redirect":
+            self.reply(302, b"", headers=[("Location", query.get("to", ["/"])[0])])
+        else:
+            self.reply(404, b"no such route")
+
+    do_GET = do_POST = do_PUT = do_DELETE = do_PATCH = do_HEAD = do_OPTIONS = handle_any
+
+    def handle(self):
+        # A client that gave up (a time-out test) is no error of the peer's.
+        try:
+            super().handle()
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--lifetime", type=float, default=7200)
+    args = parser.parse_args()
+    server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server.daemon_threads = True
+    print(server.server_address[1], flush=True)
+    threading.Timer(args.lifetime, server.shutdown).start()
+    server.serve_forever()
+    sys.exit(0)
+
+
+if __name__ == "__main__":
+    main()
