@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "AppDelegate.h"
-#include "base/Director.h"
+#include "2d/Director.h"
 #include "bench_util.h"
 #include "platform/GLViewImpl.h"
 

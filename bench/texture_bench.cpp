@@ -16,7 +16,7 @@
 
 #include "2d/Node.h"
 #include "2d/Scene.h"
-#include "ScriptingCore.h"
+#include "host/scripting_core.h"
 #include "bench_script.h"
 #include "bench_util.h"
 #include "host/scripting_core.h"
