@@ -60,7 +60,7 @@ void repeatFromScripts() {
 
     // 10 k actions a round, as a busy frame might wrap them; each round
     // starts from new actions.
-    constexpr long kActions = 10'000;
+    const long kActions = bench::count(10'000L, 100L);
     constexpr int kRounds = 30;
     std::vector<ActionInterval*> actions;
     auto makeActions = [&] {
@@ -92,8 +92,8 @@ void repeatFromScripts() {
             for (ActionInterval* action : actions)
                 if (!objects.append(native_to_jsval(cx, action))) std::abort();
         });
-    bench::reportValue("get-or-create of a new action's JS object", getOrCreate, "ns", "baseline");
-    bench::report("a.repeat(2) from C++: Repeat made, a re-paired", repaired, "ns", getOrCreate, "at most 2x");
+    bench::row("get-or-create of a new action's JS object", getOrCreate, "ns");
+    bench::report("a.repeat(2) from C++: Repeat made, a re-paired", repaired, "ns", getOrCreate, 2);
 
     objects.clear();
     dropAll(cx, actions);
@@ -102,9 +102,10 @@ void repeatFromScripts() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::parseArguments(argc, argv);
     constexpr int kActions = 10'000;
-    constexpr long kFrames = 200;
+    const long kFrames = bench::count(200L, 2L);
     constexpr float kFrame = 1.0f / 60.0f;
 
     // One action per node, as a scene of moving sprites has them; every
@@ -142,8 +143,8 @@ int main() {
     double updated = bench::nsPerOp(
         kFrames * kActions, [&](long n) { for (long f = 0; f < n / kActions; ++f) manager->update(kFrame); },
         kRounds);
-    bench::reportValue("10 000 interval actions: step called in a loop", stepped, "ns/act", "baseline");
-    bench::report("10 000 interval actions: ActionManager::update", updated, "ns/act", stepped, "at most 1.5x");
+    bench::row("10 000 interval actions: step called in a loop", stepped, "ns/act");
+    bench::report("10 000 interval actions: ActionManager::update", updated, "ns/act", stepped, 1.5);
 
     manager->removeAllActions();
     for (ActionInterval* action : directActions) action->release();

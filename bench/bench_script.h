@@ -53,16 +53,25 @@ inline JS::Value evalOrAbort(JSContext* cx, const char* source) {
     return result;
 }
 
-// Nanoseconds of one run of `source` in the current global, best of five.
+// Nanoseconds of one run of `source` in the current global, best of five
+// (one in a short run).
 inline double scriptNs(JSContext* cx, const char* source) {
     double best = 1e300;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < count(5, 1); ++round) {
         auto start = std::chrono::steady_clock::now();
         evalOrAbort(cx, source);
         auto end = std::chrono::steady_clock::now();
         best = std::min(best, std::chrono::duration<double, std::nano>(end - start).count());
     }
     return best;
+}
+
+// Nanoseconds of one run of `source`, the median of `rounds` after two
+// warm-up runs, each run after a full collection: for script work that
+// makes much garbage, whose single runs swing with where the collector
+// happens to start.
+inline double scriptMedianNs(JSContext* cx, const char* source, int rounds) {
+    return medianNs(rounds, [&] { evalOrAbort(cx, source); }, [&] { JS_GC(cx); });
 }
 
 // A bound call and the same call to an empty native of the same arity, each
@@ -74,15 +83,19 @@ struct AgainstEmpty {
     const char* empty;
 };
 
-inline void reportAgainstEmpty(JSContext* cx, const AgainstEmpty& row, long iterations, const char* bound,
-                               const char* goal) {
-    double emptyNs = scriptNs(cx, row.empty) / iterations;
-    double boundNs = scriptNs(cx, row.bound) / iterations;
-    char label[128];
-    std::snprintf(label, sizeof label, "empty native, %s", row.name);
-    reportValue(label, emptyNs, "ns", "baseline");
-    std::snprintf(label, sizeof label, "%s, %s", bound, row.name);
-    report(label, boundNs, "ns", emptyNs, goal);
+// With no goal (`atMost` 0) the ratio is only shown.
+inline void reportAgainstEmpty(JSContext* cx, const AgainstEmpty& calls, long iterations, const char* bound,
+                               double atMost) {
+    double emptyNs = scriptNs(cx, calls.empty) / iterations;
+    double boundNs = scriptNs(cx, calls.bound) / iterations;
+    char label[160];
+    std::snprintf(label, sizeof label, "empty native, %s", calls.name);
+    row(label, emptyNs, "ns");
+    std::snprintf(label, sizeof label, "%s, %s", bound, calls.name);
+    if (atMost > 0)
+        report(label, boundNs, "ns", emptyNs, atMost);
+    else
+        row(label, boundNs, "ns", emptyNs);
 }
 
 }  // namespace bench

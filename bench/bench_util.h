@@ -1,22 +1,58 @@
 #pragma once
 
-// A small timing harness: each figure is the best of several rounds, so that
-// a busy machine disturbs the ratios as little as possible.
+// A small timing harness: each figure is the best of several rounds (or
+// their median where single rounds swing), so that a busy machine disturbs
+// the ratios as little as possible.
+//
+// Output: a measured row is one line of its name, value and unit (with its
+// ratio to the row's floor when it has one); a goal adds one line of its own,
+//   goal <row name>: <ratio> (at most <goal>) met
+// or "... missed", the same in every benchmark, so that
+// `grep '^goal .* missed$'` lists what is missed (scripts/bench.sh does).
+//
+// `--short` runs each benchmark once through with few iterations: it proves
+// that the benchmark builds and runs (CTest runs them so), and its figures
+// mean nothing.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace bench {
 
-// Nanoseconds per iteration of `body(iterations)`, best of `rounds`;
-// `setup` runs untimed before each round.
+inline bool& shortRunFlag() {
+    static bool value = false;
+    return value;
+}
+
+// Whether this is a short run (see above).
+inline bool shortRun() { return shortRunFlag(); }
+
+// Reads the command line: `--short`; any other argument is left to the
+// benchmark. Prints a line saying so in a short run.
+inline void parseArguments(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--short") == 0) shortRunFlag() = true;
+    if (shortRun()) std::printf("(short run: the figures below only show that the benchmark runs)\n");
+}
+
+// `full` in a real run, `brief` in a short one.
+template <typename T>
+inline T count(T full, T brief) {
+    return shortRun() ? brief : full;
+}
+
+// Nanoseconds per iteration of `body(iterations)`, best of `rounds` (one in
+// a short run); `setup` runs untimed before each round.
 inline double nsPerOp(long iterations, const std::function<void(long)>& body, int rounds = 5,
                       const std::function<void()>& setup = nullptr) {
     double best = 1e300;
+    rounds = count(rounds, 1);
     for (int r = 0; r < rounds; ++r) {
         if (setup) setup();
         auto start = std::chrono::steady_clock::now();
@@ -27,12 +63,46 @@ inline double nsPerOp(long iterations, const std::function<void(long)>& body, in
     return best;
 }
 
-inline void report(const char* name, double value, const char* unit, double baseline, const char* goal) {
-    std::printf("%-58s %10.2f %-6s  ratio %5.2f  (goal: %s)\n", name, value, unit, value / baseline, goal);
+// Nanoseconds of one `body()`, the median of `rounds` timed rounds (one in a
+// short run) after `warmUp` untimed ones; `setup` runs untimed before each.
+// For work whose single rounds swing (a collector that runs when it will).
+inline double medianNs(int rounds, const std::function<void()>& body, const std::function<void()>& setup = nullptr,
+                       int warmUp = 2) {
+    rounds = count(rounds, 1);
+    warmUp = count(warmUp, 0);
+    std::vector<double> times;
+    for (int r = 0; r < warmUp + rounds; ++r) {
+        if (setup) setup();
+        auto start = std::chrono::steady_clock::now();
+        body();
+        auto end = std::chrono::steady_clock::now();
+        if (r >= warmUp) times.push_back(std::chrono::duration<double, std::nano>(end - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    const std::size_t n = times.size();
+    return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
 }
 
-inline void reportValue(const char* name, double value, const char* unit, const char* goal) {
-    std::printf("%-58s %10.2f %-6s  (goal: %s)\n", name, value, unit, goal);
+// A measured row without a goal (a floor, or a figure for information).
+inline void row(const char* name, double value, const char* unit) {
+    std::printf("%-62s %10.2f %-6s\n", name, value, unit);
+}
+
+// A measured row with its ratio to `floor`, without a goal.
+inline void row(const char* name, double value, const char* unit, double floor) {
+    std::printf("%-62s %10.2f %-6s  ratio %5.2f\n", name, value, unit, value / floor);
+}
+
+// The goal line of a row: `ratio` against the row's floor (or a value
+// against a bound), met when at most `atMost`.
+inline void goal(const char* name, double ratio, double atMost) {
+    std::printf("goal %s: %.2f (at most %g) %s\n", name, ratio, atMost, ratio <= atMost ? "met" : "missed");
+}
+
+// A measured row against its floor, and its goal line.
+inline void report(const char* name, double value, const char* unit, double floor, double atMost) {
+    row(name, value, unit, floor);
+    goal(name, value / floor, atMost);
 }
 
 // The process's resident memory, in MiB.

@@ -3,6 +3,7 @@
 // called on objects of 1, 4 and 16 bound classes in rotation, which must cost
 // the same whatever the number of classes (each class keeps its own casts).
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "host/scripting_core.h"
@@ -57,7 +58,8 @@ void registerKinds(JSContext* cx, JS::HandleObject global, std::integer_sequence
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::parseArguments(argc, argv);
     ScriptingCore* host = ScriptingCore::getInstance();
     registrationCallbacks.clear();
     host->startRuntime();
@@ -66,10 +68,11 @@ int main() {
     JSAutoRealm realm(cx, global);
     jsb::registerClass<Counter>(cx, global, {&counterClass, CounterTable::constructor<>, CounterTable::methods, nullptr});
     registerKinds(cx, global, std::make_integer_sequence<int, 16>());
-    const long n = 10'000'000;
+    const long n = bench::count(10'000'000L, 1'000L);
     // `s` stands for a script subclass's instance: a plain object paired by ctor.
-    const char* setup = "var c = new Counter(); var s = Object.create(Counter.prototype); s.ctor(); var N = 10000000;";
-    bench::scriptNs(cx, setup);
+    const std::string setup =
+        "var c = new Counter(); var s = Object.create(Counter.prototype); s.ctor(); var N = " + std::to_string(n) + ";";
+    bench::scriptNs(cx, setup.c_str());
 
     std::printf("Generated class pattern (%ld calls from a script loop)\n", n);
     const bench::AgainstEmpty rows[] = {
@@ -82,7 +85,7 @@ int main() {
         {"s.setValue(i) on a script subclass instance", "for (var i = 0; i < N; i++) s.setValue(i);",
          "for (var i = 0; i < N; i++) s.empty1(i);"},
     };
-    for (const bench::AgainstEmpty& row : rows) bench::reportAgainstEmpty(cx, row, n, "bound method", "at most 2x");
+    for (const bench::AgainstEmpty& calls : rows) bench::reportAgainstEmpty(cx, calls, n, "bound method", 2);
 
     // One inherited method on sixteen objects of 1, 4 or 16 classes in
     // rotation. Called through the one function value, so that the script
@@ -107,9 +110,9 @@ int main() {
         std::snprintf(label, sizeof label, "setValue on objects of %d class%s", classes[k], classes[k] == 1 ? "" : "es");
         if (k == 0) {
             oneClass = perCall;
-            bench::reportValue(label, perCall, "ns", "baseline");
+            bench::row(label, perCall, "ns");
         } else {
-            bench::report(label, perCall, "ns", oneClass, "at most 1.2x");
+            bench::report(label, perCall, "ns", oneClass, 1.2);
         }
     }
     delete host;

@@ -34,7 +34,8 @@ double lookupCost(const std::vector<Thing*>& hot, long iterations) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::parseArguments(argc, argv);
     ScriptingCore* host = ScriptingCore::getInstance();
     registrationCallbacks.clear();
     host->startRuntime();
@@ -45,7 +46,7 @@ int main() {
                                             nullptr, nullptr, nullptr, nullptr));
     const JSTypeRecord* type = registerTypeRecord<Thing>(&thingClass, proto, nullptr);
 
-    constexpr long kMillion = 1 << 20;
+    const long kMillion = bench::count(1L << 20, 1L << 12);
     auto natives = std::make_unique<Thing[]>(kMillion);
     std::printf("Object bridge\n");
 
@@ -53,7 +54,7 @@ int main() {
     // their objects alive, as a pairing does. 10 k new natives at a time: a
     // game meets new engine objects by the dozen per frame, not by the
     // hundred thousand.
-    const long creations = 10'000;
+    const long creations = bench::count(10'000L, 100L);
     JS::RootedVector<JSObject*> kept(cx);
     double bare = bench::nsPerOp(
         creations,
@@ -73,8 +74,8 @@ int main() {
             removeAllProxies(cx);
             JS_GC(cx);
         });
-    bench::reportValue("JS_NewObjectWithGivenProto, kept alive", bare, "ns", "baseline");
-    bench::report("native_to_proxy of a new native", getOrCreate, "ns", bare, "at most 2x");
+    bench::row("JS_NewObjectWithGivenProto, kept alive", bare, "ns");
+    bench::report("native_to_proxy of a new native", getOrCreate, "ns", bare, 2);
     removeAllProxies(cx);
 
 
@@ -88,8 +89,9 @@ int main() {
         std::size_t before = heapInUse();
         for (long i = 0; i < kMillion; ++i) newProxy(&natives[i], objects[i], type);
         std::size_t after = heapInUse();
-        bench::reportValue("memory per live pairing, 1 M pairings", double(after - before) / kMillion, "bytes",
-                           "at most 64");
+        const double perPairing = double(after - before) / kMillion;
+        bench::row("memory per live pairing, 1 M pairings", perPairing, "bytes");
+        bench::goal("memory per live pairing, 1 M pairings, bytes", perPairing, 64);
         removeAllProxies(cx);
     }
     JS_GC(cx);
@@ -98,12 +100,13 @@ int main() {
     std::vector<Thing*> hot;
     for (long i = 0; i < 1024; ++i) hot.push_back(&natives[i * 997 % kMillion]);
     for (Thing* t : hot) native_to_proxy(cx, t);
-    double lookupSmall = lookupCost(hot, 5'000'000);
+    const long lookups = bench::count(5'000'000L, 10'000L);
+    double lookupSmall = lookupCost(hot, lookups);
     for (long i = 0; i < kMillion; ++i) native_to_proxy(cx, &natives[i]);
     JS_GC(cx);
-    double lookupLarge = lookupCost(hot, 5'000'000);
-    bench::reportValue("look-up native->JS->native, 1 k live pairings", lookupSmall, "ns", "baseline");
-    bench::report("look-up native->JS->native, 1 M live pairings", lookupLarge, "ns", lookupSmall, "flat");
+    double lookupLarge = lookupCost(hot, lookups);
+    bench::row("look-up native->JS->native, 1 k live pairings", lookupSmall, "ns");
+    bench::report("look-up native->JS->native, 1 M live pairings", lookupLarge, "ns", lookupSmall, 1.3);
     removeAllProxies(cx);
     JS_GC(cx);
 

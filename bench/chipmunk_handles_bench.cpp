@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::size_t kLooked = 1000;
 constexpr std::size_t kLive = 1000000;
-constexpr long kRounds = 2000;
+long kRounds = 2000;
 
 // Converts each handle as a binding's argument conversion does.
 double lookUps(const std::vector<JS::Value>& handles) {
@@ -35,18 +35,20 @@ double lookUps(const std::vector<JS::Value>& handles) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::parseArguments(argc, argv);
+    kRounds = bench::count(2000L, 2L);
     std::vector<char> objects(kLive);
     std::vector<JS::Value> first, spread;
     for (std::size_t i = 0; i < kLooked; ++i)
         first.push_back(JS::Int32Value(cpHandles::add(&objects[i], CPKind::Body)));
     double floor = lookUps(first);
-    bench::report("1,000 handles, 1,000 live objects (floor)", floor, "ns", floor, "floor");
+    bench::row("1,000 handles, 1,000 live objects (floor)", floor, "ns");
 
     for (std::size_t i = kLooked; i < kLive; ++i) cpHandles::add(&objects[i], CPKind::Body);
     for (std::size_t i = 0; i < kLooked; ++i) spread.push_back(JS::Int32Value(cpHandles::idOf(&objects[i * (kLive / kLooked)])));
-    bench::report("the same 1,000 handles, 1,000,000 live objects", lookUps(first), "ns", floor, "<= 1.5");
-    bench::report("1,000 handles spread over 1,000,000 live objects", lookUps(spread), "ns", floor, "none");
+    bench::report("the same 1,000 handles, 1,000,000 live objects", lookUps(first), "ns", floor, 1.5);
+    bench::row("1,000 handles spread over 1,000,000 live objects", lookUps(spread), "ns", floor);
 
     // The other way, a Chipmunk object to its number, as results are made.
     double toScript = bench::nsPerOp(static_cast<long>(kLooked) * kRounds, [&](long) {
@@ -55,7 +57,7 @@ int main() {
             for (std::size_t i = 0; i < kLooked; ++i) sum ^= opaque_to_jsval(nullptr, &objects[i]).toInt32();
         bench::keep(sum);
     });
-    bench::report("object to handle, 1,000,000 live objects", toScript, "ns", floor, "none");
+    bench::row("object to handle, 1,000,000 live objects", toScript, "ns", floor);
     for (char& o : objects) cpHandles::remove(&o);
     return 0;
 }

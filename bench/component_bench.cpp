@@ -27,7 +27,8 @@ double frameMs(int count) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::parseArguments(argc, argv);
     bench::Game game(bench::Game::Files{
         {"ticking.js", "cc.ComponentJS.extend({ update: function (dt) { ticks += dt > 0 ? 1 : 0; } });"}});
     // Each kind on a layer of its own, in the scene by turns (out of it, a
@@ -41,7 +42,8 @@ int main() {
          "}");
     frameMs(3);
 
-    constexpr int kNodes = 1000, kFrames = 40, kRounds = 5;
+    constexpr int kNodes = 1000;
+    const int kFrames = bench::count(40, 2), kRounds = bench::count(5, 1);
     std::printf("1 000 script updates a frame\n");
     double empty = 1e300, scheduled = 1e300, components = 1e300;
     for (int round = 0; round < kRounds; ++round) {
@@ -58,9 +60,9 @@ int main() {
 
     const double scheduledNs = (scheduled - empty) * 1e6 / kNodes;
     const double componentNs = (components - empty) * 1e6 / kNodes;
-    bench::reportValue("frame without them", empty * 1e3, "us", "-");
-    bench::reportValue("scheduled script update, per node", scheduledNs, "ns", "baseline");
-    bench::report("script component's update, per node", componentNs, "ns", scheduledNs, "at most 1.5x");
+    bench::row("frame without them", empty * 1e3, "us");
+    bench::row("scheduled script update, per node", scheduledNs, "ns");
+    bench::report("script component's update, per node", componentNs, "ns", scheduledNs, 1.5);
     eval("scheduled.release(); components.release();");
     return 0;
 }

@@ -3,6 +3,7 @@
 // arguments on the same object, in the same run. Headless: recording is the
 // script's cost; drawing is the renderer's (render_bench).
 #include <cstdio>
+#include <string>
 
 #include "2d/DrawNode.h"
 #include "host/scripting_core.h"
@@ -47,7 +48,8 @@ bool readsOnly(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::parseArguments(argc, argv);
     JSContext* cx = bench::startCoreScripts();
     JS::RootedObject global(cx, ScriptingCore::getInstance()->mainGlobal());
     JSAutoRealm realm(cx, global);
@@ -55,23 +57,26 @@ int main() {
     JS_DefineFunction(cx, proto, "empty4", emptyNative, 4, 0);
     JS_DefineFunction(cx, proto, "reads4", readsOnly, 4, 0);
 
-    const long frames = 2'000;
-    bench::scriptNs(cx, "var d = new cc.DrawNode(); var F = 2000; var from = {x: 1, y: 2}, to = {x: 30, y: 40};"
-                        "var colour = {r: 255, g: 128, b: 0, a: 255};");
+    const long frames = bench::count(2'000L, 2L);
+    const std::string setUp = "var d = new cc.DrawNode(); var F = " + std::to_string(frames) +
+                              "; var from = {x: 1, y: 2}, to = {x: 30, y: 40};"
+                              "var colour = {r: 255, g: 128, b: 0, a: 255};";
+    bench::scriptNs(cx, setUp.c_str());
     std::printf("A draw node refilled each frame (%ld frames of 1 000 calls)\n", frames);
-    const bench::AgainstEmpty row = {
+    const bench::AgainstEmpty calls = {
         "clear + 1 000 drawSegment(from, to, 2, colour)",
         "for (var f = 0; f < F; f++) { d.clear(); for (var i = 0; i < 1000; i++) d.drawSegment(from, to, 2, colour); }",
         "for (var f = 0; f < F; f++) { for (var i = 0; i < 1000; i++) d.empty4(from, to, 2, colour); }",
     };
-    bench::reportAgainstEmpty(cx, row, frames, "bound, per frame", "at most 2x");
+    bench::reportAgainstEmpty(cx, calls, frames, "bound, per frame", 2);
     // Where the time goes: the property reads alone cost more than 2x.
     const bench::AgainstEmpty reads = {
         "the 8 property reads of those arguments alone",
         "for (var f = 0; f < F; f++) { for (var i = 0; i < 1000; i++) d.reads4(from, to, 2, colour); }",
-        row.empty,
+        calls.empty,
     };
-    bench::reportAgainstEmpty(cx, reads, frames, "reference", "none: what no binding avoids");
+    // No goal: what no binding avoids.
+    bench::reportAgainstEmpty(cx, reads, frames, "reference", 0);
     bench::stopCoreScripts();
     delete ScriptingCore::getInstance();
     return 0;

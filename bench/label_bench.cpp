@@ -2,9 +2,13 @@
 // font has rasterised its glyphs and placed them in the label's texture
 // (warm) against the same with a font opened afresh for each text (cold:
 // every glyph rasterised and placed, the texture made again). Headless: no
-// GL upload in either figure.
+// GL upload in either figure. And the memory of a hundred labels of one
+// system font and size against one such label: they share its glyph pages.
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,7 @@
 #include "base/AutoreleasePool.h"
 #include "bench_util.h"
 #include "platform/TextRenderer.h"
+#include "renderer/Texture2D.h"
 
 using namespace cocos2d;
 
@@ -21,11 +26,13 @@ constexpr int kTexts = 200;
 constexpr const char* kFont = "DejaVu Sans";
 constexpr float kSize = 24;
 
+constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ";
+
 std::vector<std::string> makeTexts() {
-    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ";
+    const std::string alphabet = kAlphabet;
     std::vector<std::string> texts;
     unsigned seed = 2024;
-    for (int t = 0; t < kTexts; ++t) {
+    for (int t = 0; t < bench::count(kTexts, 5); ++t) {
         std::string text;
         for (int i = 0; i < 32; ++i) {
             seed = seed * 1103515245 + 12345;
@@ -43,7 +50,7 @@ using Clock = std::chrono::steady_clock;
 template <class Before>
 double perText(Label* label, const std::vector<std::string>& texts, Before before) {
     double best = 1e300;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < bench::count(5, 1); ++round) {
         double total = 0;
         for (const std::string& text : texts) {
             before();
@@ -56,9 +63,51 @@ double perText(Label* label, const std::vector<std::string>& texts, Before befor
     return best;
 }
 
+// Bytes the C++ heap holds (a texture keeps its pixels there, headless).
+double bytesInUse() {
+    struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+// Memory of `count` system-font labels of one font and size, each with a
+// text of its own from the same letters, made from nothing: the face opened,
+// the glyphs rasterised and placed, the labels laid out.
+struct LabelsMemory {
+    double bytes = 0;
+    // The pixels of the distinct glyph pages the labels draw from.
+    double pageBytes = 0;
+    // The last label alone, made when the pages already hold its glyphs:
+    // what a label costs of its own (node, text, layout).
+    double lastLabelBytes = 0;
+};
+
+LabelsMemory labelsMemory(int count, const std::vector<std::string>& texts) {
+    FontFace::purgeCachedFaces();
+    LabelsMemory memory;
+    const double before = bytesInUse();
+    std::vector<Label*> labels;
+    for (int i = 0; i < count; ++i) {
+        const double beforeLabel = bytesInUse();
+        Label* label = Label::createWithSystemFont(texts[static_cast<std::size_t>(i) % texts.size()], kFont, kSize);
+        label->retain();
+        labels.push_back(label);
+        memory.lastLabelBytes = bytesInUse() - beforeLabel;
+    }
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    memory.bytes = bytesInUse() - before;
+    std::set<Texture2D*> pages;
+    for (Label* label : labels)
+        if (Texture2D* page = label->getFontTexture()) pages.insert(page);
+    for (Texture2D* page : pages) memory.pageBytes += static_cast<double>(page->getPixels().size());
+    for (Label* label : labels) label->release();
+    FontFace::purgeCachedFaces();
+    return memory;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::parseArguments(argc, argv);
     const std::vector<std::string> texts = makeTexts();
 
     Label* warm = Label::createWithSystemFont("", kFont, kSize);
@@ -74,11 +123,28 @@ int main() {
         cold->requestSystemFontRefresh();
     });
 
-    std::printf("label setString, 32 new characters (%d texts)\n", kTexts);
-    bench::report("setString, cold glyph cache", coldNs / 1000, "us", coldNs / 1000, "baseline");
-    bench::report("setString, warm glyph cache", warmNs / 1000, "us", coldNs / 1000, "<= 0.20 (5x faster)");
+    std::printf("label setString, 32 new characters (%zu texts)\n", texts.size());
+    bench::row("setString, cold glyph cache", coldNs / 1000, "us");
+    bench::report("setString, warm glyph cache (against cold)", warmNs / 1000, "us", coldNs / 1000, 0.2);
     warm->release();
     cold->release();
     PoolManager::getInstance()->getCurrentPool()->clear();
+
+    // The first text holds every letter the others use, so that one label
+    // places as many glyphs as a hundred do.
+    std::vector<std::string> labelTexts{kAlphabet};
+    labelTexts.insert(labelTexts.end(), texts.begin(), texts.end());
+    const LabelsMemory one = labelsMemory(1, labelTexts);
+    const LabelsMemory hundred = labelsMemory(100, labelTexts);
+    std::printf("system-font labels of one font and size (%s, %g px)\n", kFont, kSize);
+    bench::row("memory of one label: its page, the glyphs, the label", one.bytes / 1024, "KiB");
+    bench::report("memory of 100 such labels", hundred.bytes / 1024, "KiB", one.bytes / 1024, 1.5);
+    // Why that cannot be met: what every label holds of its own, which no
+    // sharing removes, against the page.
+    bench::row("  of which each label's own node, text and layout", hundred.lastLabelBytes / 1024, "KiB");
+    bench::row("  one label, and 99 more labels' own", (one.bytes + 99 * hundred.lastLabelBytes) / 1024, "KiB");
+    bench::row("  100 labels against that", hundred.bytes / 1024, "KiB", (one.bytes + 99 * hundred.lastLabelBytes) / 1024);
+    bench::row("glyph pages of one label", one.pageBytes / 1024, "KiB");
+    bench::report("glyph pages of 100 such labels", hundred.pageBytes / 1024, "KiB", one.pageBytes / 1024, 1.5);
     return 0;
 }

@@ -16,7 +16,8 @@
 
 namespace fs = std::filesystem;
 
-int main() {
+int main(int argc, char** argv) {
+    bench::parseArguments(argc, argv);
     std::string folder = (fs::temp_directory_path() / "quillomar-bench-XXXXXX").string();
     if (!mkdtemp(folder.data())) return 1;
     cocos2d::FileUtils::getInstance()->setWritablePath(folder);
@@ -34,26 +35,28 @@ int main() {
         bench::evalOrAbort(cx, "var ls = sys.localStorage;");
 
         std::printf("sys.localStorage against the same statements called from C++\n");
-        const long gets = 200'000;
+        const long gets = bench::count(200'000L, 1'000L);
         std::string out;
         double floorGet = bench::nsPerOp(gets, [&](long n) {
             for (long i = 0; i < n; ++i) localStorageGetItem(key, &out);
             bench::keep(out);
         });
         double scriptGet =
-            bench::scriptNs(cx, "for (var i = 0; i < 200000; i++) ls.getItem('player.name');") / gets;
-        bench::reportValue("localStorageGetItem from C++ (floor)", floorGet, "ns", "baseline");
-        bench::report("sys.localStorage.getItem from a script loop", scriptGet, "ns", floorGet, "at most 2x");
+            bench::scriptNs(cx, ("for (var i = 0; i < " + std::to_string(gets) + "; i++) ls.getItem('player.name');").c_str()) / gets;
+        bench::row("localStorageGetItem from C++ (floor)", floorGet, "ns");
+        bench::report("sys.localStorage.getItem from a script loop", scriptGet, "ns", floorGet, 2);
 
-        const long sets = 50'000;
+        const long sets = bench::count(50'000L, 500L);
         double floorSet = bench::nsPerOp(sets, [&](long n) {
             for (long i = 0; i < n; ++i) localStorageSetItem(key, value);
         });
         double scriptSet =
-            bench::scriptNs(cx, "for (var i = 0; i < 50000; i++) ls.setItem('player.name', 'a name of a few words');") /
+            bench::scriptNs(cx, ("for (var i = 0; i < " + std::to_string(sets) +
+                                "; i++) ls.setItem('player.name', 'a name of a few words');")
+                                   .c_str()) /
             sets;
-        bench::reportValue("localStorageSetItem from C++ (floor)", floorSet, "ns", "baseline");
-        bench::report("sys.localStorage.setItem from a script loop", scriptSet, "ns", floorSet, "at most 2x");
+        bench::row("localStorageSetItem from C++ (floor)", floorSet, "ns");
+        bench::report("sys.localStorage.setItem from a script loop", scriptSet, "ns", floorSet, 2);
     }
     delete host;
     fs::remove_all(folder);

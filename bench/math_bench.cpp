@@ -3,6 +3,7 @@
 // only the natives' own work (counting, combining failures, the engine
 // operation) shows in the ratio.
 #include <cstdio>
+#include <string>
 
 #include "bench_script.h"
 #include "binder/conversions.h"
@@ -27,7 +28,8 @@ bool emptyMatrices(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::parseArguments(argc, argv);
     JSContext* cx = bench::startCoreScripts();
     {
         JS::RootedObject global(cx, ScriptingCore::getInstance()->mainGlobal());
@@ -44,18 +46,21 @@ int main() {
                         "var a = {x: 1, y: 2}, b = {x: 3, y: 4};"
                         "var m = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1];"
                         "var n = [2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 4, 5, 6, 1];");
-        const long points = 2'000'000, matrices = 500'000;
-        std::printf("Math natives against empty natives with the same conversions\n");
+        const long points = bench::count(2'000'000L, 1'000L), matrices = bench::count(500'000L, 1'000L);
+        const std::string counts =
+            "var POINTS = " + std::to_string(points) + ", MATRICES = " + std::to_string(matrices) + ";";
+        bench::scriptNs(cx, counts.c_str());
+        std::printf("Math natives against empty natives with the same conversions (%ld and %ld calls)\n", points,
+                    matrices);
         bench::reportAgainstEmpty(cx,
-                                  {"two points, a new point (2000000 calls)",
-                                   "for (var i = 0; i < 2000000; i++) cc.pAdd(a, b);",
-                                   "for (var i = 0; i < 2000000; i++) cc.emptyPoints(a, b);"},
-                                  points, "cc.pAdd", "at most 1.5x");
+                                  {"two points, a new point", "for (var i = 0; i < POINTS; i++) cc.pAdd(a, b);",
+                                   "for (var i = 0; i < POINTS; i++) cc.emptyPoints(a, b);"},
+                                  points, "cc.pAdd", 1.5);
         bench::reportAgainstEmpty(cx,
-                                  {"two matrices, a new matrix (500000 calls)",
-                                   "for (var i = 0; i < 500000; i++) cc.math.mat4Multiply(m, n);",
-                                   "for (var i = 0; i < 500000; i++) cc.math.emptyMatrices(m, n);"},
-                                  matrices, "cc.math.mat4Multiply", "at most 1.5x");
+                                  {"two matrices, a new matrix",
+                                   "for (var i = 0; i < MATRICES; i++) cc.math.mat4Multiply(m, n);",
+                                   "for (var i = 0; i < MATRICES; i++) cc.math.emptyMatrices(m, n);"},
+                                  matrices, "cc.math.mat4Multiply", 1.5);
     }
     bench::stopCoreScripts();
     delete ScriptingCore::getInstance();

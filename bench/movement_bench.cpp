@@ -65,7 +65,7 @@ void scriptUpdates() {
     JSAutoRealm realm(cx, host->mainGlobal());
 
     constexpr long kActions = 1'000;
-    constexpr long kFrames = 100;
+    const long kFrames = bench::count(100L, 2L);
     Scene scene(0);
     JS::RootedValue update(cx, bench::evalOrAbort(cx, "(function update(t) { this.progress = t; })"));
     JS::RootedValueVector objects(cx);
@@ -96,8 +96,8 @@ void scriptUpdates() {
         7);
     double dispatched = bench::nsPerOp(
         kFrames * kActions, [&](long n) { for (long f = 0; f < n / kActions; ++f) scene.manager->update(kFrame); }, 7);
-    bench::reportValue("a script update called from C++ with JS::Call", called, "ns", "baseline");
-    bench::report("a script update override run by the action manager", dispatched, "ns/act", called, "at most 2x");
+    bench::row("a script update called from C++ with JS::Call", called, "ns");
+    bench::report("a script update override run by the action manager", dispatched, "ns/act", called, 2);
 
     objects.clear();
     scene.manager->removeAllActions();
@@ -106,12 +106,13 @@ void scriptUpdates() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::parseArguments(argc, argv);
     std::printf("Movement actions\n");
-    double few = perAction(1'000, 2'000);
-    double many = perAction(100'000, 20);
-    bench::reportValue("1 000 running actions: one frame, per action", few, "ns/act", "baseline");
-    bench::report("100 000 running actions: one frame, per action", many, "ns/act", few, "flat, within 2x");
+    double few = perAction(1'000, bench::count(2'000L, 2L));
+    double many = perAction(100'000, bench::count(20L, 1L));
+    bench::row("1 000 running actions: one frame, per action", few, "ns/act");
+    bench::report("100 000 running actions: one frame, per action", many, "ns/act", few, 2);
     scriptUpdates();
     return 0;
 }

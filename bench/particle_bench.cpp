@@ -71,7 +71,9 @@ double bytesInUse() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::parseArguments(argc, argv);
+    const int frames = bench::count(kFrames, 2);
     std::vector<ParticleSystemQuad*> emitters;
     std::vector<std::vector<Particle>> plain;
     for (int i = 0; i < kEmitters; ++i) {
@@ -88,14 +90,14 @@ int main() {
     // that every round does the same work.
     std::vector<std::vector<Particle>> start = plain;
     double baseline = bench::nsPerOp(
-        kFrames,
+        frames,
         [&](long frames) {
             for (long f = 0; f < frames; ++f)
                 for (auto& records : plain) stepPlain(records, kDt, Vec2(0, -10));
         },
         5, [&] { plain = start; });
     double emitting = bench::nsPerOp(
-        kFrames,
+        frames,
         [&](long frames) {
             for (long f = 0; f < frames; ++f)
                 for (ParticleSystemQuad* e : emitters) e->update(kDt);
@@ -103,9 +105,8 @@ int main() {
         5);
     for (ParticleSystemQuad* e : emitters)
         if (e->getParticleCount() != static_cast<unsigned int>(kParticles)) return 1;
-    bench::report("plain loop over the records, per frame of 10 x 1000", baseline / 1000, "us", baseline / 1000,
-                  "baseline");
-    bench::report("10 emitters of 1000 particles, per frame", emitting / 1000, "us", baseline / 1000, "<= 1.5");
+    bench::row("plain loop over the records, per frame of 10 x 1000", baseline / 1000, "us");
+    bench::report("10 emitters of 1000 particles, per frame", emitting / 1000, "us", baseline / 1000, 1.5);
 
     // Memory: one emitter of the largest count, full.
     constexpr int kLarge = ParticleData::kMaxCount;
@@ -115,8 +116,8 @@ int main() {
     large->setLife(1e6f);
     large->addParticles(kLarge);
     double perParticle = (bytesInUse() - before) / large->getParticleCount();
-    bench::report("record size", sizeof(Particle), "bytes", sizeof(Particle), "baseline");
-    bench::report("emitter memory per live particle", perParticle, "bytes", sizeof(Particle), "<= 1.5");
+    bench::row("record size", sizeof(Particle), "bytes");
+    bench::report("emitter memory per live particle", perParticle, "bytes", sizeof(Particle), 1.5);
     large->release();
     for (ParticleSystemQuad* e : emitters) e->release();
     PoolManager::getInstance()->getCurrentPool()->clear();

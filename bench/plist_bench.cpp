@@ -3,6 +3,7 @@
 // And the same document read by scripts through cc.PlistParser, against
 // JSON.parse of the same data as JSON text.
 #include <expat.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -74,23 +75,29 @@ bool benchScriptParse(const std::string& xml) {
                     "if (JSON.stringify(JSON.parse(json)) !== json || !parser.parse(xml).frames)"
                     "  throw new Error('no data');");
 
-    const int times = 10;
-    double jsonParse = bench::scriptNs(cx, "for (var i = 0; i < 10; i++) JSON.parse(json);") / times / 1e6;
-    double plistParse = bench::scriptNs(cx, "for (var i = 0; i < 10; i++) parser.parse(xml);") / times / 1e6;
-    std::printf("Plist text read by scripts (%zu bytes of XML)\n", xml.size());
-    bench::reportValue("JSON.parse of the same data as JSON text (baseline)", jsonParse, "ms", "-");
-    bench::report("cc.PlistParser.getInstance().parse", plistParse, "ms", jsonParse, "at most 3x");
+    // One document a run; the medians of many runs, each after a full
+    // collection, so that neither figure depends on where the collector
+    // happens to start.
+    const int rounds = 21;
+    double jsonParse = bench::scriptMedianNs(cx, "JSON.parse(json);", rounds) / 1e6;
+    double plistParse = bench::scriptMedianNs(cx, "parser.parse(xml);", rounds) / 1e6;
+    std::printf("Plist text read by scripts (%zu bytes of XML; medians of %d runs)\n", xml.size(),
+                bench::count(rounds, 1));
+    bench::row("JSON.parse of the same data as JSON text", jsonParse, "ms");
+    bench::report("cc.PlistParser.getInstance().parse", plistParse, "ms", jsonParse, 3);
     delete host;
     return true;
 }
 
 }  // namespace
 
-int main() {
-    const fs::path dir = fs::temp_directory_path() / "quillomar-plist-bench";
-    fs::create_directories(dir);
+int main(int argc, char** argv) {
+    bench::parseArguments(argc, argv);
+    std::string pattern = (fs::temp_directory_path() / "quillomar-plist-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return 1;
+    const fs::path dir = pattern;
     const std::string path = (dir / "sheet.plist").string();
-    const std::string xml = spriteSheet(1 << 20);
+    const std::string xml = spriteSheet(bench::count(1 << 20, 1 << 14));
     std::ofstream(path, std::ios::binary) << xml;
 
     cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
@@ -100,15 +107,15 @@ int main() {
     }
 
     std::printf("Plist reading (%zu bytes)\n", xml.size());
-    const long iterations = 20;
+    const long iterations = bench::count(20L, 1L);
     double expat = bench::nsPerOp(iterations, [&](long n) {
         for (long i = 0; i < n; ++i) bench::keep(expatPass(xml));
     });
     double values = bench::nsPerOp(iterations, [&](long n) {
         for (long i = 0; i < n; ++i) bench::keep(files->getValueMapFromFile(path));
     });
-    bench::reportValue("expat with no handlers (baseline)", expat / 1e6, "ms", "-");
-    bench::report("getValueMapFromFile", values / 1e6, "ms", expat / 1e6, "at most 2x");
+    bench::row("expat with no handlers", expat / 1e6, "ms");
+    bench::report("getValueMapFromFile", values / 1e6, "ms", expat / 1e6, 2);
     fs::remove_all(dir);
 
     if (!benchScriptParse(xml)) {

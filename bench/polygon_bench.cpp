@@ -43,13 +43,14 @@ bool writeBlob(const std::string& path, int size) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::parseArguments(argc, argv);
     char folder[] = "/tmp/polygon_bench_XXXXXX";
     if (!mkdtemp(folder)) return 1;
     const std::string path = std::string(folder) + "/blob.png";
     if (!writeBlob(path, 512)) return 1;
 
-    const long n = 20;
+    const long n = bench::count(20L, 1L);
     double decode = bench::nsPerOp(n, [&](long count) {
         for (long i = 0; i < count; ++i) {
             auto* image = new Image();
@@ -63,8 +64,8 @@ int main() {
     });
     std::printf("512 x 512 blob: %u triangles, %u vertices, area %.0f of %.0f\n", last.getTriaglesCount(),
                 last.getVertCount(), last.getArea(), 512.0 * 512.0);
-    bench::report("decode a 512 x 512 PNG (baseline)", decode / 1e3, "us", decode / 1e3, "1x");
-    bench::report("generatePolygon of it (decode included)", generate / 1e3, "us", decode / 1e3, "at most 3x");
+    bench::row("decode a 512 x 512 PNG", decode / 1e3, "us");
+    bench::report("generatePolygon of it (decode included)", generate / 1e3, "us", decode / 1e3, 3);
 
     std::remove(path.c_str());
     rmdir(folder);

@@ -1,8 +1,9 @@
-// Drawing: a frame of 10 000 moving sprites of one texture (visit, the
-// renderer's sorting, batching and upload, and the draw, finished on the GPU)
-// against a hand-written GL loop that moves the same 10 000 quads in one
-// buffer and draws them in one call; and the frame at 1 000, 10 000 and
-// 100 000 sprites, per sprite. Needs a display (Xvfb will do).
+// Drawing: frames of 1 000, 10 000 and 100 000 moving sprites of one texture
+// (the visit, the renderer's sorting, batching and upload, and the draw,
+// finished on the GPU) against a hand-written GL loop that moves as many
+// quads in one buffer and draws them in one call, and against the frame of
+// 1 000 sprites, per sprite; and the engine's share alone. Needs a display
+// (Xvfb will do).
 #include <GL/glew.h>
 
 #include <cstdio>
@@ -41,31 +42,46 @@ Texture2D* makeTexture() {
 float xAt(int i, int frame) { return static_cast<float>((i * 37 + frame * 3) % kWidth); }
 float yAt(int i) { return static_cast<float>((i * 53) % kHeight); }
 
-// Nanoseconds a frame of `count` moving sprites takes, to the GPU's finish.
-double spriteFrame(Texture2D* texture, int count) {
-    Node* root = Node::create();
-    std::vector<Sprite*> sprites;
-    for (int i = 0; i < count; ++i) {
-        Sprite* sprite = Sprite::createWithTexture(texture);
-        root->addChild(sprite);
-        sprites.push_back(sprite);
-    }
-    root->retain();
-    PoolManager::getInstance()->getCurrentPool()->clear();
-    Renderer* renderer = Director::getInstance()->getRenderer();
-    int frame = 0;
-    double ns = bench::nsPerOp(kFrames, [&](long frames) {
-        for (long f = 0; f < frames; ++f, ++frame) {
-            for (int i = 0; i < count; ++i) sprites[static_cast<std::size_t>(i)]->setPosition(xAt(i, frame), yAt(i));
-            glClear(GL_COLOR_BUFFER_BIT);
-            root->visit(renderer, Mat4::IDENTITY, 0);
-            renderer->render();
-            glFinish();
+// `count` sprites of one texture under one node.
+struct Sprites {
+    Sprites(Texture2D* texture, int count) : root(Node::create()) {
+        root->retain();
+        for (int i = 0; i < count; ++i) {
+            Sprite* sprite = Sprite::createWithTexture(texture);
+            root->addChild(sprite);
+            sprites.push_back(sprite);
         }
-    });
-    root->release();
-    return ns;
-}
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+    ~Sprites() { root->release(); }
+    Sprites(const Sprites&) = delete;
+    Sprites& operator=(const Sprites&) = delete;
+
+    // Nanoseconds a frame of them, moving, takes to the GPU's finish; with
+    // `drawn` false, only the moving, the visit and the queueing: what the
+    // engine does before GL does anything.
+    double frame(bool drawn) {
+        Renderer* renderer = Director::getInstance()->getRenderer();
+        const int count = static_cast<int>(sprites.size());
+        return bench::nsPerOp(kFrames, [&](long frames) {
+            for (long f = 0; f < frames; ++f, ++moves) {
+                for (int i = 0; i < count; ++i) sprites[static_cast<std::size_t>(i)]->setPosition(xAt(i, moves), yAt(i));
+                if (drawn) glClear(GL_COLOR_BUFFER_BIT);
+                root->visit(renderer, Mat4::IDENTITY, 0);
+                if (!drawn) {
+                    renderer->clear();
+                    continue;
+                }
+                renderer->render();
+                glFinish();
+            }
+        });
+    }
+
+    Node* root;
+    std::vector<Sprite*> sprites;
+    int moves = 0;
+};
 
 // The same quads by hand: moved in place, uploaded, drawn in one call.
 double handWrittenFrame(Texture2D* texture, int count) {
@@ -119,7 +135,8 @@ double handWrittenFrame(Texture2D* texture, int count) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::parseArguments(argc, argv);
     GLViewImpl* view = GLViewImpl::createWithRect("render_bench", Rect(0, 0, kWidth, kHeight));
     if (!view->isOpenGLReady()) {
         std::printf("render_bench: no GL context (run it under a display or Xvfb); nothing measured\n");
@@ -130,24 +147,34 @@ int main() {
     director->setProjection(Director::Projection::_2D);
     Texture2D* texture = makeTexture();
 
-    const double byHand = handWrittenFrame(texture, 10000);
-    const double sprites = spriteFrame(texture, 10000);
-    bench::report("frame of 10 000 moving sprites vs one hand-written draw", sprites / 1e6, "ms", byHand / 1e6,
-                  "<= 2");
-    const double perSprite1k = spriteFrame(texture, 1000) / 1000;
-    const double perQuad1k = handWrittenFrame(texture, 1000) / 1000;
-    for (int count : {1000, 10000, 100000}) {
-        const double frame = count == 10000 ? sprites : spriteFrame(texture, count);
+    const std::vector<int> counts = bench::count(std::vector<int>{1000, 10000, 100000}, std::vector<int>{1000, 10000});
+    std::vector<double> perQuad, perSprite, perQueued;
+    for (int count : counts) {
+        perQuad.push_back(handWrittenFrame(texture, count) / count);
+        Sprites scene(texture, count);
+        perSprite.push_back(scene.frame(true) / count);
+        perQueued.push_back(scene.frame(false) / count);
+    }
+    std::printf("Frames of moving sprites of one texture, per sprite (best of %d rounds of %d frames)\n",
+                bench::count(5, 1), kFrames);
+    for (std::size_t i = 0; i < counts.size(); ++i) {
         char name[96];
-        std::snprintf(name, sizeof name, "frame of %d sprites, per sprite, vs 1 000", count);
-        bench::report(name, frame / count, "ns", perSprite1k, "about 1 (linear)");
-        // GL's own share: a software rasterizer is itself far from linear
-        // past the caches, which the engine cannot help.
-        const double quads = count == 10000 ? byHand : handWrittenFrame(texture, count);
-        std::snprintf(name, sizeof name, "  the hand-written loop's %d quads, per quad, vs 1 000", count);
-        bench::report(name, quads / count, "ns", perQuad1k, "-");
-        std::snprintf(name, sizeof name, "  %d sprites vs the hand-written loop's quads", count);
-        bench::report(name, frame / count, "ns", quads / count, "<= 2");
+        // GL's own share grows with the count on a software rasterizer:
+        // the floor of the growth.
+        std::snprintf(name, sizeof name, "the hand-written loop, %d quads, against 1 000", counts[i]);
+        bench::row(name, perQuad[i], "ns", perQuad[0]);
+        std::snprintf(name, sizeof name, "%d sprites against the hand-written loop", counts[i]);
+        bench::report(name, perSprite[i], "ns", perQuad[i], 2);
+        if (i == 0) continue;
+        std::snprintf(name, sizeof name, "%d sprites against 1 000", counts[i]);
+        bench::report(name, perSprite[i], "ns", perSprite[0], 1.3);
+    }
+    // The engine's own share of it, without GL: whether anything the engine
+    // does per sprite grows with the count.
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        char name[96];
+        std::snprintf(name, sizeof name, "%d sprites moved, visited and queued, not drawn, against 1 000", counts[i]);
+        bench::row(name, perQueued[i], "ns", perQueued[0]);
     }
     texture->release();
     director->end();

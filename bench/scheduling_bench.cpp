@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "bench_game.h"
@@ -45,7 +46,8 @@ double settledMiB() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::parseArguments(argc, argv);
     // Headless: the host keeps every state and draws nothing.
     bench::Game game;
     eval("var scene = new cc.Scene(); cc.director.runWithScene(scene);"
@@ -54,39 +56,41 @@ int main() {
     frame();
 
     std::printf("Script schedules under node churn\n");
-    constexpr int kRounds = 6;
+    const int kRounds = bench::count(6, 2);
+    const std::string churn = "for (var i = 0; i < " + std::to_string(bench::count(100000, 1000)) +
+                              "; ++i) {"
+                              "  var n = new cc.Node(); n.schedule(tick);"
+                              "  if (i % 2 == 0) layer.addChild(n);"
+                              "} n = null;";
     double firstMiB = 0, lastMiB = 0, firstMs = 0, lastMs = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        eval("for (var i = 0; i < 100000; ++i) {"
-             "  var n = new cc.Node(); n.schedule(tick);"
-             "  if (i % 2 == 0) layer.addChild(n);"
-             "} n = null;");
-        double ms = frameMs(7);
+    for (int r = 0; r < kRounds; ++r) {
+        eval(churn.c_str());
+        double ms = frameMs(bench::count(7, 1));
         eval("layer.removeAllChildren(true)");
         frame();
         double mib = settledMiB();
-        if (JSScheduleWrapper::wrapperCount() != 0) std::printf("  wrappers left after round %d: %zu\n", round,
+        if (JSScheduleWrapper::wrapperCount() != 0) std::printf("  wrappers left after round %d: %zu\n", r,
                                                                  JSScheduleWrapper::wrapperCount());
-        if (round == 0) firstMiB = mib, firstMs = ms;
+        if (r == 0) firstMiB = mib, firstMs = ms;
         lastMiB = mib, lastMs = ms;
     }
-    bench::reportValue("resident memory after round 1 of 100 k nodes", firstMiB, "MiB", "baseline");
-    bench::report("resident memory after round 6", lastMiB, "MiB", firstMiB, "at most 1.02x");
-    bench::reportValue("frame with 50 k running schedules, round 1", firstMs, "ms", "baseline");
-    bench::report("frame with 50 k running schedules, round 6", lastMs, "ms", firstMs, "at most 1.2x");
+    bench::row("resident memory after round 1 of 100 k nodes", firstMiB, "MiB");
+    bench::report("resident memory after round 6", lastMiB, "MiB", firstMiB, 1.02);
+    bench::row("frame with 50 k running schedules, round 1", firstMs, "ms");
+    bench::report("frame with 50 k running schedules, round 6", lastMs, "ms", firstMs, 1.2);
 
     eval("var keeper = new cc.Node(); scene.addChild(keeper); var once = 0;");
     double onceFirst = 0, onceLast = 0;
-    constexpr int kOnceRounds = 10;
-    for (int round = 0; round < kOnceRounds; ++round) {
+    const int kOnceRounds = bench::count(10, 2);
+    for (int r = 0; r < kOnceRounds; ++r) {
         eval("for (var i = 0; i < 4000; ++i) keeper.scheduleOnce(function () { once++; });");
         frame();
         double mib = settledMiB();
-        if (round == 0) onceFirst = mib;
+        if (r == 0) onceFirst = mib;
         onceLast = mib;
     }
-    bench::reportValue("resident memory after 4 000 scheduleOnce on one node", onceFirst, "MiB", "baseline");
-    bench::report("resident memory after 40 000", onceLast, "MiB", onceFirst, "at most 1.02x");
+    bench::row("resident memory after 4 000 scheduleOnce on one node", onceFirst, "MiB");
+    bench::report("resident memory after 40 000", onceLast, "MiB", onceFirst, 1.02);
 
     return 0;
 }

@@ -5,6 +5,7 @@
 // context: run under xvfb-run where there is no display.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "2d/Director.h"
 #include "bench_script.h"
@@ -38,7 +39,8 @@ void defineEmpty(JSContext* cx, const std::type_info& type, const char* name, un
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::parseArguments(argc, argv);
     GLViewImpl* view = GLViewImpl::createWithRect("shader_bench", Rect(0, 0, 64, 64));
     if (!view->isOpenGLReady()) {
         std::printf("no display: the shader benchmark needs a GL context (try xvfb-run)\n");
@@ -63,8 +65,8 @@ int main() {
     JS_SetProperty(cx, global, "loc", value);
     if (!value.isInt32() || value.toInt32() < 0) std::abort();
 
-    const long n = 5'000'000;
-    bench::scriptNs(cx, "var N = 5000000;");
+    const long n = bench::count(5'000'000L, 1'000L);
+    bench::scriptNs(cx, ("var N = " + std::to_string(n) + ";").c_str());
     std::printf("Uniform setters (%ld calls from a script loop)\n", n);
     const bench::AgainstEmpty rows[] = {
         {"state.setUniformFloat(loc, v)", "for (var i = 0; i < N; i++) state.setUniformFloat(loc, i * 0.5);",
@@ -73,7 +75,7 @@ int main() {
          "for (var i = 0; i < N; i++) program.setUniformLocationWith1f(loc, i * 0.5);",
          "for (var i = 0; i < N; i++) program.empty2(loc, i * 0.5);"},
     };
-    for (const bench::AgainstEmpty& row : rows) bench::reportAgainstEmpty(cx, row, n, "bound", "at most 3x");
+    for (const bench::AgainstEmpty& calls : rows) bench::reportAgainstEmpty(cx, calls, n, "bound", 3);
     bench::stopCoreScripts();
     delete ScriptingCore::getInstance();
     return 0;

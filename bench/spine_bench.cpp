@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kBones = 30;
 constexpr int kSkeletons = 100;
-constexpr long kFrames = 1000;
+long kFrames = 1000;
 constexpr float kFrame = 1.0f / 60;
 
 // A chain of kBones bones, each 10 along its parent and turned a little;
@@ -43,7 +43,9 @@ std::string chainSkeleton() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::parseArguments(argc, argv);
+    kFrames = bench::count(1000L, 5L);
     Director::getInstance();
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "quillomar-spine-bench";
     std::filesystem::create_directories(folder);
@@ -90,9 +92,8 @@ int main() {
     });
 
     std::printf("%d skeletons of %d bones, %ld frames\n", kSkeletons, kBones, kFrames);
-    bench::reportValue("floor: a chain of 30 nodes turned, world transforms", chainNs, "ns", "reference");
-    bench::report("one skeleton's update (state applied, world transforms)", frameNs / kSkeletons, "ns", chainNs,
-                  "<= 3x the chain");
+    bench::row("floor: a chain of 30 nodes turned, world transforms", chainNs, "ns");
+    bench::report("one skeleton's update (state applied, world transforms)", frameNs / kSkeletons, "ns", chainNs, 3);
 
     for (spine::SkeletonAnimation* skeleton : skeletons) skeleton->release();
     root->release();

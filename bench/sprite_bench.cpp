@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "2d/SpriteFrame.h"
@@ -27,10 +28,10 @@ constexpr long kObjects = 10'000;
 
 const char kNodes[] =
     "var kept = [];"
-    "for (var i = 0; i < 10000; i++) { var n = new cc.Node(); n.init(); kept.push(n); }";
+    "for (var i = 0; i < COUNT; i++) { var n = new cc.Node(); n.init(); kept.push(n); }";
 const char kSprites[] =
     "var kept = [];"
-    "for (var i = 0; i < 10000; i++) { var s = new cc.Sprite(); s.initWithSpriteFrame(frame); kept.push(s); }";
+    "for (var i = 0; i < COUNT; i++) { var s = new cc.Sprite(); s.initWithSpriteFrame(frame); kept.push(s); }";
 
 void run(JSContext* cx, const char* source) { bench::evalOrAbort(cx, source); }
 
@@ -56,12 +57,13 @@ double bytesPerObject(JSContext* cx, const char* source) {
     JS_GC(cx);
     double after = bytesInUse(cx);
     dropAll(cx);
-    return (after - before) / kObjects;
+    return (after - before) / bench::count(kObjects, 100L);
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::parseArguments(argc, argv);
     // Freed rounds stay in the C++ heap: returned to the system, the next
     // round's larger objects (sprites, which do not fit the holes nodes
     // left) would pay the machine's page faults, not the bindings' work.
@@ -91,25 +93,26 @@ int main() {
         if (!value.isObject() || !JS_SetProperty(cx, global, "frame", value)) std::abort();
     }
 
+    const long objects = bench::count(kObjects, 100L);
+    bench::evalOrAbort(cx, ("var COUNT = " + std::to_string(objects) + ";").c_str());
     std::printf("Sprites from scripts\n");
     // Rounds of the two alternate, so that neither inherits a heap the other
     // shaped: the best round of each counts.
-    constexpr int kRounds = 10;
+    const int kRounds = bench::count(10, 1);
     double nodeNs = 1e300, spriteNs = 1e300;
     for (int round = 0; round < kRounds; ++round) {
         auto timed = [&](const char* source) {
-            return bench::nsPerOp(kObjects, [&](long) { run(cx, source); }, 1, [&] { dropAll(cx); });
+            return bench::nsPerOp(objects, [&](long) { run(cx, source); }, 1, [&] { dropAll(cx); });
         };
         nodeNs = std::min(nodeNs, timed(kNodes));
         spriteNs = std::min(spriteNs, timed(kSprites));
     }
-    bench::reportValue("10 000 new cc.Node + init, kept", nodeNs, "ns/obj", "baseline");
-    bench::report("10 000 new cc.Sprite + initWithSpriteFrame, kept", spriteNs, "ns/obj", nodeNs, "at most 2x");
+    bench::row("10 000 new cc.Node + init, kept", nodeNs, "ns/obj");
+    bench::report("10 000 new cc.Sprite + initWithSpriteFrame, kept", spriteNs, "ns/obj", nodeNs, 2);
     double nodeBytes = bytesPerObject(cx, kNodes);
     double spriteBytes = bytesPerObject(cx, kSprites);
-    bench::reportValue("memory of one cc.Node with its JS object", nodeBytes, "bytes", "baseline");
-    bench::report("memory of one cc.Sprite of a frame with its JS object", spriteBytes, "bytes", nodeBytes,
-                  "at most 2x");
+    bench::row("memory of one cc.Node with its JS object", nodeBytes, "bytes");
+    bench::report("memory of one cc.Sprite of a frame with its JS object", spriteBytes, "bytes", nodeBytes, 2);
 
     dropAll(cx);
     frame->release();

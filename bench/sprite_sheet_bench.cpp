@@ -53,7 +53,8 @@ bool writeTexture(const std::string& path) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::parseArguments(argc, argv);
     char folder[] = "/tmp/sprite-sheet-bench-XXXXXX";
     if (!mkdtemp(folder)) return 1;
     std::string plist = std::string(folder) + "/sheet.plist";
@@ -72,17 +73,18 @@ int main() {
     std::printf("Sprite sheets\n");
 
     // Each round frees what it made, as the baseline frees its values.
-    double parse = bench::nsPerOp(20, [&](long n) {
+    const long n = bench::count(20L, 1L);
+    double parse = bench::nsPerOp(n, [&](long n) {
         for (long i = 0; i < n; ++i) bench::keep(files->getValueMapFromFile(plist));
     });
-    double load = bench::nsPerOp(20, [&](long n) {
+    double load = bench::nsPerOp(n, [&](long n) {
         for (long i = 0; i < n; ++i) {
             cache->addSpriteFramesWithFile(plist);
             cache->removeSpriteFrames();
         }
     });
-    bench::reportValue("reading a 500-frame sheet's plist into values", parse / 1e6, "ms", "baseline");
-    bench::report("SpriteFrameCache::addSpriteFramesWithFile of it", load / 1e6, "ms", parse / 1e6, "at most 1.5x");
+    bench::row("reading a 500-frame sheet's plist into values", parse / 1e6, "ms");
+    bench::report("SpriteFrameCache::addSpriteFramesWithFile of it", load / 1e6, "ms", parse / 1e6, 1.5);
 
     SpriteFrameCache::destroyInstance();
     std::remove(plist.c_str());

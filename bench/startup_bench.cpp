@@ -1,19 +1,40 @@
-// Start-up: the host up to main.js with every registration, against a bare
-// context and global, in time and in resident memory. Each run is a fresh
-// process, as a game start is.
+// Start-up, each run a fresh process as a game start is:
+// - the host up to main.js with every registration, against a bare context
+//   and global, in time and in resident memory;
+// - the sample game's first frame drawn offscreen, from the process's start
+//   to the frame finished, against a minimal EGL program that makes a
+//   context, a framebuffer, one shader and one draw (bench/minimal_egl.cpp).
+//   Warm: after a first start that stored the shader binaries (and filled
+//   the driver's own caches), as every start after a game's first is.
+// Every run works in a folder of its own, gone at the end.
 #include <js/Initialization.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <GL/glew.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "AppDelegate.h"
+#include "2d/Director.h"
 #include "bench_util.h"
+#include "platform/GLViewImpl.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -55,6 +76,7 @@ Sample startHost() {
 Sample inChild(Sample (*run)()) {
     int fds[2];
     if (pipe(fds) != 0) std::abort();
+    std::fflush(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
         Sample s = run();
@@ -79,27 +101,166 @@ Sample best(Sample (*run)(), int rounds) {
     return b;
 }
 
+// --- first frames ------------------------------------------------------------------
+
+int64_t now() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
+}
+
+// What a first-frame process reports: the moments (CLOCK_MONOTONIC
+// nanoseconds) it reached; the first is 0 when it could not draw.
+struct Moments {
+    int64_t main = 0;
+    // The GL context made (the host: its view, with the default programs).
+    int64_t context = 0;
+    // The host only: the scripts run, up to main.js.
+    int64_t scripts = 0;
+    int64_t frame = 0;
+};
+
+// The child side for the host: the game in the working directory, launched
+// as the host launches it, offscreen, to its first frame finished.
+[[noreturn]] void firstFrameOfGame(int fd) {
+    Moments moments{now()};
+    unsetenv("DISPLAY");
+    {
+        using namespace cocos2d;
+        // Made once and never freed: the process ends at the frame.
+        auto* app = new AppDelegate();
+        app->setupGLContextAttributes();
+        Director* director = Director::getInstance();
+        GLViewImpl* view = GLViewImpl::createWithRect("Quillomar", Rect(0, 0, 960, 540), 1.0f);
+        director->setOpenGLView(view);
+        moments.context = now();
+        if (view->isOpenGLReady() && app->launch()) {
+            moments.scripts = now();
+            director->mainLoop();
+            glFinish();
+            moments.frame = now();
+        } else {
+            moments.main = 0;
+        }
+    }
+    _exit(write(fd, &moments, sizeof moments) == sizeof moments && moments.main ? 0 : 1);
+}
+
+// Starts `argv` with a pipe's writing end as its last argument and reads
+// its moments; their times are from just before the start. False when it
+// could not draw.
+bool timedStart(std::vector<std::string> argv, std::size_t momentBytes, std::vector<double>& ms) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    argv.push_back(std::to_string(fds[1]));
+    std::vector<char*> args;
+    for (std::string& arg : argv) args.push_back(arg.data());
+    args.push_back(nullptr);
+    // What the game logs is not the benchmark's.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    std::fflush(nullptr);
+    const int64_t start = now();
+    pid_t pid = 0;
+    const bool spawned = posix_spawn(&pid, args[0], &quiet, nullptr, args.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&quiet);
+    close(fds[1]);
+    Moments moments;
+    const bool read = spawned && ::read(fds[0], &moments, momentBytes) == static_cast<ssize_t>(momentBytes);
+    close(fds[0]);
+    int status = 0;
+    if (spawned) waitpid(pid, &status, 0);
+    if (!read || !moments.main) return false;
+    const auto* at = reinterpret_cast<const int64_t*>(&moments);
+    ms.clear();
+    for (std::size_t i = 0; i < momentBytes / sizeof(int64_t); ++i) ms.push_back(double(at[i] - start) / 1e6);
+    return true;
+}
+
+// The best run (by its last moment) of `rounds` after one untimed start.
+bool bestStart(const std::vector<std::string>& argv, std::size_t momentBytes, int rounds, std::vector<double>& best,
+               std::vector<double>* first = nullptr) {
+    std::vector<double> ms;
+    if (!timedStart(argv, momentBytes, ms)) return false;
+    if (first) *first = ms;
+    best.assign(ms.size(), 1e300);
+    for (int i = 0; i < rounds; ++i) {
+        if (!timedStart(argv, momentBytes, ms)) return false;
+        if (ms.back() < best.back()) best = ms;
+    }
+    return true;
+}
+
+// A copy of the game in `folder`: its files, with the start-up scripts.
+void copyGame(const fs::path& game, const fs::path& folder) {
+    fs::copy(game, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+void firstFrames(const fs::path& sample, const fs::path& work) {
+    // The game's own copy, and a writable path of this run's own: the
+    // first start finds no shader binaries.
+    const fs::path game = work / "game";
+    copyGame(sample, game);
+    setenv("XDG_DATA_HOME", (work / "data").c_str(), 1);
+    const int rounds = bench::count(5, 1);
+
+    std::vector<double> floor, host, cold;
+    if (!bestStart({QUILLOMAR_MINIMAL_EGL}, 3 * sizeof(int64_t), rounds, floor)) {
+        std::printf("first frames: the minimal EGL program draws nothing here (no EGL?): not measured\n");
+        return;
+    }
+    const fs::path previous = fs::current_path();
+    fs::current_path(game);
+    const bool drawn = bestStart({"/proc/self/exe", "--first-frame"}, sizeof(Moments), rounds, host, &cold);
+    fs::current_path(previous);
+    if (!drawn) {
+        std::printf("first frames: the host draws no frame offscreen here: not measured\n");
+        return;
+    }
+    std::printf("Start-up to the first frame, offscreen (best of %d warm starts)\n", rounds);
+    bench::row("minimal EGL program: its context current", floor[1], "ms");
+    bench::row("minimal EGL program: one shader, one draw, finished", floor[2], "ms");
+    bench::row("the sample: main() reached", host[0], "ms");
+    bench::row("the sample: its view, with the default programs", host[1], "ms");
+    bench::row("the sample: scripts up to main.js run", host[2], "ms");
+    bench::report("the sample: its first frame finished (warm)", host[3], "ms", floor[2], 1.3);
+    bench::row("the sample's first start: the view (no shader binaries yet)", cold[1], "ms");
+    bench::row("the sample's first start: its first frame finished", cold[3], "ms", floor[2]);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The sample game's start-up scripts, with an empty main.js.
-    std::filesystem::path sample = argc > 1 ? argv[1] : QUILLOMAR_SAMPLE_DIR;
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "quillomar-startup-bench";
-    std::filesystem::create_directories(dir / "script");
-    std::filesystem::copy_file(sample / "script/jsb_prepare.js", dir / "script/jsb_prepare.js",
-                               std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::copy_file(sample / "script/jsb_boot.js", dir / "script/jsb_boot.js",
-                               std::filesystem::copy_options::overwrite_existing);
-    std::ofstream(dir / "main.js") << "";
-    std::filesystem::current_path(dir);
+    if (argc == 3 && std::strcmp(argv[1], "--first-frame") == 0) firstFrameOfGame(std::atoi(argv[2]));
+    bench::parseArguments(argc, argv);
+    // The sample game (or the game folder given), and a folder of this
+    // run's own.
+    fs::path sample = QUILLOMAR_SAMPLE_DIR;
+    for (int i = 1; i < argc; ++i)
+        if (argv[i][0] != '-') sample = fs::absolute(argv[i]);
+    std::string pattern = (fs::temp_directory_path() / "quillomar-startup-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return 1;
+    const fs::path work = pattern;
 
-    Sample bare = best(startBare, 5);
-    Sample host = best(startHost, 5);
-    std::printf("Start-up (best of 5 fresh processes)\n");
-    bench::reportValue("bare context and global: time", bare.ms, "ms", "baseline");
-    bench::report("host up to main.js, all registrations: time", host.ms, "ms", bare.ms, "at most 2x");
-    bench::reportValue("bare context and global: resident memory", bare.rssMiB, "MiB", "baseline");
-    bench::report("host up to main.js, all registrations: memory", host.rssMiB, "MiB", bare.rssMiB, "at most 2x");
-    std::filesystem::remove_all(dir);
+    // The sample's start-up scripts, with an empty main.js.
+    const fs::path bareGame = work / "bare";
+    fs::create_directories(bareGame / "script");
+    for (const char* name : {"script/jsb_prepare.js", "script/jsb_boot.js"}) fs::copy_file(sample / name, bareGame / name);
+    std::ofstream(bareGame / "main.js") << "";
+    fs::current_path(bareGame);
+    const int rounds = bench::count(5, 1);
+    Sample bare = best(startBare, rounds);
+    Sample host = best(startHost, rounds);
+    std::printf("Start-up to main.js (best of %d fresh processes)\n", rounds);
+    bench::row("bare context and global: time", bare.ms, "ms");
+    bench::report("host up to main.js, all registrations: time", host.ms, "ms", bare.ms, 2);
+    bench::row("bare context and global: resident memory", bare.rssMiB, "MiB");
+    bench::report("host up to main.js, all registrations: memory", host.rssMiB, "MiB", bare.rssMiB, 2);
+
+    firstFrames(sample, work);
+    fs::current_path(fs::temp_directory_path());
+    fs::remove_all(work);
     return 0;
 }

@@ -16,7 +16,7 @@
 
 #include "2d/Node.h"
 #include "2d/Scene.h"
-#include "ScriptingCore.h"
+#include "host/scripting_core.h"
 #include "bench_script.h"
 #include "bench_util.h"
 #include "host/scripting_core.h"
@@ -98,7 +98,7 @@ void pacedFrame(FrameTimes& times) {
 // The average frame, best of five rounds of `frames` idle frames.
 double idleFrame(int frames) {
     double best = 1e300;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < bench::count(5, 1); ++round) {
         FrameTimes idle;
         for (int i = 0; i < frames; ++i) pacedFrame(idle);
         best = std::min(best, idle.averageMicros());
@@ -125,11 +125,11 @@ void fromScripts(const std::string& big, const std::vector<std::string>& small, 
     setUp += "]; var answered = 0;";
     bench::scriptNs(cx, setUp.c_str());
     double addImage = bench::scriptNs(cx, "for (var i = 0; i < 4; i++) { cache.addImage(BIG); cache.removeAllTextures(); }") / 4;
-    bench::report("cc.TextureCache addImage of it, from a script", addImage / 1e6, "ms", libpng / 1e6, "at most 1.3x");
+    bench::report("cc.TextureCache addImage of it, from a script", addImage / 1e6, "ms", libpng / 1e6, 1.3);
 
-    double idle = idleFrame(30);
+    double idle = idleFrame(bench::count(30, 3));
     double loadingBest = 1e300;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < bench::count(5, 1); ++round) {
         FrameTimes loading;
         scriptNumber(cx, "answered = 0; SMALL.forEach(function (p) {"
                          " cache.addImageAsync(p, function (t) { if (t && t.getPixelsWide() > 0) answered++; }); });"
@@ -138,15 +138,15 @@ void fromScripts(const std::string& big, const std::vector<std::string>& small, 
         loadingBest = std::min(loadingBest, loading.averageMicros());
         scriptNumber(cx, "cache.removeAllTextures(); 0");
     }
-    bench::reportValue("frame of a 2000-node scene, idle (the script runtime up)", idle, "us", "baseline");
-    bench::report("the same frame while a script's 20 images load asynchronously", loadingBest, "us", idle,
-                  "at most 1.5x");
+    bench::row("frame of a 2000-node scene, idle (the script runtime up)", idle, "us");
+    bench::report("the same frame while a script's 20 images load asynchronously", loadingBest, "us", idle, 1.5);
     bench::stopCoreScripts();
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::parseArguments(argc, argv);
     char folder[] = "/tmp/texture-bench-XXXXXX";
     if (!mkdtemp(folder)) return 1;
     std::string big = std::string(folder) + "/big.png";
@@ -161,17 +161,18 @@ int main() {
     // addImage: read, decode, premultiply, texture; the removal frees it
     // again, as the baseline frees its pixels.
     auto* cache = new TextureCache();
-    double libpng = bench::nsPerOp(4, [&](long n) {
+    const long decodes = bench::count(4L, 1L);
+    double libpng = bench::nsPerOp(decodes, [&](long n) {
         for (long i = 0; i < n; ++i) decodeWithLibpng(big);
     });
-    double addImage = bench::nsPerOp(4, [&](long n) {
+    double addImage = bench::nsPerOp(decodes, [&](long n) {
         for (long i = 0; i < n; ++i) {
             bench::keep(cache->addImage(big));
             cache->removeAllTextures();
         }
     });
-    bench::reportValue("libpng decode of a 1024 x 1024 RGBA PNG", libpng / 1e6, "ms", "baseline");
-    bench::report("TextureCache::addImage of it", addImage / 1e6, "ms", libpng / 1e6, "at most 1.3x");
+    bench::row("libpng decode of a 1024 x 1024 RGBA PNG", libpng / 1e6, "ms");
+    bench::report("TextureCache::addImage of it", addImage / 1e6, "ms", libpng / 1e6, 1.3);
 
     // A scene of 2000 nodes; idle frames, then frames while 20 256 x 256
     // images load.
@@ -186,9 +187,9 @@ int main() {
     for (int i = 0; i < 10; ++i) director->drawScene();
 
     double idleBest = 1e300, loadingBest = 1e300, worstLoading = 0;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < bench::count(5, 1); ++round) {
         FrameTimes idle;
-        for (int i = 0; i < 30; ++i) pacedFrame(idle);
+        for (int i = 0; i < bench::count(30, 3); ++i) pacedFrame(idle);
         idleBest = std::min(idleBest, idle.averageMicros());
 
         FrameTimes loading;
@@ -200,10 +201,9 @@ int main() {
         worstLoading = std::max(worstLoading, loading.worst);
         cache->removeAllTextures();
     }
-    bench::reportValue("frame of a 2000-node scene, idle", idleBest, "us", "baseline");
-    bench::report("the same frame while 20 images load asynchronously", loadingBest, "us", idleBest,
-                  "at most 1.5x");
-    bench::reportValue("its slowest frame while loading", worstLoading, "us", "information");
+    bench::row("frame of a 2000-node scene, idle", idleBest, "us");
+    bench::report("the same frame while 20 images load asynchronously", loadingBest, "us", idleBest, 1.5);
+    bench::row("its slowest frame while loading", worstLoading, "us");
 
     fromScripts(big, small, libpng);
 

@@ -36,7 +36,9 @@ std::string base64(const std::vector<unsigned char>& bytes) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::parseArguments(argc, argv);
+    const long n = bench::count(20L, 1L);
     // GIDs of a plausible map: runs of a few tiles, some flipped.
     std::vector<unsigned char> raw;
     uint32_t seed = 7;
@@ -59,8 +61,8 @@ int main() {
 
     std::printf("A %dx%d map, zlib-compressed layer data (%zu bytes of TMX)\n", kSide, kSide, xml.size());
     std::vector<unsigned char> out(raw.size());
-    double inflateNs = bench::nsPerOp(20, [&](long n) {
-        for (long i = 0; i < n; ++i) {
+    double inflateNs = bench::nsPerOp(n, [&](long count) {
+        for (long i = 0; i < count; ++i) {
             uLongf size = out.size();
             uncompress(out.data(), &size, packed.data(), packed.size());
             bench::keep(size);
@@ -68,31 +70,31 @@ int main() {
     });
     // A load fills memory of its own, which the layer keeps; the baseline
     // above reuses one buffer.
-    double freshNs = bench::nsPerOp(20, [&](long n) {
-        for (long i = 0; i < n; ++i) {
+    double freshNs = bench::nsPerOp(n, [&](long count) {
+        for (long i = 0; i < count; ++i) {
             std::unique_ptr<unsigned char[]> fresh(new unsigned char[raw.size()]);
             uLongf size = raw.size();
             uncompress(fresh.get(), &size, packed.data(), packed.size());
             bench::keep(fresh);
         }
     });
-    double loadNs = bench::nsPerOp(20, [&](long n) {
-        for (long i = 0; i < n; ++i) {
+    double loadNs = bench::nsPerOp(n, [&](long count) {
+        for (long i = 0; i < count; ++i) {
             cocos2d::TMXTiledMap* map = cocos2d::TMXTiledMap::createWithXML(xml, "");
             if (!map || !map->getLayer("ground")) std::abort();
             cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
         }
     });
-    double parseNs = bench::nsPerOp(20, [&](long n) {
-        for (long i = 0; i < n; ++i) {
+    double parseNs = bench::nsPerOp(n, [&](long count) {
+        for (long i = 0; i < count; ++i) {
             if (!cocos2d::TMXMapInfo::createWithXML(xml, "")) std::abort();
             cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
         }
     });
-    bench::reportValue("inflating the layer data alone", inflateNs / 1e3, "us", "baseline");
-    bench::report("inflating into a fresh buffer", freshNs / 1e3, "us", inflateNs / 1e3, "-");
-    bench::report("TMXMapInfo.createWithXML (the records alone)", parseNs / 1e3, "us", inflateNs / 1e3, "-");
-    bench::report("TMXTiledMap.createWithXML", loadNs / 1e3, "us", inflateNs / 1e3, "at most 3x");
+    bench::row("inflating the layer data alone", inflateNs / 1e3, "us");
+    bench::row("inflating into a fresh buffer", freshNs / 1e3, "us", inflateNs / 1e3);
+    bench::row("TMXMapInfo.createWithXML (the records alone)", parseNs / 1e3, "us", inflateNs / 1e3);
+    bench::report("TMXTiledMap.createWithXML", loadNs / 1e3, "us", inflateNs / 1e3, 3);
 
     JSContext* cx = bench::startCoreScripts();
     {
@@ -105,12 +107,13 @@ int main() {
                            "var layer = map.getLayer('ground'); var source = layer.getTiles();"
                            "if (source.length !== 65536 || source[5] !== layer.getTileGIDAt({x: 5, y: 0}) +"
                            "    layer.getTileFlagsAt({x: 5, y: 0})) throw new Error('wrong tiles');");
-        const int times = 50;
-        double copyNs = bench::scriptNs(cx, "for (var i = 0; i < 50; i++) source.slice();") / times;
-        double getTilesNs = bench::scriptNs(cx, "for (var i = 0; i < 50; i++) layer.getTiles();") / times;
+        const int times = bench::count(50, 1);
+        bench::evalOrAbort(cx, ("var TIMES = " + std::to_string(times) + ";").c_str());
+        double copyNs = bench::scriptNs(cx, "for (var i = 0; i < TIMES; i++) source.slice();") / times;
+        double getTilesNs = bench::scriptNs(cx, "for (var i = 0; i < TIMES; i++) layer.getTiles();") / times;
         std::printf("The tiles of a %dx%d layer read by scripts\n", kSide, kSide);
-        bench::reportValue("Uint32Array.prototype.slice of the same size", copyNs / 1e3, "us", "baseline");
-        bench::report("layer.getTiles()", getTilesNs / 1e3, "us", copyNs / 1e3, "at most 2x");
+        bench::row("Uint32Array.prototype.slice of the same size", copyNs / 1e3, "us");
+        bench::report("layer.getTiles()", getTilesNs / 1e3, "us", copyNs / 1e3, 2);
         bench::evalOrAbort(cx, "map.release();");
     }
     bench::stopCoreScripts();

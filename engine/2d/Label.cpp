@@ -224,9 +224,7 @@ void Label::setClipMarginEnabled(bool clipEnabled) { layOutWith(_clipEnabled, cl
 void Label::updateContent() {
     releaseLetterSprites();
     if (!_font && _currentLabelType == LabelType::SYSTEM_FONT && !_utf32Text.empty()) openSystemFont();
-    // Pages cleared under the layout lose its first glyphs: lay out again
-    // once, into fresh pages.
-    if (!layOut()) layOut();
+    layOut();
     if (_font && !_font->commit()) _letters.clear();
     if (_font && _blendFromFont && _font->page(0)) _blendFunc = blendFuncFor(_font->page(0));
     _pageLettersDirty = true;
@@ -238,13 +236,13 @@ bool finite(float v) { return std::isfinite(v); }
 
 } // namespace
 
-bool Label::layOut() {
+void Label::layOut() {
     _letters.clear();
     const std::u32string& text = _utf32Text;
     _numberOfLines = text.empty() ? 0 : 1 + static_cast<int>(std::count(text.begin(), text.end(), U'\n'));
     if (!_font || text.empty() || text.size() > kMaxLayoutCharacters) {
         setContentSize(Size(std::max(0.0f, _labelDimensions.width), std::max(0.0f, _labelDimensions.height)));
-        return true;
+        return;
     }
     const float lineHeight = getLineHeight();
     const float kerning = finite(_additionalKerning) ? _additionalKerning : 0.0f;
@@ -270,7 +268,6 @@ bool Label::layOut() {
         }
         LabelGlyph glyph;
         if (!_font->glyph(c, glyph)) continue;
-        if (_font->restarted()) return false;
         auto penFor = [&](const std::vector<Placed>& line) {
             return line.empty() ? 0.0f : pen + _font->kerning(line.back().c, c);
         };
@@ -338,7 +335,6 @@ bool Label::layOut() {
             _letters.push_back({p.index, p.glyph.page, r, position, visible});
         }
     }
-    return true;
 }
 
 // --- look ------------------------------------------------------------------------

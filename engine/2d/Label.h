@@ -192,9 +192,8 @@ protected:
     bool useFont(std::unique_ptr<LabelFont> font, LabelType type);
     // The system font at its size (none when it cannot be opened).
     void openSystemFont();
-    // One pass of line breaking and placing; false when the font's pages
-    // were cleared under it.
-    bool layOut();
+    // Line breaking and placing.
+    void layOut();
     void releaseLetterSprites();
     // A layout setting changed: the text is laid out again.
     template <class T>

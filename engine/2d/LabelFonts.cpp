@@ -22,97 +22,157 @@ namespace {
 
 // --- FreeType faces --------------------------------------------------------------
 
-// Glyphs packed in rows into white pixels of straight alpha (the coverage),
-// so that the vertex colour tints them exactly. The pixels grow downwards;
-// when they would pass kMaxHeight they are cleared and packing restarts.
-class FreeTypeFont final : public LabelFont {
+// The glyph pages of one face (a font at one pixel size), shared by every
+// label that draws with it: a hundred labels of one font cost one set of
+// pages. Glyphs are packed in rows into white pixels of straight alpha (the
+// coverage), so that the vertex colour tints them exactly. A page grows
+// downwards as glyphs come, up to kMaxHeight, then the next page starts. A
+// glyph stays where it was placed for as long as the pages live, which is as
+// long as a label of the face does.
+//
+// A page that grows is a new texture (a letter sprite of the old one keeps
+// what it shows); a glyph placed in room a page has is written into its
+// texture in place.
+class GlyphPages {
 public:
-    explicit FreeTypeFont(std::shared_ptr<FontFace> face) : _face(std::move(face)) {}
-    ~FreeTypeFont() override { safeRelease(_texture); }
-
-    bool glyph(char32_t c, LabelGlyph& out) override {
-        auto found = _placed.find(c);
-        if (found == _placed.end()) found = _placed.emplace(c, place(_face->getGlyph(c))).first;
-        out = found->second;
-        return true;
-    }
-    float kerning(char32_t left, char32_t right) const override { return _face->getKerning(left, right); }
-    float lineHeight() const override { return _face->getLineHeight(); }
-    bool restarted() override { return std::exchange(_restarted, false); }
-    bool commit() override {
-        if (!_dirty) return _texture != nullptr || _height == 0;
-        auto* texture = new Texture2D();
-        bool made = texture->initWithData(_pixels.data(), static_cast<ssize_t>(_pixels.size()),
-                                          Texture2D::PixelFormat::RGBA8888, kWidth, _height,
-                                          Size(static_cast<float>(kWidth), static_cast<float>(_height)));
-        if (made) {
-            safeRelease(_texture);
-            _texture = texture;
-            _dirty = false;
-        } else {
-            texture->release();
-        }
-        return made;
-    }
-    Texture2D* page(int index) const override { return index == 0 ? _texture : nullptr; }
-    int pageCount() const override { return 1; }
-
-private:
     static constexpr int kWidth = 512;
     static constexpr int kMaxHeight = 2048;
+
+    // The pages of `face`, made on first use.
+    static std::shared_ptr<GlyphPages> of(const std::shared_ptr<FontFace>& face) {
+        std::weak_ptr<GlyphPages>& slot = registry()[face.get()];
+        std::shared_ptr<GlyphPages> pages = slot.lock();
+        if (!pages) {
+            pages = std::make_shared<GlyphPages>(face);
+            slot = pages;
+        }
+        return pages;
+    }
+
+    explicit GlyphPages(std::shared_ptr<FontFace> face) : _face(std::move(face)) {}
+    ~GlyphPages() {
+        registry().erase(_face.get());
+        for (Page& page : _pages) safeRelease(page.texture);
+    }
+    GlyphPages(const GlyphPages&) = delete;
+    GlyphPages& operator=(const GlyphPages&) = delete;
+
+    FontFace& face() const { return *_face; }
+    // False when the glyph could not be placed (a page could not be made or
+    // written): `out` then draws nothing, and the next call tries again.
+    bool glyph(char32_t c, LabelGlyph& out) {
+        auto found = _placed.find(c);
+        if (found != _placed.end()) {
+            out = found->second;
+            return true;
+        }
+        if (!place(_face->getGlyph(c), out)) return false;
+        _placed.emplace(c, out);
+        return true;
+    }
+    Texture2D* page(int index) const {
+        return index >= 0 && index < static_cast<int>(_pages.size()) ? _pages[index].texture : nullptr;
+    }
+    int pageCount() const { return static_cast<int>(_pages.size()); }
+
+private:
     static constexpr int kPadding = 1;
 
-    LabelGlyph place(const FontFace::Glyph& g) {
-        LabelGlyph placed;
+    struct Page {
+        Texture2D* texture = nullptr;
+        int height = 0;
+        int penX = 0;
+        int penY = 0;
+        int rowHeight = 0;
+    };
+
+    // The faces alive with pages; a face's pages hold the face, so its
+    // address stays its own while the entry is there. Never destroyed: a
+    // label may go during the program's exit.
+    static std::unordered_map<const FontFace*, std::weak_ptr<GlyphPages>>& registry() {
+        static auto* pages = new std::unordered_map<const FontFace*, std::weak_ptr<GlyphPages>>();
+        return *pages;
+    }
+
+    bool place(const FontFace::Glyph& g, LabelGlyph& placed) {
+        placed = LabelGlyph();
         placed.xAdvance = g.advance;
         placed.xOffset = static_cast<float>(g.left);
         placed.yOffset = _face->getAscender() - static_cast<float>(g.top);
-        // A glyph wider or taller than the pixels may be takes no room.
+        // A glyph wider or taller than a page may be takes no room.
         if (g.width <= 0 || g.height <= 0 || g.width + kPadding > kWidth || g.height + kPadding > kMaxHeight)
-            return placed;
-        if (_penX + g.width + kPadding > kWidth) {
-            _penX = 0;
-            _penY += _rowHeight + kPadding;
-            _rowHeight = 0;
+            return true;
+        if (_pages.empty()) _pages.emplace_back();
+        Page* page = &_pages.back();
+        if (page->penX + g.width + kPadding > kWidth) {
+            page->penX = 0;
+            page->penY += page->rowHeight + kPadding;
+            page->rowHeight = 0;
         }
-        if (_penY + g.height + kPadding > kMaxHeight) {
-            _placed.clear();
-            _pixels.clear();
-            _height = _penX = _penY = _rowHeight = 0;
-            _restarted = true;
+        if (page->penY + g.height + kPadding > kMaxHeight) {
+            _pages.emplace_back();
+            page = &_pages.back();
         }
-        int needed = _penY + g.height + kPadding;
-        if (needed > _height) {
-            int height = std::max(_height, 64);
-            while (height < needed) height *= 2;
-            _height = std::min(height, kMaxHeight);
-            _pixels.resize(static_cast<std::size_t>(kWidth) * _height * 4, 0);
-        }
-        for (int row = 0; row < g.height; ++row) {
-            unsigned char* dst = &_pixels[(static_cast<std::size_t>(_penY + row) * kWidth + _penX) * 4];
-            for (int col = 0; col < g.width; ++col, dst += 4) {
-                dst[0] = dst[1] = dst[2] = 255;
-                dst[3] = g.coverage[static_cast<std::size_t>(row) * g.width + col];
-            }
-        }
-        placed.rect = Rect(static_cast<float>(_penX), static_cast<float>(_penY), static_cast<float>(g.width),
+        const int needed = page->penY + g.height + kPadding;
+        if (needed > page->height && !grow(*page, needed)) return false;
+        std::vector<unsigned char> rgba(static_cast<std::size_t>(g.width) * g.height * 4, 255);
+        for (std::size_t i = 0; i < g.coverage.size(); ++i) rgba[i * 4 + 3] = g.coverage[i];
+        if (!page->texture->updateWithData(rgba.data(), page->penX, page->penY, g.width, g.height)) return false;
+        placed.rect = Rect(static_cast<float>(page->penX), static_cast<float>(page->penY), static_cast<float>(g.width),
                            static_cast<float>(g.height));
-        _penX += g.width + kPadding;
-        _rowHeight = std::max(_rowHeight, g.height);
-        _dirty = true;
-        return placed;
+        placed.page = static_cast<int>(_pages.size()) - 1;
+        page->penX += g.width + kPadding;
+        page->rowHeight = std::max(page->rowHeight, g.height);
+        return true;
+    }
+
+    // A new texture for the page, at least `needed` pixels high, holding
+    // what the old one did.
+    bool grow(Page& page, int needed) {
+        int height = std::max(page.height, 64);
+        while (height < needed) height *= 2;
+        height = std::min(height, kMaxHeight);
+        const std::size_t bytes = static_cast<std::size_t>(kWidth) * height * 4;
+        std::vector<unsigned char> pixels;
+        pixels.reserve(bytes);
+        if (page.texture) pixels = page.texture->getPixels();
+        pixels.resize(bytes, 0);
+        auto* texture = new Texture2D();
+        if (!texture->initWithData(pixels.data(), static_cast<ssize_t>(pixels.size()), Texture2D::PixelFormat::RGBA8888,
+                                   kWidth, height, Size(static_cast<float>(kWidth), static_cast<float>(height)))) {
+            texture->release();
+            return false;
+        }
+        safeRelease(page.texture);
+        page.texture = texture;
+        page.height = height;
+        return true;
     }
 
     std::shared_ptr<FontFace> _face;
     std::unordered_map<char32_t, LabelGlyph> _placed;
-    std::vector<unsigned char> _pixels;
-    int _height = 0;
-    int _penX = 0;
-    int _penY = 0;
-    int _rowHeight = 0;
-    bool _dirty = false;
-    bool _restarted = false;
-    Texture2D* _texture = nullptr;
+    std::vector<Page> _pages;
+};
+
+// A label's view of its face's shared pages.
+class FreeTypeFont final : public LabelFont {
+public:
+    explicit FreeTypeFont(const std::shared_ptr<FontFace>& face) : _pages(GlyphPages::of(face)) {}
+
+    bool glyph(char32_t c, LabelGlyph& out) override {
+        if (!_pages->glyph(c, out)) _unplaced = true;
+        return true;
+    }
+    float kerning(char32_t left, char32_t right) const override { return _pages->face().getKerning(left, right); }
+    float lineHeight() const override { return _pages->face().getLineHeight(); }
+    bool commit() override { return !std::exchange(_unplaced, false); }
+    Texture2D* page(int index) const override { return _pages->page(index); }
+    int pageCount() const override { return _pages->pageCount(); }
+
+private:
+    std::shared_ptr<GlyphPages> _pages;
+    // A glyph of the layout could not be placed.
+    bool _unplaced = false;
 };
 
 // --- textures of equal pages -----------------------------------------------------

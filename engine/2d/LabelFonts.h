@@ -34,15 +34,13 @@ public:
     // After a layout: the pages hold every glyph given out since the last
     // call. False when they could not be made (the layout is then empty).
     virtual bool commit() { return true; }
-    // Whether the pages were cleared during the layout (the glyphs given out
-    // before are gone: lay out again).
-    virtual bool restarted() { return false; }
     virtual Texture2D* page(int index) const = 0;
     virtual int pageCount() const = 0;
 };
 
-// A FreeType face: glyphs rasterised by the face and packed into a texture
-// of the label's own, which grows as the text needs new glyphs.
+// A FreeType face: glyphs rasterised by the face and packed into pages that
+// every label of the same face (font and size) shares, which grow as texts
+// need new glyphs.
 std::unique_ptr<LabelFont> makeFreeTypeFont(const std::shared_ptr<FontFace>& face);
 
 // A bitmap font read from a BMFont text file; null when it cannot be read.

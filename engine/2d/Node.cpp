@@ -1103,7 +1103,7 @@ RenderMaterial Node::drawMaterial(const char* defaultProgram, Texture2D* texture
         material.state = _glProgramState;
         material.program = _glProgramState->getGLProgram();
     } else {
-        material.program = _glProgram ? _glProgram : GLProgramCache::getInstance()->getGLProgram(defaultProgram);
+        material.program = _glProgram ? _glProgram : GLProgramCache::getInstance()->programFor(defaultProgram);
     }
     material.texture = texture;
     material.blend = blend;

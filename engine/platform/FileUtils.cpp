@@ -121,46 +121,34 @@ std::string FileUtils::lookedUp(const std::string& filename) const {
     return it == _filenameLookup.end() ? filename : it->second;
 }
 
-std::string FileUtils::effectiveRoot() const {
-    if (isAbsolutePath(_defaultResourceRoot)) return _defaultResourceRoot;
-    std::error_code ec;
-    std::string cwd = fs::current_path(ec).string();
-    if (ec) return _defaultResourceRoot;
-    return asDirectory(cwd + "/" + _defaultResourceRoot);
-}
-
-std::vector<std::string> FileUtils::searchRoots() const {
-    const std::string root = effectiveRoot();
-    std::vector<std::string> roots{root};
-    for (const std::string& path : _searchPaths) addEntry(roots, isAbsolutePath(path) ? path : root + path, false);
-    return roots;
+const std::vector<std::string>& FileUtils::searchRoots() const {
+    if (!_searchRoots.empty()) return _searchRoots;
+    std::string root = _defaultResourceRoot;
+    if (!isAbsolutePath(root)) {
+        std::error_code ec;
+        const std::string cwd = fs::current_path(ec).string();
+        if (!ec) root = asDirectory(cwd + "/" + _defaultResourceRoot);
+    }
+    _searchRoots.push_back(root);
+    for (const std::string& path : _searchPaths)
+        addEntry(_searchRoots, isAbsolutePath(path) ? path : root + path, false);
+    return _searchRoots;
 }
 
 void FileUtils::forgetFound() const {
     _found.clear();
-    _foundRoot.clear();
+    _searchRoots.clear();
     ++s_lookupGeneration;
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (filename.empty()) return "";
-    if (isAbsolutePath(filename)) return isRegularFile(filename) ? cleanPath(filename) : "";
-
     std::lock_guard lock(_mutex);
-    const std::string name = lookedUp(filename);
-    if (name.empty()) return "";
-    if (isAbsolutePath(name)) return isRegularFile(name) ? cleanPath(name) : "";
+    if (auto it = _found.find(filename); it != _found.end()) return it->second;
 
-    // The working directory may have changed since the names were found.
-    const std::string root = effectiveRoot();
-    if (root != _foundRoot) {
-        forgetFound();
-        _foundRoot = root;
-    }
-    if (auto it = _found.find(filename); it != _found.end()) {
-        if (isRegularFile(it->second)) return it->second;
-        _found.erase(it);
-    }
+    const std::string name = isAbsolutePath(filename) ? filename : lookedUp(filename);
+    if (name.empty()) return "";
+    if (isAbsolutePath(name)) return isRegularFile(name) ? _found[filename] = cleanPath(name) : "";
 
     const std::size_t slash = name.rfind('/');
     const std::string_view directory = slash == std::string::npos ? "" : std::string_view(name).substr(0, slash + 1);
@@ -173,6 +161,11 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
         }
     }
     return "";
+}
+
+void FileUtils::forgetName(const std::string& filename) const {
+    std::lock_guard lock(_mutex);
+    if (_found.erase(filename)) ++s_lookupGeneration;
 }
 
 std::string FileUtils::fullPathFromRelativeFile(const std::string& filename, const std::string& relativeFile) const {
@@ -284,9 +277,16 @@ void FileUtils::purgeCachedEntries() {
 
 bool FileUtils::readFile(const std::string& filename, std::vector<unsigned char>& out) const {
     out.clear();
-    const std::string fullPath = fullPathForFilename(filename);
+    std::string fullPath = fullPathForFilename(filename);
+    std::FILE* f = fullPath.empty() ? nullptr : std::fopen(fullPath.c_str(), "rb");
+    if (!f && !fullPath.empty()) {
+        // A remembered file gone since: looked for again.
+        forgetName(filename);
+        fullPath = fullPathForFilename(filename);
+        f = fullPath.empty() ? nullptr : std::fopen(fullPath.c_str(), "rb");
+    }
     bool ok = false;
-    if (std::FILE* f = fullPath.empty() ? nullptr : std::fopen(fullPath.c_str(), "rb")) {
+    if (f) {
         std::error_code ec;
         std::uintmax_t size = fs::file_size(fullPath, ec);
         if (!ec) out.reserve(size);

@@ -18,9 +18,12 @@ namespace cocos2d {
 // under each of those in each resolution order in turn: the resolution
 // directory goes between the name's own directory and its file name
 // ("img/a.png" with "hd/" under "res/" is "res/img/hd/a.png"). A relative
-// search path lies under the default resource root. A name found is
-// remembered until the search set-up changes, the cache is purged, this
-// instance writes, renames or removes something, or the file is gone; full
+// search path lies under the default resource root, and the working directory
+// is read when the search set-up is (the first look-up, and again after any
+// change to it or a purge). A name found is remembered, and given again
+// without asking the file system, until the search set-up changes, the cache
+// is purged, or this instance writes, renames or removes something; a
+// remembered file that is gone is looked for again when it is read. Full
 // paths come back with "." segments and doubled slashes dropped, so one file
 // found through one name gives one string.
 //
@@ -146,9 +149,11 @@ protected:
 private:
     // Each needs _mutex held.
     std::string lookedUp(const std::string& filename) const;
-    std::string effectiveRoot() const;
-    std::vector<std::string> searchRoots() const;
+    // The default root, then each search path under it.
+    const std::vector<std::string>& searchRoots() const;
     void forgetFound() const;
+    // Takes _mutex.
+    void forgetName(const std::string& filename) const;
 
     bool readFile(const std::string& filename, std::vector<unsigned char>& out) const;
     bool writeFile(const std::string& fullPath, const void* bytes, std::size_t size);
@@ -158,9 +163,10 @@ private:
     std::vector<std::string> _resolutionOrders{""};
     std::string _defaultResourceRoot;
     std::unordered_map<std::string, std::string> _filenameLookup;
-    // Names found, with the root they were found from.
+    // Names found, and the roots they were looked for under; both are made
+    // again after a change.
     mutable std::unordered_map<std::string, std::string> _found;
-    mutable std::string _foundRoot;
+    mutable std::vector<std::string> _searchRoots;
     std::string _writablePath;
     bool _popupNotify = true;
 };

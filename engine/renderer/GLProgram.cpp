@@ -2,9 +2,16 @@
 
 #include <GL/glew.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 #include "base/Console.h"
@@ -101,6 +108,96 @@ std::string oneLine(const std::string& log) {
     }
     while (!line.empty() && (line.back() == ' ' || line.back() == ';')) line.pop_back();
     return line;
+}
+
+// --- program binaries ----------------------------------------------------------------
+
+// Whether the current context gives and takes program binaries.
+bool programBinaries() {
+    if (!glProgramBinary || !glGetProgramBinary || !glProgramParameteri) return false;
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    return formats > 0;
+}
+
+// What a stored binary is good for: the driver and the whole text each
+// shader is compiled from. Stored in the file and compared in full.
+std::string binaryKey(const GLchar* vertex, const GLchar* fragment) {
+    auto glString = [](GLenum name) {
+        const auto* text = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(text ? text : "");
+    };
+    std::string key = "quillomar program binary 1\n";
+    for (GLenum name : {GL_VENDOR, GL_RENDERER, GL_VERSION}) key += glString(name) + '\n';
+    key += kPrecisionQualifiers;
+    key += kEsDefaultPrecision;
+    key += kBuiltInUniformHeader;
+    for (const char* attribute : kAttributeNames) key.append(attribute).push_back('\n');
+    key.append(vertex).push_back('\0');
+    key.append(fragment);
+    return key;
+}
+
+// 64-bit FNV-1a of the key, in hex: a name per key.
+std::string binaryFileName(const std::string& key) {
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : key) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.bin", static_cast<unsigned long long>(hash));
+    return name;
+}
+
+// The file: the key's length and the key, the binary's format, the binary.
+struct StoredBinary {
+    GLenum format = 0;
+    std::vector<unsigned char> bytes;
+};
+
+bool readStoredBinary(const std::string& path, const std::string& key, StoredBinary& out) {
+    std::ifstream in(path, std::ios::binary);
+    uint32_t keyLength = 0, format = 0;
+    if (!in.read(reinterpret_cast<char*>(&keyLength), sizeof keyLength) || keyLength != key.size()) return false;
+    std::string stored(keyLength, '\0');
+    if (!in.read(stored.data(), keyLength) || stored != key) return false;
+    if (!in.read(reinterpret_cast<char*>(&format), sizeof format)) return false;
+    out.format = format;
+    out.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !out.bytes.empty();
+}
+
+// Written whole under another name, then renamed: two programs starting at
+// once never read half a file.
+void writeStoredBinary(const std::string& folder, const std::string& path, const std::string& key, GLuint program) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0) return;
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(length));
+    GLenum format = 0;
+    GLsizei written = 0;
+    glGetProgramBinary(program, length, &written, &format, bytes.data());
+    if (written <= 0) return;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::string temporary = path + "." + std::to_string(getpid()) + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        const auto keyLength = static_cast<uint32_t>(key.size());
+        const auto storedFormat = static_cast<uint32_t>(format);
+        out.write(reinterpret_cast<const char*>(&keyLength), sizeof keyLength);
+        out.write(key.data(), static_cast<std::streamsize>(key.size()));
+        out.write(reinterpret_cast<const char*>(&storedFormat), sizeof storedFormat);
+        out.write(reinterpret_cast<const char*>(bytes.data()), written);
+        if (!out.flush()) {
+            out.close();
+            std::filesystem::remove(temporary, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) std::filesystem::remove(temporary, ec);
 }
 
 // Says in one line why `action` fails when there is no GL context.
@@ -275,16 +372,65 @@ bool GLProgram::link() {
     glGetProgramiv(_program, GL_LINK_STATUS, &status);
     _programLog = infoLog(_program, glGetProgramiv, glGetProgramInfoLog);
     _linked = status == GL_TRUE;
-    ++_linkCount;
-    _userUniforms.clear();
-    _vertexAttribs.clear();
-    for (GLint& location : _builtInUniforms) location = -1;
+    linked();
     if (!_linked) {
         log("GLProgram: the program does not link: %s", oneLine(_programLog).c_str());
         return false;
     }
+    return true;
+}
+
+// After a link, or a binary loaded: what the program has now.
+void GLProgram::linked() {
+    ++_linkCount;
+    _userUniforms.clear();
+    _vertexAttribs.clear();
+    for (GLint& location : _builtInUniforms) location = -1;
+    if (!_linked) return;
     readActiveAttributesAndUniforms();
     readBuiltInUniformLocations();
+}
+
+bool GLProgram::loadProgramBinary(GLenum format, const void* binary, std::size_t length) {
+    reset();
+    if (!programBinaries()) return false;
+    _program = glCreateProgram();
+    _context = GL::contextId();
+    glProgramBinary(_program, format, binary, static_cast<GLsizei>(length));
+    GLint status = GL_FALSE;
+    glGetProgramiv(_program, GL_LINK_STATUS, &status);
+    if (status != GL_TRUE) {
+        // A refused binary may leave an error behind (GL_INVALID_ENUM for a
+        // format the driver no longer knows): it is not the caller's.
+        glGetError();
+        reset();
+        return false;
+    }
+    _linked = true;
+    linked();
+    return true;
+}
+
+bool GLProgram::buildWithBinaryStore(const GLchar* vShaderByteArray, const GLchar* fShaderByteArray,
+                                     const std::string& binaryFolder) {
+    if (!hasContext("the shaders cannot be compiled")) return false;
+    const bool store = !binaryFolder.empty() && vShaderByteArray && fShaderByteArray && programBinaries();
+    std::string key, path;
+    if (store) {
+        key = binaryKey(vShaderByteArray, fShaderByteArray);
+        path = binaryFolder + binaryFileName(key);
+        StoredBinary stored;
+        if (readStoredBinary(path, key, stored) &&
+            loadProgramBinary(stored.format, stored.bytes.data(), stored.bytes.size())) {
+            updateUniforms();
+            return true;
+        }
+    }
+    if (!initWithByteArrays(vShaderByteArray, fShaderByteArray)) return false;
+    if (store) glProgramParameteri(_program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+    if (!link()) return false;
+    updateUniforms();
+    if (store) writeStoredBinary(binaryFolder, path, key, _program);
     return true;
 }
 

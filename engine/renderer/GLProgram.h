@@ -110,6 +110,16 @@ public:
     bool initWithByteArrays(const GLchar* vShaderByteArray, const GLchar* fShaderByteArray);
     bool initWithByteArrays(const GLchar* vShaderByteArray, const GLchar* fShaderByteArray,
                             const std::string& compileTimeDefines);
+    // Compiles, links and updates the uniforms as createWithByteArrays does,
+    // through a store of program binaries in the folder `binaryFolder`
+    // (GL_ARB_get_program_binary, where the driver offers it): a binary
+    // stored for the same sources by the same driver (its vendor, renderer
+    // and version strings) is loaded instead; one that does not load is
+    // compiled again and stored anew. Without the extension or a folder
+    // ("") it only compiles. False, with the compile's log line, when the
+    // sources do not build.
+    bool buildWithBinaryStore(const GLchar* vShaderByteArray, const GLchar* fShaderByteArray,
+                              const std::string& binaryFolder);
     // The same from files found through FileUtils.
     bool initWithFilenames(const std::string& vShaderFilename, const std::string& fShaderFilename);
     bool initWithFilenames(const std::string& vShaderFilename, const std::string& fShaderFilename,
@@ -191,6 +201,10 @@ private:
     // false when there is nothing to set.
     bool prepareUniform(GLint location);
     bool compileShader(GLuint shader, const std::string& defines, const GLchar* source, std::string& log);
+    // A program from a binary the driver gave for it, linked as it was;
+    // false, leaving the program as new, when the driver refuses it.
+    bool loadProgramBinary(GLenum format, const void* binary, std::size_t length);
+    void linked();
     void readActiveAttributesAndUniforms();
     void readBuiltInUniformLocations();
 

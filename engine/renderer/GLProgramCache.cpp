@@ -1,6 +1,7 @@
 #include "renderer/GLProgramCache.h"
 
 #include "base/Console.h"
+#include "platform/FileUtils.h"
 #include "renderer/GLProgram.h"
 
 namespace cocos2d {
@@ -65,10 +66,12 @@ void main() {
 )"},
 };
 
+// Where the default programs' binaries are kept: compiled once per machine
+// and driver.
+std::string binaryFolder() { return FileUtils::getInstance()->getWritablePath() + "shaders/"; }
+
 bool build(GLProgram* program, const DefaultProgram& source) {
-    if (!program->initWithByteArrays(source.vertex, source.fragment) || !program->link()) return false;
-    program->updateUniforms();
-    return true;
+    return program->buildWithBinaryStore(source.vertex, source.fragment, binaryFolder());
 }
 
 // Builds a default program again in the one held under its key, which its
@@ -123,7 +126,7 @@ void GLProgramCache::reloadDefaultGLPrograms() {
 
 void GLProgramCache::reloadDefaultGLProgramsRelativeToLights() {}
 
-GLProgram* GLProgramCache::getGLProgram(const std::string& key) {
+GLProgram* GLProgramCache::programFor(std::string_view key) const {
     auto found = _programs.find(key);
     return found == _programs.end() ? nullptr : found->second;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "base/Ref.h"
@@ -14,7 +16,10 @@ class GLProgram;
 // a_color (vec4) or a_texCoord (vec2), sampling CC_Texture0:
 // GLProgram::SHADER_NAME_POSITION_COLOR, SHADER_NAME_POSITION_TEXTURE and
 // SHADER_NAME_POSITION_TEXTURE_COLOR. Without a GL context the defaults are
-// not loaded (one log line says so).
+// not loaded (one log line says so). Where the driver gives program binaries,
+// the defaults' are kept in "shaders/" under the writable path, so that they
+// are compiled once per machine and driver (see
+// GLProgram::buildWithBinaryStore).
 class GLProgramCache : public Ref {
 public:
     // An empty cache; the shared one is made with init.
@@ -36,13 +41,20 @@ public:
     void reloadDefaultGLProgramsRelativeToLights();
 
     // Null for a key that holds no program.
-    GLProgram* getGLProgram(const std::string& key);
+    GLProgram* getGLProgram(const std::string& key) { return programFor(key); }
+    // The same without making a string: what every node draws with is
+    // looked up so, every frame.
+    GLProgram* programFor(std::string_view key) const;
     // Retains the program under the key, replacing what it held; null
     // removes the key.
     void addGLProgram(GLProgram* program, const std::string& key);
 
 private:
-    std::unordered_map<std::string, GLProgram*> _programs;
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+    };
+    std::unordered_map<std::string, GLProgram*, KeyHash, std::equal_to<>> _programs;
 };
 
 } // namespace cocos2d

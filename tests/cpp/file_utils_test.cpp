@@ -100,19 +100,48 @@ TEST_F(FileUtilsTest, RememberedNamesFollowChanges) {
     files()->purgeCachedEntries();
     EXPECT_EQ(files()->fullPathForFilename("a.txt"), inGame("a.txt"));
 
-    // A remembered file that is gone is looked for again.
+    // A remembered name is given again without asking the file system; a
+    // remembered file that is gone is looked for again when it is read.
     game.remove("a.txt");
+    EXPECT_EQ(files()->fullPathForFilename("a.txt"), inGame("a.txt"));
+    EXPECT_EQ(files()->getStringFromFile("a.txt"), "deep");
     EXPECT_EQ(files()->fullPathForFilename("a.txt"), inGame("res/a.txt"));
 
     // What the instance writes itself needs no purge.
-    files()->fullPathForFilename("a.txt");
     ASSERT_TRUE(files()->writeStringToFile("top", inGame("a.txt")));
     EXPECT_EQ(files()->getStringFromFile("a.txt"), "top");
 
-    // Another working directory is another default root.
+    // The working directory is read with the search set-up: another one is
+    // another default root after a change to the set-up or a purge.
     GameFolder other;
     other.write("a.txt", "other");
+    EXPECT_EQ(files()->getStringFromFile("a.txt"), "top");
+    files()->purgeCachedEntries();
     EXPECT_EQ(files()->getStringFromFile("a.txt"), "other");
+    game.write("b.txt", "b");
+    EXPECT_EQ(files()->fullPathForFilename("b.txt"), "");
+    files()->addSearchPath(game.path("").string());
+    EXPECT_EQ(files()->fullPathForFilename("b.txt"), inGame("b.txt"));
+}
+
+// A remembered name costs a table look-up: no system call at all (the
+// working directory is not read again either).
+TEST_F(FileUtilsTest, ARememberedNameIsNotLookedForAgain) {
+    game.write("res/a.txt", "a");
+    files()->addSearchPath("res");
+    const std::string found = files()->fullPathForFilename("a.txt");
+    ASSERT_EQ(found, inGame("res/a.txt"));
+    const std::string absolute = files()->fullPathForFilename(found);
+    ASSERT_EQ(absolute, found);
+    // Moved away behind the instance's back: a look-up that asked the file
+    // system would see it gone.
+    fs::rename(game.path("res"), game.path("moved"));
+    EXPECT_EQ(files()->fullPathForFilename("a.txt"), found);
+    EXPECT_EQ(files()->fullPathForFilename(found), found);
+    EXPECT_TRUE(files()->isFileExist("a.txt"));
+    // Reading it finds out, and forgets it.
+    EXPECT_EQ(files()->getStringFromFile("a.txt"), "");
+    EXPECT_EQ(files()->fullPathForFilename("a.txt"), "");
 }
 
 TEST_F(FileUtilsTest, DefaultResourceRootHoldsRelativeNamesAndSearchPaths) {

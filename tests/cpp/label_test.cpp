@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "2d/Director.h"
 #include "2d/Label.h"
+#include "2d/Sprite.h"
 #include "2d/TextFieldTTF.h"
 #include "base/AutoreleasePool.h"
 #include "game_fixture.h"
@@ -98,11 +100,61 @@ TEST_F(LabelBindingsTest, ASystemFontLabelRasterisesItsText) {
     float width = label->getContentSize().width;
     label->setString("Quillomar");
     EXPECT_GT(label->getContentSize().width, width);
-    // Glyphs already placed are not placed again: the texture stays.
-    Texture2D* grown = label->getFontTexture();
-    EXPECT_NE(grown, texture) << "new glyphs, a new texture";
-    label->setString("moral");
-    EXPECT_EQ(label->getFontTexture(), grown);
+    // New glyphs with room left on the page are written into it.
+    EXPECT_EQ(label->getFontTexture(), texture);
+    std::size_t more = 0;
+    for (std::size_t i = 3; i < pixels.size(); i += 4) more += texture->getPixels()[i] > 0;
+    EXPECT_GT(more, inked);
+}
+
+// The pixels of `rect` (y down) of a page.
+std::vector<unsigned char> pagePixels(Texture2D* page, const Rect& rect) {
+    std::vector<unsigned char> out;
+    const auto& pixels = page->getPixels();
+    for (int y = static_cast<int>(rect.origin.y); y < static_cast<int>(rect.getMaxY()); ++y) {
+        const std::size_t row = (static_cast<std::size_t>(y) * page->getPixelsWide() + static_cast<int>(rect.origin.x)) * 4;
+        out.insert(out.end(), pixels.begin() + row, pixels.begin() + row + static_cast<std::size_t>(rect.size.width) * 4);
+    }
+    return out;
+}
+
+// Labels of one system font and size share their glyph pages: a glyph one
+// of them placed is the others' too. A page that grows is a new texture in
+// which every glyph stays where it was; what holds the old one (a letter
+// sprite) keeps it. A full page spills over onto the next.
+TEST_F(LabelBindingsTest, LabelsOfOneFontAndSizeShareTheirGlyphPages) {
+    Label* first = Label::createWithSystemFont("Quill", "DejaVu Sans", 24);
+    Label* second = Label::createWithSystemFont("lliuQ", "DejaVu Sans", 24);
+    Label* larger = Label::createWithSystemFont("Quill", "DejaVu Sans", 30);
+    ASSERT_TRUE(first && second && larger);
+    Texture2D* page = first->getFontTexture();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(second->getFontTexture(), page);
+    EXPECT_NE(larger->getFontTexture(), page);
+    Sprite* q = first->getLetter(0);
+    ASSERT_TRUE(q && second->getLetter(4));
+    EXPECT_EQ(second->getLetter(4)->getTextureRect().origin, q->getTextureRect().origin);
+    const Rect rect = q->getTextureRect();
+    const std::vector<unsigned char> glyph = pagePixels(page, rect);
+
+    // Hundreds of new glyphs: the page grows, the glyph stays in place.
+    std::string many;  // U+0400 to U+04FF, in UTF-8
+    for (int c = 0x400; c < 0x500; ++c) many += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
+    second->setString(many);
+    Texture2D* grown = first->getFontTexture();
+    EXPECT_NE(grown, page);
+    EXPECT_GT(grown->getPixelsHigh(), page->getPixelsHigh());
+    EXPECT_EQ(second->getFontTexture(), grown);
+    EXPECT_EQ(pagePixels(grown, rect), glyph);
+    EXPECT_EQ(q->getTexture(), page) << "the letter sprite keeps the page it shows";
+    EXPECT_EQ(pagePixels(page, rect), glyph);
+
+    // Glyphs of 400 pixels: one to a row, a few rows to a page.
+    Label* huge = Label::createWithSystemFont("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefgh", "DejaVu Sans", 400);
+    ASSERT_NE(huge, nullptr);
+    ASSERT_TRUE(huge->getLetter(0) && huge->getLetter(33));
+    EXPECT_NE(huge->getLetter(33)->getTexture(), huge->getLetter(0)->getTexture());
+    EXPECT_EQ(huge->getLetter(0)->getTexture(), huge->getFontTexture());
 }
 
 TEST_F(LabelBindingsTest, TypedTextReachesAnAttachedFieldOnly) {

@@ -1,10 +1,15 @@
 // Shader programs on a real GL context: compiling and linking with the
 // driver's logs, locations and active uniforms from GL, uniform setters read
 // back with glGetUniform*, the built-in uniforms from the director's matrix
-// stacks, and the default programs drawing quads.
+// stacks, the default programs drawing quads, and program binaries stored
+// and loaded again.
+#include <sys/stat.h>
+
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "gl_fixture.h"
 #include "platform/FileUtils.h"
@@ -382,6 +387,100 @@ TEST_F(ProgramGL, DefaultProgramsDrawColouredAndTexturedQuads) {
         glDeleteBuffers(1, &buffer);
     }
     glDeleteTextures(1, &texture);
+}
+
+// Program binaries: a program built through a store keeps its binary there,
+// and the next build of the same sources loads it instead of compiling; one
+// that does not load (a damaged file, another driver's) is compiled again and
+// replaced. The default programs keep theirs under the writable path.
+TEST_F(ProgramGL, BinariesAreStoredAndLoadedInsteadOfCompiling) {
+    GLint formats = 0;
+    if (glProgramBinary) glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    if (formats == 0) GTEST_SKIP() << "the driver gives no program binaries";
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "quillomar-binaries-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path folder = pattern;
+    const std::string store = folder.string() + "/";
+
+    auto storedFiles = [&] {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
+        return files;
+    };
+    // The stored file's identity: a binary written again is a new file.
+    auto inode = [](const fs::path& path) {
+        struct stat info {};
+        return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    // Builds the program through the store and draws with it.
+    auto buildAndDraw = [&] {
+        auto* p = new GLProgram();
+        EXPECT_TRUE(p->buildWithBinaryStore(kVertex, kFragment, store));
+        EXPECT_EQ(p->getAttribLocation(GLProgram::ATTRIBUTE_NAME_POSITION), GLProgram::VERTEX_ATTRIB_POSITION);
+        ASSERT_NE(p->getUniform("u_colour"), nullptr);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        const unsigned char white[4] = {255, 255, 255, 255};
+        GLuint buffer = quadBuffer(white);
+        p->use();
+        p->setUniformsForBuiltins(Mat4::IDENTITY, Mat4::IDENTITY);
+        p->setUniformLocationWith4f(p->getUniform("u_colour")->location, 0, 1, 0, 1);
+        glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(0));
+        GL::enableVertexAttribs(VERTEX_ATTRIB_FLAG_POSITION);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        EXPECT_EQ(centrePixel(), (std::vector<int>{0, 255, 0, 255}));
+        glDeleteBuffers(1, &buffer);
+        p->release();
+    };
+
+    buildAndDraw();
+    ASSERT_EQ(storedFiles().size(), 1u);
+    const fs::path stored = storedFiles()[0];
+    const auto first = inode(stored);
+    buildAndDraw();
+    EXPECT_EQ(inode(stored), first) << "loaded, not compiled and stored again";
+
+    std::string bytes;
+    {
+        std::ifstream in(stored, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    uint32_t keyLength = 0;
+    ASSERT_GT(bytes.size(), sizeof keyLength);
+    std::memcpy(&keyLength, bytes.data(), sizeof keyLength);
+    ASSERT_GT(bytes.size(), sizeof keyLength + keyLength + 4);
+    const std::size_t binaryAt = sizeof keyLength + keyLength + 4;
+    struct Damage {
+        const char* what;
+        std::string bytes;
+    };
+    std::string garbled = bytes.substr(0, binaryAt) + std::string(64, '\x5a');
+    std::string otherDriver = bytes;
+    otherDriver[sizeof keyLength + 30] ^= 1;  // in the vendor's name
+    const Damage damages[] = {{"a damaged binary", garbled},
+                              {"another driver's binary", otherDriver},
+                              {"a cut file", bytes.substr(0, binaryAt - 2)}};
+    for (const Damage& d : damages) {
+        std::ofstream(stored, std::ios::binary | std::ios::trunc) << d.bytes;
+        const auto damaged = inode(stored);
+        buildAndDraw();
+        EXPECT_NE(inode(stored), damaged) << d.what << ": stored anew";
+        const auto replaced = inode(stored);
+        buildAndDraw();
+        EXPECT_EQ(inode(stored), replaced) << d.what << ": the new one loads";
+    }
+    EXPECT_EQ(storedFiles().size(), 1u) << "no part file left behind";
+
+    // The defaults under the writable path.
+    FileUtils::getInstance()->setWritablePath(store);
+    GLProgramCache::destroyInstance();
+    GLProgramCache::getInstance();
+    std::size_t defaults = 0;
+    for (const auto& entry : fs::directory_iterator(folder / "shaders")) defaults += entry.path().extension() == ".bin";
+    EXPECT_EQ(defaults, 3u);
+    FileUtils::getInstance()->setWritablePath("");
+    fs::remove_all(folder);
 }
 
 TEST_F(ProgramGL, ReloadingTheDefaultsKeepsTheirObjects) {
