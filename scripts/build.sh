@@ -19,6 +19,9 @@ build=${BUILD_DIR:-$root/build}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
+# A normal and a sanitized build of every checkout outgrow ccache's 5 GB
+# default, which then evicts what the next run needs.
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
 # shellcheck disable=SC2086
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} ${CMAKE_EXTRA_ARGS:-} >/dev/null
 cmake --build "$build" --parallel "${BUILD_JOBS:-$(nproc)}" "$@"
