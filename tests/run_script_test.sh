@@ -10,12 +10,16 @@
 #   // expect-stdout: TEXT   standard output must contain TEXT; consecutive
 #                            directives must match consecutive output lines
 #                            (what a native logs, line after line)
+#   // forbid-stdout: TEXT   standard output must not contain TEXT
 #   // no-done               the test prints no closing line; the host must still
 #                            be running after it has started
 #   // expect-exit: N        the host's exit status (else it must be 0)
 #   // reads-pixels          CTest also runs it without a display (offscreen)
 #   // gc-each-frame         the host runs a minor and a shrinking collection
 #                            at every frame (QUILLOMAR_TEST_GC_EACH_FRAME)
+#   // gc-each-frame-too     CTest runs it both ways: as is, and again as
+#                            gc.script.<name> with that collection (which
+#                            sets QUILLOMAR_TEST_GC_EACH_FRAME for this runner)
 set -u
 bin=$1 framework=$2 prelude=$3 test_file=$4
 game=$(mktemp -d)
@@ -43,8 +47,8 @@ extra=${test_file%.js}.files
 # A data home of its own: what the test writes (local storage, files under
 # the writable path) stays in its game folder, never in the user's.
 mkdir -p "$game/.data-home"
-gc_each_frame=
-grep -q '^// gc-each-frame' "$test_file" && gc_each_frame=1
+gc_each_frame=${QUILLOMAR_TEST_GC_EACH_FRAME:-}
+grep -q '^// gc-each-frame$' "$test_file" && gc_each_frame=1
 # Sound goes to OpenAL Soft's null output unless the caller picks a driver.
 (cd "$game" && XDG_DATA_HOME="$game/.data-home" ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null} \
     QUILLOMAR_TEST_GC_EACH_FRAME=$gc_each_frame exec "$bin" >"$out" 2>"$err") &
@@ -123,6 +127,9 @@ elif [ -s "$err" ]; then
     echo "unexpected output on standard error"
     status=1
 fi
+while IFS= read -r text; do
+    grep -qF -- "$text" "$out" && { echo "standard output holds: $text"; status=1; }
+done < <(sed -n 's|^// forbid-stdout: ||p' "$test_file")
 awk -v out="$out" '
     BEGIN { n = 0; while ((getline line < out) > 0) lines[++n] = line }
     /^\/\/ expect-stdout: / {

@@ -24,6 +24,9 @@ from urllib.parse import parse_qs, urlsplit
 
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    # Headers and body go out in separate writes: with Nagle's algorithm the
+    # body would wait for the client's delayed ACK (some 40 ms a response).
+    disable_nagle_algorithm = True
 
     def reply(self, code, body, content_type="text/plain; charset=utf-8", headers=()):
         self.send_response(code)
