@@ -237,14 +237,12 @@ test("destroyInstance: a manager kept from before reaches nothing", function () 
     manager = ccs.ArmatureDataManager.getInstance();
 });
 
-// Across frames (each one collecting and compacting): pairings hold.
+// Across frames (each one collecting and compacting): pairings hold. The
+// manager keeps the record alive.
+var keptData = new ccs.AnimationData();
+manager.addAnimationData("kept", keptData);
+keptData = {identity: keptData};
 var scene = new cc.Scene();
-var keptTimeline = ccs.Timeline.create();
-keptTimeline.retain();
-var keptFrame = new ccs.RotationFrame();
-keptTimeline.addFrame(keptFrame);
-keptFrame = null;
-var firstFrames = keptTimeline.getFrames();
 var ends = [
     function () { new ccs.ColliderBody(); },
     function () { new ccs.ActionManager(); },
@@ -268,10 +266,9 @@ scene.schedule(function () {
         assertEq(next, ends.length);
     });
     test("after collections, the same engine objects give the same JS objects", function () {
-        var frames = keptTimeline.getFrames();
-        assert(frames[0] === firstFrames[0] && frames[0] instanceof ccs.RotationFrame);
         assert(ccs.ArmatureDataManager.getInstance() === manager);
-        keptTimeline.release();
+        var kept = manager.getAnimationDatas().kept;
+        assert(kept === keptData.identity && kept instanceof ccs.AnimationData);
     });
     done();
 });
