@@ -81,7 +81,11 @@ TEST_P(StudioModuleTest, RecordsWithoutAJSClassAreUndefinedInTheirMapAndEmptyNam
     EXPECT_EQ(eval("__isObjectValid(m) + ' ' + __isObjectValid(a)"), "false false");
 }
 
-TEST_P(StudioModuleTest, FailuresNameTheModulesSourceFile) {
+INSTANTIATE_TEST_SUITE_P(UnderEachGcMode, StudioModuleTest, allGcModes(), gcModeName);
+
+class StudioFailureTest : public LaunchedHostTest {};
+
+TEST_F(StudioFailureTest, FailuresNameTheModulesSourceFile) {
     testing::internal::CaptureStdout();
     std::string result = eval("ccs.ActionObject.prototype.getLoop.call(new ccs.Timeline())");
     std::string logged = testing::internal::GetCapturedStdout();
@@ -99,8 +103,6 @@ TEST_P(StudioModuleTest, FailuresNameTheModulesSourceFile) {
                   "js_cocos2dx_studio_ActionObject_initWithBinary : Error processing arguments",
                   "js_cocos2dx_studio_ActionObject_initWithBinary");
 }
-
-INSTANTIATE_TEST_SUITE_P(UnderEachGcMode, StudioModuleTest, allGcModes(), gcModeName);
 
 class StudioRegistrationTest : public LaunchedHostTest {};
 
