@@ -14,8 +14,8 @@ namespace {
 TEST_F(HostTest, RestartRegistersTheCoreClassesAfresh) {
     // The core classes, the three the manual registration adds (polygon
     // information, polygon generator, keyboard event), the audio-engine
-    // module's two and the UI module's 34.
-    const std::size_t registered = 266 + 3 + 2 + 34;
+    // module's two, the UI module's 34 and the studio module's 46.
+    const std::size_t registered = 266 + 3 + 2 + 34 + 46;
     launch();
     EXPECT_EQ(JSTypeRegistry::size(), registered);
     eval("var oldNode = cc.Node;");
