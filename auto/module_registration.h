@@ -46,6 +46,7 @@ enum Construct {
     Generated,         // with the engine constructor taking the line's parameters
     Abstract,          // ends the script: the module's abstract constructor
     InitializingOnly,  // a bare object, only while the global "initializing" is true
+    Overloaded,        // with several engine constructors: the table's constructorNative
 };
 // Whether scripts may subclass the class.
 enum Extendable {
@@ -67,8 +68,10 @@ constexpr JSNative constructorFor() {
         return ConstructorOf<joined(Prefix, Name{"constructor"}), C, Params>::native;
     else if constexpr (How == Abstract)
         return Module::abstractConstructor;
-    else
+    else if constexpr (How == InitializingOnly)
         return initializing_only_constructor<C>;
+    else
+        return nullptr;  // the table's
 }
 
 // The "ctor" native of classes scripts extend with one; null for the others.
@@ -91,10 +94,11 @@ template <class Module, Name JsName, Name Fragment, class C, class Parent, int H
 void registerClassOf(JSContext* cx, JS::HandleObject ns) {
     static constexpr auto prefix = joined(Module::prefix, Fragment);
     static const JSClass jsClass = {JsName.text, kBoundClassFlags, &kBoundClassOps};
+    JSNative construct = How == Overloaded ? Tables.constructor : constructorFor<Module, prefix, C, How, Params>();
     JSTypeRecord* record = registerClass<C, Parent, Owner>(
         cx, ns,
-        {&jsClass, constructorFor<Module, prefix, C, How, Params>(), Tables.methods, Tables.statics,
-         Ext != NoExtend ? Module::nsName : nullptr, Tables.properties});
+        {&jsClass, construct, Tables.methods, Tables.statics, Ext != NoExtend ? Module::nsName : nullptr,
+         Tables.properties});
     registerModuleClass(cx, ns, &jsClass, record, ctorFor<prefix, C, Ext, Params>());
 }
 

@@ -492,6 +492,54 @@ constexpr JSNative ctor = ctorNamed<N, N, C, CtorArgs...>;
 template <class... T>
 struct TypeList {};
 
+// One engine constructor of a class with several, by its parameters.
+template <class C, class List>
+struct ConstructorSignature;
+template <class C, class... A>
+struct ConstructorSignature<C, TypeList<A...>> {
+    // A new native when the call fits this constructor; null otherwise, with
+    // `stop` set when the call must end (an argument refused for good, a
+    // conversion that threw, no memory left).
+    static C* tryMake(JSContext* cx, const JS::CallArgs& args, Stop& stop) {
+        using P = Params<A...>;
+        if (args.length() < P::required || args.length() > P::arity) return nullptr;
+        typename P::Storage storage{};
+        Call call{cx, args.thisv()};
+        Conv c = convertArguments<P>(call, args, storage, true);
+        if (c == Conv::InvalidObject || JS_IsExceptionPending(cx)) {
+            stop = Stop::Fatal;
+            return nullptr;
+        }
+        if (c == Conv::Failed) return nullptr;
+        C* native = std::apply(
+            [](auto&... s) { return new (std::nothrow) C(Arg<std::remove_cvref_t<A>>::pass(s)...); }, storage);
+        if (!native) {
+            JS_ReportOutOfMemory(cx);
+            stop = Stop::Fatal;
+        }
+        return native;
+    }
+};
+
+// The constructor for `new` of a class with several engine constructors,
+// each a TypeList of its parameters, tried in order as overloads are: the
+// first whose arguments all convert makes the native. None taken: the short
+// count message.
+template <Name N, class C, class... Signatures>
+bool overloadedConstructor(JSContext* cx, unsigned argc, JS::Value* vp) {
+    static_assert(std::is_base_of_v<cocos2d::Ref, C>, "overloaded constructors make reference-counted objects");
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Stop stop = Stop::No;
+    C* native = nullptr;
+    ((stop == Stop::No && !native && (native = ConstructorSignature<C, Signatures>::tryMake(cx, args, stop))), ...);
+    if (!native) {
+        if (stop == Stop::Fatal) return JS_IsExceptionPending(cx) ? false : invalidNative(cx, bareSiteOf<N>);
+        return wrongCount(cx, siteOf<N>);
+    }
+    native->autorelease();
+    return finishConstruction(cx, args, native, typeid(C), nullptr, N.text);
+}
+
 template <Name N, class C, class List>
 struct ConstructorOf;
 template <Name N, class C, class... A>
@@ -602,6 +650,14 @@ struct Table {
     // The native of `new`, made with the engine constructor taking CtorArgs.
     template <class... CtorArgs>
     static constexpr JSNative constructor = jsb::constructor<nameOf<"constructor">, C, CtorArgs...>;
+    // The native of `new` for a class with several engine constructors,
+    // each a TypeList of its parameters, tried in this order. A table gives
+    // it as its `constructorNative` (the class's line says Overloaded):
+    //   static constexpr JSNative constructorNative =
+    //       overloadedConstructor<jsb::TypeList<Node*, const char*>, jsb::TypeList<>>;
+    template <class... Signatures>
+    static constexpr JSNative overloadedConstructor =
+        jsb::overloadedConstructor<nameOf<"constructor">, C, Signatures...>;
 };
 
 // A row that the manual registration replaces with a hand-written native of
@@ -622,6 +678,8 @@ struct ClassTables {
     const JSFunctionSpec* methods;
     const JSFunctionSpec* statics;
     const JSPropertySpec* properties = kNativeObjProperties;
+    // The table's own native of `new` (overloadedConstructor), if any.
+    JSNative constructor = nullptr;
 };
 
 inline constexpr JSFunctionSpec kNoFunctions[] = {JS_FS_END};
@@ -634,6 +692,7 @@ constexpr ClassTables tablesOf() {
     if constexpr (requires { T::methods; }) tables.methods = T::methods;
     if constexpr (requires { T::statics; }) tables.statics = T::statics;
     if constexpr (requires { T::properties; }) tables.properties = T::properties;
+    if constexpr (requires { T::constructorNative; }) tables.constructor = T::constructorNative;
     return tables;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
-// Engine vectors of objects and the JS arrays of their paired objects.
+// Engine vectors of objects and the JS arrays of their paired objects; engine
+// maps of objects by name and the plain JS objects of their paired objects.
 
 #include <jsapi.h>
 #include <js/Array.h>
 
+#include "base/Map.h"
 #include "base/Vector.h"
 #include "binder/converters.h"
 #include "bridge/object_bridge.h"
@@ -30,6 +32,39 @@ JS::Value refvector_to_jsval(JSContext* cx, const cocos2d::Vector<T*>& vector) {
         }
     }
     return JS::ObjectValue(*array);
+}
+
+// A new plain object holding, under each non-empty key of the map, the
+// JS object of its element (undefined for an element of a class without
+// bindings); JS null when no object can be made. A key that is no UTF-8
+// text is skipped; a store that fails ends the filling, and the object keeps
+// what was stored.
+template <class T>
+JS::Value refmap_to_jsval(JSContext* cx, const cocos2d::Map<std::string, T*>& map) {
+    JS::RootedObject object(cx, JS_NewPlainObject(cx));
+    if (!object) {
+        JS_ClearPendingException(cx);
+        return JS::NullValue();
+    }
+    JS::RootedValue element(cx);
+    for (const auto& [key, item] : map) {
+        if (key.empty()) continue;
+        element.setUndefined();
+        if (JSProxyRecord* record = native_to_proxy(cx, item))
+            element = record->obj ? JS::ObjectValue(*record->obj) : JS::NullValue();
+        // A key that is no UTF-8 text names no property.
+        JS::RootedValue name(cx, std_string_to_jsval(cx, key));
+        if (!name.isString()) {
+            JS_ClearPendingException(cx);
+            continue;
+        }
+        JS::RootedId id(cx);
+        if (!JS_ValueToId(cx, name, &id) || !JS_SetPropertyById(cx, object, id, element)) {
+            JS_ClearPendingException(cx);
+            break;
+        }
+    }
+    return JS::ObjectValue(*object);
 }
 
 // Appends one value's engine object of class T to `out`; anything else is
@@ -99,6 +134,11 @@ struct Arg<cocos2d::Vector<T*>> {
 template <class T>
 struct Result<cocos2d::Vector<T*>> {
     static JS::Value to(JSContext* cx, const cocos2d::Vector<T*>& v) { return refvector_to_jsval(cx, v); }
+};
+
+template <class T>
+struct Result<cocos2d::Map<std::string, T*>> {
+    static JS::Value to(JSContext* cx, const cocos2d::Map<std::string, T*>& m) { return refmap_to_jsval(cx, m); }
 };
 
 }  // namespace jsb

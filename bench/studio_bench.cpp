@@ -1,0 +1,42 @@
+// An overloaded ccs method matched at its second signature, against an empty
+// native taking the same arguments, both called from a script loop.
+#include <cstdio>
+
+#include "bench_script.h"
+#include "binder/binder.h"
+#include "jsb_cocos2dx_studio_auto.h"
+
+namespace {
+
+bool emptyNative(JSContext*, unsigned argc, JS::Value* vp) {
+    JS::CallArgsFromVp(argc, vp).rval().setUndefined();
+    return true;
+}
+
+}  // namespace
+
+int main() {
+    JSContext* cx = bench::startCoreScripts();
+    {
+        JS::RootedObject global(cx, ScriptingCore::getInstance()->mainGlobal());
+        JSAutoRealm realm(cx, global);
+        js_cocos2dx_studio_registerAll(cx, global);
+        const long n = 10'000'000;
+        // stopBackgroundMusic(bool) is the second of its two signatures; the
+        // audio engine has no music, so the engine call does next to nothing.
+        // (No frame runs: the autorelease pool keeps the component.)
+        JS::RootedValue audio(cx, bench::evalOrAbort(cx, "var audio = new ccs.ComAudio(); var N = 10000000; audio"));
+        JS::RootedObject audioObject(cx, &audio.toObject());
+        JS::RootedObject proto(cx);
+        if (!JS_GetPrototype(cx, audioObject, &proto) || !JS_DefineFunction(cx, proto, "empty1", emptyNative, 1, 0))
+            return 1;
+
+        std::printf("Overloaded ccs method (%ld calls from a script loop)\n", n);
+        const bench::AgainstEmpty row = {"audio.stopBackgroundMusic(false) (second signature, 1 argument)",
+                                         "for (var i = 0; i < N; i++) audio.stopBackgroundMusic(false);",
+                                         "for (var i = 0; i < N; i++) audio.empty1(false);"};
+        bench::reportAgainstEmpty(cx, row, n, "overloaded ccs method", "at most 3x");
+    }
+    bench::stopCoreScripts();
+    return 0;
+}
