@@ -10,7 +10,7 @@ packages=(
     libexpat1-dev libre2-dev zlib1g-dev rapidjson-dev libutfcpp-dev
     libpng-dev libjpeg-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
     libopenal-dev libsndfile1-dev
-    libsqlite3-dev libcurl4-openssl-dev
+    libsqlite3-dev libcurl4-openssl-dev libwebsockets-dev
     python3
     libgtest-dev
     libchipmunk-dev
@@ -21,10 +21,22 @@ missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The WebSocket test peer runs on Node.js: Debian's, unless the machine has
+# a node and npm of its own already.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+    missing+=(nodejs npm)
+fi
 
-echo "Installing: ${missing[*]}"
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The test peers' npm packages, as their lockfile pins them.
+peers=$(cd "$(dirname "$0")/../tests/peers" && pwd)
+if [ ! -d "$peers/node_modules" ]; then
+    (cd "$peers" && npm ci --no-audit --no-fund --loglevel=error)
+fi

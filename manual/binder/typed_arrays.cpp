@@ -1,6 +1,7 @@
 #include "binder/typed_arrays.h"
 
 #include <js/Array.h>
+#include <js/ArrayBuffer.h>
 #include <js/Conversions.h>
 #include <js/SharedArrayBuffer.h>
 #include <js/experimental/TypedData.h>
@@ -50,6 +51,20 @@ bool JSB_get_arraybufferview_dataptr(JSContext* cx, JS::HandleValue v, std::size
     bool shared = false;
     *data = JS_GetArrayBufferViewData(obj, &shared, nogc);
     *count = JS_GetArrayBufferViewByteLength(obj);
+    return true;
+}
+
+bool JSB_get_arraybuffer_dataptr(JSContext* cx, JS::HandleValue v, std::size_t* count, void** data) {
+    JS::RootedObject obj(cx);
+    if (!toObject(cx, v, &obj, "JSB_get_arraybuffer_dataptr")) return false;
+    // Shared memory is another class (SharedArrayBuffer), no ArrayBuffer.
+    if (!JS::IsArrayBufferObject(obj))
+        return jsb::fail(cx, {"JSB_get_arraybuffer_dataptr", "", kSourceFile}, "Not an ArrayBuffer object");
+    JS::AutoCheckCannotGC nogc;
+    bool shared = false;
+    uint8_t* bytes = nullptr;
+    JS::GetArrayBufferLengthAndData(obj, count, &shared, &bytes);
+    *data = bytes;
     return true;
 }
 

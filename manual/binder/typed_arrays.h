@@ -17,6 +17,9 @@
 // data and byte length. A view of shared memory is refused as any other
 // object that is no view: its bytes may change under the engine's feet.
 bool JSB_get_arraybufferview_dataptr(JSContext* cx, JS::HandleValue v, std::size_t* count, void** data);
+// An ArrayBuffer (not a shared one, refused as the views are): its data and
+// byte length; a detached buffer gives a null pointer and 0.
+bool JSB_get_arraybuffer_dataptr(JSContext* cx, JS::HandleValue v, std::size_t* count, void** data);
 
 // A typed array of the expected element type over unshared memory (a shared
 // one is refused as any other object that is neither typed array nor plain

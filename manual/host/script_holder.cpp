@@ -20,7 +20,12 @@ ScriptHolder::~ScriptHolder() {
 }
 
 void ScriptHolder::disarmAll() {
-    for (ScriptHolder* h = liveHolders; h; h = h->_next) h->disarm();
+    // A holder may delete itself as it disarms.
+    for (ScriptHolder* h = liveHolders; h;) {
+        ScriptHolder* next = h->_next;
+        h->disarm();
+        h = next;
+    }
 }
 
 std::size_t ScriptHolder::liveCount() { return liveHolderCount; }

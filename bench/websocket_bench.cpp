@@ -1,0 +1,139 @@
+// WebSocket messages to scripts: 10 000 text messages sent at once and
+// echoed by the WebSocket peer, all delivered to a script's "onmessage",
+// against the floor of the same exchange by the engine's connection with a
+// C++ delegate, through the same main-thread delivery. Frames run back to
+// back; the peer (tests/peers/ws_peer.js) runs on 127.0.0.1, started here.
+#include <js/Object.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "bench_game.h"
+#include "bench_util.h"
+#include "network/WebSocket.h"
+
+using cocos2d::network::WebSocket;
+
+namespace {
+
+// The peer, as a child process of ours; stopped with the object.
+class Peer {
+public:
+    Peer() {
+        int out[2];
+        if (pipe(out) != 0) std::abort();
+        _pid = fork();
+        if (_pid < 0) std::abort();
+        if (_pid == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            execl(QUILLOMAR_NODE, QUILLOMAR_NODE, QUILLOMAR_PEERS_DIR "/ws_peer.js", "--lifetime", "900",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        FILE* lines = fdopen(out[0], "r");
+        char line[32] = {};
+        if (!lines || !std::fgets(line, sizeof line, lines) || std::atoi(line) <= 0) {
+            std::fprintf(stderr, "the WebSocket peer gave no port (npm ci in tests/peers?)\n");
+            std::exit(1);
+        }
+        std::fclose(lines);
+        _url = "ws://127.0.0.1:" + std::to_string(std::atoi(line));
+    }
+    ~Peer() {
+        kill(_pid, SIGTERM);
+        waitpid(_pid, nullptr, 0);
+    }
+    const std::string& url() const { return _url; }
+
+private:
+    pid_t _pid = -1;
+    std::string _url;
+};
+
+void frame() { cocos2d::Director::getInstance()->mainLoop(); }
+
+// Runs frames back to back until `done`; aborts after a minute.
+template <class Done>
+void framesUntil(Done&& done) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            std::fprintf(stderr, "no end after a minute\n");
+            std::abort();
+        }
+        frame();
+    }
+}
+
+class Counter : public WebSocket::Delegate {
+public:
+    void onOpen(WebSocket*) override { open = true; }
+    void onMessage(WebSocket*, const WebSocket::Data& data) override { bytes += data.len, ++messages; }
+    void onClose(WebSocket*) override {}
+    void onError(WebSocket*, const WebSocket::ErrorCode&) override {}
+    bool open = false;
+    long messages = 0;
+    std::size_t bytes = 0;
+};
+
+// A script global's value, read without compiling anything.
+JS::Value scriptGlobal(const char* name) {
+    ScriptingCore* host = ScriptingCore::getInstance();
+    JSContext* cx = host->mainContext();
+    JS::RootedObject global(cx, host->mainGlobal());
+    JSAutoRealm realm(cx, global);
+    JS::RootedValue value(cx);
+    if (!JS_GetProperty(cx, global, name, &value)) std::abort();
+    return value;
+}
+
+long scriptMessages() { return static_cast<long>(scriptGlobal("received").toNumber()); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::parseArguments(argc, argv);
+    Peer peer;
+    bench::Game game;
+    const long kMessages = bench::count(10000L, 200L);
+    const int kRounds = bench::count(7, 1);
+    const std::string text = "message #0";
+
+    Counter counter;
+    WebSocket socket;
+    socket.init(counter, peer.url());
+    framesUntil([&] { return counter.open; });
+
+    const std::string open = "var received = 0, ws = new WebSocket('" + peer.url() + "'), opened = false;"
+                             "ws.onopen = function () { opened = true; };"
+                             "ws.onmessage = function (event) { if (event.data.length === 10) ++received; };"
+                             "function sendAll(n) { for (var i = 0; i < n; ++i) ws.send('" + text + "'); }";
+    bench::Game::eval(open.c_str());
+    framesUntil([] { return scriptGlobal("opened").isTrue(); });
+
+    const std::string sendAll = "sendAll(" + std::to_string(kMessages) + ");";
+    const double floor = bench::medianNs(kRounds, [&] {
+        const long target = counter.messages + kMessages;
+        for (long i = 0; i < kMessages; ++i) socket.send(text);
+        framesUntil([&] { return counter.messages >= target; });
+    });
+    const double script = bench::medianNs(kRounds, [&] {
+        const long target = scriptMessages() + kMessages;
+        bench::Game::eval(sendAll.c_str());
+        framesUntil([&] { return scriptMessages() >= target; });
+    });
+    if (counter.bytes != static_cast<std::size_t>(counter.messages) * text.size()) std::abort();
+
+    std::printf("%ld text messages sent at once and echoed back\n", kMessages);
+    bench::row("C++ delegate (floor)", floor / 1e6, "ms");
+    bench::report("script onmessage", script / 1e6, "ms", floor, 2.0);
+    return 0;
+}

@@ -1,0 +1,279 @@
+// The engine's WebSocket connection against the WebSocket peer
+// (tests/peers/ws_peer.js), its delegate called through the director's
+// frames.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine_fixture.h"
+#include "network/WebSocket.h"
+
+using namespace cocos2d;
+using namespace cocos2d::network;
+using namespace std::chrono_literals;
+using namespace std::string_literals;
+using State = WebSocket::State;
+
+namespace {
+
+constexpr int kSlowdown = QUILLOMAR_TEST_SLOWDOWN;
+
+bool insideFrame = false;
+
+std::string peerPort(const char* name) {
+    const char* dir = std::getenv("QUILLOMAR_TEST_PEERS");
+    std::string port;
+    if (dir) std::ifstream(std::string(dir) + "/" + name + ".port") >> port;
+    return port;
+}
+
+// Writes down every delegate call as one word ("open", "text:<bytes>",
+// "binary:<count>", "error", "close"), and checks each is made on this
+// thread inside a frame.
+class Recorder : public WebSocket::Delegate {
+public:
+    void onOpen(WebSocket* ws) override { note(ws, "open"); }
+    void onMessage(WebSocket* ws, const WebSocket::Data& data) override {
+        note(ws, (data.isBinary ? "binary:" : "text:") +
+                     (data.isBinary ? std::to_string(data.len) : std::string(data.bytes, data.len)));
+        EXPECT_EQ(data.bytes[data.len], '\0') << "a NUL after the bytes";
+        if (data.isBinary) lastBinary.assign(data.bytes, data.len);
+    }
+    void onError(WebSocket* ws, const WebSocket::ErrorCode&) override { note(ws, "error"); }
+    void onClose(WebSocket* ws) override {
+        note(ws, "close");
+        stateInClose = ws->getReadyState();
+        if (onClosed) onClosed(ws);
+    }
+
+    std::string joined() const {
+        std::string text;
+        for (const std::string& e : events) text += (text.empty() ? "" : ",") + e;
+        return text;
+    }
+
+    std::vector<std::string> events;
+    std::string lastBinary;
+    State stateInClose = State::CONNECTING;
+    std::function<void(WebSocket*)> onClosed;
+    WebSocket* expected = nullptr;
+
+private:
+    void note(WebSocket* ws, std::string what) {
+        EXPECT_TRUE(insideFrame) << what << " outside a frame";
+        EXPECT_EQ(std::this_thread::get_id(), mainThread) << what << " off the main thread";
+        if (expected) {
+            EXPECT_EQ(ws, expected) << what;
+        }
+        events.push_back(std::move(what));
+    }
+    std::thread::id mainThread = std::this_thread::get_id();
+};
+
+class WebSocketClientTest : public EngineTest {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(peerPort("ws").empty()) << "the WebSocket peer is not running (ctest starts it)";
+        Director::getInstance()->startAnimation();
+        baseline = WebSocket::liveConnectionCount();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        // The service thread lets go of what it had soon after.
+        auto deadline = std::chrono::steady_clock::now() + 10s * kSlowdown;
+        while (WebSocket::liveConnectionCount() > baseline && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(5ms);
+        EXPECT_EQ(WebSocket::liveConnectionCount(), baseline);
+    }
+
+    static std::string ws() { return "ws://127.0.0.1:" + peerPort("ws"); }
+
+    void frame() {
+        insideFrame = true;
+        Director::getInstance()->mainLoop();
+        insideFrame = false;
+    }
+    bool framesUntil(const std::function<bool()>& done) {
+        auto deadline = std::chrono::steady_clock::now() + 20s * kSlowdown;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            frame();
+            std::this_thread::sleep_for(1ms);
+        }
+        return true;
+    }
+    bool framesUntilEvents(const Recorder& r, std::size_t count) {
+        return framesUntil([&] { return r.events.size() >= count; });
+    }
+
+    std::size_t baseline = 0;
+};
+
+// Messages both ways in the order sent, fragments joined, NUL bytes kept,
+// binary bytes exact; the close handshake ends with onClose and CLOSED.
+TEST_F(WebSocketClientTest, EchoesInOrderJoinsFragmentsAndCloses) {
+    Recorder r;
+    WebSocket socket;
+    r.expected = &socket;
+    ASSERT_TRUE(socket.init(r, ws()));
+    EXPECT_EQ(socket.getReadyState(), State::CONNECTING);
+    EXPECT_FALSE(socket.send("too early")) << "nothing is sent before the connection is open";
+    EXPECT_TRUE(r.events.empty()) << "nothing is called inside init";
+    ASSERT_TRUE(framesUntilEvents(r, 1));
+    EXPECT_EQ(socket.getReadyState(), State::OPEN);
+
+    const unsigned char bytes[] = {0, 1, 2, 255, 0};
+    EXPECT_TRUE(socket.send("one"));
+    EXPECT_TRUE(socket.send(bytes, sizeof bytes));
+    EXPECT_TRUE(socket.send("fragments"));
+    EXPECT_TRUE(socket.send("nul"));
+    EXPECT_TRUE(socket.send(""));
+    ASSERT_TRUE(framesUntilEvents(r, 6)) << r.joined();
+    EXPECT_EQ(r.joined(), "open,text:one,binary:5,text:fragmented,text:ab\0cd,text:"s);
+    EXPECT_EQ(r.lastBinary, std::string(reinterpret_cast<const char*>(bytes), sizeof bytes));
+
+    socket.close();
+    EXPECT_EQ(socket.getReadyState(), State::CLOSING);
+    EXPECT_FALSE(socket.send("after close"));
+    ASSERT_TRUE(framesUntilEvents(r, 7));
+    EXPECT_EQ(r.events.back(), "close");
+    EXPECT_EQ(r.stateInClose, State::CLOSED);
+    EXPECT_EQ(socket.getReadyState(), State::CLOSED);
+    socket.close();  // nothing more
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(r.events.size(), 7u);
+}
+
+// What was queued before close is written before the close (the peer
+// counts it; echoes that come after the close are dropped, as a browser
+// drops them).
+TEST_F(WebSocketClientTest, CloseWaitsForWhatWasQueued) {
+    Recorder r, counter;
+    WebSocket socket, asking;
+    ASSERT_TRUE(socket.init(r, ws()));
+    ASSERT_TRUE(asking.init(counter, ws()));
+    ASSERT_TRUE(framesUntil([&] { return !r.events.empty() && !counter.events.empty(); }));
+    const std::string tally = "tally:queued-" + std::to_string(reinterpret_cast<std::uintptr_t>(&socket));
+    for (int i = 0; i < 50; ++i) socket.send(tally);
+    socket.close();
+    ASSERT_TRUE(framesUntilEvents(r, 2));
+    EXPECT_EQ(r.joined(), "open,close");
+    asking.send("count:" + tally.substr(6));
+    ASSERT_TRUE(framesUntilEvents(counter, 2));
+    EXPECT_EQ(counter.events[1], "text:50");
+}
+
+// The peer's own close, and a close asked for while connecting: onClose
+// alone, no onOpen for the latter.
+TEST_F(WebSocketClientTest, ClosesByThePeerAndWhileConnecting) {
+    Recorder byPeer;
+    WebSocket first;
+    ASSERT_TRUE(first.init(byPeer, ws()));
+    ASSERT_TRUE(framesUntilEvents(byPeer, 1));
+    first.send("bye");
+    ASSERT_TRUE(framesUntilEvents(byPeer, 2));
+    EXPECT_EQ(byPeer.joined(), "open,close");
+
+    Recorder early;
+    WebSocket second;
+    ASSERT_TRUE(second.init(early, ws()));
+    second.close();
+    EXPECT_EQ(second.getReadyState(), State::CLOSING);
+    ASSERT_TRUE(framesUntilEvents(early, 1));
+    EXPECT_EQ(early.joined(), "close");
+}
+
+// A connect that fails, and URLs that are refused before any connect: each
+// reports onError, then onClose, in a later frame.
+TEST_F(WebSocketClientTest, FailuresReportErrorThenClose) {
+    struct Case {
+        std::string url;
+        bool initResult;
+    };
+    const std::string closedPort = peerPort("closed");
+    ASSERT_FALSE(closedPort.empty());
+    const Case cases[] = {
+        {"ws://127.0.0.1:" + closedPort + "/", true},  // refused
+        {"http://127.0.0.1:" + peerPort("ws"), false},
+        {"ws://", false},
+        {"not a url", false},
+        {"ws://127.0.0.1:" + peerPort("ws") + "/a b", false},
+        {"ws://127.0.0.1:" + peerPort("ws") + "/a\r\nX-Injected: 1", false},
+        {"ws://+/tmp/quillomar.sock:/path", false},
+        {"ws://127.0.0.1:70000/", false},
+    };
+    for (const Case& c : cases) {
+        Recorder r;
+        WebSocket socket;
+        EXPECT_EQ(socket.init(r, c.url), c.initResult) << c.url;
+        EXPECT_TRUE(r.events.empty()) << c.url;
+        ASSERT_TRUE(framesUntilEvents(r, 2)) << c.url;
+        EXPECT_EQ(r.joined(), "error,close") << c.url;
+        EXPECT_EQ(socket.getReadyState(), State::CLOSED) << c.url;
+    }
+    // Subprotocol names are HTTP tokens: anything else could write headers.
+    Recorder r;
+    WebSocket socket;
+    const std::vector<std::string> protocols = {"chat", "bad\r\nX-Injected: 1"};
+    EXPECT_FALSE(socket.init(r, ws(), &protocols));
+    ASSERT_TRUE(framesUntilEvents(r, 2));
+    EXPECT_EQ(r.joined(), "error,close");
+    EXPECT_FALSE(socket.init(r, ws())) << "a second init";
+}
+
+// The offered subprotocols reach the peer in order, as one header.
+TEST_F(WebSocketClientTest, OffersSubprotocolsInOrder) {
+    const std::vector<std::vector<std::string>> lists = {{"chat", "superchat"}, {"one"}, {}};
+    for (const auto& list : lists) {
+        Recorder r;
+        WebSocket socket;
+        ASSERT_TRUE(socket.init(r, ws(), &list));
+        ASSERT_TRUE(framesUntilEvents(r, 1));
+        socket.send("protocols");
+        ASSERT_TRUE(framesUntilEvents(r, 2)) << r.joined();
+        std::string expected;
+        for (const std::string& name : list) expected += (expected.empty() ? "" : ", ") + name;
+        EXPECT_EQ(r.events[1], "text:" + expected);
+    }
+}
+
+// Deleting a connection from inside its onClose, and deleting an open one
+// (which closes it and tells its delegate nothing).
+TEST_F(WebSocketClientTest, DeletedInsideOnCloseOrWhileOpen) {
+    Recorder r;
+    auto* socket = new WebSocket();
+    bool deleted = false;
+    r.onClosed = [&](WebSocket* ws) {
+        delete ws;
+        deleted = true;
+    };
+    ASSERT_TRUE(socket->init(r, ws()));
+    ASSERT_TRUE(framesUntilEvents(r, 1));
+    socket->send("bye");
+    ASSERT_TRUE(framesUntil([&] { return deleted; }));
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(r.joined(), "open,close");
+
+    Recorder silent;
+    auto open = std::make_unique<WebSocket>();
+    ASSERT_TRUE(open->init(silent, ws()));
+    ASSERT_TRUE(framesUntilEvents(silent, 1));
+    open->send("an echo that never arrives");
+    open.reset();
+    for (int i = 0; i < 20; ++i) {
+        frame();
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(silent.joined(), "open");
+}
+
+}  // namespace

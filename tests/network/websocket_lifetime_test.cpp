@@ -1,0 +1,142 @@
+// The lives of script WebSocket objects in the real host, against the
+// WebSocket peer: what many connections leave behind, a connection across
+// moving collections, and what a restart does to an open one.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "bridge/proxy_tables.h"
+#include "game_fixture.h"
+#include "host/script_holder.h"
+#include "network/WebSocket.h"
+#include "network/jsb_websocket.h"
+
+using namespace std::chrono_literals;
+using cocos2d::network::WebSocket;
+
+namespace {
+
+constexpr int kSlowdown = QUILLOMAR_TEST_SLOWDOWN;
+
+std::string peerPort(const char* name) {
+    const char* dir = std::getenv("QUILLOMAR_TEST_PEERS");
+    std::string port;
+    if (dir) std::ifstream(std::string(dir) + "/" + name + ".port") >> port;
+    return port;
+}
+
+class WebSocketLifetimeTest : public LaunchedHostTest {
+protected:
+    void SetUp() override {
+        LaunchedHostTest::SetUp();
+        ASSERT_FALSE(peerPort("ws").empty()) << "the WebSocket peer is not running (ctest starts it)";
+        peer = "ws://127.0.0.1:" + peerPort("ws");
+        pairings = proxyCount();
+        holders = ScriptHolder::liveCount();
+        connections = WebSocket::liveConnectionCount();
+    }
+
+    bool framesUntil(const std::string& done) {
+        auto deadline = std::chrono::steady_clock::now() + 60s * kSlowdown;
+        while (eval(done) != "true") {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            frame();
+            std::this_thread::sleep_for(1ms);
+        }
+        return true;
+    }
+
+    // No adapter, pairing or holder is left, and the service thread lets go
+    // of the connections soon after.
+    void expectNothingLeft() {
+        EXPECT_EQ(proxyCount(), pairings);
+        EXPECT_EQ(ScriptHolder::liveCount(), holders);
+        expectNoConnectionLeft();
+    }
+    void expectNoConnectionLeft() {
+        EXPECT_EQ(JSB_WebSocketDelegate::liveCount(), 0u);
+        auto deadline = std::chrono::steady_clock::now() + 10s * kSlowdown;
+        while (WebSocket::liveConnectionCount() > connections && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(5ms);
+        EXPECT_EQ(WebSocket::liveConnectionCount(), connections);
+    }
+
+    std::string peer;
+    std::size_t pairings = 0, holders = 0, connections = 0;
+};
+
+// A hundred connections, each opened, echoed once and closed by the peer,
+// the next made from the onclose of the one before; then twenty refused
+// ones. Nobody keeps them: once closed, nothing of theirs is left.
+TEST_F(WebSocketLifetimeTest, ConnectionsOneAfterAnotherLeaveNothingBehind) {
+    eval("var url = '" + peer + "', left = 100, echoes = 0, closes = 0, errors = 0;"
+         "function next() {"
+         "  if (left-- === 0) return;"
+         "  var ws = new WebSocket(url);"
+         "  ws.onopen = function () { ws.send('echo me'); };"
+         "  ws.onmessage = function (e) { if (e.data === 'echo me') ++echoes; ws.send('bye'); };"
+         "  ws.onerror = function () { ++errors; };"
+         "  ws.onclose = function () { ++closes; next(); };"
+         "}"
+         "next();");
+    ASSERT_TRUE(framesUntil("closes === 100")) << eval("closes + ' closes, ' + echoes + ' echoes'");
+    EXPECT_EQ(eval("echoes + ',' + errors"), "100,0");
+    eval("var refused = 0; for (var i = 0; i < 20; ++i) {"
+         "  var ws = new WebSocket('ws://127.0.0.1:" + peerPort("closed") + "/');"
+         "  ws.onclose = function () { ++refused; };"
+         "}"
+         "ws = null;");
+    ASSERT_TRUE(framesUntil("refused === 20"));
+    frame();
+    JS_GC(cx());
+    expectNothingLeft();
+}
+
+// The script object moves in a shrinking collection between the send and
+// the echo: the delegate finds it through the pairing, where it now is.
+TEST_F(WebSocketLifetimeTest, EventsReachTheObjectAfterItMoved) {
+    eval("var got = ''; var ws = (function () { var tag = 'moved'; var s = new WebSocket('" + peer + "');"
+         "s.onopen = function () { s.send(tag); };"
+         "s.onmessage = function (e) { got = e.data + ' ' + (this === s); s.close(); };"
+         "return s; })();");
+    for (int i = 0; i < 3; ++i) {
+        JS::PrepareForFullGC(cx());
+        JS::NonIncrementalGC(cx(), JS::GCOptions::Shrink, JS::GCReason::API);
+        frame();
+    }
+    ASSERT_TRUE(framesUntil("got !== ''"));
+    EXPECT_EQ(eval("got"), "moved true");
+    ASSERT_TRUE(framesUntil("(function () { try { ws.readyState; return false; } catch (e) { return true; } })()"));
+    expectNothingLeft();
+}
+
+// A restart while a connection is open and an echo on its way: the
+// connection is closed and freed with the runtime, and no callback of the
+// old runtime ever runs, nor an error of it.
+TEST_F(WebSocketLifetimeTest, ARestartWithAnOpenConnectionEndsCleanly) {
+    eval("var opened = false; var ws = new WebSocket('" + peer + "');"
+         "ws.onopen = function () { opened = true; };"
+         "ws.onmessage = ws.onclose = ws.onerror = function () { throw new Error('a late callback ran'); };");
+    ASSERT_TRUE(framesUntil("opened"));
+    eval("ws.send('in flight'); ws.send('bye');");
+    EXPECT_EQ(JSB_WebSocketDelegate::liveCount(), 1u);
+    testing::internal::CaptureStderr();
+    realm.reset();
+    host()->requestDirectorRestart();  // as __restartVM asks
+    frame();
+    realm.emplace(cx(), host()->mainGlobal());
+    EXPECT_EQ(JSB_WebSocketDelegate::liveCount(), 0u);
+    for (int i = 0; i < 40; ++i) {
+        frame();
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    expectNoConnectionLeft();
+}
+
+}  // namespace
