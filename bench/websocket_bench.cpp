@@ -8,10 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "bench_game.h"
 #include "bench_util.h"
@@ -120,20 +122,34 @@ int main(int argc, char** argv) {
     framesUntil([] { return scriptGlobal("opened").isTrue(); });
 
     const std::string sendAll = "sendAll(" + std::to_string(kMessages) + ");";
-    const double floor = bench::medianNs(kRounds, [&] {
+    auto floorRound = [&] {
         const long target = counter.messages + kMessages;
         for (long i = 0; i < kMessages; ++i) socket.send(text);
         framesUntil([&] { return counter.messages >= target; });
-    });
-    const double script = bench::medianNs(kRounds, [&] {
+    };
+    auto scriptRound = [&] {
         const long target = scriptMessages() + kMessages;
         bench::Game::eval(sendAll.c_str());
         framesUntil([&] { return scriptMessages() >= target; });
-    });
+    };
+    // The rounds of both rows take turns, so that both meet the same machine.
+    std::vector<double> floorTimes, scriptTimes;
+    for (int round = 0; round < kRounds + 1; ++round) {
+        const double f = bench::medianNs(1, floorRound, nullptr, 0);
+        const double s = bench::medianNs(1, scriptRound, nullptr, 0);
+        if (round == 0) continue;  // warming up
+        floorTimes.push_back(f);
+        scriptTimes.push_back(s);
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    const double floor = median(floorTimes), script = median(scriptTimes);
     if (counter.bytes != static_cast<std::size_t>(counter.messages) * text.size()) std::abort();
 
     std::printf("%ld text messages sent at once and echoed back\n", kMessages);
     bench::row("C++ delegate (floor)", floor / 1e6, "ms");
-    bench::report("script onmessage", script / 1e6, "ms", floor, 2.0);
+    bench::report("script onmessage", script / 1e6, "ms", floor / 1e6, 2.0);
     return 0;
 }
