@@ -35,7 +35,7 @@ int main() {
         const bench::AgainstEmpty row = {"audio.stopBackgroundMusic(false) (second signature, 1 argument)",
                                          "for (var i = 0; i < N; i++) audio.stopBackgroundMusic(false);",
                                          "for (var i = 0; i < N; i++) audio.empty1(false);"};
-        bench::reportAgainstEmpty(cx, row, n, "overloaded ccs method", "at most 3x");
+        bench::reportAgainstEmpty(cx, row, n, "overloaded ccs method", 3);
     }
     bench::stopCoreScripts();
     return 0;
