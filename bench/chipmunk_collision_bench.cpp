@@ -111,10 +111,23 @@ int main(int argc, char** argv) {
         bench::evalOrAbort(cx, "var calls = 0; function onBegin(arb, space) { ++calls; return true; }");
         JS::RootedValue onBegin(cx, bench::evalOrAbort(cx, "onBegin"));
 
-        const int rounds = bench::count(21, 1);
+        const int rounds = bench::count(40, 1);
         std::vector<double> without, with, floor;
         for (int r = 0; r < rounds + 2; ++r) {
             double plain = 0, handled = 0, direct = 0;
+            // Which scene comes first alternates: the second reuses the
+            // memory the first freed.
+            auto withHandler = [&] {
+                bench::evalOrAbort(cx, "calls = 0");
+                Scene scene(cx, true);
+                handled = timed([&] { scene.step(cx); });
+                if (bench::evalOrAbort(cx, "calls").toInt32() != kBalls) {
+                    std::fprintf(stderr, "begin ran %d times, not %d\n", bench::evalOrAbort(cx, "calls").toInt32(),
+                                 kBalls);
+                    std::exit(1);
+                }
+            };
+            if (r % 2) withHandler();
             {
                 Scene scene(cx, false);
                 plain = timed([&] { scene.step(cx); });
@@ -135,16 +148,7 @@ int main(int argc, char** argv) {
                     return 1;
                 }
             }
-            {
-                bench::evalOrAbort(cx, "calls = 0");
-                Scene scene(cx, true);
-                handled = timed([&] { scene.step(cx); });
-                if (bench::evalOrAbort(cx, "calls").toInt32() != kBalls) {
-                    std::fprintf(stderr, "begin ran %d times, not %d\n", bench::evalOrAbort(cx, "calls").toInt32(),
-                                 kBalls);
-                    return 1;
-                }
-            }
+            if (r % 2 == 0) withHandler();
             JS_GC(cx);
             if (r < 2) continue;  // warming up
             without.push_back(plain);
