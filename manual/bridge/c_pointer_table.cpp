@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "binder/errors.h"
+#include "chipmunk/js_bindings_chipmunk_spaces.h"
 
 namespace {
 
@@ -89,6 +90,17 @@ JSObject* c_pointer_table_owner(void* handle) {
         if (proxy->flags == 0)
             if (JSObject* obj = proxy->jsobj.get()) return obj;
     return nullptr;
+}
+
+std::vector<void*> c_pointer_table_owned(CPKinds kinds) {
+    std::vector<void*> owned;
+    for (const auto& [handle, proxies] : table)
+        for (CPointerProxy* proxy : proxies)
+            if (proxy->flags == 0 && proxy->jsobj.unbarrieredGet() && proxy->live(kinds)) {
+                owned.push_back(handle);
+                break;
+            }
+    return owned;
 }
 
 JS::Value c_class_to_jsval(JSContext* cx, void* handle, JS::HandleObject proto, const JSClass* jsClass,

@@ -1351,6 +1351,12 @@ void cpSpaceSetDefaultCollisionHandler(cpSpace* space, cpCollisionBeginFunc begi
     install(d, defaultBegin, defaultPreSolve, defaultPostSolve, defaultSeparate);
 }
 
+void spaceResetCollisionHandlers(cpSpace* space) {
+    if (!badUnlockedSpace(space)) resetHandlers(extra(space));
+}
+
+bool spaceIsBusy(const cpSpace* space) { return space && (isLocked(space) || space->skipPostStep); }
+
 cpBool cpSpaceAddPostStepCallback(cpSpace* space, cpPostStepFunc func, void* key, void* data) {
     if (badSpace(space) || refused(!func, kNull)) return 0;
     return ::cpSpaceAddPostStepCallback(space, func, key, data) ? 1 : 0;

@@ -516,6 +516,15 @@ void cpSpaceSetDefaultCollisionHandler(cpSpace* space, cpCollisionBeginFunc begi
                                        cpCollisionPostSolveFunc postSolve, cpCollisionSeparateFunc separate,
                                        void* data);
 
+// Hands every collision handler of the space (pairs and default) back to
+// Chipmunk's own functions, dropping their data: what Chipmunk calls from
+// then on (the separate calls of removals included) reaches no caller's
+// record. Refused while the space is locked.
+void spaceResetCollisionHandlers(cpSpace* space);
+// Whether Chipmunk is working on the space: stepping, queried, iterated, or
+// running its post-step callbacks. A busy space cannot be freed.
+bool spaceIsBusy(const cpSpace* space);
+
 typedef void (*cpPostStepFunc)(cpSpace* space, void* key, void* data);
 cpBool cpSpaceAddPostStepCallback(cpSpace* space, cpPostStepFunc func, void* key, void* data);
 

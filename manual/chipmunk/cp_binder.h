@@ -65,6 +65,7 @@
 #include "chipmunk/chipmunk62.h"
 #include "chipmunk/js_bindings_chipmunk_conversions.h"
 #include "chipmunk/js_bindings_chipmunk_registration.h"
+#include "chipmunk/js_bindings_chipmunk_spaces.h"
 
 namespace cpb {
 
@@ -379,8 +380,13 @@ bool method(JSContext* cx, unsigned argc, JS::Value* vp) {
     }
     if (!ok || cpHandles::isDestroyed(get_c_pointer_proxy(thisObj)->id)) return jsb::argumentError(cx, siteOf<N>);
     cp62::clearRefusal();
+    // Chipmunk may call scripts (a step's collision handlers and post-step
+    // callbacks): the first exception they throw is this call's failure.
+    ScriptCalls scriptCalls(cx);
     JS::RootedValue result(cx, invoke<F, P>(cx, storage, self));
-    if (cp62::takeRefusal()) return jsb::argumentError(cx, siteOf<N>);
+    bool refused = cp62::takeRefusal() != nullptr;
+    if (!scriptCalls.finish()) return false;
+    if (refused) return jsb::argumentError(cx, siteOf<N>);
     if (JS_IsExceptionPending(cx)) return false;
     args.rval().set(result);
     return true;

@@ -9,6 +9,7 @@
 #include "chipmunk/cp_binder.h"
 #include "chipmunk/js_bindings_chipmunk_manual.h"
 #include "chipmunk/js_bindings_chipmunk_registration.h"
+#include "chipmunk/js_bindings_chipmunk_spaces.h"
 
 namespace {
 
@@ -79,9 +80,27 @@ struct ShapeTable : cpb::Table<CP_NAME("JSB_cpShape")> {
 struct SpaceTable : cpb::Table<CP_NAME("JSB_cpSpace")> {
     static constexpr JSFunctionSpec methods[] = {
         CP_METHOD(destroy, cpSpaceDestroy),
+        CP_METHOD(step, cpSpaceStep),
+        CP_NATIVE("addShape", JSB_cpSpace_addShape, 1),
+        CP_NATIVE("addCollisionHandler", JSB_cpSpace_addCollisionHandler, 6),
+        CP_NATIVE("setDefaultCollisionHandler", JSB_cpSpace_setDefaultCollisionHandler, 4),
+        CP_NATIVE("addStaticShape", JSB_cpSpace_addStaticShape, 1),
+        CP_NATIVE("removeConstraint", JSB_cpSpace_removeConstraint, 1),
+        CP_NATIVE("removeBody", JSB_cpSpace_removeBody, 1),
+        CP_NATIVE("removeCollisionHandler", JSB_cpSpace_removeCollisionHandler, 2),
+        CP_NATIVE("removeStaticShape", JSB_cpSpace_removeStaticShape, 1),
+        CP_NATIVE("addConstraint", JSB_cpSpace_addConstraint, 1),
+        CP_NATIVE("addBody", JSB_cpSpace_addBody, 1),
+        CP_NATIVE("removeShape", JSB_cpSpace_removeShape, 1),
+        CP_NATIVE("addPostStepCallback", JSB_cpSpace_addPostStepCallback, 1),
         JS_FS_END,
     };
 };
+
+// A space's own finalizer takes it apart (js_bindings_chipmunk_spaces.h).
+constexpr JSClassOps kSpaceOps = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, JSB_cpSpace_finalize,
+                                  nullptr, nullptr, JSB_cpSpace_trace};
+constexpr JSClass kSpaceClass = {"Space", kCPointerClassFlags, &kSpaceOps};
 
 struct ConstraintTable : cpb::Table<CP_NAME("JSB_cpConstraint")> {
     static constexpr JSFunctionSpec methods[] = {
@@ -126,7 +145,7 @@ constexpr CPClassRow kRows[] = {
      CP_CONSTRUCTOR(RotaryLimitJoint, &cp62::cpRotaryLimitJointNew), kNoMethods, kNoProperties},
     {CPClass::Arbiter, CPClass::Base, &kClass<"Arbiter", kArbiter, nullptr>,
      CP_NO_CONSTRUCTOR(Arbiter), ArbiterTable::methods, kNoProperties},
-    {CPClass::Space, CPClass::Base, &kClass<"Space", kSpace, &cp62::cpSpaceFree>,
+    {CPClass::Space, CPClass::Base, &kSpaceClass,
      CP_CONSTRUCTOR(Space, &cp62::cpSpaceNew), SpaceTable::methods, kNoProperties},
     {CPClass::Body, CPClass::Base, &kClass<"Body", kBody, &cp62::cpBodyFree, JSB_cpBody_trace>,
      JSB_cpBody_constructor, BodyTable::methods, kNoProperties},

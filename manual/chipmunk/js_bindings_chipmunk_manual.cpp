@@ -10,6 +10,7 @@
 
 #include "binder/errors.h"
 #include "chipmunk/cp_binder.h"
+#include "chipmunk/js_bindings_chipmunk_spaces.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ void setUserDataOf(cpBody* body, JSObject* object) {
 // traced the owner yet still marks it).
 void disown(CPointerProxy* owner) {
     if (owner->flags != 0) return;
+    if (const void* space = owner->live(cpKindBit(CPKind::Space))) cpSpaceDisowned(space);
     auto* body = static_cast<cpBody*>(owner->live(kBodyKind));
     auto found = body ? userData.find(body) : userData.end();
     if (found == userData.end()) return;
@@ -341,9 +343,11 @@ bool JSB_cpArbiterGetShapes(JSContext* cx, unsigned argc, JS::Value* vp) {
 void cpBindingsAttach(JSContext* cx) {
     JS_AddExtraGCRootsTracer(cx, traceRootedUserData, nullptr);
     cpHandles::addObserver(forgetFreedBody);
+    cpSpacesAttach(cx);
 }
 
 void cpBindingsDetach(JSContext* cx) {
+    cpSpacesDetach(cx);
     JS_RemoveExtraGCRootsTracer(cx, traceRootedUserData, nullptr);
     cpHandles::removeObserver(forgetFreedBody);
     // The objects go with the context; bodies that outlive it keep no data.

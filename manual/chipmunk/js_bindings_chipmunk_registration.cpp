@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "chipmunk/js_bindings_chipmunk_manual.h"
+#include "chipmunk/js_bindings_chipmunk_spaces.h"
 #include "cocos2d/cocos2d_specifics.h"
 
 namespace {
@@ -28,6 +29,8 @@ constexpr unsigned kFunctionFlags = JSPROP_ENUMERATE | JSPROP_PERMANENT;
 // ("arbiterGetCount" ... "vunrotate"), then the hand-written ones
 // ("spaceAddCollisionHandler" ... "recenterPoly"). Each joins in its place.
 const JSFunctionSpec kFunctions[] = {
+    JS_FN("spaceAddCollisionHandler", JSB_cpSpaceAddCollisionHandler, 8, kFunctionFlags),
+    JS_FN("spaceRemoveCollisionHandler", JSB_cpSpaceRemoveCollisionHandler, 3, kFunctionFlags),
     JS_FN("arbiterGetBodies", JSB_cpArbiterGetBodies, 1, kFunctionFlags),
     JS_FN("arbiterGetShapes", JSB_cpArbiterGetShapes, 1, kFunctionFlags),
     JS_FN("bodyGetUserData", JSB_cpBodyGetUserData, 1, kFunctionFlags),

@@ -28,6 +28,7 @@
 
 #include "bridge/c_pointer_table.h"
 #include "chipmunk/js_bindings_chipmunk_manual.h"
+#include "chipmunk/js_bindings_chipmunk_spaces.h"
 #include "cocos2d/cocos2d_specifics.h"
 #include "bridge/callback_holders.h"
 #include "binder/conversions.h"
@@ -362,6 +363,8 @@ void ScriptingCore::destroyContext() {
     // First: it asks the context for interrupts.
     _watchdog.reset();
     stopFrameCollector();
+    // Chipmunk's spaces call no script and keep no root from here on.
+    cpSpacesTakeApartAll();
     // Every root and every pointer into the heap goes before the context.
     removeAllProxies(_cx);
     releaseScriptRoots();
