@@ -548,11 +548,12 @@ TEST_F(RemoteDebuggerTest, AClientThatNeverReadsIsDroppedWhileFramesGoOn) {
     const std::string logged = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(dropped);
     EXPECT_GE(waited, 4s) << "dropped before it had a few seconds to read";
-    EXPECT_GT(frames, 100u);
-    // A frame that waited on the client would wait until it is dropped, five
-    // seconds in; a busy or sanitized machine can still take a second or more
-    // over a frame that moves 32 MiB.
-    EXPECT_LT(longest, 3s) << "a frame waited on the client";
+    // A frame that waited on the client would be the first of the loop and
+    // would wait until the client is dropped, five seconds in: the loop would
+    // then end after a frame or two. How long the longest frame took is only
+    // shown: on a loaded machine a frame that moves 32 MiB can take seconds.
+    EXPECT_GT(frames, 100u) << "a frame waited on the client (longest "
+                            << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count() << " ms)";
     EXPECT_EQ(logged, "remote debugger: client dropped: it read nothing for five seconds\n");
 
     // Its connection is closed: what the sockets held, then the end.
