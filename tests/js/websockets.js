@@ -95,35 +95,6 @@ test("send, close and readyState need a WebSocket as this", function () {
     assertEq(node.getChildrenCount(), 0, "the node is untouched");
 });
 
-// The steps run one after the other; each calls finish(check) once, and is
-// failed when it has not after ten seconds.
-var steps = [];
-function step(name, body) { steps.push({ name: name, body: body }); }
-var stepIndex = 0;
-function nextStep() {
-    if (stepIndex >= steps.length) {
-        done();
-        return;
-    }
-    var s = steps[stepIndex++];
-    var finished = false;
-    var finish = function (check) {
-        if (finished) return;
-        finished = true;
-        scene.unschedule(overdue);
-        test(s.name, check);
-        // The next step starts from a frame of its own, not inside a callback.
-        later(0, nextStep);
-    };
-    var overdue = function () { finish(function () { throw new Error("no end after ten seconds"); }); };
-    scene.scheduleOnce(overdue, 10);
-    try {
-        s.body(finish);
-    } catch (e) {
-        finish(function () { throw e; });
-    }
-}
-
 // Every event as "type:readyState[:data]", with `this` and the argument
 // count checked.
 function recorder(ws, events) {
@@ -145,7 +116,7 @@ function recorder(ws, events) {
     });
 }
 
-step("open, text, a view over part of a buffer, a buffer, close; then no native", function (finish) {
+asyncStep("open, text, a view over part of a buffer, a buffer, close; then no native", function (finish) {
     var events = [];
     var ws = new WebSocket(WS);
     var states = [ws.readyState];
@@ -183,7 +154,7 @@ step("open, text, a view over part of a buffer, a buffer, close; then no native"
     };
 });
 
-step("a binary message arrives as an ArrayBuffer, a text one cut at its NUL", function (finish) {
+asyncStep("a binary message arrives as an ArrayBuffer, a text one cut at its NUL", function (finish) {
     var ws = new WebSocket(WS);
     var got = [];
     ws.onopen = function () {
@@ -203,7 +174,7 @@ step("a binary message arrives as an ArrayBuffer, a text one cut at its NUL", fu
     };
 });
 
-step("the protocol argument: what the peer was offered", function (finish) {
+asyncStep("the protocol argument: what the peer was offered", function (finish) {
     var rows = [
         // [second argument, Sec-WebSocket-Protocol the peer saw]
         ["chat", "chat"],
@@ -233,7 +204,7 @@ step("the protocol argument: what the peer was offered", function (finish) {
     openNext();
 });
 
-step("send's errors raise and fail; the connection goes on", function (finish) {
+asyncStep("send's errors raise and fail; the connection goes on", function (finish) {
     var ws = new WebSocket(WS);
     var results = [];
     ws.onopen = function () {
@@ -275,7 +246,7 @@ step("send's errors raise and fail; the connection goes on", function (finish) {
     };
 });
 
-step("a refused connect: onerror, then onclose; without onerror silent", function (finish) {
+asyncStep("a refused connect: onerror, then onclose; without onerror silent", function (finish) {
     var events = [];
     var loud = new WebSocket("ws://127.0.0.1:" + CLOSED + "/");
     recorder(loud, events);
@@ -297,7 +268,7 @@ step("a refused connect: onerror, then onclose; without onerror silent", functio
     });
 });
 
-step("the peer's close: onclose alone", function (finish) {
+asyncStep("the peer's close: onclose alone", function (finish) {
     var events = [];
     var ws = new WebSocket(WS);
     recorder(ws, events);
@@ -307,7 +278,7 @@ step("the peer's close: onclose alone", function (finish) {
     };
 });
 
-step("a callback that throws is reported; a promise settled in onmessage runs its then in the same frame",
+asyncStep("a callback that throws is reported; a promise settled in onmessage runs its then in the same frame",
      function (finish) {
     var ws = new WebSocket(WS);
     var got = [], messageFrame = -1, thenFrame = -1;
@@ -330,4 +301,4 @@ step("a callback that throws is reported; a promise settled in onmessage runs it
     };
 });
 
-nextStep();
+runAsyncSteps(scene);

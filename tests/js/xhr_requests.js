@@ -31,36 +31,7 @@ function recorder(events) {
     return xhr;
 }
 
-// The steps run one after the other; each calls finish(check) once, and is
-// failed when it has not after ten seconds.
-var steps = [];
-function step(name, body) { steps.push({ name: name, body: body }); }
-var stepIndex = 0;
-function nextStep() {
-    if (stepIndex >= steps.length) {
-        done();
-        return;
-    }
-    var s = steps[stepIndex++];
-    var finished = false;
-    var finish = function (check) {
-        if (finished) return;
-        finished = true;
-        scene.unschedule(overdue);
-        test(s.name, check);
-        // The next step starts from a frame of its own, not inside a callback.
-        later(0, nextStep);
-    };
-    var overdue = function () { finish(function () { throw new Error("no end after ten seconds"); }); };
-    scene.scheduleOnce(overdue, 10);
-    try {
-        s.body(finish);
-    } catch (e) {
-        finish(function () { throw e; });
-    }
-}
-
-step("a 200: readystatechange, load, loadend, with the response", function (finish) {
+asyncStep("a 200: readystatechange, load, loadend, with the response", function (finish) {
     var events = [];
     var xhr = recorder(events);
     var seen = {};
@@ -93,7 +64,7 @@ step("a 200: readystatechange, load, loadend, with the response", function (fini
     assertEq(events.join(), "loadstart:1:0,sent", "onloadstart runs inside send");
 });
 
-step("a 404 is a response", function (finish) {
+asyncStep("a 404 is a response", function (finish) {
     var events = [];
     var xhr = recorder(events);
     xhr.onloadend = function () {
@@ -109,7 +80,7 @@ step("a 404 is a response", function (finish) {
     xhr.send();
 });
 
-step("a refused connection: error and loadend, readyState stays 1", function (finish) {
+asyncStep("a refused connection: error and loadend, readyState stays 1", function (finish) {
     var events = [];
     var xhr = recorder(events);
     xhr.responseType = "json";
@@ -126,7 +97,7 @@ step("a refused connection: error and loadend, readyState stays 1", function (fi
     xhr.send();
 });
 
-step("a time-out: ontimeout, readyState 0, the late response ignored", function (finish) {
+asyncStep("a time-out: ontimeout, readyState 0, the late response ignored", function (finish) {
     var events = [];
     var xhr = recorder(events);
     xhr.timeout = 300;
@@ -149,7 +120,7 @@ step("a time-out: ontimeout, readyState 0, the late response ignored", function 
     });
 });
 
-step("abort: onabort inside abort, the later response ignored", function (finish) {
+asyncStep("abort: onabort inside abort, the later response ignored", function (finish) {
     var events = [];
     var xhr = recorder(events);
     xhr.open("GET", HTTP + "/slow?ms=300");
@@ -166,7 +137,7 @@ step("abort: onabort inside abort, the later response ignored", function (finish
     });
 });
 
-step("abort does not stop the time-out", function (finish) {
+asyncStep("abort does not stop the time-out", function (finish) {
     var events = [];
     var xhr = recorder(events);
     xhr.timeout = 200;
@@ -181,7 +152,7 @@ step("abort does not stop the time-out", function (finish) {
     });
 });
 
-step("request headers are joined and sent again by every send", function (finish) {
+asyncStep("request headers are joined and sent again by every send", function (finish) {
     var xhr = new XMLHttpRequest();
     xhr.retain();
     var echoes = [];
@@ -210,7 +181,7 @@ step("request headers are joined and sent again by every send", function (finish
     xhr.send();
 });
 
-step("the .json switch, and back to text", function (finish) {
+asyncStep("the .json switch, and back to text", function (finish) {
     var xhr = new XMLHttpRequest();
     xhr.retain();
     xhr.onload = function () {
@@ -231,7 +202,7 @@ step("the .json switch, and back to text", function (finish) {
     xhr.send();
 });
 
-step("json that does not parse gives the text", function (finish) {
+asyncStep("json that does not parse gives the text", function (finish) {
     var xhr = new XMLHttpRequest();
     xhr.retain();
     xhr.responseType = "json";
@@ -244,7 +215,7 @@ step("json that does not parse gives the text", function (finish) {
     xhr.send();
 });
 
-step("bodies: sent for POST and PUT, dropped for GET and DELETE", function (finish) {
+asyncStep("bodies: sent for POST and PUT, dropped for GET and DELETE", function (finish) {
     var rows = [
         // [method, body, length the peer saw]
         ["POST", "hello", 5],
@@ -280,7 +251,7 @@ step("bodies: sent for POST and PUT, dropped for GET and DELETE", function (fini
     sendNext();
 });
 
-step("arraybuffer holds every byte, responseText stops at the NUL", function (finish) {
+asyncStep("arraybuffer holds every byte, responseText stops at the NUL", function (finish) {
     var xhr = new XMLHttpRequest();
     xhr.retain();
     xhr.responseType = "arraybuffer";
@@ -302,7 +273,7 @@ step("arraybuffer holds every byte, responseText stops at the NUL", function (fi
     xhr.send();
 });
 
-step("open logs the method and host only", function (finish) {
+asyncStep("open logs the method and host only", function (finish) {
     var secret = HTTP.replace("http://", "http://user:hunter2@") + "/private/path?token=tokenvalue";
     var xhr = new XMLHttpRequest();
     xhr.retain();
@@ -315,7 +286,7 @@ step("open logs the method and host only", function (finish) {
     xhr.send();
 });
 
-step("a callback that throws is reported, the next one still runs", function (finish) {
+asyncStep("a callback that throws is reported, the next one still runs", function (finish) {
     var events = [];
     var xhr = new XMLHttpRequest();
     xhr.retain();
@@ -330,7 +301,7 @@ step("a callback that throws is reported, the next one still runs", function (fi
     xhr.send();
 });
 
-step("a promise settled in onload runs its then in the same frame", function (finish) {
+asyncStep("a promise settled in onload runs its then in the same frame", function (finish) {
     var xhr = new XMLHttpRequest();
     var loadFrame = -1, thenFrame = -1;
     xhr.onload = function () {
@@ -349,4 +320,4 @@ step("a promise settled in onload runs its then in the same frame", function (fi
     xhr.send();
 });
 
-nextStep();
+runAsyncSteps(scene);
