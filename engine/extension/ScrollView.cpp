@@ -62,7 +62,12 @@ bool ScrollView::init() { return initWithViewSize(Size(200.0f, 200.0f), nullptr)
 
 bool ScrollView::initWithViewSize(Size size, Node* container) {
     if (!Layer::init()) return false;
-    if (container) setContainer(container);
+    // The layer took the window's size: the view's is its own, and an empty
+    // container has none.
+    if (container)
+        setContainer(container);
+    else
+        _container->setContentSize(Size::ZERO);
     setViewSize(size);
     setTouchEnabled(true);
     return true;
