@@ -78,7 +78,14 @@ void TableView::forget(ViewLinked* gone) {
 void TableView::setVerticalFillOrder(VerticalFillOrder order) {
     if (order == _fillOrder) return;
     _fillOrder = order;
+    _placeAtStart = true;
     if (!_cellsUsed.empty()) reloadData();
+}
+
+void TableView::setDirection(Direction direction) {
+    if (direction == _direction) return;
+    ScrollView::setDirection(direction);
+    _placeAtStart = true;
 }
 
 // --- layout ---
@@ -113,10 +120,13 @@ void TableView::_updateContentSize() {
     ScrollView::setContentSize(size);
     // The first cells show: the left or bottom ones, or the top ones when
     // filled from the top.
-    if (horizontal || _fillOrder == VerticalFillOrder::BOTTOM_UP)
-        _container->setPosition(clampedOffset(Vec2::ZERO));
-    else
-        _container->setPosition(clampedOffset(Vec2(0.0f, minContainerOffset().y)));
+    if (_placeAtStart) {
+        if (horizontal || _fillOrder == VerticalFillOrder::BOTTOM_UP)
+            _container->setPosition(clampedOffset(Vec2::ZERO));
+        else
+            _container->setPosition(clampedOffset(Vec2(0.0f, minContainerOffset().y)));
+        _placeAtStart = cellCount() == 0;
+    }
     _laying = false;
 }
 

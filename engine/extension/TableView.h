@@ -90,6 +90,7 @@ public:
 
     VerticalFillOrder getVerticalFillOrder() const { return _fillOrder; }
     void setVerticalFillOrder(VerticalFillOrder order);
+    void setDirection(Direction direction) override;
 
     // Asks the data source again for everything and shows the cells of the
     // current offset.
@@ -110,7 +111,7 @@ public:
     void scrollViewDidScroll(ScrollView* view) override;
     void scrollViewDidZoom(ScrollView* view) override;
 
-    // Sizes the container for the cells.
+    // Sizes the container for the cells, the offset kept within it.
     void _updateContentSize();
 
     bool onTouchBegan(Touch* touch, Event* event) override;
@@ -153,6 +154,9 @@ private:
     std::set<ssize_t> _indices;
     TableViewCell* _touchedCell = nullptr;
     bool _laying = false;
+    // Whether the next sizing with cells shows the first ones (at the start,
+    // and after the direction or the fill order changed).
+    bool _placeAtStart = true;
 };
 
 } // namespace extension
