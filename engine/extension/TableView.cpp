@@ -197,10 +197,11 @@ void TableView::layoutVisibleCells() {
         const float scale = getZoomScale() > 0.0f ? getZoomScale() : 1.0f;
         const Vec2 offset = getContentOffset() * (-1.0f / scale);
         const Vec2 far = offset + Vec2(_viewSize.width, _viewSize.height) * (1.0f / scale);
-        // Ends just inside the view: a cell that only touches its edge is out.
-        const Vec2 end = far - Vec2(1e-3f, 1e-3f);
-        first = indexFromOffset(offset);
-        last = indexFromOffset(end);
+        // Both ends just inside the view: a cell that only touches an edge
+        // is out, whichever way the cells are filled.
+        const Vec2 inset(1e-3f, 1e-3f);
+        first = indexFromOffset(offset + inset);
+        last = indexFromOffset(far - inset);
         if (first > last) std::swap(first, last);
     }
     // Out of sight: told, then queued. A copy: the delegate may change them.
