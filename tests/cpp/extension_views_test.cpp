@@ -56,11 +56,15 @@ class TableViewTest : public TouchSceneTest {
 protected:
     void SetUp() override {
         TouchSceneTest::SetUp();
+        // Touches reach running nodes only (each test has a process of its own).
+        ASSERT_EQ(eval("scene.isRunning()"), "true");
         const Vec2 at = touch->getLocation();
         eval(std::string(kTableScript) + "table.setPosition({x: " + std::to_string(at.x - 20) +
              ", y: " + std::to_string(at.y - 50) + "}); scene.addChild(table);");
         table = nativeOf<TableView>("table");
         ASSERT_NE(table, nullptr);
+        // The dispatcher takes listeners added since its last dispatch at a frame.
+        frame();
     }
 
     template <class Adapter>
@@ -141,7 +145,7 @@ TEST_F(TableViewTest, WhatTheAdaptersRoot) {
     EXPECT_EQ(ScriptHolder::liveCount(), holders + 1);
     eval("table.setDelegate(delegate('second'))");
     EXPECT_EQ(ScriptHolder::liveCount(), holders + 1);
-    eval("forceGC(); table.setContentOffset({x: 0, y: -10})");
+    eval("forceGC(); table.setContentOffset({x: 0, y: 0})");
     EXPECT_EQ(heard().find("first"), std::string::npos);
 
     // A layer's object: paired, so reached through its pairing, not rooted.
