@@ -45,6 +45,9 @@ int main(int argc, char** argv) {
          "var table = cc.TableView.create(data, {width: 200, height: 600});"
          "table.setVerticalFillOrder(0); scene.addChild(table);");
     for (int i = 0; i < 10; ++i) director->mainLoop();
+    // Both readings after a full collection: what the scroll keeps, not the
+    // script garbage it left for the collector.
+    eval("forceGC();");
     const double first = bench::residentMiB();
     const double visible = number("made");
 
@@ -52,10 +55,11 @@ int main(int argc, char** argv) {
     eval("var frames = 0; var end = table.maxContainerOffset().y;"
          "function step() { var y = Math.min(end, table.getContentOffset().y + 600);"
          "  table.setContentOffset({x: 0, y: y}); ++frames; return y >= end; }");
-    eval("var finished = false; scene.schedule(function () { if (!finished) finished = step(); });");
+    eval("var finished = 0; scene.schedule(function () { if (!finished) finished = step() ? 1 : 0; });");
     while (number("finished") == 0) director->mainLoop();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     for (int i = 0; i < 10; ++i) director->mainLoop();
+    eval("forceGC();");
     const double after = bench::residentMiB();
 
     std::printf("A table view of 10 000 cells scrolled end to end, a screen a frame\n");
