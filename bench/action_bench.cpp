@@ -42,6 +42,7 @@ void repeatFromScripts() {
     // As the game has it: freed actions unbind their JS objects, so each
     // round's new actions are new to the bridge too.
     JSContext* cx = bench::startCoreScripts();
+    bench::AtEnd end(bench::stopCoreScripts);
     ScriptingCore* host = ScriptingCore::getInstance();
     JSAutoRealm realm(cx, host->mainGlobal());
     JS::RootedValue repeat(cx);
@@ -97,7 +98,6 @@ void repeatFromScripts() {
 
     objects.clear();
     dropAll(cx, actions);
-    bench::stopCoreScripts();
 }
 
 }  // namespace

@@ -120,4 +120,18 @@ inline void keep(const T& value) {
     asm volatile("" : : "g"(&value) : "memory");
 }
 
+// Runs `end` when it goes out of scope. Declared before a function's roots
+// and realm, it ends the script runtime after they are gone: a root that
+// outlives its context writes into freed memory.
+class AtEnd {
+public:
+    explicit AtEnd(std::function<void()> end) : end_(std::move(end)) {}
+    AtEnd(const AtEnd&) = delete;
+    AtEnd& operator=(const AtEnd&) = delete;
+    ~AtEnd() { end_(); }
+
+private:
+    std::function<void()> end_;
+};
+
 }  // namespace bench

@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
     registrationCallbacks.clear();
     host->startRuntime();
     JSContext* cx = host->mainContext();
+    bench::AtEnd end([host] { delete host; });
     JS::RootedObject global(cx, host->mainGlobal());
     JSAutoRealm realm(cx, global);
     jsb::registerClass<Counter>(cx, global, {&counterClass, CounterTable::constructor<>, CounterTable::methods, nullptr});
@@ -115,6 +116,5 @@ int main(int argc, char** argv) {
             bench::report(label, perCall, "ns", oneClass, 1.2);
         }
     }
-    delete host;
     return 0;
 }

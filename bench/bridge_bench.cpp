@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     registrationCallbacks.clear();
     host->startRuntime();
     JSContext* cx = host->mainContext();
+    bench::AtEnd end([host] { delete host; });
     JS::RootedObject global(cx, host->mainGlobal());
     JSAutoRealm realm(cx, global);
     JS::RootedObject proto(cx, JS_InitClass(cx, global, nullptr, &thingClass, abstract_class_constructor_cocos2dx, 0,
@@ -110,6 +111,5 @@ int main(int argc, char** argv) {
     removeAllProxies(cx);
     JS_GC(cx);
 
-    delete host;
     return 0;
 }

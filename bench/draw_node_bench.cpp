@@ -51,6 +51,10 @@ bool readsOnly(JSContext* cx, unsigned argc, JS::Value* vp) {
 int main(int argc, char** argv) {
     bench::parseArguments(argc, argv);
     JSContext* cx = bench::startCoreScripts();
+    bench::AtEnd end([] {
+        bench::stopCoreScripts();
+        delete ScriptingCore::getInstance();
+    });
     JS::RootedObject global(cx, ScriptingCore::getInstance()->mainGlobal());
     JSAutoRealm realm(cx, global);
     JS::RootedObject proto(cx, JSTypeRegistry::find(typeid(DrawNode))->prototype);
@@ -77,7 +81,5 @@ int main(int argc, char** argv) {
     };
     // No goal: what no binding avoids.
     bench::reportAgainstEmpty(cx, reads, frames, "reference", 0);
-    bench::stopCoreScripts();
-    delete ScriptingCore::getInstance();
     return 0;
 }

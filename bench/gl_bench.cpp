@@ -7,9 +7,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
-#include "base/Director.h"
+#include "2d/Director.h"
 #include "bench_game.h"
 #include "bench_script.h"
 #include "renderer/GLStateCache.h"
@@ -39,12 +40,12 @@ void headlessUniform() {
     if (!floor || !JS_DefineProperty(cx, global, "floor", floor, 0) ||
         !JS_DefineFunction(cx, floor, "uniform4f", emptyNative, 5, 0))
         std::abort();
-    constexpr long kCalls = 2000000;
-    bench::reportAgainstEmpty(cx,
-                              {"gl.uniform4f(location, 4 floats)",
-                               "for (var i = 0; i < 2000000; ++i) gl.uniform4f(3, 0.5, 1.5, 2.5, i);",
-                               "for (var i = 0; i < 2000000; ++i) floor.uniform4f(3, 0.5, 1.5, 2.5, i);"},
-                              kCalls, "gl native, headless", "at most 2x");
+    const long calls = bench::count(2'000'000L, 1'000L);
+    const std::string loop = "for (var i = 0; i < " + std::to_string(calls) + "; ++i) ";
+    const std::string bound = loop + "gl.uniform4f(3, 0.5, 1.5, 2.5, i);";
+    const std::string empty = loop + "floor.uniform4f(3, 0.5, 1.5, 2.5, i);";
+    bench::reportAgainstEmpty(cx, {"gl.uniform4f(location, 4 floats)", bound.c_str(), empty.c_str()}, calls,
+                              "gl native, headless", 2);
 }
 
 void offscreenBufferData() {
@@ -54,13 +55,13 @@ void offscreenBufferData() {
         std::printf("gl.bufferData: no offscreen context, not measured\n");
         return;
     }
-    constexpr long kCalls = 400;
+    const long calls = bench::count(400L, 4L);
     constexpr std::size_t kFloats = (1u << 20) / sizeof(float);
     GLuint buffer = 0;
     glGenBuffers(1, &buffer);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     std::vector<float> bytes(kFloats, 0.5f);
-    double cNs = bench::nsPerOp(kCalls, [&](long n) {
+    double cNs = bench::nsPerOp(calls, [&](long n) {
         for (long i = 0; i < n; ++i)
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kFloats * sizeof(float)), bytes.data(), GL_STATIC_DRAW);
         glFinish();
@@ -70,19 +71,19 @@ void offscreenBufferData() {
     JS::RootedObject global(cx, ScriptingCore::getInstance()->mainGlobal());
     JSAutoRealm realm(cx, global);
     bench::evalOrAbort(cx, "var data = new Float32Array(262144).fill(0.5);");
-    double scriptNs = bench::scriptNs(cx, "for (var i = 0; i < 400; ++i) gl.bufferData(0x8892, data, 0x88E4);"
-                                          "gl.finish();") /
-                      kCalls;
-    bench::reportValue("glBufferData of 1 MB from C++", cNs / 1000, "us", "baseline");
-    bench::report("gl.bufferData of a 1 MB Float32Array, offscreen", scriptNs / 1000, "us", cNs / 1000,
-                  "at most 1.1x");
+    const std::string uploads =
+        "for (var i = 0; i < " + std::to_string(calls) + "; ++i) gl.bufferData(0x8892, data, 0x88E4); gl.finish();";
+    double scriptNs = bench::scriptNs(cx, uploads.c_str()) / calls;
+    bench::row("glBufferData of 1 MB from C++", cNs / 1000, "us");
+    bench::report("gl.bufferData of a 1 MB Float32Array, offscreen", scriptNs / 1000, "us", cNs / 1000, 1.1);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDeleteBuffers(1, &buffer);
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bench::parseArguments(argc, argv);
     std::printf("gl functions\n");
     headlessUniform();
     endDirector();

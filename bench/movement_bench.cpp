@@ -61,6 +61,7 @@ double perAction(long count, long frames) {
 void scriptUpdates() {
     std::filesystem::current_path(QUILLOMAR_SAMPLE_DIR);
     JSContext* cx = bench::startCoreScripts();
+    bench::AtEnd end(bench::stopCoreScripts);
     ScriptingCore* host = ScriptingCore::getInstance();
     JSAutoRealm realm(cx, host->mainGlobal());
 
@@ -101,7 +102,6 @@ void scriptUpdates() {
 
     objects.clear();
     scene.manager->removeAllActions();
-    bench::stopCoreScripts();
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ bool benchScriptParse(const std::string& xml) {
     host->addRegistrationCallback(js_cocos2dx_manual_registerAll);
     host->startRuntime();
     JSContext* cx = host->mainContext();
+    bench::AtEnd end([host] { delete host; });
     JS::RootedObject global(cx, host->mainGlobal());
     JSAutoRealm realm(cx, global);
     JS::RootedValue text(cx, std_string_to_jsval(cx, xml));
@@ -85,7 +86,6 @@ bool benchScriptParse(const std::string& xml) {
                 bench::count(rounds, 1));
     bench::row("JSON.parse of the same data as JSON text", jsonParse, "ms");
     bench::report("cc.PlistParser.getInstance().parse", plistParse, "ms", jsonParse, 3);
-    delete host;
     return true;
 }
 

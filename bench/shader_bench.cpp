@@ -49,6 +49,10 @@ int main(int argc, char** argv) {
     Director::getInstance()->setOpenGLView(view);
 
     JSContext* cx = bench::startCoreScripts();
+    bench::AtEnd end([] {
+        bench::stopCoreScripts();
+        delete ScriptingCore::getInstance();
+    });
     JS::RootedObject global(cx, ScriptingCore::getInstance()->mainGlobal());
     JSAutoRealm realm(cx, global);
 
@@ -76,7 +80,5 @@ int main(int argc, char** argv) {
          "for (var i = 0; i < N; i++) program.empty2(loc, i * 0.5);"},
     };
     for (const bench::AgainstEmpty& calls : rows) bench::reportAgainstEmpty(cx, calls, n, "bound", 3);
-    bench::stopCoreScripts();
-    delete ScriptingCore::getInstance();
     return 0;
 }
