@@ -39,6 +39,7 @@ var Stage = cc.Layer.extend({
         this.addControls();
         this.addCaption();
         this.addItemList();
+        this.addTable();
     },
     // A text widget with a shadow as the caption, kept at the top left by a
     // layout component's margins.
@@ -161,6 +162,37 @@ var Stage = cc.Layer.extend({
         });
         this.addChild(list);
         cc.log("Quillomar sample: the list holds " + list.getItems().length + " items");
+    },
+    // A table view of seasons at the bottom left, fed by a script data
+    // source: it makes the cells that show and reuses those that leave.
+    addTable: function () {
+        var seasons = ["Spring", "Summer", "Autumn", "Winter"];
+        var table = cc.TableView.create({
+            numberOfCellsInTableView: function () { return seasons.length; },
+            tableCellSizeForIndex: function () { return {width: 120, height: 24}; },
+            tableCellAtIndex: function (table, idx) {
+                cc.log("Quillomar sample: the table asks for cell " + idx);
+                var cell = table.dequeueCell();
+                if (!cell) {
+                    cell = new cc.TableViewCell();
+                    var label = cc.Label.createWithSystemFont("", "DejaVu Sans", 14);
+                    label.setAnchorPoint(0, 0);
+                    label.setPosition(6, 4);
+                    label.setTag(1);
+                    cell.addChild(label);
+                }
+                cell.getChildByTag(1).setString(seasons[idx]);
+                return cell;
+            },
+        }, {width: 120, height: 48});
+        table.setVerticalFillOrder(0);  // the first season at the top
+        table.setPosition(16, 16);
+        table.setDelegate({
+            tableCellTouched: function (table, cell) {
+                cc.log("Quillomar sample: the table's " + seasons[cell.getIdx()] + " was touched");
+            },
+        });
+        this.addChild(table);
     },
     // A ready-made sun glowing at the block's centre, carried with it. The
     // ready-made sun is smaller than the block it sits behind: its particles

@@ -18,6 +18,7 @@
 //           JSB_OVERLOADS_OF("removeFromParent", removeFromParentAndCleanup,
 //                            &Class::removeFromParent, &Class::removeFromParentAndCleanup),
 //           JSB_CTOR(),                                  // "ctor": js_cocos2dx_Node_ctor
+//           JSB_CTOR_OVERLOADS(This, jsb::TypeList<>, jsb::TypeList<int>),  // by count, then conversions
 //           JSB_NATIVE("setColor", js_cocos2dx_CCNode_setColor, 1),  // hand-written
 //           JS_FS_END};
 //       static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
@@ -540,6 +541,33 @@ bool overloadedConstructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     return finishConstruction(cx, args, native, typeid(C), nullptr, N.text);
 }
 
+// What a "ctor" native gives back: undefined, or `this` (for scripts that
+// chain on it).
+enum class CtorResult { Undefined, This };
+
+// The script method "ctor" of a class with several engine constructors,
+// each a TypeList of its parameters, tried as overloadedConstructor tries
+// them: the first whose arguments all convert makes the native paired with
+// `this`. None taken: the short count message.
+template <Name N, class C, CtorResult R, class... Signatures>
+bool overloadedCtor(JSContext* cx, unsigned argc, JS::Value* vp) {
+    static_assert(std::is_base_of_v<cocos2d::Ref, C>, "ctor makes reference-counted objects");
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (!args.thisv().isObject()) return invalidNative(cx, siteOf<N>);
+    Stop stop = Stop::No;
+    C* native = nullptr;
+    ((stop == Stop::No && !native && (native = ConstructorSignature<C, Signatures>::tryMake(cx, args, stop))), ...);
+    if (!native) {
+        if (stop == Stop::Fatal) return JS_IsExceptionPending(cx) ? false : invalidNative(cx, bareSiteOf<N>);
+        return wrongCount(cx, siteOf<N>);
+    }
+    native->autorelease();
+    // `this` stays alive: it is the call's own value.
+    if (!finishCtor(cx, args, native, typeid(C), N.text)) return false;
+    if constexpr (R == CtorResult::This) args.rval().set(args.thisv());
+    return true;
+}
+
 template <Name N, class C, class List>
 struct ConstructorOf;
 template <Name N, class C, class... A>
@@ -658,6 +686,12 @@ struct Table {
     template <class... Signatures>
     static constexpr JSNative overloadedConstructor =
         jsb::overloadedConstructor<nameOf<"constructor">, C, Signatures...>;
+    // The script method "ctor" of such a class, giving back undefined or
+    // `this`: JSB_CTOR_OVERLOADS(This, jsb::TypeList<>, jsb::TypeList<int>).
+    template <CtorResult R, class... Signatures>
+    static constexpr JSFunctionSpec overloadedCtor() {
+        return JS_FN("ctor", (jsb::overloadedCtor<nameOf<"ctor">, C, R, Signatures...>), 0, kFunctionFlags);
+    }
 };
 
 // A row that the manual registration replaces with a hand-written native of
@@ -788,5 +822,9 @@ JSTypeRecord* registerClass(JSContext* cx, JS::HandleObject ns, const ClassSpec&
 // The script method "ctor", made with the engine constructor taking the given
 // parameter types (none: the default constructor).
 #define JSB_CTOR(...) ctor<__VA_ARGS__>()
+// The script method "ctor" with several engine constructors, each a
+// jsb::TypeList of its parameters, tried in this order; `result` is
+// Undefined or This.
+#define JSB_CTOR_OVERLOADS(result, ...) overloadedCtor<jsb::CtorResult::result, __VA_ARGS__>()
 // A hand-written native under its own name, with its declared argument count.
 #define JSB_NATIVE(script, native, nargs) JS_FN(script, native, nargs, jsb::kFunctionFlags)

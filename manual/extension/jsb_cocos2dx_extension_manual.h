@@ -2,5 +2,106 @@
 
 #include <jsapi.h>
 
-// Publishes the hand-written extension natives.
+#include <optional>
+
+#include "base/Ref.h"
+#include "extension/Extension.h"
+#include "host/script_holder.h"
+
+// Publishes the hand-written extension natives: the scroll and table views'
+// delegates and data source, cc.TableView.create and _init, and retain and
+// release of the assets manager and manifest.
 void js_cocos2dx_extension_manual_registerAll(JSContext* cx, JS::HandleObject global);
+
+// The script object an adapter calls. One paired strongly with an engine
+// object lives as long as that pairing and is reached through it (no root,
+// no bare JSObject*); any other object is rooted here. Cleared when the
+// runtime goes.
+class ScriptDelegateObject {
+public:
+    void set(JSContext* cx, JS::HandleObject object);
+    // The object, or null when it is gone (its pairing ended, the runtime
+    // restarted).
+    JSObject* get() const;
+    bool isRooted() const { return _root.has_value(); }
+    void reset();
+
+private:
+    std::optional<JS::PersistentRootedObject> _root;
+    // The engine object of a strong pairing.
+    void* _pairedNative = nullptr;
+};
+
+// Tells a script object of a scroll view's moves and zooms: calls its
+// "scrollViewDidScroll" and "scrollViewDidZoom" where it has them. The view's
+// user object holds it.
+class JSB_ScrollViewDelegate : public cocos2d::Ref,
+                               public cocos2d::extension::ScrollViewDelegate,
+                               public ScriptHolder {
+public:
+    void setJSDelegate(JSContext* cx, JS::HandleObject object) { _delegate.set(cx, object); }
+    const ScriptDelegateObject& jsDelegate() const { return _delegate; }
+
+    void scrollViewDidScroll(cocos2d::extension::ScrollView* view) override;
+    void scrollViewDidZoom(cocos2d::extension::ScrollView* view) override;
+
+private:
+    void disarm() override { _delegate.reset(); }
+
+    ScriptDelegateObject _delegate;
+};
+
+// Tells a script object of a table view's scrolling and of its cells'
+// touches and recycling. The table's user-object dictionary holds it under
+// "TableViewDelegate".
+class JSB_TableViewDelegate : public cocos2d::Ref,
+                              public cocos2d::extension::TableViewDelegate,
+                              public ScriptHolder {
+public:
+    void setJSDelegate(JSContext* cx, JS::HandleObject object) { _delegate.set(cx, object); }
+    const ScriptDelegateObject& jsDelegate() const { return _delegate; }
+
+    void scrollViewDidScroll(cocos2d::extension::ScrollView* view) override;
+    void scrollViewDidZoom(cocos2d::extension::ScrollView* view) override;
+    void tableCellTouched(cocos2d::extension::TableView* table, cocos2d::extension::TableViewCell* cell) override;
+    void tableCellHighlight(cocos2d::extension::TableView* table, cocos2d::extension::TableViewCell* cell) override;
+    void tableCellUnhighlight(cocos2d::extension::TableView* table, cocos2d::extension::TableViewCell* cell) override;
+    void tableCellWillRecycle(cocos2d::extension::TableView* table, cocos2d::extension::TableViewCell* cell) override;
+
+private:
+    void disarm() override { _delegate.reset(); }
+    // Calls `method` with the view's object; nothing when it has none.
+    void callJSDelegate(cocos2d::extension::ScrollView* view, const char* method);
+    // Calls `method` with the table's and the cell's objects; nothing unless
+    // both have one.
+    void callJSDelegate(cocos2d::extension::TableView* table, cocos2d::extension::TableViewCell* cell,
+                        const char* method);
+
+    ScriptDelegateObject _delegate;
+};
+
+// Answers a table view's questions with a script object's
+// "numberOfCellsInTableView", "tableCellSizeForIndex" (else
+// "cellSizeForTable") and "tableCellAtIndex". The table's user-object
+// dictionary holds it under "TableViewDataSource".
+class JSB_TableViewDataSource : public cocos2d::Ref,
+                                public cocos2d::extension::TableViewDataSource,
+                                public ScriptHolder {
+public:
+    void setJSDataSource(JSContext* cx, JS::HandleObject object) { _dataSource.set(cx, object); }
+    const ScriptDelegateObject& jsDataSource() const { return _dataSource; }
+
+    cocos2d::Size tableCellSizeForIndex(cocos2d::extension::TableView* table, ssize_t idx) override;
+    cocos2d::extension::TableViewCell* tableCellAtIndex(cocos2d::extension::TableView* table, ssize_t idx) override;
+    ssize_t numberOfCellsInTableView(cocos2d::extension::TableView* table) override;
+
+private:
+    void disarm() override { _dataSource.reset(); }
+    // Calls `method` with (table object, idx), or with the table object alone
+    // for a negative idx, when the data source has it. Whether it was called
+    // (and, with an index, succeeded).
+    bool callJSDataSource(JSContext* cx, cocos2d::extension::TableView* table, ssize_t idx, const char* method,
+                          JS::MutableHandleValue result);
+
+    ScriptDelegateObject _dataSource;
+};

@@ -18,6 +18,16 @@ struct Dial : Ref {
     void setValue(int v) { value = v; }
 };
 struct Plate : Ref {};
+// Made with no argument, a level, or a name and a level.
+struct Gauge : Ref {
+    Gauge() = default;
+    explicit Gauge(int l) : level(l) {}
+    Gauge(const std::string& n, int l) : name(n), level(l) {}
+    std::string name;
+    int level = 0;
+    int getLevel() const { return level; }
+    const std::string& getName() const { return name; }
+};
 
 // A module as modules.inc declares one.
 struct TestModule {
@@ -32,6 +42,15 @@ struct DialTable : jsb::Table<Dial, jsb::joined(TestModule::prefix, jsb::Name{"D
     static constexpr JSFunctionSpec methods[] = {JSB_METHOD(getValue), JSB_METHOD(setValue), JS_FS_END};
 };
 const jsb::ClassTables dialTables = jsb::tablesOf<DialTable>();
+struct GaugeTable : jsb::Table<Gauge, jsb::joined(TestModule::prefix, jsb::Name{"Gauge"})> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(getLevel), JSB_METHOD(getName),
+        JSB_CTOR_OVERLOADS(This, jsb::TypeList<>, jsb::TypeList<int>, jsb::TypeList<const std::string&, int>),
+        JS_FS_END};
+    static constexpr JSNative constructorNative =
+        overloadedConstructor<jsb::TypeList<int>, jsb::TypeList<const std::string&, int>, jsb::TypeList<>>;
+};
+const jsb::ClassTables gaugeTables = jsb::tablesOf<GaugeTable>();
 const jsb::ClassTables plateTables = {jsb::kNoFunctions, nullptr};
 
 using namespace jsb::registration;
@@ -41,7 +60,9 @@ void registerTestModule(JSContext* cx, JS::HandleObject global) {
                    {&registerClassOf<TestModule, jsb::Name{"Dial"}, jsb::Name{"Dial"}, Dial, void, Generated,
                                      ExtendWithCtor, jsb::Ownership::RefCounted, jsb::TypeList<>, dialTables>,
                     &registerClassOf<TestModule, jsb::Name{"Plate"}, jsb::Name{"Plate"}, Plate, void, Abstract, NoExtend,
-                                     jsb::Ownership::RefCounted, jsb::TypeList<>, plateTables>});
+                                     jsb::Ownership::RefCounted, jsb::TypeList<>, plateTables>,
+                    &registerClassOf<TestModule, jsb::Name{"Gauge"}, jsb::Name{"Gauge"}, Gauge, void, Overloaded,
+                                     ExtendWithCtor, jsb::Ownership::RefCounted, jsb::TypeList<>, gaugeTables>});
 }
 
 class ModuleRegistrationTest : public HostTest {
@@ -80,6 +101,32 @@ TEST_F(ModuleRegistrationTest, AbstractClassesEndTheScriptUnderTheModulesConstru
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(result, "<uncatchable>");
     EXPECT_EQ(said, "abstract_class_constructor_test_module: the script was ended: Plate cannot be made with new\n");
+}
+
+// Constructors and "ctor" natives of several engine constructors: by count,
+// then by whether every argument converts; this "ctor" gives back `this`.
+TEST_F(ModuleRegistrationTest, OverloadedConstructorsAndCtors) {
+    const struct {
+        const char* script;
+        const char* result;
+    } cases[] = {
+        {"new tm.Gauge().getLevel()", "0"},
+        {"new tm.Gauge(4).getLevel()", "4"},
+        {"var g = new tm.Gauge('oil', 2); g.getName() + g.getLevel()", "oil2"},
+        {"new tm.Gauge('full')", "<exception: Error: js_test_module_Gauge_constructor : wrong number of arguments>"},
+        {"new tm.Gauge(1, 2, 3)", "<exception: Error: js_test_module_Gauge_constructor : wrong number of arguments>"},
+        {"new tm.Gauge({}, 1)", "<exception: Error: js_test_module_Gauge_constructor : wrong number of arguments>"},
+        {"var o = {}, G = tm.Gauge.prototype; G.ctor.call(o, 'fuel', 7) === o && G.getName.call(o) + G.getLevel.call(o)",
+         "fuel7"},
+        {"var p = {}; tm.Gauge.prototype.ctor.call(p) === p && tm.Gauge.prototype.getLevel.call(p)", "0"},
+        {"tm.Gauge.prototype.ctor.call({}, 'empty')",
+         "<exception: Error: js_test_module_Gauge_ctor : wrong number of arguments>"},
+        {"typeof tm.Gauge.prototype.ctor", "function"},
+        {"var args; tm.Gauge.prototype._ctor = function () { args = [].slice.call(arguments).join(); };"
+         "tm.Gauge.prototype.ctor.call({}, 'a', 1); new tm.Gauge(3); delete tm.Gauge.prototype._ctor; args",
+         "3"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(eval(c.script), c.result) << c.script;
 }
 
 TEST_F(ModuleRegistrationTest, EveryModuleHasItsNamespaceObject) {

@@ -1,0 +1,7 @@
+#pragma once
+
+// The engine's extension module in one include.
+#include "extension/AssetsManagerEx.h"
+#include "extension/Control.h"
+#include "extension/ScrollView.h"
+#include "extension/TableView.h"
