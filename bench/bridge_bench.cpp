@@ -3,6 +3,8 @@
 #include <js/GCVector.h>
 #include <malloc.h>
 
+#include <cstdint>
+
 #include <memory>
 #include <vector>
 
@@ -19,6 +21,33 @@ std::size_t heapInUse() {
     struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
 }
+
+// The least a pairing must do besides making the object: one reserved slot
+// write and one insert into an address table. The table is the plainest
+// there is (linear probing, sized for the round, never growing), so this
+// floor is under what any real table costs.
+class FloorTable {
+public:
+    void reset(std::size_t entries) {
+        std::size_t capacity = 64;
+        while (capacity < entries * 2) capacity *= 2;
+        _slots.assign(capacity, Slot{nullptr, nullptr});
+        _mask = capacity - 1;
+    }
+    void insert(const void* key, void* value) {
+        std::size_t i = (reinterpret_cast<std::uintptr_t>(key) * 0x9E3779B97F4A7C15ull) >> 40 & _mask;
+        while (_slots[i].key) i = (i + 1) & _mask;
+        _slots[i] = {key, value};
+    }
+
+private:
+    struct Slot {
+        const void* key;
+        void* value;
+    };
+    std::vector<Slot> _slots;
+    std::size_t _mask = 0;
+};
 
 // Looks up `hot` natives round-robin, native -> JS object -> native.
 double lookupCost(const std::vector<Thing*>& hot, long iterations) {
@@ -51,10 +80,12 @@ int main(int argc, char** argv) {
     auto natives = std::make_unique<Thing[]>(kMillion);
     std::printf("Object bridge\n");
 
-    // get-or-create of a new native against a bare allocation; both keep
-    // their objects alive, as a pairing does. 10 k new natives at a time: a
-    // game meets new engine objects by the dozen per frame, not by the
-    // hundred thousand.
+    // get-or-create of a new native against a bare allocation, and against
+    // the least a pairing must do; all keep their objects alive, as a pairing
+    // does. 10 k new natives at a time: a game meets new engine objects by
+    // the dozen per frame, not by the hundred thousand. Between rounds the
+    // pairings go one by one, as engine objects do in a game, so the tables
+    // are as a running game has them (grown once, with room).
     const long creations = bench::count(10'000L, 100L);
     JS::RootedVector<JSObject*> kept(cx);
     double bare = bench::nsPerOp(
@@ -68,17 +99,36 @@ int main(int argc, char** argv) {
             kept.clear();
             JS_GC(cx);
         });
+    FloorTable floorTable;
+    double floor = bench::nsPerOp(
+        creations,
+        [&](long n) {
+            for (long i = 0; i < n; ++i) {
+                JSObject* obj = JS_NewObjectWithGivenProto(cx, &thingClass, proto);
+                if (!obj || !kept.append(obj)) std::abort();
+                JS::SetReservedSlot(obj, kPairingSlot, JS::PrivateValue(&natives[i]));
+                floorTable.insert(&natives[i], obj);
+            }
+        },
+        50,
+        [&] {
+            kept.clear();
+            floorTable.reset(creations);
+            JS_GC(cx);
+        });
     kept.clear();
+    for (long i = 0; i < creations; ++i) native_to_proxy(cx, &natives[i]);  // the tables' room
     double getOrCreate = bench::nsPerOp(
         creations, [&](long n) { for (long i = 0; i < n; ++i) bench::keep(native_to_proxy(cx, &natives[i])); }, 50,
         [&] {
-            removeAllProxies(cx);
+            for (long i = 0; i < creations; ++i) removeProxy(findProxyByNative(&natives[i]));
             JS_GC(cx);
         });
     bench::row("JS_NewObjectWithGivenProto, kept alive", bare, "ns");
-    bench::report("native_to_proxy of a new native", getOrCreate, "ns", bare, 2);
+    bench::row("the same, a slot write and a table insert (floor)", floor, "ns", bare);
+    bench::row("native_to_proxy of a new native, against the bare object", getOrCreate, "ns", bare);
+    bench::report("native_to_proxy of a new native", getOrCreate, "ns", floor, 1.3);
     removeAllProxies(cx);
-
 
     // Memory: the JS objects exist before the pairings, so only the pairings
     // are counted.

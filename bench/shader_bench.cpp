@@ -1,8 +1,12 @@
 // A program state's uniform setter, setUniformFloat(location, v), called from
 // a script loop against an empty native of the same arity on the same
 // object; and a program's own setter, setUniformLocationWith1f, which makes
-// the GL call itself, against the same empty native. Needs a window with a GL
+// the GL call itself, against a native of the same arity that makes the same
+// GL call straight from what the script passed (and, for scale, against the
+// empty native and the GL call alone in a C++ loop). Needs a window with a GL
 // context: run under xvfb-run where there is no display.
+#include <GL/glew.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -31,10 +35,19 @@ bool emptyNative(JSContext*, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-// An empty native of `nargs` on the prototype of a bound class.
-void defineEmpty(JSContext* cx, const std::type_info& type, const char* name, unsigned nargs) {
+// glUniform1f(location, v) on the current program, with no checks: the
+// least a script's call that sets a uniform must do.
+bool uniformNative(JSContext*, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    glUniform1f(args[0].toInt32(), static_cast<float>(args[1].toNumber()));
+    args.rval().setUndefined();
+    return true;
+}
+
+// A native of `nargs` on the prototype of a bound class.
+void defineNative(JSContext* cx, const std::type_info& type, const char* name, JSNative native, unsigned nargs) {
     JS::RootedObject proto(cx, JSTypeRegistry::find(type)->prototype);
-    JS_DefineFunction(cx, proto, name, emptyNative, nargs, 0);
+    JS_DefineFunction(cx, proto, name, native, nargs, 0);
 }
 
 }  // namespace
@@ -59,8 +72,9 @@ int main(int argc, char** argv) {
     GLProgram* program = GLProgram::createWithByteArrays(kVertex, kFragment);
     if (!program) std::abort();
     GLProgramState* state = GLProgramState::getOrCreateWithGLProgram(program);
-    defineEmpty(cx, typeid(GLProgramState), "empty2", 2);
-    defineEmpty(cx, typeid(GLProgram), "empty2", 2);
+    defineNative(cx, typeid(GLProgramState), "empty2", emptyNative, 2);
+    defineNative(cx, typeid(GLProgram), "empty2", emptyNative, 2);
+    defineNative(cx, typeid(GLProgram), "uniform2", uniformNative, 2);
     JS::RootedValue value(cx, native_to_jsval(cx, state));
     JS_SetProperty(cx, global, "state", value);
     value = native_to_jsval(cx, program);
@@ -72,13 +86,24 @@ int main(int argc, char** argv) {
     const long n = bench::count(5'000'000L, 1'000L);
     bench::scriptNs(cx, ("var N = " + std::to_string(n) + ";").c_str());
     std::printf("Uniform setters (%ld calls from a script loop)\n", n);
-    const bench::AgainstEmpty rows[] = {
-        {"state.setUniformFloat(loc, v)", "for (var i = 0; i < N; i++) state.setUniformFloat(loc, i * 0.5);",
-         "for (var i = 0; i < N; i++) state.empty2(loc, i * 0.5);"},
-        {"program.setUniformLocationWith1f(loc, v) + GL",
-         "for (var i = 0; i < N; i++) program.setUniformLocationWith1f(loc, i * 0.5);",
-         "for (var i = 0; i < N; i++) program.empty2(loc, i * 0.5);"},
-    };
-    for (const bench::AgainstEmpty& calls : rows) bench::reportAgainstEmpty(cx, calls, n, "bound", 3);
+    const bench::AgainstEmpty stateCalls = {"state.setUniformFloat(loc, v)",
+                                       "for (var i = 0; i < N; i++) state.setUniformFloat(loc, i * 0.5);",
+                                       "for (var i = 0; i < N; i++) state.empty2(loc, i * 0.5);"};
+    bench::reportAgainstEmpty(cx, stateCalls, n, "bound", 3);
+
+    program->use();
+    const GLint location = program->getUniformLocation("u_scale");
+    const double glAlone = bench::nsPerOp(n, [&](long count) {
+        for (long i = 0; i < count; ++i) glUniform1f(location, static_cast<float>(i) * 0.5f);
+    });
+    const double empty = bench::scriptNs(cx, "for (var i = 0; i < N; i++) program.empty2(loc, i * 0.5);") / n;
+    const double floor = bench::scriptNs(cx, "for (var i = 0; i < N; i++) program.uniform2(loc, i * 0.5);") / n;
+    const double bound =
+        bench::scriptNs(cx, "for (var i = 0; i < N; i++) program.setUniformLocationWith1f(loc, i * 0.5);") / n;
+    bench::row("glUniform1f alone, from a C++ loop", glAlone, "ns");
+    bench::row("empty native, program.empty2(loc, v)", empty, "ns");
+    bench::row("a native making the GL call, program.uniform2(loc, v)", floor, "ns", empty);
+    bench::row("bound, program.setUniformLocationWith1f(loc, v), against empty", bound, "ns", empty);
+    bench::report("bound, program.setUniformLocationWith1f(loc, v) + GL", bound, "ns", floor, 3);
     return 0;
 }

@@ -33,6 +33,7 @@
 #include "bridge/callback_holders.h"
 #include "binder/conversions.h"
 #include "bridge/proxy_tables.h"
+#include "host/compiled_scripts.h"
 #include "host/script_job_queue.h"
 #include "host/script_context.h"
 #include "host/script_watchdog.h"
@@ -183,9 +184,8 @@ bool compiledHeader(const unsigned char* encoded, std::size_t length, std::strin
 
 // The encoded bytes of a compiled script; null, with why in `refusal`, when
 // the header does not vouch for them.
-const unsigned char* encodedBytes(const Data& data, std::size_t* length, const char** refusal) {
-    const unsigned char* bytes = data.getBytes();
-    const std::size_t size = data.getSize();
+const unsigned char* encodedBytes(const unsigned char* bytes, std::size_t size, std::size_t* length,
+                                  const char** refusal) {
     if (size < 6 || std::memcmp(bytes, kCompiledMagic, sizeof kCompiledMagic) != 0 || bytes[4] != kCompiledVersion) {
         *refusal = "it is not a compiled script of this host";
         return nullptr;
@@ -214,22 +214,32 @@ const unsigned char* encodedBytes(const Data& data, std::size_t* length, const c
     return bytes + headerLength;
 }
 
+}  // namespace
+
+RefPtr<JS::Stencil> decodeCompiledScript(JSContext* cx, const unsigned char* bytes, std::size_t size,
+                                         const char** refusal) {
+    *refusal = "the script engine cannot decode it";
+    std::size_t length = 0;
+    const unsigned char* encoded = encodedBytes(bytes, size, &length, refusal);
+    if (!encoded) return nullptr;
+    JS::Stencil* decoded = nullptr;
+    JS::DecodeOptions decodeOptions;
+    JS::TranscodeRange range(encoded, length);
+    if (JS::DecodeStencil(cx, decodeOptions, range, &decoded) != JS::TranscodeResult::Ok) return nullptr;
+    return already_AddRefed<JS::Stencil>(decoded);
+}
+
+namespace {
+
 // The script of a compiled file; null, after one log line, when it is not
 // used (the caller falls back to the source).
 JSScript* decodeScript(JSContext* cx, const std::string& path, const Data& data) {
-    const char* refusal = "the script engine cannot decode it";
-    std::size_t length = 0;
-    JS::Stencil* decoded = nullptr;
-    if (const unsigned char* encoded = encodedBytes(data, &length, &refusal)) {
-        JS::DecodeOptions decodeOptions;
-        JS::TranscodeRange range(encoded, length);
-        if (JS::DecodeStencil(cx, decodeOptions, range, &decoded) != JS::TranscodeResult::Ok) decoded = nullptr;
-    }
-    if (!decoded) {
+    const char* refusal = nullptr;
+    RefPtr<JS::Stencil> stencil = decodeCompiledScript(cx, data.getBytes(), data.getSize(), &refusal);
+    if (!stencil) {
         log("Compiled script %s is not used: %s", path.c_str(), refusal);
         return nullptr;
     }
-    RefPtr<JS::Stencil> stencil = already_AddRefed<JS::Stencil>(decoded);
     JS::CompileOptions options(cx);
     JS::InstantiateOptions instantiateOptions(options);
     return JS::InstantiateGlobalStencil(cx, instantiateOptions, stencil);
