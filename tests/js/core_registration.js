@@ -4,13 +4,21 @@ var REGISTRATION_ORDER = ["RenderState", "Material", "Action", "FiniteTimeAction
 var EXTENDABLE = ["ActionCamera", "ActionFloat", "ActionManager", "ActionTween", "Animate", "Animation", "AnimationCache", "AnimationFrame", "BezierBy", "BezierTo", "Blink", "_CallFunc", "CallFunc", "Component", "ComponentJS", "DelayTime", "DrawNode", "EaseBackIn", "EaseBackInOut", "EaseBackOut", "EaseBezierAction", "EaseBounceIn", "EaseBounceInOut", "EaseBounceOut", "EaseCircleActionIn", "EaseCircleActionInOut", "EaseCircleActionOut", "EaseCubicActionIn", "EaseCubicActionInOut", "EaseCubicActionOut", "EaseElasticIn", "EaseElasticInOut", "EaseElasticOut", "EaseExponentialIn", "EaseExponentialInOut", "EaseExponentialOut", "EaseIn", "EaseInOut", "EaseOut", "EaseQuadraticActionIn", "EaseQuadraticActionInOut", "EaseQuadraticActionOut", "EaseQuarticActionIn", "EaseQuarticActionInOut", "EaseQuarticActionOut", "EaseQuinticActionIn", "EaseQuinticActionInOut", "EaseQuinticActionOut", "EaseSineIn", "EaseSineInOut", "EaseSineOut", "FadeIn", "FadeOut", "FadeOutBLTiles", "FadeOutDownTiles", "FadeOutTRTiles", "FadeOutUpTiles", "FadeTo", "FlipX3D", "FlipX", "FlipY3D", "FlipY", "Follow", "GLProgram", "Grid3D", "GridBase", "Hide", "JumpBy", "JumpTiles3D", "JumpTo", "Label", "LabelAtlas", "LabelBMFont", "LabelTTF", "Layer", "LayerColor", "LayerGradient", "LayerMultiplex", "Menu", "MenuItem", "MenuItemAtlasFont", "MenuItemFont", "MenuItemImage", "MenuItemLabel", "MenuItemSprite", "MenuItemToggle", "MotionStreak", "MoveBy", "MoveTo", "Node", "OrbitCamera", "ParallaxNode", "ParticleBatchNode", "ParticleSystem", "Place", "ProgressFromTo", "ProgressTimer", "ProgressTo", "RenderTexture", "Repeat", "RepeatForever", "ReverseTime", "RotateBy", "RotateTo", "ScaleBy", "ScaleTo", "Scene", "Sequence", "Show", "SkewBy", "SkewTo", "Spawn", "Sprite", "SpriteBatchNode", "SpriteFrame", "TMXLayer", "TMXMapInfo", "TMXTiledMap", "TargetedAction", "TextFieldTTF", "TileMapAtlas", "TiledGrid3D", "TintBy", "TintTo", "TransitionCrossFade", "TransitionFade", "TransitionFadeBL", "TransitionFadeDown", "TransitionFadeTR", "TransitionFadeUp", "TransitionFlipAngular", "TransitionFlipX", "TransitionFlipY", "TransitionJumpZoom", "TransitionMoveInB", "TransitionMoveInL", "TransitionMoveInR", "TransitionMoveInT", "TransitionPageTurn", "TransitionProgress", "TransitionProgressHorizontal", "TransitionProgressInOut", "TransitionProgressOutIn", "TransitionProgressRadialCCW", "TransitionProgressRadialCW", "TransitionProgressVertical", "TransitionRotoZoom", "TransitionScene", "TransitionSceneOriented", "TransitionShrinkGrow", "TransitionSlideInB", "TransitionSlideInL", "TransitionSlideInR", "TransitionSlideInT", "TransitionSplitCols", "TransitionSplitRows", "TransitionTurnOffTiles", "TransitionZoomFlipAngular", "TransitionZoomFlipX", "TransitionZoomFlipY", "NodeRGBA"];
 var EXTENDABLE_WITHOUT_CTOR = ["ActionTween", "GridBase"];
 
+// The extension module registers its classes on cc after the core's; its own
+// test covers them.
+var EXTENSION_CLASSES = ["AssetsManager", "Control", "ControlHuePicker", "TableViewCell", "ControlStepper",
+                         "ControlColourPicker", "ControlButton", "ControlSlider", "ControlSaturationBrightnessPicker",
+                         "ScrollView", "Manifest", "ControlPotentiometer", "EventAssetsManager", "TableView",
+                         "EventListenerAssetsManager", "ControlSwitch"];
+function isCoreClass(name) { return isClass(name) && EXTENSION_CLASSES.indexOf(name) < 0; }
+
 test("every class is published, in registration order", function () {
     var expected = [];
     REGISTRATION_ORDER.forEach(function (name) { if (expected.indexOf(name) < 0) expected.push(name); });
     assertEq(expected.length, 265);
     // Then the manual registration's own class on cc.
     expected.push("EventKeyboard");
-    var published = Object.getOwnPropertyNames(cc).filter(isClass);
+    var published = Object.getOwnPropertyNames(cc).filter(isCoreClass);
     assertEq(published.join(), expected.join());
 });
 
@@ -27,7 +35,8 @@ test("extend and ctor exactly where scripts may subclass", function () {
     assertEq(firstParticleSystem.extend, cc.Class.extend);
     assertEq(cc.ParticleSystem.extend, undefined);
     var extendable = Object.getOwnPropertyNames(cc).filter(function (name) {
-        return name !== "Class" && typeof cc[name] === "function" && cc[name].extend === cc.Class.extend;
+        return name !== "Class" && typeof cc[name] === "function" && cc[name].extend === cc.Class.extend &&
+               EXTENSION_CLASSES.indexOf(name) < 0;
     });
     assertEq(extendable.concat(["ParticleSystem"]).sort().join(), EXTENDABLE.slice().sort().join());
     EXTENDABLE.forEach(function (name) {
