@@ -1,8 +1,14 @@
 // A table view of 10 000 cells from a script data source, scrolled end to
 // end a screen a frame: resident memory after the scroll against that after
 // the first screen, and the cells made against the cells one screen shows.
+//
+// Drawn with Mesa's softpipe: llvmpipe, the software driver otherwise picked
+// here, keeps ~50 MiB of code it compiles while the clipped view scrolls (none
+// without the clip, none on softpipe, and none more on a second pass over the
+// same offsets), which would hide what the table itself keeps.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include "bench_game.h"
 #include "bench_util.h"
@@ -27,13 +33,15 @@ double number(const char* expression) {
 
 int main(int argc, char** argv) {
     bench::parseArguments(argc, argv);
+    setenv("GALLIUM_DRIVER", "softpipe", 0);
     bench::Game game;
+    eval(bench::shortRun() ? "var CELLS = 500;" : "var CELLS = 10000;");
     auto* director = cocos2d::Director::getInstance();
     // Cells of 30 in a view of 600: 20 show at once, 21 while one is half out.
     eval("var scene = new cc.Scene(); cc.director.runWithScene(scene);"
          "var made = 0, asked = 0;"
          "var data = {"
-         "  numberOfCellsInTableView: function () { return 10000; },"
+         "  numberOfCellsInTableView: function () { return CELLS; },"
          "  tableCellSizeForIndex: function () { return {width: 200, height: 30}; },"
          "  tableCellAtIndex: function (table, idx) {"
          "    ++asked;"
@@ -68,6 +76,6 @@ int main(int argc, char** argv) {
     bench::row("frame of the scroll", ms / number("frames") * 1e3, "us");
     bench::report("resident memory after the scroll", after, "MiB", first, 1.2);
     bench::report("cells made", number("made"), "cells", visible, 2.0);
-    eval("if (table.cellAtIndex(9999) === null) throw new Error('the last cell is not shown');");
+    eval("if (table.cellAtIndex(CELLS - 1) === null) throw new Error('the last cell is not shown');");
     return 0;
 }
