@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
     ScriptingCore* host = ScriptingCore::getInstance();
     registrationCallbacks.clear();
     host->startRuntime();
+    bench::AtEnd end([host] { delete host; });
     JSContext* cx = host->mainContext();
     JS::RootedObject global(cx, host->mainGlobal());
     JSAutoRealm realm(cx, global);
@@ -138,7 +139,6 @@ int main(int argc, char** argv) {
     bench::row("its .jsc", compiledKiB, "KiB", sourceKiB);
     bench::row("its .jsc less the source text it carries", compiledKiB - sourceKiB, "KiB", sourceKiB);
 
-    delete host;
     fs::remove_all(folder);
     return 0;
 }
