@@ -228,6 +228,23 @@ struct Arg<T*, std::enable_if_t<requires { ClassOf<std::remove_const_t<T>>::valu
     static T* pass(Storage& s) { return s; }
 };
 
+// A script function for Chipmunk to report to (queries and walks): the
+// argument itself, in its rooted slot of the call, not converted; what is
+// not callable fails when it is called.
+struct ScriptFunction {
+    const JS::Value* slot;
+    JS::HandleValue value() const { return JS::HandleValue::fromMarkedLocation(slot); }
+};
+template <>
+struct Arg<ScriptFunction> {
+    using Storage = const JS::Value*;
+    static bool from(JSContext*, JS::HandleValue v, Storage& out) {
+        out = v.address();
+        return true;
+    }
+    static ScriptFunction pass(Storage& s) { return {s}; }
+};
+
 template <class A>
 bool argumentUnchanged(JS::HandleValue v, const typename Arg<A>::Storage& s) {
     if constexpr (requires { Arg<A>::unchanged(v, s); })
@@ -300,8 +317,8 @@ struct FunctionSignature<R (*)(A...)> {
 // Converts every argument in order, each whatever became of those before it;
 // only the first exception raised stays pending. Then checks that no object
 // argument was freed (or destroyed) by a later conversion.
-template <class P, class... A, std::size_t... I>
-bool convertAll(JSContext* cx, const JS::CallArgs& args, typename P::Storage& storage, Params<A...>*,
+template <class P, class Values, class... A, std::size_t... I>
+bool convertAll(JSContext* cx, const Values& args, typename P::Storage& storage, Params<A...>*,
                 std::index_sequence<I...>) {
     bool ok = true;
     std::optional<JS::AutoSaveExceptionState> first;
@@ -324,8 +341,9 @@ bool convertAll(JSContext* cx, const JS::CallArgs& args, typename P::Storage& st
     return ok && (argumentUnchanged<std::remove_cvref_t<A>>(args[I], std::get<I>(storage)) && ...);
 }
 
-template <class P>
-bool convertAll(JSContext* cx, const JS::CallArgs& args, typename P::Storage& storage) {
+// `args`: the call's arguments, or any rooted values indexed the same way.
+template <class P, class Values = JS::CallArgs>
+bool convertAll(JSContext* cx, const Values& args, typename P::Storage& storage) {
     return convertAll<P>(cx, args, storage, static_cast<P*>(nullptr), std::make_index_sequence<P::arity>());
 }
 
