@@ -132,7 +132,8 @@ inline bool thisObject(JSContext* cx, const JS::CallArgs& args, JS::MutableHandl
 // "Invalid jsthis object" or "Invalid private object" and gives null.
 // Destroyed objects are found: callers refuse them as their rules say.
 inline void* thisCObject(JSContext* cx, const JS::CallArgs& args, const jsb::Site& site, CPKinds kinds,
-                         JS::MutableHandleObject obj, jsb::Where at = jsb::Where::current()) {
+                         JS::MutableHandleObject obj, jsb::Where at = jsb::Where::current(),
+                         CPointerProxy** proxyOut = nullptr) {
     if (!thisObject(cx, args, obj)) {
         (void)jsb::fail(cx, site, kNoThis, at);
         return nullptr;
@@ -140,6 +141,7 @@ inline void* thisCObject(JSContext* cx, const JS::CallArgs& args, const jsb::Sit
     CPointerProxy* proxy = get_c_pointer_proxy(obj);
     void* object = proxy ? proxy->live(kinds) : nullptr;
     if (!object) (void)jsb::fail(cx, site, kNoObject, at);
+    if (proxyOut) *proxyOut = proxy;
     return object;
 }
 
@@ -303,6 +305,9 @@ struct MethodSignature<R (*)(S*, A...)> {
     using Self = std::remove_const_t<S>;
     using Ret = R;
     using Args = Params<A...>;
+    // A function that takes its object const only reads it: it neither
+    // steps, locks nor frees anything, so it calls no script.
+    static constexpr bool readsOnly = std::is_const_v<S>;
 };
 
 // A constructor: every parameter is an argument.
@@ -387,25 +392,31 @@ bool method(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != P::arity) return jsb::fail(cx, siteOf<N>, kWrongCount);
     JS::RootedObject thisObj(cx);
-    auto* self = static_cast<typename S::Self*>(thisCObject(cx, args, siteOf<N>, kinds, &thisObj));
+    CPointerProxy* proxy = nullptr;
+    auto* self = static_cast<typename S::Self*>(
+        thisCObject(cx, args, siteOf<N>, kinds, &thisObj, jsb::Where::current(), &proxy));
     if (!self) return false;
     typename P::Storage storage{};
     bool ok = convertAll<P>(cx, args, storage);
     if constexpr (P::arity > 0) {
         // Reading the arguments may have run a script that freed this object.
-        if (get_c_pointer_proxy(thisObj) == nullptr || get_c_pointer_proxy(thisObj)->live(kinds) != self)
-            return jsb::fail(cx, siteOf<N>, kNoObject);
+        proxy = get_c_pointer_proxy(thisObj);
+        if (proxy == nullptr || proxy->live(kinds) != self) return jsb::fail(cx, siteOf<N>, kNoObject);
     }
-    if (!ok || cpHandles::isDestroyed(get_c_pointer_proxy(thisObj)->id)) return jsb::argumentError(cx, siteOf<N>);
+    if (!ok || cpHandles::isDestroyed(proxy->id)) return jsb::argumentError(cx, siteOf<N>);
     cp62::clearRefusal();
     // Chipmunk may call scripts (a step's collision handlers and post-step
     // callbacks): the first exception they throw is this call's failure.
-    ScriptCalls scriptCalls(cx);
+    std::optional<ScriptCalls> scriptCalls;
+    if constexpr (!S::readsOnly) scriptCalls.emplace(cx);
     JS::RootedValue result(cx, invoke<F, P>(cx, storage, self));
     bool refused = cp62::takeRefusal() != nullptr;
-    if (!scriptCalls.finish()) return false;
+    if (scriptCalls && !scriptCalls->finish()) return false;
     if (refused) return jsb::argumentError(cx, siteOf<N>);
-    if (JS_IsExceptionPending(cx)) return false;
+    // Only a result that allocates can fail.
+    using R = std::remove_cvref_t<typename S::Ret>;
+    if constexpr (!std::is_arithmetic_v<R> && !std::is_enum_v<R> && !std::is_void_v<R>)
+        if (result.isNull() && JS_IsExceptionPending(cx)) return false;
     args.rval().set(result);
     return true;
 }

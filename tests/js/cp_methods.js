@@ -227,6 +227,35 @@ test("sleeping: a body sleeps alone or with a sleeping group, and wakes", functi
     assertEq(a.isSleeping() + ":" + b.isSleeping(), "0:0", "a group wakes together");
 });
 
+test("a NaN that the number kinds keep never stops a step or a query", function () {
+    // [what, change]
+    [["damping", function (s, b) { s.setDamping(NaN); }],
+     ["position", function (s, b) { b.setPos({x: NaN, y: NaN}); }],
+     ["velocity", function (s, b) { b.setVel({x: NaN, y: 1}); }],
+     ["angle", function (s, b) { b.setAngle(NaN); }],
+     ["gravity", function (s, b) { s.setGravity({x: NaN, y: NaN}); }],
+     ["slop and bias", function (s, b) { s.setCollisionSlop(NaN); s.setCollisionBias(NaN); }],
+     ["sleep thresholds", function (s, b) { s.setSleepTimeThreshold(NaN); s.setIdleSpeedThreshold(NaN); }],
+     ["time step", function (s, b) { s.step(NaN); }],
+     ["limits", function (s, b) { b.setVelLimit(NaN); b.setAngVelLimit(NaN); }],
+    ].forEach(function (r) {
+        var space = new cp.Space(), ground = new cp.Body(Infinity, Infinity), bodies = [];
+        space.addStaticShape(new cp.SegmentShape(ground, {x: -100, y: 0}, {x: 100, y: 0}, 1));
+        for (var i = 0; i < 5; i++) {
+            var b = space.addBody(new cp.Body(1, 1));
+            b.setPos({x: i * 3, y: 1});
+            space.addShape(new cp.CircleShape(b, 2, v0));
+            bodies.push(b);
+        }
+        space.setGravity({x: 0, y: -10});
+        r[1](space, bodies[0]);
+        for (var k = 0; k < 30; k++) space.step(1 / 60);
+        space.pointQuery(v0, 0xffffffff, 0, function () {});
+        space.segmentQueryFirst({x: -50, y: 1}, {x: 50, y: 1}, 0xffffffff, 0);
+        space.nearestPointQueryNearest({x: 0, y: 1}, 10, 0xffffffff, 0);
+    });
+});
+
 // What Chipmunk would stop the process on: [setup returning a call, what]
 test("broken Chipmunk preconditions are refused with Error processing arguments", function () {
     function dynamic() { return new cp.Body(1, 1); }
