@@ -649,12 +649,36 @@ cpVect cpBodyGetVelAtLocalPoint(const cpBody* body, cpVect point) {
 }
 cpFloat cpBodyKineticEnergy(const cpBody* body) { return refused(!body, kNull) ? 0 : ::cpBodyKineticEnergy(body); }
 
+// Chipmunk's own lock, declared by chipmunk_private.h without C linkage.
+void lockSpace(cpSpace* space) __asm__("cpSpaceLock");
+void unlockSpace(cpSpace* space, ::cpBool runPostStep) __asm__("cpSpaceUnlock");
+
+// A body's lists change only with its space: locked for the walk, as the
+// space's own walks lock it, the space keeps them (and what is on them)
+// whole whatever the walk's function does; post-step callbacks run after.
+class BodyWalk {
+public:
+    explicit BodyWalk(cpBody* body) : _space(body->space) {
+        if (_space) lockSpace(_space);
+    }
+    ~BodyWalk() {
+        if (_space) unlockSpace(_space, cpTrue);
+    }
+    BodyWalk(const BodyWalk&) = delete;
+    BodyWalk& operator=(const BodyWalk&) = delete;
+
+private:
+    cpSpace* _space;
+};
+
 void cpBodyEachShape(cpBody* body, cpBodyShapeIteratorFunc func, void* data) {
     if (refused(!body || !func, kNull)) return;
+    BodyWalk walk(body);
     ::cpBodyEachShape(body, func, data);
 }
 void cpBodyEachConstraint(cpBody* body, cpBodyConstraintIteratorFunc func, void* data) {
     if (refused(!body || !func, kNull)) return;
+    BodyWalk walk(body);
     ::cpBodyEachConstraint(body, func, data);
 }
 void cpBodyEachArbiter(cpBody* body, cpBodyArbiterIteratorFunc func, void* data) {
@@ -663,6 +687,7 @@ void cpBodyEachArbiter(cpBody* body, cpBodyArbiterIteratorFunc func, void* data)
         cpBodyArbiterIteratorFunc func;
         void* data;
     } context{func, data};
+    BodyWalk walk(body);
     ::cpBodyEachArbiter(
         body,
         [](cpBody* b, cpArbiter* arb, void* c) {
@@ -1133,6 +1158,9 @@ cpSpace* cpSpaceInit(cpSpace* space) {
     BodyExtra* staticExtra = extra(space->staticBody);
     forgetArbiters(x);
     ::cpSpaceDestroy(space);
+    // Chipmunk's init sets the static body's mass before its kind: a body
+    // still static from before would stop the process there.
+    space->staticBody->m = 0.0;
     ::cpSpaceInit(space);
     x->pairs.clear();
     x->defaultHandler = {};
@@ -1182,8 +1210,8 @@ void cpSpaceSetGravity(cpSpace* space, cpVect gravity) {
 }
 cpFloat cpSpaceGetDamping(const cpSpace* space) { return badSpace(space) ? 0 : space->damping; }
 void cpSpaceSetDamping(cpSpace* space, cpFloat damping) {
-    if (!badSpace(space) && !refused(!(damping >= 0.0), "a damping is not negative"))
-        ::cpSpaceSetDamping(space, damping);
+    // 6.2 stores a NaN as it stores any number; Chipmunk 7's setter would stop.
+    if (!badSpace(space) && !refused(damping < 0.0, "a damping is not negative")) space->damping = damping;
 }
 cpFloat cpSpaceGetIdleSpeedThreshold(const cpSpace* space) { return badSpace(space) ? 0 : space->idleSpeedThreshold; }
 void cpSpaceSetIdleSpeedThreshold(cpSpace* space, cpFloat value) {

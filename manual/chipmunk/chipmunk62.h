@@ -239,6 +239,7 @@ cpFloat cpBodyKineticEnergy(const cpBody* body);
 typedef void (*cpBodyShapeIteratorFunc)(cpBody* body, cpShape* shape, void* data);
 typedef void (*cpBodyConstraintIteratorFunc)(cpBody* body, cpConstraint* constraint, void* data);
 typedef void (*cpBodyArbiterIteratorFunc)(cpBody* body, cpArbiter* arbiter, void* data);
+// The walks lock the body's space while they run, as the space's own do.
 void cpBodyEachShape(cpBody* body, cpBodyShapeIteratorFunc func, void* data);
 void cpBodyEachConstraint(cpBody* body, cpBodyConstraintIteratorFunc func, void* data);
 void cpBodyEachArbiter(cpBody* body, cpBodyArbiterIteratorFunc func, void* data);

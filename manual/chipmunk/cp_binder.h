@@ -132,7 +132,8 @@ inline bool thisObject(JSContext* cx, const JS::CallArgs& args, JS::MutableHandl
 // "Invalid jsthis object" or "Invalid private object" and gives null.
 // Destroyed objects are found: callers refuse them as their rules say.
 inline void* thisCObject(JSContext* cx, const JS::CallArgs& args, const jsb::Site& site, CPKinds kinds,
-                         JS::MutableHandleObject obj, jsb::Where at = jsb::Where::current()) {
+                         JS::MutableHandleObject obj, jsb::Where at = jsb::Where::current(),
+                         CPointerProxy** proxyOut = nullptr) {
     if (!thisObject(cx, args, obj)) {
         (void)jsb::fail(cx, site, kNoThis, at);
         return nullptr;
@@ -140,6 +141,7 @@ inline void* thisCObject(JSContext* cx, const JS::CallArgs& args, const jsb::Sit
     CPointerProxy* proxy = get_c_pointer_proxy(obj);
     void* object = proxy ? proxy->live(kinds) : nullptr;
     if (!object) (void)jsb::fail(cx, site, kNoObject, at);
+    if (proxyOut) *proxyOut = proxy;
     return object;
 }
 
@@ -228,6 +230,23 @@ struct Arg<T*, std::enable_if_t<requires { ClassOf<std::remove_const_t<T>>::valu
     static T* pass(Storage& s) { return s; }
 };
 
+// A script function for Chipmunk to report to (queries and walks): the
+// argument itself, in its rooted slot of the call, not converted; what is
+// not callable fails when it is called.
+struct ScriptFunction {
+    const JS::Value* slot;
+    JS::HandleValue value() const { return JS::HandleValue::fromMarkedLocation(slot); }
+};
+template <>
+struct Arg<ScriptFunction> {
+    using Storage = const JS::Value*;
+    static bool from(JSContext*, JS::HandleValue v, Storage& out) {
+        out = v.address();
+        return true;
+    }
+    static ScriptFunction pass(Storage& s) { return {s}; }
+};
+
 template <class A>
 bool argumentUnchanged(JS::HandleValue v, const typename Arg<A>::Storage& s) {
     if constexpr (requires { Arg<A>::unchanged(v, s); })
@@ -286,6 +305,9 @@ struct MethodSignature<R (*)(S*, A...)> {
     using Self = std::remove_const_t<S>;
     using Ret = R;
     using Args = Params<A...>;
+    // A function that takes its object const only reads it: it neither
+    // steps, locks nor frees anything, so it calls no script.
+    static constexpr bool readsOnly = std::is_const_v<S>;
 };
 
 // A constructor: every parameter is an argument.
@@ -300,8 +322,8 @@ struct FunctionSignature<R (*)(A...)> {
 // Converts every argument in order, each whatever became of those before it;
 // only the first exception raised stays pending. Then checks that no object
 // argument was freed (or destroyed) by a later conversion.
-template <class P, class... A, std::size_t... I>
-bool convertAll(JSContext* cx, const JS::CallArgs& args, typename P::Storage& storage, Params<A...>*,
+template <class P, class Values, class... A, std::size_t... I>
+bool convertAll(JSContext* cx, const Values& args, typename P::Storage& storage, Params<A...>*,
                 std::index_sequence<I...>) {
     bool ok = true;
     std::optional<JS::AutoSaveExceptionState> first;
@@ -324,8 +346,9 @@ bool convertAll(JSContext* cx, const JS::CallArgs& args, typename P::Storage& st
     return ok && (argumentUnchanged<std::remove_cvref_t<A>>(args[I], std::get<I>(storage)) && ...);
 }
 
-template <class P>
-bool convertAll(JSContext* cx, const JS::CallArgs& args, typename P::Storage& storage) {
+// `args`: the call's arguments, or any rooted values indexed the same way.
+template <class P, class Values = JS::CallArgs>
+bool convertAll(JSContext* cx, const Values& args, typename P::Storage& storage) {
     return convertAll<P>(cx, args, storage, static_cast<P*>(nullptr), std::make_index_sequence<P::arity>());
 }
 
@@ -369,25 +392,31 @@ bool method(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != P::arity) return jsb::fail(cx, siteOf<N>, kWrongCount);
     JS::RootedObject thisObj(cx);
-    auto* self = static_cast<typename S::Self*>(thisCObject(cx, args, siteOf<N>, kinds, &thisObj));
+    CPointerProxy* proxy = nullptr;
+    auto* self = static_cast<typename S::Self*>(
+        thisCObject(cx, args, siteOf<N>, kinds, &thisObj, jsb::Where::current(), &proxy));
     if (!self) return false;
     typename P::Storage storage{};
     bool ok = convertAll<P>(cx, args, storage);
     if constexpr (P::arity > 0) {
         // Reading the arguments may have run a script that freed this object.
-        if (get_c_pointer_proxy(thisObj) == nullptr || get_c_pointer_proxy(thisObj)->live(kinds) != self)
-            return jsb::fail(cx, siteOf<N>, kNoObject);
+        proxy = get_c_pointer_proxy(thisObj);
+        if (proxy == nullptr || proxy->live(kinds) != self) return jsb::fail(cx, siteOf<N>, kNoObject);
     }
-    if (!ok || cpHandles::isDestroyed(get_c_pointer_proxy(thisObj)->id)) return jsb::argumentError(cx, siteOf<N>);
+    if (!ok || cpHandles::isDestroyed(proxy->id)) return jsb::argumentError(cx, siteOf<N>);
     cp62::clearRefusal();
     // Chipmunk may call scripts (a step's collision handlers and post-step
     // callbacks): the first exception they throw is this call's failure.
-    ScriptCalls scriptCalls(cx);
+    std::optional<ScriptCalls> scriptCalls;
+    if constexpr (!S::readsOnly) scriptCalls.emplace(cx);
     JS::RootedValue result(cx, invoke<F, P>(cx, storage, self));
     bool refused = cp62::takeRefusal() != nullptr;
-    if (!scriptCalls.finish()) return false;
+    if (scriptCalls && !scriptCalls->finish()) return false;
     if (refused) return jsb::argumentError(cx, siteOf<N>);
-    if (JS_IsExceptionPending(cx)) return false;
+    // Only a result that allocates can fail.
+    using R = std::remove_cvref_t<typename S::Ret>;
+    if constexpr (!std::is_arithmetic_v<R> && !std::is_enum_v<R> && !std::is_void_v<R>)
+        if (result.isNull() && JS_IsExceptionPending(cx)) return false;
     args.rval().set(result);
     return true;
 }

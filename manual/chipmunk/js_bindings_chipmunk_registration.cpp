@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "chipmunk/js_bindings_chipmunk_manual.h"
+#include "chipmunk/js_bindings_chipmunk_queries.h"
 #include "chipmunk/js_bindings_chipmunk_spaces.h"
 #include "cocos2d/cocos2d_specifics.h"
 
@@ -38,10 +39,13 @@ const JSFunctionSpec kFunctions[] = {
     JS_FS_END,
 };
 
-// What cp.Space's prototype gets besides its class's methods
-// ("segmentQueryFirst", "nearestPointQueryNearest", "eachShape", "eachBody",
-// "eachConstraint").
+// What cp.Space's prototype gets besides its class's methods.
 const JSFunctionSpec kSpacePrototypeFunctions[] = {
+    JS_FN("segmentQueryFirst", JSB_cpSpace_segmentQueryFirst, 4, kFunctionFlags),
+    JS_FN("nearestPointQueryNearest", JSB_cpSpace_nearestPointQueryNearest, 4, kFunctionFlags),
+    CP_SPACE_WALK(eachShape, spaceEachShape),
+    CP_SPACE_WALK(eachBody, spaceEachBody),
+    CP_SPACE_WALK(eachConstraint, spaceEachConstraint),
     JS_FS_END,
 };
 

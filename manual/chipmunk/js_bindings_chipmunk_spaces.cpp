@@ -783,8 +783,15 @@ ScriptCalls::ScriptCalls(JSContext* cx) : _cx(cx) {
 
 ScriptCalls::~ScriptCalls() {
     --calls.depth;
-    calls.hasException = _outer.has_value();
-    calls.exception = _outer ? _outer->get() : JS::UndefinedValue();
+    // Most calls run no script: the slot is written (with its barriers) only
+    // when it changes.
+    if (_outer) {
+        calls.hasException = true;
+        calls.exception = _outer->get();
+    } else if (calls.hasException || !calls.exception.get().isUndefined()) {
+        calls.hasException = false;
+        calls.exception.setUndefined();
+    }
     calls.ended = _outerEnded;
 }
 
