@@ -7,6 +7,8 @@
 
 var scene = new cc.Scene();
 cc.director.runWithScene(scene);
+var frame = 0;
+scene.schedule(function () { ++frame; }, 0);
 
 var proto = SocketIO.prototype;
 
@@ -147,17 +149,26 @@ asyncStep("a connection's life: each handler's argument and this", function (fin
     };
 });
 
-asyncStep("a second on replaces the first; a handler that throws is reported and the next event comes", function (finish) {
+asyncStep("a second on replaces the first; a handler that throws is reported and the next event comes; " +
+          "a promise settled in a handler runs its then in the same frame", function (finish) {
     var client = SocketIO.connect(SIO);
-    var got = [];
+    var got = [], emptyFrame = -1, thenFrame = -2;
     client.on("welcome", function () { got.push("first welcome handler"); });
     client.on("welcome", function (data) {
         got.push(data);
         throw new Error("thrown on purpose");
     });
-    client.on("empty", function (data) { got.push("empty " + data); client.disconnect(); });
+    client.on("empty", function (data) {
+        got.push("empty " + data);
+        emptyFrame = frame;
+        Promise.resolve().then(function () { thenFrame = frame; });
+        client.disconnect();
+    });
     client.on("disconnect", function () {
-        finish(function () { assertEq(got.join("|"), "welcome to /|empty null"); });
+        finish(function () {
+            assertEq(got.join("|"), "welcome to /|empty null");
+            assertEq(thenFrame, emptyFrame);
+        });
     });
 });
 
