@@ -21,7 +21,7 @@ missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-# The WebSocket test peer runs on Node.js: Debian's, unless the machine has
+# The WebSocket and Socket.IO test peers run on Node.js: Debian's, unless the machine has
 # a node and npm of its own already.
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
     missing+=(nodejs npm)
@@ -37,6 +37,7 @@ fi
 
 # The test peers' npm packages, as their lockfile pins them.
 peers=$(cd "$(dirname "$0")/../tests/peers" && pwd)
-if [ ! -d "$peers/node_modules" ]; then
+# Again when the lockfile has changed since the last install.
+if [ ! -d "$peers/node_modules" ] || [ "$peers/package-lock.json" -nt "$peers/node_modules/.package-lock.json" ]; then
     (cd "$peers" && npm ci --no-audit --no-fund --loglevel=error)
 fi
