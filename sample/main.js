@@ -4,6 +4,7 @@
 // callback that turns the block round for the next leg. It also turns round at any key or click, and
 // every four seconds by itself. Escape ends the game; so do six seconds
 // without a key or a click. T shows an interlude scene through a page turn.
+// A GL node draws a small triangle at the top with the gl functions.
 var BLOCK = 60;
 var FRAMES = ["block.png", "block-back.png"];  // rightwards, leftwards
 var ESCAPE = parseKeyCode("escape");  // the engine's key code, from the start-up scripts
@@ -40,6 +41,57 @@ var Stage = cc.Layer.extend({
         this.addCaption();
         this.addItemList();
         this.addTable();
+        this.addTriangle();
+    },
+    // A triangle at the top centre, drawn by a GL node: its "draw" runs inside
+    // the frame with the node's transform as the model-view matrix, and draws
+    // with the gl functions from a shader program and a vertex buffer of its
+    // own. (A game without a GL context never draws it.)
+    addTriangle: function () {
+        var ARRAY_BUFFER = 0x8892, STATIC_DRAW = 0x88E4, FLOAT = 0x1406, UNSIGNED_BYTE = 0x1401, TRIANGLES = 4;
+        var POSITION = 0, COLOR = 1;  // where the engine's programs put a_position and a_color
+        var Triangle = cc.GLNode.extend({
+            ctor: function () {
+                this._super();
+                this.program = new cc.GLProgram();
+                this.program.retain();
+                this.program.initWithString(
+                    "attribute vec4 a_position;\nattribute vec4 a_color;\nvarying vec4 v_color;\n" +
+                    "void main() { gl_Position = CC_MVPMatrix * a_position; v_color = a_color; }\n",
+                    "#ifdef GL_ES\nprecision mediump float;\n#endif\nvarying vec4 v_color;\n" +
+                    "void main() { gl_FragColor = v_color; }\n");
+                this.program.link();
+                this.program.updateUniforms();
+                // x, y and a colour of four bytes per corner: 12 bytes each.
+                var corners = new ArrayBuffer(36), view = new DataView(corners);
+                [[0, 0, 0xff3c3cff], [48, 0, 0x3cff3cff], [24, 40, 0x3c78ffff]].forEach(function (c, i) {
+                    view.setFloat32(i * 12, c[0], true);
+                    view.setFloat32(i * 12 + 4, c[1], true);
+                    view.setUint32(i * 12 + 8, c[2], false);
+                });
+                this.buffer = gl._createBuffer();
+                gl._bindBuffer(ARRAY_BUFFER, this.buffer);
+                gl.bufferData(ARRAY_BUFFER, new Uint8Array(corners), STATIC_DRAW);
+                gl._bindBuffer(ARRAY_BUFFER, 0);
+                this.drawn = false;
+            },
+            draw: function () {
+                this.program.use();
+                this.program.setUniformsForBuiltins();
+                gl._bindBuffer(ARRAY_BUFFER, this.buffer);
+                gl.enableVertexAttribArray(POSITION);
+                gl.enableVertexAttribArray(COLOR);
+                gl.vertexAttribPointer(POSITION, 2, FLOAT, 0, 12, 0);
+                gl.vertexAttribPointer(COLOR, 4, UNSIGNED_BYTE, 1, 12, 8);
+                gl.drawArrays(TRIANGLES, 0, 3);
+                if (!this.drawn) cc.log("Quillomar sample: the GL node drew its triangle");
+                this.drawn = true;
+            }
+        });
+        var triangle = new Triangle();
+        triangle.setPosition(this.getContentSize().width / 2 - 24, this.getContentSize().height - 56);
+        this.addChild(triangle);
+        cc.log("Quillomar sample: a GL node waits to draw a triangle at the top");
     },
     // A text widget with a shadow as the caption, kept at the top left by a
     // layout component's margins.

@@ -32,6 +32,10 @@ grep -q "the block glows with a sun of [1-9][0-9]* particles" <<<"$output" || { 
 grep -q "the caption reads Quillomar at the top left" <<<"$output" || { echo "FAIL: no caption"; exit 1; }
 # The block's moves end in a script callback at the edge.
 grep -q "reached an edge [1-9][0-9]* times" <<<"$output" || { echo "FAIL: the block never reached an edge"; exit 1; }
+# The GL node's "draw" runs wherever there is GL to draw with.
+if [ "$mode" = offscreen ] || { [ -n "${DISPLAY:-}" ] && ! grep -q "running headless" <<<"$output"; }; then
+  grep -q "the GL node drew its triangle" <<<"$output" || { echo "FAIL: the GL node drew nothing"; exit 1; }
+fi
 if [ "$mode" = offscreen ]; then
   grep -q "drawing offscreen" <<<"$output" || { echo "FAIL: no offscreen context"; exit 1; }
   grep -q "saved the frame to $frame" <<<"$output" || { echo "FAIL: no frame saved"; exit 1; }

@@ -430,7 +430,9 @@ void Renderer::execute(const Mat4& frameProjection) {
         case Op::kCustom:
             // Held while it runs: it may free its own node.
             if (auto func = op.custom.lock(); func && *func) (*func)();
-            // It may have changed any of it.
+            // It may have changed any of it, the program in use and the
+            // attribute arrays behind the state cache's back among it.
+            GL::invalidateStateCache();
             setUpBuffers();
             glEnable(GL_BLEND);
             current = nullptr;

@@ -2,13 +2,15 @@
 
 #include "cocos2d/cocos2d_specifics.h"
 #include "opengl/jsb_opengl_functions.h"
+#include "opengl/jsb_opengl_manual.h"
 
 namespace {
 
-// The functions of `gl`, in the order they are defined. The hand-written
-// ones take their places where the comments stand.
+// The functions of `gl`, in the order they are defined: the one-call rows
+// and, at their places, the hand-written ones (opengl/jsb_opengl_manual.h)
+// with their declared counts.
 const JSFunctionSpec kOpenGLFunctions[] = {
-    // "getSupportedExtensions": hand-written
+    JS_FN("getSupportedExtensions", JSB_glGetSupportedExtensions, 0, jsb::gl::kFunctionAttrs),
     JSB_GL("activeTexture", ActiveTexture, "u"),
     JSB_GL("_attachShader", AttachShader, "uu"),
     JSB_GL("_bindAttribLocation", BindAttribLocation, "uus"),
@@ -37,11 +39,12 @@ const JSFunctionSpec kOpenGLFunctions[] = {
     JSB_GL("_createProgram", CreateProgram, ""),
     JSB_GL("_createShader", CreateShader, "u"),
     JSB_GL("cullFace", CullFace, "u"),
-    // "_deleteBuffer", "_deleteFramebuffer": hand-written
+    JS_FN("_deleteBuffer", JSB_glDeleteBuffers, 2, jsb::gl::kFunctionAttrs),
+    JS_FN("_deleteFramebuffer", JSB_glDeleteFramebuffers, 2, jsb::gl::kFunctionAttrs),
     JSB_GL("_deleteProgram", DeleteProgram, "u"),
-    // "_deleteRenderbuffer": hand-written
+    JS_FN("_deleteRenderbuffer", JSB_glDeleteRenderbuffers, 2, jsb::gl::kFunctionAttrs),
     JSB_GL("_deleteShader", DeleteShader, "u"),
-    // "_deleteTexture": hand-written
+    JS_FN("_deleteTexture", JSB_glDeleteTextures, 2, jsb::gl::kFunctionAttrs),
     JSB_GL("depthFunc", DepthFunc, "u"),
     JSB_GL("depthMask", DepthMask, "b"),
     JSB_GL("depthRangef", DepthRangef, "ff"),
@@ -57,15 +60,24 @@ const JSFunctionSpec kOpenGLFunctions[] = {
     JSB_GL("framebufferRenderbuffer", FramebufferRenderbuffer, "uuuu"),
     JSB_GL("framebufferTexture2D", FramebufferTexture2D, "uuuui"),
     JSB_GL("frontFace", FrontFace, "u"),
-    // "_createBuffer", "_createFramebuffer", "_createRenderbuffer", "_createTexture": hand-written
+    JS_FN("_createBuffer", JSB_glGenBuffers, 2, jsb::gl::kFunctionAttrs),
+    JS_FN("_createFramebuffer", JSB_glGenFramebuffers, 2, jsb::gl::kFunctionAttrs),
+    JS_FN("_createRenderbuffer", JSB_glGenRenderbuffers, 2, jsb::gl::kFunctionAttrs),
+    JS_FN("_createTexture", JSB_glGenTextures, 2, jsb::gl::kFunctionAttrs),
     JSB_GL("generateMipmap", GenerateMipmap, "u"),
-    // "_getActiveAttrib", "_getActiveUniform", "_getAttachedShaders": hand-written
+    JS_FN("_getActiveAttrib", JSB_glGetActiveAttrib, 7, jsb::gl::kFunctionAttrs),
+    JS_FN("_getActiveUniform", JSB_glGetActiveUniform, 7, jsb::gl::kFunctionAttrs),
+    JS_FN("_getAttachedShaders", JSB_glGetAttachedShaders, 4, jsb::gl::kFunctionAttrs),
     JSB_GL("_getAttribLocation", GetAttribLocation, "us"),
     JSB_GL("getError", GetError, ""),
-    // "_getProgramInfoLog", "_getProgramParameter", "_getShaderInfoLog", "_getShaderSource",
-    // "_getShaderParameter", "getTexParameter": hand-written
+    JS_FN("_getProgramInfoLog", JSB_glGetProgramInfoLog, 4, jsb::gl::kFunctionAttrs),
+    JS_FN("_getProgramParameter", JSB_glGetProgramiv, 3, jsb::gl::kFunctionAttrs),
+    JS_FN("_getShaderInfoLog", JSB_glGetShaderInfoLog, 4, jsb::gl::kFunctionAttrs),
+    JS_FN("_getShaderSource", JSB_glGetShaderSource, 4, jsb::gl::kFunctionAttrs),
+    JS_FN("_getShaderParameter", JSB_glGetShaderiv, 3, jsb::gl::kFunctionAttrs),
+    JS_FN("getTexParameter", JSB_glGetTexParameterfv, 3, jsb::gl::kFunctionAttrs),
     JSB_GL_VIA("_getUniformLocation", GetUniformLocation, 2, "us", printingName),
-    // "_getUniform": hand-written
+    JS_FN("_getUniform", JSB_glGetUniformfv, 3, jsb::gl::kFunctionAttrs),
     JSB_GL("hint", Hint, "uu"),
     JSB_GL("isBuffer", IsBuffer, "u"),
     JSB_GL("isEnabled", IsEnabled, "u"),
@@ -83,7 +95,7 @@ const JSFunctionSpec kOpenGLFunctions[] = {
     JSB_GL("renderbufferStorage", RenderbufferStorage, "uuii"),
     JSB_GL("sampleCoverage", SampleCoverage, "fb"),
     JSB_GL("scissor", Scissor, "iiii"),
-    // "_shaderSource": hand-written
+    JS_FN("_shaderSource", JSB_glShaderSource, 4, jsb::gl::kFunctionAttrs),
     JSB_GL("stencilFunc", StencilFunc, "uiu"),
     JSB_GL("stencilFuncSeparate", StencilFuncSeparate, "uuiu"),
     JSB_GL("stencilMask", StencilMask, "u"),
@@ -134,8 +146,8 @@ void JSB_gl_registerAll(JSContext* cx, JS::HandleObject global) {
     jsb::gl::newRuntime();
     JS::RootedObject gl(cx);
     createNamespaceObject(cx, global, "gl", &gl);
-    // cc.GLNode is registered on `cc`.
     JS::RootedObject cc(cx);
     getOrCreateNamespaceObject(cx, global, "cc", &cc);
+    js_cocos2dx_GLNode_register(cx, cc);
     defineRows(cx, gl, kOpenGLFunctions, jsb::gl::kFunctionAttrs);
 }

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "bridge/type_registry.h"
 #include "game_fixture.h"
+#include "opengl/gl_node.h"
 
 namespace {
 
@@ -12,11 +14,12 @@ struct Function {
     const char* name;
     unsigned length;    // declared
     const char* args;   // arguments it accepts
-    const char* result;  // without GL
+    const char* result;  // without GL, as JSON
 };
 
-// The generated functions, in the order they are defined.
+// The functions, in the order they are defined.
 const Function kFunctions[] = {
+    {"getSupportedExtensions", 0, "", "[]"},
     {"activeTexture", 1, "0x84C0", "undefined"},
     {"_attachShader", 2, "1, 2", "undefined"},
     {"_bindAttribLocation", 3, "1, 0, 'a_position'", "undefined"},
@@ -45,8 +48,12 @@ const Function kFunctions[] = {
     {"_createProgram", 0, "", "0"},
     {"_createShader", 1, "0x8B31", "0"},
     {"cullFace", 1, "0x0405", "undefined"},
+    {"_deleteBuffer", 2, "1", "undefined"},
+    {"_deleteFramebuffer", 2, "1", "undefined"},
     {"_deleteProgram", 1, "1", "undefined"},
+    {"_deleteRenderbuffer", 2, "1", "undefined"},
     {"_deleteShader", 1, "1", "undefined"},
+    {"_deleteTexture", 2, "1", "undefined"},
     {"depthFunc", 1, "0x0201", "undefined"},
     {"depthMask", 1, "1", "undefined"},
     {"depthRangef", 2, "0, 1", "undefined"},
@@ -62,10 +69,24 @@ const Function kFunctions[] = {
     {"framebufferRenderbuffer", 4, "0x8D40, 0x8CE0, 0x8D41, 0", "undefined"},
     {"framebufferTexture2D", 5, "0x8D40, 0x8CE0, 0x0DE1, 0, 0", "undefined"},
     {"frontFace", 1, "0x0901", "undefined"},
+    {"_createBuffer", 2, "", "0"},
+    {"_createFramebuffer", 2, "", "0"},
+    {"_createRenderbuffer", 2, "", "0"},
+    {"_createTexture", 2, "", "0"},
     {"generateMipmap", 1, "0x0DE1", "undefined"},
+    {"_getActiveAttrib", 7, "1, 0", R"({"size":-1,"type":-1,"name":""})"},
+    {"_getActiveUniform", 7, "1, 0", R"({"size":-1,"type":-1,"name":""})"},
+    {"_getAttachedShaders", 4, "1", "[]"},
     {"_getAttribLocation", 2, "1, 'a_position'", "0"},
     {"getError", 0, "", "0"},
+    {"_getProgramInfoLog", 4, "1", R"("")"},
+    {"_getProgramParameter", 3, "1, 0x8B82", "0"},
+    {"_getShaderInfoLog", 4, "1", R"("")"},
+    {"_getShaderSource", 4, "1", R"("")"},
+    {"_getShaderParameter", 3, "1, 0x8B81", "0"},
+    {"getTexParameter", 3, "0x0DE1, 0x2801", "0"},
     {"_getUniformLocation", 2, "1, 'u_colour'", "0"},
+    {"_getUniform", 3, "1, 0", "{}"},
     {"hint", 2, "0x8192, 0x1100", "undefined"},
     {"isBuffer", 1, "1", "0"},
     {"isEnabled", 1, "0x0B71", "0"},
@@ -83,6 +104,7 @@ const Function kFunctions[] = {
     {"renderbufferStorage", 4, "0x8D41, 0x8058, 4, 4", "undefined"},
     {"sampleCoverage", 2, "1, 0", "undefined"},
     {"scissor", 4, "0, 0, 4, 4", "undefined"},
+    {"_shaderSource", 4, "1, 'void main() {}'", "undefined"},
     {"stencilFunc", 3, "0x0207, 0, 255", "undefined"},
     {"stencilFuncSeparate", 4, "0x0408, 0x0207, 0, 255", "undefined"},
     {"stencilMask", 1, "255", "undefined"},
@@ -129,6 +151,16 @@ const Function kFunctions[] = {
 constexpr char kNoContext[] =
     "gl: no GL context (the host is headless): gl functions make no GL call and give undefined or 0\n";
 
+// The type of a result given as JSON.
+std::string typeOf(const char* json) {
+    switch (json[0]) {
+        case 'u': return "undefined";
+        case '"': return "string";
+        case '[': case '{': return "object";
+        default: return "number";
+    }
+}
+
 std::size_t occurrences(const std::string& text, const std::string& part) {
     std::size_t n = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -167,9 +199,10 @@ TEST_F(HostTest, WithoutGLEveryFunctionGivesItsNeutralValue) {
         testing::internal::CaptureStdout();
         for (const Function& f : kFunctions) {
             std::string call = std::string("gl.") + f.name + "(" + f.args + ")";
-            EXPECT_EQ(eval(call), f.result) << call;
-            EXPECT_EQ(eval("typeof " + call), f.result[0] == 'u' ? "undefined" : "number") << call;
+            EXPECT_EQ(eval("JSON.stringify(" + call + ")"), f.result) << call;
+            EXPECT_EQ(eval("typeof " + call), typeOf(f.result)) << call;
         }
+        EXPECT_EQ(eval("Object.prototype.toString.call(gl._getUniform(1, 0))"), "[object Float32Array]");
         std::string logged = testing::internal::GetCapturedStdout();
         EXPECT_EQ(occurrences(logged, kNoContext), 1u) << "runtime " << runtime << ":\n" << logged;
         EXPECT_EQ(logged.find("u_colour"), std::string::npos) << "no name is looked up, none printed";
@@ -183,6 +216,12 @@ TEST_F(HostTest, WithoutGLTheFailuresStay) {
     expectFailure("gl.clearColor(0, 0, NaN, 1)", "Error processing arguments", "JSB_glClearColor");
     expectFailure("gl.uniformMatrix2fv(0, 0, new Float32Array(4), 1)", "Invalid number of arguments",
                   "JSB_glUniformMatrix2fv");
+    // The hand-written ones, in their own words where they have them.
+    expectFailure("gl._createTexture(1)", "Invalid number of arguments", "JSB_glGenTextures");
+    expectFailure("gl._getActiveUniform(1, NaN)", "Error processing arguments", "JSB_glGetActiveUniform");
+    expectFailure("gl.getTexParameter(1)", "JSB_glGetTexParameterfv: Invalid number of arguments",
+                  "JSB_glGetTexParameterfv");
+    expectFailure("gl._getUniform(1, 'x')", "JSB_glGetUniformfv: Error processing arguments", "JSB_glGetUniformfv");
     // A reader's own message is the one raised, after both natives' lines.
     const struct {
         const char* call;
@@ -202,6 +241,30 @@ TEST_F(HostTest, WithoutGLTheFailuresStay) {
         EXPECT_NE(native, std::string::npos) << logged;
         EXPECT_LT(reader, native) << logged;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// cc.GLNode's class: a node class of its own in the type registry, whose
+// constructor takes no arguments and says so without log lines.
+TEST_F(HostTest, GLNodeIsANodeClassOfItsOwn) {
+    launch();
+    const JSTypeRecord* record = JSTypeRegistry::find(typeid(cocos2d::GLNode));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->parent, JSTypeRegistry::find(typeid(cocos2d::Node)));
+    EXPECT_EQ(std::string(record->jsClass->name), "GLNode");
+    EXPECT_EQ(eval("Object.getPrototypeOf(cc.GLNode.prototype) === cc.Node.prototype"), "true");
+    expectFailure("new cc.GLNode(1)", "wrong number of arguments: 1, was expecting 0", nullptr);
+    expectFailure("new cc.GLNode(1, 2, 3)", "wrong number of arguments: 3, was expecting 0", nullptr);
+    // What scripts get for a native GLNode is of that class.
+    JS::RootedValue made(cx());
+    ASSERT_TRUE(evalValue("cc.GLNode.create()", &made));
+    ASSERT_TRUE(made.isObject());
+    JSProxyRecord* proxy = findProxyByJSObject(&made.toObject());
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_EQ(proxy->type(), record);
 }
 
 }  // namespace

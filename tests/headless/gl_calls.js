@@ -25,13 +25,25 @@ test("the failures stay", function () {
     assertThrows(function () { gl.bufferData(ARRAY_BUFFER, [1, 2], STATIC_DRAW); }, "Not an ArrayBufferView object");
 });
 
-// A few frames later, calls from a scheduled callback as well.
+test("the hand-written functions give their neutral answers", function () {
+    assertEq(JSON.stringify([gl.getSupportedExtensions(), gl._createTexture(), gl._getActiveAttrib(1, 0),
+                             gl._getShaderSource(1), gl._getAttachedShaders(1), gl.getTexParameter(0x0DE1, 0x2801)]),
+             '[[],0,{"size":-1,"type":-1,"name":""},"",[],0]');
+    assertEq(gl._getUniform(1, 0).length, 0);
+});
+
+// A few frames later, calls from a scheduled callback as well; a GL node in
+// the scene is never drawn, as nothing is.
 var scene = new cc.Scene(), frames = 0;
+var Drawn = cc.GLNode.extend({ draws: 0, draw: function () { this.draws++; } });
+var node = new Drawn();
+scene.addChild(node);
 scene.schedule(function () {
     gl.clear(0x4000);
     if (++frames < 5) return;
     scene.unscheduleAllCallbacks();
     test("the host keeps running", function () { assertEq(gl.getError(), 0); });
+    test("a GL node is not drawn", function () { assertEq(node.draws, 0); });
     done();
 });
 cc.director.runWithScene(scene);
