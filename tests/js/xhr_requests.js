@@ -10,8 +10,11 @@
 
 var scene = new cc.Scene();
 cc.director.runWithScene(scene);
-var frame = 0;
-scene.schedule(function () { ++frame; }, 0);
+var frame = 0, longestFrameMs = 0;
+scene.schedule(function (dt) {
+    ++frame;
+    longestFrameMs = Math.max(longestFrameMs, dt * 1000);
+}, 0);
 
 function later(seconds, body) { scene.scheduleOnce(body, seconds); }
 
@@ -97,25 +100,30 @@ asyncStep("a refused connection: error and loadend, readyState stays 1", functio
     xhr.send();
 });
 
+// The time-out sums frame times, so it can fire up to a frame early by the
+// wall clock (the first frame's time began before send) and late by as much;
+// the response comes well after either.
 asyncStep("a time-out: ontimeout, readyState 0, the late response ignored", function (finish) {
     var events = [];
     var xhr = recorder(events);
     xhr.timeout = 300;
     var sentAt = Date.now(), firedAfter = 0;
+    longestFrameMs = 0;
     xhr.ontimeout = function () {
         firedAfter = Date.now() - sentAt;
         events.push("timeout:" + xhr.readyState);
     };
-    xhr.open("GET", HTTP + "/slow?ms=900");
+    xhr.open("GET", HTTP + "/slow?ms=1500");
     xhr.send();
-    later(1.6, function () {
+    later(2.2, function () {
         var state = xhr.readyState, text = xhr.responseText;
         xhr.release();
         finish(function () {
             assertEq(events.join(), "loadstart:1:0,timeout:1");
             assertEq(state, 0);
             assertEq(text, "", "the late body is not kept");
-            assert(firedAfter >= 280 && firedAfter < 900, "fired after " + firedAfter + " ms");
+            assert(firedAfter >= 280 - longestFrameMs && firedAfter < 1500,
+                   "fired after " + firedAfter + " ms, frames up to " + Math.round(longestFrameMs) + " ms");
         });
     });
 });
