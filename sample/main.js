@@ -42,6 +42,7 @@ var Stage = cc.Layer.extend({
         this.addItemList();
         this.addTable();
         this.addTriangle();
+        this.addCrate();
     },
     // A triangle at the top centre, drawn by a GL node: its "draw" runs inside
     // the frame with the node's transform as the model-view matrix, and draws
@@ -246,6 +247,48 @@ var Stage = cc.Layer.extend({
         });
         this.addChild(table);
     },
+    // A crate in the middle falls onto a floor below the block: a physics
+    // sprite on a body of a Chipmunk space, which a debug node draws. The
+    // crate falls as the stage pulls it down each frame, until the space's
+    // first contact (the crate on the floor) stops it; from then on Chipmunk
+    // alone keeps it resting there.
+    addCrate: function () {
+        var size = this.getContentSize();
+        var space = this.space = new cp.Space();
+        var ground = new cp.Body(Infinity, Infinity);
+        space.addStaticShape(new cp.SegmentShape(ground, {x: size.width / 2 - 80, y: 150},
+                                                 {x: size.width / 2 + 80, y: 150}, 2));
+        var body = space.addBody(new cp.Body(1, 1000));
+        space.addShape(new cp.CircleShape(body, 15, {x: 0, y: 0}));
+        this.crate = cc.PhysicsSprite.createWithSpriteFrameName(FRAMES[0]);
+        this.crate.setScale(0.5);
+        this.crate._setCPBody(body.getHandle());
+        this.crate.setPosition(size.width / 2, size.height - 80);
+        this.addChild(this.crate);
+        this.addChild(cc.PhysicsDebugNode._create(space.getHandle()));
+        this.crateSpeed = 0;  // points per second, downwards
+        var self = this;
+        space.setDefaultCollisionHandler(function () {
+            if (!self.landed) {
+                self.landed = true;
+                cc.log("Quillomar sample: the crate landed on the floor at y = " +
+                       Math.round(self.crate.getPosition().y));
+            }
+            return true;
+        }, null, null, null);
+        cc.log("Quillomar sample: a crate is held over a floor");
+    },
+    // One frame of the crate's fall (at most a thirtieth of a second: the
+    // first frame also loads fonts and textures).
+    dropCrate: function (dt) {
+        dt = Math.min(dt, 1 / 30);
+        if (!this.landed) {
+            this.crateSpeed += 400 * dt;
+            var at = this.crate.getPosition();
+            this.crate.setPosition(at.x, at.y - this.crateSpeed * dt);
+        }
+        this.space.step(dt);
+    },
     // A ready-made sun glowing at the block's centre, carried with it. The
     // ready-made sun is smaller than the block it sits behind: its particles
     // go further out and grow, so that it glows round the block's edges.
@@ -277,6 +320,7 @@ var Stage = cc.Layer.extend({
     // to loading fonts and textures, and would count to the timers but not
     // to the block's first move.
     start: function () {
+        this.schedule(this.dropCrate);
         this.go();
         this.schedule(this.turn, 4);
         this.endWhenIdle();

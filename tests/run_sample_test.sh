@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the bundled sample game to its own end: it must enter its scene, make
-# its block a sprite of its sheet, move it to an edge, end itself with status
-# 0, and open a real window when a display is there.
+# its block a sprite of its sheet, move it to an edge, drop a physics sprite
+# onto a floor, end itself with status 0, and open a real window when a
+# display is there.
 #   run_sample_test.sh binary sample [offscreen]
 # With "offscreen" it runs without a display: it must then draw offscreen
 # (Mesa's surfaceless EGL) and save a frame read back from there.
@@ -30,6 +31,8 @@ grep -q "Quillomar sample: scene entered" <<<"$output" || { echo "FAIL: the scen
 grep -q "the block is a 60x60 sprite from its sheet" <<<"$output" || { echo "FAIL: the block is no sprite of its sheet"; exit 1; }
 grep -q "the block glows with a sun of [1-9][0-9]* particles" <<<"$output" || { echo "FAIL: no particle sun"; exit 1; }
 grep -q "the caption reads Quillomar at the top left" <<<"$output" || { echo "FAIL: no caption"; exit 1; }
+# A physics sprite falls onto a Chipmunk floor, which stops it.
+grep -q "the crate landed on the floor at y = 1[0-9][0-9]$" <<<"$output" || { echo "FAIL: the crate never landed"; exit 1; }
 # The block's moves end in a script callback at the edge.
 grep -q "reached an edge [1-9][0-9]* times" <<<"$output" || { echo "FAIL: the block never reached an edge"; exit 1; }
 # The GL node's "draw" runs wherever there is GL to draw with.

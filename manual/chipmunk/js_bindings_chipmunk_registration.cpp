@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "chipmunk/js_bindings_chipmunk_manual.h"
+#include "chipmunk/js_bindings_chipmunk_physics_nodes.h"
 #include "chipmunk/js_bindings_chipmunk_queries.h"
 #include "chipmunk/js_bindings_chipmunk_spaces.h"
 #include "cocos2d/cocos2d_specifics.h"
@@ -49,10 +50,10 @@ const JSFunctionSpec kSpacePrototypeFunctions[] = {
     JS_FS_END,
 };
 
-// The physics nodes of cc, registered after cp. Each joins once it is built.
+// The physics nodes of cc, registered after cp, each in a "cc" got again.
 void (*const kPhysicsNodes[])(JSContext* cx, JS::HandleObject cc) = {
-    nullptr,  // cc.PhysicsSprite
-    nullptr,  // cc.PhysicsDebugNode
+    JSPROXY_CCPhysicsSprite_register,
+    [](JSContext* cx, JS::HandleObject cc) { JSB_CCPhysicsDebugNode_register(cx, cc, "PhysicsDebugNode"); },
 };
 
 }  // namespace
