@@ -248,13 +248,12 @@ var Stage = cc.Layer.extend({
         this.addChild(table);
     },
     // A crate in the middle falls onto a floor below the block: a physics
-    // sprite on a body of a Chipmunk space, which a debug node draws. The
-    // crate falls as the stage pulls it down each frame, until the space's
-    // first contact (the crate on the floor) stops it; from then on Chipmunk
-    // alone keeps it resting there.
+    // sprite on a body of a Chipmunk space under gravity, which a debug node
+    // draws; the space's first contact (the crate on the floor) is logged.
     addCrate: function () {
         var size = this.getContentSize();
         var space = this.space = new cp.Space();
+        space.setGravity({x: 0, y: -400});
         var ground = new cp.Body(Infinity, Infinity);
         space.addStaticShape(new cp.SegmentShape(ground, {x: size.width / 2 - 80, y: 150},
                                                  {x: size.width / 2 + 80, y: 150}, 2));
@@ -266,7 +265,6 @@ var Stage = cc.Layer.extend({
         this.crate.setPosition(size.width / 2, size.height - 80);
         this.addChild(this.crate);
         this.addChild(cc.PhysicsDebugNode._create(space.getHandle()));
-        this.crateSpeed = 0;  // points per second, downwards
         var self = this;
         space.setDefaultCollisionHandler(function () {
             if (!self.landed) {
@@ -281,13 +279,7 @@ var Stage = cc.Layer.extend({
     // One frame of the crate's fall (at most a thirtieth of a second: the
     // first frame also loads fonts and textures).
     dropCrate: function (dt) {
-        dt = Math.min(dt, 1 / 30);
-        if (!this.landed) {
-            this.crateSpeed += 400 * dt;
-            var at = this.crate.getPosition();
-            this.crate.setPosition(at.x, at.y - this.crateSpeed * dt);
-        }
-        this.space.step(dt);
+        this.space.step(Math.min(dt, 1 / 30));
     },
     // A ready-made sun glowing at the block's centre, carried with it. The
     // ready-made sun is smaller than the block it sits behind: its particles
