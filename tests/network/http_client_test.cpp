@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine_fixture.h"
+#include "test_peers.h"
 #include "network/HttpClient.h"
 
 using namespace cocos2d;
@@ -46,18 +47,10 @@ public:
     bool inFrame = false;
 };
 
-// The port a test peer (tests/CMakeLists.txt) gave when it started.
-std::string peerPort(const char* name) {
-    const char* dir = std::getenv("QUILLOMAR_TEST_PEERS");
-    std::string port;
-    if (dir) std::ifstream(std::string(dir) + "/" + name + ".port") >> port;
-    return port;
-}
-
 class HttpClientTest : public EngineTest {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(peerPort("http").empty()) << "the HTTP peer is not running (ctest starts it)";
+        ASSERT_FALSE(test_peers::port("http").empty()) << "the HTTP peer is not running (ctest starts it)";
         Director::getInstance()->startAnimation();
     }
     void TearDown() override {
@@ -66,7 +59,7 @@ protected:
         EngineTest::TearDown();
     }
 
-    static std::string http(const std::string& path) { return "http://127.0.0.1:" + peerPort("http") + path; }
+    static std::string http(const std::string& path) { return "http://127.0.0.1:" + test_peers::port("http") + path; }
 
     // A request whose response goes to a new Recorder; the caller owns the
     // request.
@@ -191,8 +184,8 @@ TEST_F(HttpClientTest, FollowsRedirectsKeepingEveryStatusLine) {
 // What fails without an HTTP answer is a network error: code -1, no bytes,
 // and a reason. Refused URLs and requests are never sent (or read).
 TEST_F(HttpClientTest, FailuresWithoutAnAnswerAreNetworkErrors) {
-    const std::string closed = "http://127.0.0.1:" + peerPort("closed");
-    ASSERT_NE(peerPort("closed"), "");
+    const std::string closed = "http://127.0.0.1:" + test_peers::port("closed");
+    ASSERT_NE(test_peers::port("closed"), "");
     struct Case {
         const char* what;
         Type type;
@@ -206,7 +199,7 @@ TEST_F(HttpClientTest, FailuresWithoutAnAnswerAreNetworkErrors) {
         {"no host", Type::GET, "http://", {}, "malformed URL"},
         {"no scheme", Type::GET, "127.0.0.1/text", {}, "malformed URL"},
         {"a file", Type::GET, "file:///etc/hostname", {}, "unsupported scheme: file"},
-        {"ftp", Type::GET, "ftp://127.0.0.1:" + peerPort("closed") + "/x", {}, "unsupported scheme: ftp"},
+        {"ftp", Type::GET, "ftp://127.0.0.1:" + test_peers::port("closed") + "/x", {}, "unsupported scheme: ftp"},
         {"a redirect to a file", Type::GET, http("/redirect?to=file:///etc/hostname"), {}, ""},
         {"a redirect to ftp", Type::GET, http("/redirect?to=ftp://127.0.0.1/x"), {}, ""},
         {"no method", Type::UNKNOWN, http("/text"), {}, "the request has no method"},

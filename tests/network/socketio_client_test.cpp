@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine_fixture.h"
+#include "test_peers.h"
 #include "network/SocketIO.h"
 
 using namespace cocos2d;
@@ -23,8 +24,6 @@ using namespace std::string_literals;
 using Kind = sio::Inbound::Kind;
 
 namespace {
-
-constexpr int kSlowdown = QUILLOMAR_TEST_SLOWDOWN;
 
 // --- packets -----------------------------------------------------------------
 
@@ -126,13 +125,6 @@ TEST(SocketIOPackets, WhatTheClientWrites) {
 
 bool insideFrame = false;
 
-std::string peerPort(const char* name) {
-    const char* dir = std::getenv("QUILLOMAR_TEST_PEERS");
-    std::string port;
-    if (dir) std::ifstream(std::string(dir) + "/" + name + ".port") >> port;
-    return port;
-}
-
 // Writes down every delegate call as one word ("connect", "message:<data>",
 // "<event>:<data>", "error:<data>", "close"), checks each is made on this
 // thread inside a frame for its own client, and counts itself.
@@ -189,7 +181,7 @@ bool contains(const std::vector<std::string>& events, const std::string& e) {
 class SocketIOClientTest : public EngineTest {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(peerPort("sio").empty()) << "the Socket.IO peer is not running (ctest starts it)";
+        ASSERT_FALSE(test_peers::port("sio").empty()) << "the Socket.IO peer is not running (ctest starts it)";
         Director::getInstance()->startAnimation();
         baseline = SocketIO::liveClientCount();
     }
@@ -199,7 +191,7 @@ protected:
         EngineTest::TearDown();
     }
 
-    static std::string sio(const std::string& rest = "") { return "http://127.0.0.1:" + peerPort("sio") + rest; }
+    static std::string sio(const std::string& rest = "") { return "http://127.0.0.1:" + test_peers::port("sio") + rest; }
 
     void frame() {
         insideFrame = true;
@@ -207,13 +199,7 @@ protected:
         insideFrame = false;
     }
     bool framesUntil(const std::function<bool()>& done) {
-        auto deadline = std::chrono::steady_clock::now() + 20s * kSlowdown;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            frame();
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
+        return test_peers::framesUntil(done, [&] { frame(); }, 20s);
     }
     bool framesUntilHas(const std::vector<std::string>& events, const std::string& e) {
         return framesUntil([&] { return contains(events, e); });
@@ -266,7 +252,7 @@ TEST_F(SocketIOClientTest, OneClientPerHostPortAndNamespace) {
     std::vector<std::string> rootEvents, chatEvents, unused;
     int live = 0;
     SIOClient* root = SocketIO::connect(sio("/"), std::make_unique<Recorder>(rootEvents, &live));
-    SIOClient* again = SocketIO::connect("ws://127.0.0.1:" + peerPort("sio") + "?other=1",
+    SIOClient* again = SocketIO::connect("ws://127.0.0.1:" + test_peers::port("sio") + "?other=1",
                                          std::make_unique<Recorder>(unused, &live));
     EXPECT_EQ(again, root);
     EXPECT_EQ(live, 1) << "the offered delegate is freed";
@@ -320,7 +306,7 @@ TEST_F(SocketIOClientTest, FailuresReportErrorThenClose) {
     const Case cases[] = {
         {sio("/?deny=1"), R"(error:{"message":"denied"},close)"},
         {sio("/chat?deny=1"), R"(error:{"message":"denied"},close)"},
-        {"ws://127.0.0.1:" + peerPort("closed"), R"(error:{"message":"transport error"},close)"},
+        {"ws://127.0.0.1:" + test_peers::port("closed"), R"(error:{"message":"transport error"},close)"},
     };
     std::vector<std::vector<std::string>> events(std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i)

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "bridge/function_wrapper.h"
+#include "test_peers.h"
 #include "bridge/proxy_tables.h"
 #include "game_fixture.h"
 #include "host/script_holder.h"
@@ -23,34 +24,20 @@ using cocos2d::network::SocketIO;
 
 namespace {
 
-constexpr int kSlowdown = QUILLOMAR_TEST_SLOWDOWN;
-
-std::string peerPort(const char* name) {
-    const char* dir = std::getenv("QUILLOMAR_TEST_PEERS");
-    std::string port;
-    if (dir) std::ifstream(std::string(dir) + "/" + name + ".port") >> port;
-    return port;
-}
-
 class SocketIOLifetimeTest : public LaunchedHostTest {
 protected:
     void SetUp() override {
         LaunchedHostTest::SetUp();
-        ASSERT_FALSE(peerPort("sio").empty()) << "the Socket.IO peer is not running (ctest starts it)";
-        peer = "http://127.0.0.1:" + peerPort("sio");
+        ASSERT_FALSE(test_peers::port("sio").empty()) << "the Socket.IO peer is not running (ctest starts it)";
+        peer = "http://127.0.0.1:" + test_peers::port("sio");
         pairings = proxyCount();
         holders = ScriptHolder::liveCount();
         clients = SocketIO::liveClientCount();
     }
 
+    // Runs frames until `done` evaluates to true (or a generous while).
     bool framesUntil(const std::string& done) {
-        auto deadline = std::chrono::steady_clock::now() + 60s * kSlowdown;
-        while (eval(done) != "true") {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            frame();
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
+        return test_peers::framesUntil([&] { return eval(done) == "true"; }, [&] { frame(); }, 60s);
     }
 
     // No client, delegate, handler, pairing or holder is left.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine_fixture.h"
+#include "test_peers.h"
 #include "network/WebSocket.h"
 
 using namespace cocos2d;
@@ -28,13 +29,6 @@ namespace {
 constexpr int kSlowdown = QUILLOMAR_TEST_SLOWDOWN;
 
 bool insideFrame = false;
-
-std::string peerPort(const char* name) {
-    const char* dir = std::getenv("QUILLOMAR_TEST_PEERS");
-    std::string port;
-    if (dir) std::ifstream(std::string(dir) + "/" + name + ".port") >> port;
-    return port;
-}
 
 // Writes down every delegate call as one word ("open", "text:<bytes>",
 // "binary:<count>", "error", "close"), and checks each is made on this
@@ -82,7 +76,7 @@ private:
 class WebSocketClientTest : public EngineTest {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(peerPort("ws").empty()) << "the WebSocket peer is not running (ctest starts it)";
+        ASSERT_FALSE(test_peers::port("ws").empty()) << "the WebSocket peer is not running (ctest starts it)";
         Director::getInstance()->startAnimation();
         baseline = WebSocket::liveConnectionCount();
     }
@@ -95,7 +89,7 @@ protected:
         EXPECT_EQ(WebSocket::liveConnectionCount(), baseline);
     }
 
-    static std::string ws() { return "ws://127.0.0.1:" + peerPort("ws"); }
+    static std::string ws() { return "ws://127.0.0.1:" + test_peers::port("ws"); }
 
     void frame() {
         insideFrame = true;
@@ -103,13 +97,7 @@ protected:
         insideFrame = false;
     }
     bool framesUntil(const std::function<bool()>& done) {
-        auto deadline = std::chrono::steady_clock::now() + 20s * kSlowdown;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            frame();
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
+        return test_peers::framesUntil(done, [&] { frame(); }, 20s);
     }
     bool framesUntilEvents(const Recorder& r, std::size_t count) {
         return framesUntil([&] { return r.events.size() >= count; });
@@ -199,15 +187,15 @@ TEST_F(WebSocketClientTest, FailuresReportErrorThenClose) {
         std::string url;
         bool initResult;
     };
-    const std::string closedPort = peerPort("closed");
+    const std::string closedPort = test_peers::port("closed");
     ASSERT_FALSE(closedPort.empty());
     const Case cases[] = {
         {"ws://127.0.0.1:" + closedPort + "/", true},  // refused
-        {"http://127.0.0.1:" + peerPort("ws"), false},
+        {"http://127.0.0.1:" + test_peers::port("ws"), false},
         {"ws://", false},
         {"not a url", false},
-        {"ws://127.0.0.1:" + peerPort("ws") + "/a b", false},
-        {"ws://127.0.0.1:" + peerPort("ws") + "/a\r\nX-Injected: 1", false},
+        {"ws://127.0.0.1:" + test_peers::port("ws") + "/a b", false},
+        {"ws://127.0.0.1:" + test_peers::port("ws") + "/a\r\nX-Injected: 1", false},
         {"ws://+/tmp/quillomar.sock:/path", false},
         {"ws://127.0.0.1:70000/", false},
     };

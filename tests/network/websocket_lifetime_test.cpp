@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "bridge/proxy_tables.h"
+#include "test_peers.h"
 #include "game_fixture.h"
 #include "host/script_holder.h"
 #include "network/WebSocket.h"
@@ -23,32 +24,20 @@ namespace {
 
 constexpr int kSlowdown = QUILLOMAR_TEST_SLOWDOWN;
 
-std::string peerPort(const char* name) {
-    const char* dir = std::getenv("QUILLOMAR_TEST_PEERS");
-    std::string port;
-    if (dir) std::ifstream(std::string(dir) + "/" + name + ".port") >> port;
-    return port;
-}
-
 class WebSocketLifetimeTest : public LaunchedHostTest {
 protected:
     void SetUp() override {
         LaunchedHostTest::SetUp();
-        ASSERT_FALSE(peerPort("ws").empty()) << "the WebSocket peer is not running (ctest starts it)";
-        peer = "ws://127.0.0.1:" + peerPort("ws");
+        ASSERT_FALSE(test_peers::port("ws").empty()) << "the WebSocket peer is not running (ctest starts it)";
+        peer = "ws://127.0.0.1:" + test_peers::port("ws");
         pairings = proxyCount();
         holders = ScriptHolder::liveCount();
         connections = WebSocket::liveConnectionCount();
     }
 
+    // Runs frames until `done` evaluates to true (or a generous while).
     bool framesUntil(const std::string& done) {
-        auto deadline = std::chrono::steady_clock::now() + 60s * kSlowdown;
-        while (eval(done) != "true") {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            frame();
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
+        return test_peers::framesUntil([&] { return eval(done) == "true"; }, [&] { frame(); }, 60s);
     }
 
     // No adapter, pairing or holder is left, and the service thread lets go
@@ -87,7 +76,7 @@ TEST_F(WebSocketLifetimeTest, ConnectionsOneAfterAnotherLeaveNothingBehind) {
     ASSERT_TRUE(framesUntil("closes === 100")) << eval("closes + ' closes, ' + echoes + ' echoes'");
     EXPECT_EQ(eval("echoes + ',' + errors"), "100,0");
     eval("var refused = 0; for (var i = 0; i < 20; ++i) {"
-         "  var ws = new WebSocket('ws://127.0.0.1:" + peerPort("closed") + "/');"
+         "  var ws = new WebSocket('ws://127.0.0.1:" + test_peers::port("closed") + "/');"
          "  ws.onclose = function () { ++refused; };"
          "}"
          "ws = null;");

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "bridge/function_wrapper.h"
+#include "test_peers.h"
 #include "bridge/proxy_tables.h"
 #include "game_fixture.h"
 #include "host/script_holder.h"
@@ -21,12 +22,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kSlowdown = QUILLOMAR_TEST_SLOWDOWN;
-
 std::string httpPeer() {
-    const char* dir = std::getenv("QUILLOMAR_TEST_PEERS");
-    std::string port;
-    if (dir) std::ifstream(std::string(dir) + "/http.port") >> port;
+    const std::string port = test_peers::port("http");
     return port.empty() ? "" : "http://127.0.0.1:" + port;
 }
 
@@ -40,13 +37,7 @@ protected:
 
     // Runs frames until `done` evaluates to true (or a generous while).
     bool framesUntil(const std::string& done) {
-        auto deadline = std::chrono::steady_clock::now() + 60s * kSlowdown;
-        while (eval(done) != "true") {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            frame();
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
+        return test_peers::framesUntil([&] { return eval(done) == "true"; }, [&] { frame(); }, 60s);
     }
 
     std::string peer;
