@@ -111,6 +111,8 @@ std::string HostTest::eval(const std::string& source) {
 
 bool HostTest::evalValue(const std::string& source, JS::MutableHandleValue result) {
     JSContext* context = cx();
+    JS::RootedObject global(context, host()->mainGlobal());
+    JSAutoRealm realm(context, global);
     JS::CompileOptions options(context);
     options.setFileAndLine("test", 1);
     JS::SourceText<mozilla::Utf8Unit> text;

@@ -4,13 +4,13 @@ var REGISTRATION_ORDER = ["RenderState", "Material", "Action", "FiniteTimeAction
 var EXTENDABLE = ["ActionCamera", "ActionFloat", "ActionManager", "ActionTween", "Animate", "Animation", "AnimationCache", "AnimationFrame", "BezierBy", "BezierTo", "Blink", "_CallFunc", "CallFunc", "Component", "ComponentJS", "DelayTime", "DrawNode", "EaseBackIn", "EaseBackInOut", "EaseBackOut", "EaseBezierAction", "EaseBounceIn", "EaseBounceInOut", "EaseBounceOut", "EaseCircleActionIn", "EaseCircleActionInOut", "EaseCircleActionOut", "EaseCubicActionIn", "EaseCubicActionInOut", "EaseCubicActionOut", "EaseElasticIn", "EaseElasticInOut", "EaseElasticOut", "EaseExponentialIn", "EaseExponentialInOut", "EaseExponentialOut", "EaseIn", "EaseInOut", "EaseOut", "EaseQuadraticActionIn", "EaseQuadraticActionInOut", "EaseQuadraticActionOut", "EaseQuarticActionIn", "EaseQuarticActionInOut", "EaseQuarticActionOut", "EaseQuinticActionIn", "EaseQuinticActionInOut", "EaseQuinticActionOut", "EaseSineIn", "EaseSineInOut", "EaseSineOut", "FadeIn", "FadeOut", "FadeOutBLTiles", "FadeOutDownTiles", "FadeOutTRTiles", "FadeOutUpTiles", "FadeTo", "FlipX3D", "FlipX", "FlipY3D", "FlipY", "Follow", "GLNode", "GLProgram", "Grid3D", "GridBase", "Hide", "JumpBy", "JumpTiles3D", "JumpTo", "Label", "LabelAtlas", "LabelBMFont", "LabelTTF", "Layer", "LayerColor", "LayerGradient", "LayerMultiplex", "Menu", "MenuItem", "MenuItemAtlasFont", "MenuItemFont", "MenuItemImage", "MenuItemLabel", "MenuItemSprite", "MenuItemToggle", "MotionStreak", "MoveBy", "MoveTo", "Node", "OrbitCamera", "ParallaxNode", "ParticleBatchNode", "ParticleSystem", "Place", "ProgressFromTo", "ProgressTimer", "ProgressTo", "RenderTexture", "Repeat", "RepeatForever", "ReverseTime", "RotateBy", "RotateTo", "ScaleBy", "ScaleTo", "Scene", "Sequence", "Show", "SkewBy", "SkewTo", "Spawn", "Sprite", "SpriteBatchNode", "SpriteFrame", "TMXLayer", "TMXMapInfo", "TMXTiledMap", "TargetedAction", "TextFieldTTF", "TileMapAtlas", "TiledGrid3D", "TintBy", "TintTo", "TransitionCrossFade", "TransitionFade", "TransitionFadeBL", "TransitionFadeDown", "TransitionFadeTR", "TransitionFadeUp", "TransitionFlipAngular", "TransitionFlipX", "TransitionFlipY", "TransitionJumpZoom", "TransitionMoveInB", "TransitionMoveInL", "TransitionMoveInR", "TransitionMoveInT", "TransitionPageTurn", "TransitionProgress", "TransitionProgressHorizontal", "TransitionProgressInOut", "TransitionProgressOutIn", "TransitionProgressRadialCCW", "TransitionProgressRadialCW", "TransitionProgressVertical", "TransitionRotoZoom", "TransitionScene", "TransitionSceneOriented", "TransitionShrinkGrow", "TransitionSlideInB", "TransitionSlideInL", "TransitionSlideInR", "TransitionSlideInT", "TransitionSplitCols", "TransitionSplitRows", "TransitionTurnOffTiles", "TransitionZoomFlipAngular", "TransitionZoomFlipX", "TransitionZoomFlipY", "NodeRGBA"];
 var EXTENDABLE_WITHOUT_CTOR = ["ActionTween", "GridBase"];
 
-// The extension module registers its classes on cc after the core's; its own
-// test covers them.
-var EXTENSION_CLASSES = ["AssetsManager", "Control", "ControlHuePicker", "TableViewCell", "ControlStepper",
-                         "ControlColourPicker", "ControlButton", "ControlSlider", "ControlSaturationBrightnessPicker",
-                         "ScrollView", "Manifest", "ControlPotentiometer", "EventAssetsManager", "TableView",
-                         "EventListenerAssetsManager", "ControlSwitch"];
-function isCoreClass(name) { return isClass(name) && EXTENSION_CLASSES.indexOf(name) < 0; }
+// Other modules register classes on cc after the core's (the extension
+// module its sixteen, cp its two physics nodes); their own tests cover them.
+var OTHER_MODULES_CLASSES = ["AssetsManager", "Control", "ControlHuePicker", "TableViewCell", "ControlStepper",
+                             "ControlColourPicker", "ControlButton", "ControlSlider", "ControlSaturationBrightnessPicker",
+                             "ScrollView", "Manifest", "ControlPotentiometer", "EventAssetsManager", "TableView",
+                             "EventListenerAssetsManager", "ControlSwitch", "PhysicsSprite", "PhysicsDebugNode"];
+function isCoreClass(name) { return isClass(name) && OTHER_MODULES_CLASSES.indexOf(name) < 0; }
 
 test("every class is published, in registration order", function () {
     var expected = [];
@@ -36,7 +36,7 @@ test("extend and ctor exactly where scripts may subclass", function () {
     assertEq(cc.ParticleSystem.extend, undefined);
     var extendable = Object.getOwnPropertyNames(cc).filter(function (name) {
         return name !== "Class" && typeof cc[name] === "function" && cc[name].extend === cc.Class.extend &&
-               EXTENSION_CLASSES.indexOf(name) < 0;
+               OTHER_MODULES_CLASSES.indexOf(name) < 0;
     });
     assertEq(extendable.concat(["ParticleSystem"]).sort().join(), EXTENDABLE.slice().sort().join());
     EXTENDABLE.forEach(function (name) {
@@ -48,7 +48,7 @@ test("extend and ctor exactly where scripts may subclass", function () {
 
 test("__nativeObj on every class: enumerable, permanent, true", function () {
     Object.getOwnPropertyNames(cc).forEach(function (name) {
-        if (!isClass(name)) return;
+        if (!isCoreClass(name)) return;
         var d = Object.getOwnPropertyDescriptor(cc[name].prototype, "__nativeObj");
         assert(d, name + " has __nativeObj");
         assertEq(d.enumerable, true, name);
