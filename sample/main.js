@@ -216,7 +216,7 @@ var Stage = cc.Layer.extend({
         this.addChild(list);
         cc.log("Quillomar sample: the list holds " + list.getItems().length + " items");
     },
-    // A table view of seasons at the bottom left, fed by a script data
+    // A table view of seasons on the left, fed by a script data
     // source: it makes the cells that show and reuses those that leave.
     addTable: function () {
         var seasons = ["Spring", "Summer", "Autumn", "Winter"];
@@ -239,7 +239,7 @@ var Stage = cc.Layer.extend({
             },
         }, {width: 120, height: 48});
         table.setVerticalFillOrder(0);  // the first season at the top
-        table.setPosition(16, 16);
+        table.setPosition(20, 140);  // above the text field and the controls
         table.setDelegate({
             tableCellTouched: function (table, cell) {
                 cc.log("Quillomar sample: the table's " + seasons[cell.getIdx()] + " was touched");
