@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "2d/Director.h"
@@ -112,7 +113,8 @@ std::string HostTest::eval(const std::string& source) {
 bool HostTest::evalValue(const std::string& source, JS::MutableHandleValue result) {
     JSContext* context = cx();
     JS::RootedObject global(context, host()->mainGlobal());
-    JSAutoRealm realm(context, global);
+    std::optional<JSAutoRealm> realm;
+    if (!JS::GetCurrentRealmOrNull(context)) realm.emplace(context, global);
     JS::CompileOptions options(context);
     options.setFileAndLine("test", 1);
     JS::SourceText<mozilla::Utf8Unit> text;

@@ -46,8 +46,8 @@ protected:
     // Evaluates `source` in the main global; the completion value as a string,
     // or "<exception: message>" when it throws.
     std::string eval(const std::string& source);
-    // Evaluates `source` in the main global into `result`; false when it throws
-    // (the exception is cleared).
+    // Evaluates `source` into `result` in the realm entered, or the main
+    // global's when none is; false when it throws (the exception is cleared).
     bool evalValue(const std::string& source, JS::MutableHandleValue result);
     // Evaluates `call`, which must raise `message`: after the two log lines
     // naming the native `logName`, or, with a null `logName`, logging nothing.
