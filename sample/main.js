@@ -46,23 +46,16 @@ var Stage = cc.Layer.extend({
     },
     // A triangle at the top centre, drawn by a GL node: its "draw" runs inside
     // the frame with the node's transform as the model-view matrix, and draws
-    // with the gl functions from a shader program and a vertex buffer of its
-    // own. (A game without a GL context never draws it.)
+    // with the gl functions from the engine's position-and-colour program and
+    // a vertex buffer of its own. (A game without a GL context never draws it.)
     addTriangle: function () {
         var ARRAY_BUFFER = 0x8892, STATIC_DRAW = 0x88E4, FLOAT = 0x1406, UNSIGNED_BYTE = 0x1401, TRIANGLES = 4;
         var POSITION = 0, COLOR = 1;  // where the engine's programs put a_position and a_color
         var Triangle = cc.GLNode.extend({
             ctor: function () {
                 this._super();
-                this.program = new cc.GLProgram();
-                this.program.retain();
-                this.program.initWithString(
-                    "attribute vec4 a_position;\nattribute vec4 a_color;\nvarying vec4 v_color;\n" +
-                    "void main() { gl_Position = CC_MVPMatrix * a_position; v_color = a_color; }\n",
-                    "#ifdef GL_ES\nprecision mediump float;\n#endif\nvarying vec4 v_color;\n" +
-                    "void main() { gl_FragColor = v_color; }\n");
-                this.program.link();
-                this.program.updateUniforms();
+                // The engine's own position-and-colour program, from its cache.
+                this.program = cc.ShaderCache.getInstance().getProgram("ShaderPositionColor");
                 // x, y and a colour of four bytes per corner: 12 bytes each.
                 var corners = new ArrayBuffer(36), view = new DataView(corners);
                 [[0, 0, 0xff3c3cff], [48, 0, 0x3cff3cff], [24, 40, 0x3c78ffff]].forEach(function (c, i) {

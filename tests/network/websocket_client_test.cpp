@@ -143,7 +143,10 @@ TEST_F(WebSocketClientTest, EchoesInOrderJoinsFragmentsAndCloses) {
 
 // What was queued before close is written before the close (the peer
 // counts it; echoes that come after the close are dropped, as a browser
-// drops them).
+// drops them). The peer may still be counting when the close is done here
+// (it hands each message over in a task of its own, and the other
+// connection's question can come between), so the count is asked again
+// until it holds all fifty; a lost message keeps it short.
 TEST_F(WebSocketClientTest, CloseWaitsForWhatWasQueued) {
     Recorder r, counter;
     WebSocket socket, asking;
@@ -155,9 +158,13 @@ TEST_F(WebSocketClientTest, CloseWaitsForWhatWasQueued) {
     socket.close();
     ASSERT_TRUE(framesUntilEvents(r, 2));
     EXPECT_EQ(r.joined(), "open,close");
-    asking.send("count:" + tally.substr(6));
-    ASSERT_TRUE(framesUntilEvents(counter, 2));
-    EXPECT_EQ(counter.events[1], "text:50");
+    const auto deadline = std::chrono::steady_clock::now() + 5s * kSlowdown;
+    do {
+        const std::size_t asked = counter.events.size();
+        asking.send("count:" + tally.substr(6));
+        ASSERT_TRUE(framesUntilEvents(counter, asked + 1));
+    } while (counter.events.back() != "text:50" && std::chrono::steady_clock::now() < deadline);
+    EXPECT_EQ(counter.events.back(), "text:50");
 }
 
 // The peer's own close, and a close asked for while connecting: onClose
