@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine_fixture.h"
-#include "test_peers.h"
 #include "network/SocketIO.h"
+#include "test_peers.h"
 
 using namespace cocos2d;
 using namespace cocos2d::network;

@@ -12,12 +12,13 @@
 #include <thread>
 
 #include "bridge/function_wrapper.h"
-#include "test_peers.h"
 #include "bridge/proxy_tables.h"
+#include "conversion_test_fixture.h"
 #include "game_fixture.h"
 #include "host/script_holder.h"
 #include "network/SocketIO.h"
 #include "network/jsb_socketio.h"
+#include "test_peers.h"
 
 using namespace std::chrono_literals;
 using cocos2d::network::SocketIO;
@@ -103,8 +104,7 @@ TEST_F(SocketIOLifetimeTest, EventsReachTheObjectAfterItMoved) {
          "c.on('echo', function (d) { got = d + ' ' + (this === c); c.disconnect(); });"
          "return c; })();");
     for (int i = 0; i < 3; ++i) {
-        JS::PrepareForFullGC(cx());
-        JS::NonIncrementalGC(cx(), JS::GCOptions::Shrink, JS::GCReason::API);
+        shrinkingGC(cx());
         frame();
     }
     ASSERT_TRUE(framesUntil("got !== ''"));

@@ -11,11 +11,12 @@
 #include <thread>
 
 #include "bridge/proxy_tables.h"
-#include "test_peers.h"
+#include "conversion_test_fixture.h"
 #include "game_fixture.h"
 #include "host/script_holder.h"
 #include "network/WebSocket.h"
 #include "network/jsb_websocket.h"
+#include "test_peers.h"
 
 using namespace std::chrono_literals;
 using cocos2d::network::WebSocket;
@@ -94,8 +95,7 @@ TEST_F(WebSocketLifetimeTest, EventsReachTheObjectAfterItMoved) {
          "s.onmessage = function (e) { got = e.data + ' ' + (this === s); s.close(); };"
          "return s; })();");
     for (int i = 0; i < 3; ++i) {
-        JS::PrepareForFullGC(cx());
-        JS::NonIncrementalGC(cx(), JS::GCOptions::Shrink, JS::GCReason::API);
+        shrinkingGC(cx());
         frame();
     }
     ASSERT_TRUE(framesUntil("got !== ''"));

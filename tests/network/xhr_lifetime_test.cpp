@@ -11,12 +11,13 @@
 #include <thread>
 
 #include "bridge/function_wrapper.h"
-#include "test_peers.h"
 #include "bridge/proxy_tables.h"
+#include "conversion_test_fixture.h"
 #include "game_fixture.h"
 #include "host/script_holder.h"
 #include "network/HttpClient.h"
 #include "network/XMLHTTPRequest.h"
+#include "test_peers.h"
 
 using namespace std::chrono_literals;
 
@@ -96,8 +97,7 @@ TEST_F(XmlHttpRequestLifetimeTest, CallbacksSurviveMovingCollections) {
     eval("var got = ''; var xhr = new XMLHttpRequest();"
          "xhr.onload = (function () { var tag = 'moved ' + 'and called'; return function () { got = tag; }; })();"
          "xhr.open('GET', '" + peer + "/text'); xhr.send();");
-    JS::PrepareForFullGC(cx());
-    JS::NonIncrementalGC(cx(), JS::GCOptions::Shrink, JS::GCReason::API);
+    shrinkingGC(cx());
     ASSERT_TRUE(framesUntil("got !== ''"));
     EXPECT_EQ(eval("got"), "moved and called");
 }
