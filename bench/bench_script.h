@@ -38,6 +38,12 @@ inline JSContext* startCoreScripts() {
 
 inline void stopCoreScripts() { cocos2d::ScriptEngineManager::getInstance()->removeScriptEngine(); }
 
+// The floor of a bound call: a native that does nothing and gives undefined.
+inline bool emptyNative(JSContext*, unsigned argc, JS::Value* vp) {
+    JS::CallArgsFromVp(argc, vp).rval().setUndefined();
+    return true;
+}
+
 // Runs `source` in the current global and gives its completion value; a
 // script that throws reports its error and ends the benchmark.
 inline JS::Value evalOrAbort(JSContext* cx, const char* source) {

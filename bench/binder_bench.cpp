@@ -23,19 +23,14 @@ struct Counter : cocos2d::Ref {
 
 const JSClass counterClass = {"Counter", kBoundClassFlags, &kBoundClassOps};
 
-bool emptyNative(JSContext*, unsigned argc, JS::Value* vp) {
-    JS::CallArgsFromVp(argc, vp).rval().setUndefined();
-    return true;
-}
-
 struct CounterTable : jsb::Table<Counter, "js_bench_Counter"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(setValue),
         JSB_METHOD(getValue),
         JSB_METHOD(move),
-        JSB_NATIVE("empty0", emptyNative, 0),
-        JSB_NATIVE("empty1", emptyNative, 1),
-        JSB_NATIVE("empty2", emptyNative, 2),
+        JSB_NATIVE("empty0", bench::emptyNative, 0),
+        JSB_NATIVE("empty1", bench::emptyNative, 1),
+        JSB_NATIVE("empty2", bench::emptyNative, 2),
         JSB_CTOR(),
         JS_FS_END,
     };

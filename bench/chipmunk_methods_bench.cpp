@@ -13,11 +13,6 @@
 
 namespace {
 
-bool emptyNative(JSContext*, unsigned argc, JS::Value* vp) {
-    JS::CallArgsFromVp(argc, vp).rval().setUndefined();
-    return true;
-}
-
 bool newPointNative(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject point(cx, JS_NewPlainObject(cx));
@@ -39,7 +34,7 @@ int main(int argc, char** argv) {
         JS::RootedObject global(cx, ScriptingCore::getInstance()->mainGlobal());
         JSAutoRealm realm(cx, global);
         JSB_cp_registerAll(cx, global);
-        if (!JS_DefineFunction(cx, global, "empty0", emptyNative, 0, 0) ||
+        if (!JS_DefineFunction(cx, global, "empty0", bench::emptyNative, 0, 0) ||
             !JS_DefineFunction(cx, global, "newPoint", newPointNative, 0, 0)) {
             std::fprintf(stderr, "cannot define the floor natives\n");
             return 1;

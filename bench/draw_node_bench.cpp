@@ -16,11 +16,6 @@ using namespace cocos2d;
 
 namespace {
 
-bool emptyNative(JSContext*, unsigned argc, JS::Value* vp) {
-    JS::CallArgsFromVp(argc, vp).rval().setUndefined();
-    return true;
-}
-
 // What no binding of drawSegment can avoid: the eight property reads of its
 // two points and its colour (numbers taken as they are), nothing else.
 bool readsOnly(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -58,7 +53,7 @@ int main(int argc, char** argv) {
     JS::RootedObject global(cx, ScriptingCore::getInstance()->mainGlobal());
     JSAutoRealm realm(cx, global);
     JS::RootedObject proto(cx, JSTypeRegistry::find(typeid(DrawNode))->prototype);
-    JS_DefineFunction(cx, proto, "empty4", emptyNative, 4, 0);
+    JS_DefineFunction(cx, proto, "empty4", bench::emptyNative, 4, 0);
     JS_DefineFunction(cx, proto, "reads4", readsOnly, 4, 0);
 
     const long frames = bench::count(2'000L, 2L);

@@ -17,11 +17,6 @@
 
 namespace {
 
-bool emptyNative(JSContext*, unsigned argc, JS::Value* vp) {
-    JS::CallArgsFromVp(argc, vp).rval().setUndefined();
-    return true;
-}
-
 // Ends the director a game left, so that the next game makes its own view.
 void endDirector() {
     cocos2d::Director* director = cocos2d::Director::getInstance();
@@ -38,7 +33,7 @@ void headlessUniform() {
     // The floor, reached as the gl function is: a property of a global object.
     JS::RootedObject floor(cx, JS_NewPlainObject(cx));
     if (!floor || !JS_DefineProperty(cx, global, "floor", floor, 0) ||
-        !JS_DefineFunction(cx, floor, "uniform4f", emptyNative, 5, 0))
+        !JS_DefineFunction(cx, floor, "uniform4f", bench::emptyNative, 5, 0))
         std::abort();
     const long calls = bench::count(2'000'000L, 1'000L);
     const std::string loop = "for (var i = 0; i < " + std::to_string(calls) + "; ++i) ";

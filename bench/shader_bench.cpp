@@ -30,11 +30,6 @@ const char* const kVertex = "attribute vec4 a_position;\nuniform float u_scale;\
                             "void main() { gl_Position = a_position * u_scale; }\n";
 const char* const kFragment = "void main() { gl_FragColor = vec4(1.0); }\n";
 
-bool emptyNative(JSContext*, unsigned argc, JS::Value* vp) {
-    JS::CallArgsFromVp(argc, vp).rval().setUndefined();
-    return true;
-}
-
 // glUniform1f(location, v) on the current program, with no checks: the
 // least a script's call that sets a uniform must do.
 bool uniformNative(JSContext*, unsigned argc, JS::Value* vp) {
@@ -72,8 +67,8 @@ int main(int argc, char** argv) {
     GLProgram* program = GLProgram::createWithByteArrays(kVertex, kFragment);
     if (!program) std::abort();
     GLProgramState* state = GLProgramState::getOrCreateWithGLProgram(program);
-    defineNative(cx, typeid(GLProgramState), "empty2", emptyNative, 2);
-    defineNative(cx, typeid(GLProgram), "empty2", emptyNative, 2);
+    defineNative(cx, typeid(GLProgramState), "empty2", bench::emptyNative, 2);
+    defineNative(cx, typeid(GLProgram), "empty2", bench::emptyNative, 2);
     defineNative(cx, typeid(GLProgram), "uniform2", uniformNative, 2);
     JS::RootedValue value(cx, native_to_jsval(cx, state));
     JS_SetProperty(cx, global, "state", value);

@@ -7,15 +7,6 @@
 #include "binder/binder.h"
 #include "jsb_cocos2dx_studio_auto.h"
 
-namespace {
-
-bool emptyNative(JSContext*, unsigned argc, JS::Value* vp) {
-    JS::CallArgsFromVp(argc, vp).rval().setUndefined();
-    return true;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     bench::parseArguments(argc, argv);
     JSContext* cx = bench::startCoreScripts();
@@ -31,7 +22,7 @@ int main(int argc, char** argv) {
         JS::RootedValue audio(cx, bench::evalOrAbort(cx, setup.c_str()));
         JS::RootedObject audioObject(cx, &audio.toObject());
         JS::RootedObject proto(cx);
-        if (!JS_GetPrototype(cx, audioObject, &proto) || !JS_DefineFunction(cx, proto, "empty1", emptyNative, 1, 0))
+        if (!JS_GetPrototype(cx, audioObject, &proto) || !JS_DefineFunction(cx, proto, "empty1", bench::emptyNative, 1, 0))
             return 1;
 
         std::printf("Overloaded ccs method (%ld calls from a script loop)\n", n);
