@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kSlowdown = QUILLOMAR_TEST_SLOWDOWN;
 
-bool insideFrame = false;
+using test_peers::frame;
 
 // A response target: keeps what its one response said, and where it came.
 class Recorder : public Ref {
@@ -36,7 +36,7 @@ public:
         body.assign(response->getResponseData()->begin(), response->getResponseData()->end());
         error = response->getErrorBuffer();
         thread = std::this_thread::get_id();
-        inFrame = insideFrame;
+        inFrame = test_peers::insideFrame;
     }
 
     int calls = 0;
@@ -77,11 +77,6 @@ protected:
     }
     static Recorder& recorderOf(HttpRequest* request) { return *static_cast<Recorder*>(request->getTarget()); }
 
-    void frame() {
-        insideFrame = true;
-        Director::getInstance()->mainLoop();
-        insideFrame = false;
-    }
     // Runs frames until `recorder` has its response (or a generous while).
     void framesUntilDelivered(const Recorder& recorder) {
         auto deadline = std::chrono::steady_clock::now() + 20s * kSlowdown;

@@ -123,7 +123,7 @@ TEST(SocketIOPackets, WhatTheClientWrites) {
 
 // --- against the peer ------------------------------------------------------------
 
-bool insideFrame = false;
+using test_peers::frame;
 
 // Writes down every delegate call as one word ("connect", "message:<data>",
 // "<event>:<data>", "error:<data>", "close"), checks each is made on this
@@ -156,14 +156,9 @@ public:
 
 private:
     void note(SIOClient* c, std::string what) {
-        EXPECT_TRUE(insideFrame) << what << " outside a frame";
-        EXPECT_EQ(std::this_thread::get_id(), mainThread) << what << " off the main thread";
-        if (expected) {
-            EXPECT_EQ(c, expected) << what;
-        }
+        test_peers::expectDelivered(what, c, expected);
         events.push_back(std::move(what));
     }
-    std::thread::id mainThread = std::this_thread::get_id();
 };
 
 std::string joined(const std::vector<std::string>& events) {
@@ -193,14 +188,7 @@ protected:
 
     static std::string sio(const std::string& rest = "") { return "http://127.0.0.1:" + test_peers::port("sio") + rest; }
 
-    void frame() {
-        insideFrame = true;
-        Director::getInstance()->mainLoop();
-        insideFrame = false;
-    }
-    bool framesUntil(const std::function<bool()>& done) {
-        return test_peers::framesUntil(done, [&] { frame(); }, 20s);
-    }
+    static bool framesUntil(const std::function<bool()>& done) { return test_peers::framesUntil(done); }
     bool framesUntilHas(const std::vector<std::string>& events, const std::string& e) {
         return framesUntil([&] { return contains(events, e); });
     }

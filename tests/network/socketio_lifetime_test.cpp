@@ -13,44 +13,32 @@
 
 #include "bridge/function_wrapper.h"
 #include "bridge/proxy_tables.h"
-#include "conversion_test_fixture.h"
-#include "game_fixture.h"
-#include "host/script_holder.h"
 #include "network/SocketIO.h"
 #include "network/jsb_socketio.h"
-#include "test_peers.h"
+#include "peer_host_test.h"
 
 using namespace std::chrono_literals;
 using cocos2d::network::SocketIO;
 
 namespace {
 
-class SocketIOLifetimeTest : public LaunchedHostTest {
+class SocketIOLifetimeTest : public PeerHostTest {
 protected:
-    void SetUp() override {
-        LaunchedHostTest::SetUp();
-        ASSERT_FALSE(test_peers::port("sio").empty()) << "the Socket.IO peer is not running (ctest starts it)";
-        peer = "http://127.0.0.1:" + test_peers::port("sio");
-        pairings = proxyCount();
-        holders = ScriptHolder::liveCount();
-        clients = SocketIO::liveClientCount();
-    }
+    SocketIOLifetimeTest() : PeerHostTest("sio", "http") {}
 
-    // Runs frames until `done` evaluates to true (or a generous while).
-    bool framesUntil(const std::string& done) {
-        return test_peers::framesUntil([&] { return eval(done) == "true"; }, [&] { frame(); }, 60s);
+    void SetUp() override {
+        PeerHostTest::SetUp();
+        clients = SocketIO::liveClientCount();
     }
 
     // No client, delegate, handler, pairing or holder is left.
     void expectNothingLeft() {
         EXPECT_EQ(SocketIO::liveClientCount(), clients);
         EXPECT_EQ(JSB_SocketIODelegate::liveCount(), 0u);
-        EXPECT_EQ(proxyCount(), pairings);
-        EXPECT_EQ(ScriptHolder::liveCount(), holders);
+        expectNoScriptObjectLeft();
     }
 
-    std::string peer;
-    std::size_t pairings = 0, holders = 0, clients = 0;
+    std::size_t clients = 0;
 };
 
 // Fifty clients, each connected, echoed once and disconnected by the peer,

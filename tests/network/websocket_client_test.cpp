@@ -28,7 +28,7 @@ namespace {
 
 constexpr int kSlowdown = QUILLOMAR_TEST_SLOWDOWN;
 
-bool insideFrame = false;
+using test_peers::frame;
 
 // Writes down every delegate call as one word ("open", "text:<bytes>",
 // "binary:<count>", "error", "close"), and checks each is made on this
@@ -63,14 +63,9 @@ public:
 
 private:
     void note(WebSocket* ws, std::string what) {
-        EXPECT_TRUE(insideFrame) << what << " outside a frame";
-        EXPECT_EQ(std::this_thread::get_id(), mainThread) << what << " off the main thread";
-        if (expected) {
-            EXPECT_EQ(ws, expected) << what;
-        }
+        test_peers::expectDelivered(what, ws, expected);
         events.push_back(std::move(what));
     }
-    std::thread::id mainThread = std::this_thread::get_id();
 };
 
 class WebSocketClientTest : public EngineTest {
@@ -91,14 +86,7 @@ protected:
 
     static std::string ws() { return "ws://127.0.0.1:" + test_peers::port("ws"); }
 
-    void frame() {
-        insideFrame = true;
-        Director::getInstance()->mainLoop();
-        insideFrame = false;
-    }
-    bool framesUntil(const std::function<bool()>& done) {
-        return test_peers::framesUntil(done, [&] { frame(); }, 20s);
-    }
+    static bool framesUntil(const std::function<bool()>& done) { return test_peers::framesUntil(done); }
     bool framesUntilEvents(const Recorder& r, std::size_t count) {
         return framesUntil([&] { return r.events.size() >= count; });
     }

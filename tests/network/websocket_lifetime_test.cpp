@@ -11,12 +11,9 @@
 #include <thread>
 
 #include "bridge/proxy_tables.h"
-#include "conversion_test_fixture.h"
-#include "game_fixture.h"
-#include "host/script_holder.h"
 #include "network/WebSocket.h"
 #include "network/jsb_websocket.h"
-#include "test_peers.h"
+#include "peer_host_test.h"
 
 using namespace std::chrono_literals;
 using cocos2d::network::WebSocket;
@@ -25,27 +22,19 @@ namespace {
 
 constexpr int kSlowdown = QUILLOMAR_TEST_SLOWDOWN;
 
-class WebSocketLifetimeTest : public LaunchedHostTest {
+class WebSocketLifetimeTest : public PeerHostTest {
 protected:
-    void SetUp() override {
-        LaunchedHostTest::SetUp();
-        ASSERT_FALSE(test_peers::port("ws").empty()) << "the WebSocket peer is not running (ctest starts it)";
-        peer = "ws://127.0.0.1:" + test_peers::port("ws");
-        pairings = proxyCount();
-        holders = ScriptHolder::liveCount();
-        connections = WebSocket::liveConnectionCount();
-    }
+    WebSocketLifetimeTest() : PeerHostTest("ws", "ws") {}
 
-    // Runs frames until `done` evaluates to true (or a generous while).
-    bool framesUntil(const std::string& done) {
-        return test_peers::framesUntil([&] { return eval(done) == "true"; }, [&] { frame(); }, 60s);
+    void SetUp() override {
+        PeerHostTest::SetUp();
+        connections = WebSocket::liveConnectionCount();
     }
 
     // No adapter, pairing or holder is left, and the service thread lets go
     // of the connections soon after.
     void expectNothingLeft() {
-        EXPECT_EQ(proxyCount(), pairings);
-        EXPECT_EQ(ScriptHolder::liveCount(), holders);
+        expectNoScriptObjectLeft();
         expectNoConnectionLeft();
     }
     void expectNoConnectionLeft() {
@@ -56,8 +45,7 @@ protected:
         EXPECT_EQ(WebSocket::liveConnectionCount(), connections);
     }
 
-    std::string peer;
-    std::size_t pairings = 0, holders = 0, connections = 0;
+    std::size_t connections = 0;
 };
 
 // A hundred connections, each opened, echoed once and closed by the peer,

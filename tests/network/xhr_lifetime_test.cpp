@@ -12,44 +12,23 @@
 
 #include "bridge/function_wrapper.h"
 #include "bridge/proxy_tables.h"
-#include "conversion_test_fixture.h"
-#include "game_fixture.h"
-#include "host/script_holder.h"
 #include "network/HttpClient.h"
 #include "network/XMLHTTPRequest.h"
-#include "test_peers.h"
+#include "peer_host_test.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-std::string httpPeer() {
-    const std::string port = test_peers::port("http");
-    return port.empty() ? "" : "http://127.0.0.1:" + port;
-}
-
-class XmlHttpRequestLifetimeTest : public LaunchedHostTest {
+class XmlHttpRequestLifetimeTest : public PeerHostTest {
 protected:
-    void SetUp() override {
-        LaunchedHostTest::SetUp();
-        peer = httpPeer();
-        ASSERT_FALSE(peer.empty()) << "the HTTP peer is not running (ctest starts it)";
-    }
-
-    // Runs frames until `done` evaluates to true (or a generous while).
-    bool framesUntil(const std::string& done) {
-        return test_peers::framesUntil([&] { return eval(done) == "true"; }, [&] { frame(); }, 60s);
-    }
-
-    std::string peer;
+    XmlHttpRequestLifetimeTest() : PeerHostTest("http", "http") {}
 };
 
 // Each request is sent from the callback of the one before, by an object
 // nobody retains: once the last answer is in and a frame has drained the
 // pool, no native object, pairing, callback root or holder is left.
 TEST_F(XmlHttpRequestLifetimeTest, AThousandRequestsInARowLeaveNothingBehind) {
-    const std::size_t pairings = proxyCount();
-    const std::size_t holders = ScriptHolder::liveCount();
     testing::internal::CaptureStdout();  // a log line per open
     eval("var url = '" + peer + "/text', left = 1000, loads = 0, failures = 0;"
          "function next() {"
@@ -71,8 +50,7 @@ TEST_F(XmlHttpRequestLifetimeTest, AThousandRequestsInARowLeaveNothingBehind) {
     JS_GC(cx());
     EXPECT_EQ(MinXmlHttpRequest::liveCount(), 0u);
     EXPECT_EQ(MinXmlHttpRequest::callbackRootCount(), 0u);
-    EXPECT_EQ(proxyCount(), pairings);
-    EXPECT_EQ(ScriptHolder::liveCount(), holders);
+    expectNoScriptObjectLeft();
 }
 
 // A retained object keeps its callbacks as roots; emptying a slot drops
