@@ -242,6 +242,11 @@ test("two masks make two targets; each removal by its exact mask removes its own
     b.removeTargetWithActionForControlEvents(r, note, 2.5);
     b.sendActionsForControlEvents(TOUCH_DOWN | DRAG_INSIDE);
     assertEq(heard(r), "");
+    // No events, no registration: the control refuses it, and it goes.
+    b.addTargetWithActionForControlEvents(r, note, 0);
+    forceGC();
+    b.sendActionsForControlEvents(-1);
+    assertEq(heard(r), "");
     // Never added: nothing to remove, and no failure.
     assertEq(b.removeTargetWithActionForControlEvents({}, function () {}, 64), undefined);
     assertEq(b.removeTargetWithActionForControlEvents(null, note, 1), undefined);
