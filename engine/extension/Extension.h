@@ -3,5 +3,6 @@
 // The engine's extension module in one include.
 #include "extension/AssetsManagerEx.h"
 #include "extension/Control.h"
+#include "extension/ControlButton.h"
 #include "extension/ScrollView.h"
 #include "extension/TableView.h"

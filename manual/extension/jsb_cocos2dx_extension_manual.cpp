@@ -9,6 +9,7 @@
 #include "cocos2d.h"
 #include "cocos2d/cocos2d_specifics.h"
 #include "cocos2d/node_natives.h"
+#include "extension/jsb_control_targets.h"
 #include "host/scripting_core.h"
 
 using namespace cocos2d;
@@ -16,12 +17,11 @@ using namespace cocos2d::extension;
 
 namespace {
 
-const char kSourceFile[] = "..\\manual\\extension\\jsb_cocos2dx_extension_manual";
 const char kDataSourceKey[] = "TableViewDataSource";
 const char kDelegateKey[] = "TableViewDelegate";
 
 // Hand-written natives fail with the bare texts, logged under their own name.
-constexpr jsb::Site site(const char* native) { return {native, "", kSourceFile}; }
+constexpr jsb::Site site(const char* native) { return {native, "", kExtensionManualSource}; }
 
 template <class T>
 T* thisOrFail(JSContext* cx, const JS::CallArgs& args, const char* native, jsb::Where at = jsb::Where::current()) {
@@ -374,6 +374,7 @@ const jsb::HandRows kExtensionRows[] = {
     jsb::onPrototype(typeid(Manifest), kRetainRelease),
     jsb::onPrototype(typeid(ScrollView), kScrollViewFunctions),
     jsb::onPrototype(typeid(TableView), kTableViewFunctions),
+    jsb::onPrototype(typeid(Control), kControlTargetFunctions),
     jsb::onConstructors(kTableViewStatics),
 };
 

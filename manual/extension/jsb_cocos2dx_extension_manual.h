@@ -9,9 +9,12 @@
 #include "host/script_holder.h"
 
 // Publishes the hand-written extension natives: the scroll and table views'
-// delegates and data source, cc.TableView.create and _init, and retain and
-// release of the assets manager and manifest.
+// delegates and data source, cc.TableView.create and _init, the controls'
+// event targets, and retain and release of the assets manager and manifest.
 void js_cocos2dx_extension_manual_registerAll(JSContext* cx, JS::HandleObject global);
+
+// The source file the hand-written extension natives' log lines name.
+inline constexpr char kExtensionManualSource[] = "..\\manual\\extension\\jsb_cocos2dx_extension_manual";
 
 // The script object an adapter calls. One paired strongly with an engine
 // object lives as long as that pairing and is reached through it (no root,

@@ -1,0 +1,106 @@
+// A push button on real GL: its background where it stands, and its
+// highlighted background (zoomed) while a touch holds it, read back from the
+// window. Skipped, saying so, without a display.
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "base/Touch.h"
+#include "extension/ControlButton.h"
+#include "platform/Image.h"
+#include "ui/Scale9Sprite.h"
+
+#include "window_fixture.h"
+
+using namespace cocos2d;
+using namespace cocos2d::extension;
+
+namespace {
+
+constexpr int kWindow = 64;
+using Colour = std::array<int, 3>;
+
+class ControlButtonGL : public WindowGL {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("extension_controls_gl_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        openWindow("extension_controls_gl_test", kWindow, kWindow);
+    }
+    void TearDown() override {
+        WindowGL::TearDown();
+        std::filesystem::remove_all(dir);
+    }
+
+    // An 8 x 8 PNG of one colour.
+    std::string image(const char* name, Colour c) {
+        std::vector<unsigned char> rgba;
+        for (int i = 0; i < 64; ++i)
+            rgba.insert(rgba.end(), {static_cast<unsigned char>(c[0]), static_cast<unsigned char>(c[1]),
+                                     static_cast<unsigned char>(c[2]), 255});
+        Image img;
+        EXPECT_TRUE(img.initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), 8, 8, 8));
+        std::string path = (dir / name).string();
+        EXPECT_TRUE(img.saveToFile(path, false));
+        return path;
+    }
+
+    void draw(Node* root) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        root->visit(renderer, Mat4::IDENTITY, 0);
+        renderer->render();
+    }
+
+    static Colour pixel(int x, int y) {
+        unsigned char rgba[4] = {};
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return {rgba[0], rgba[1], rgba[2]};
+    }
+
+    std::filesystem::path dir;
+};
+
+TEST_F(ControlButtonGL, ItsBackgroundShowsAndItsHighlightedOneWhileTouched) {
+    const Colour red{255, 0, 0}, green{0, 255, 0}, black{0, 0, 0};
+    auto* normal = ui::Scale9Sprite::create(image("red.png", red));
+    auto* hot = ui::Scale9Sprite::create(image("green.png", green));
+    ASSERT_NE(normal, nullptr);
+    ASSERT_NE(hot, nullptr);
+    ControlButton* button = ControlButton::create(nullptr, normal);
+    ASSERT_NE(button, nullptr);
+    button->setBackgroundSpriteForState(hot, Control::State::HIGH_LIGHTED);
+    button->setPreferredSize(Size(32, 32));
+    button->setPosition(Vec2(kWindow / 2, kWindow / 2));  // covers 16..48
+
+    struct Probe {
+        int x, y;
+        bool normalCovers, zoomedCovers;  // zoomed 1.1 times: 14.4..49.6
+    };
+    const Probe probes[] = {{32, 32, true, true}, {17, 17, true, true}, {47, 47, true, true},
+                            {15, 32, false, true}, {32, 49, false, true}, {8, 8, false, false},
+                            {56, 32, false, false}};
+    draw(button);
+    for (const Probe& p : probes) EXPECT_EQ(pixel(p.x, p.y), p.normalCovers ? red : black) << p.x << "," << p.y;
+
+    auto* touch = new Touch();
+    touch->setTouchInfo(1, 0, 0);
+    const float top = touch->getLocation().y;
+    touch->setTouchInfo(1, kWindow / 2, top - kWindow / 2);
+    ASSERT_TRUE(button->onTouchBegan(touch, nullptr));
+    draw(button);
+    for (const Probe& p : probes) EXPECT_EQ(pixel(p.x, p.y), p.zoomedCovers ? green : black) << p.x << "," << p.y;
+
+    button->onTouchEnded(touch, nullptr);
+    draw(button);
+    for (const Probe& p : probes) EXPECT_EQ(pixel(p.x, p.y), p.normalCovers ? red : black) << p.x << "," << p.y;
+    touch->release();
+}
+
+}  // namespace
