@@ -291,14 +291,10 @@ struct JointValue {
     JSFunctionSpec set;
 };
 
-#define CP_JOINT_VALUE(Joint, Value)                                                                   \
-    JointValue {                                                                                       \
-        CPClass::Joint,                                                                                \
-            cpb::Table<CP_NAME("JSB_cp" #Joint)>::method<"get" #Value, &cp62::cp##Joint##Get##Value>( \
-                "get" #Value),                                                                         \
-            cpb::Table<CP_NAME("JSB_cp" #Joint)>::method<"set" #Value, &cp62::cp##Joint##Set##Value>( \
-                "set" #Value)                                                                          \
-    }
+#define CP_JOINT_ACCESSOR(Joint, verb, Verb, Value) \
+    cpb::Table<CP_NAME("JSB_cp" #Joint)>::method<#verb #Value, &cp62::cp##Joint##Verb##Value>(#verb #Value)
+#define CP_JOINT_VALUE(Joint, Value) \
+    JointValue{CPClass::Joint, CP_JOINT_ACCESSOR(Joint, get, Get, Value), CP_JOINT_ACCESSOR(Joint, set, Set, Value)}
 
 constexpr JointValue kJointValues[] = {
     CP_JOINT_VALUE(DampedRotarySpring, Damping),
@@ -331,6 +327,7 @@ constexpr JointValue kJointValues[] = {
     CP_JOINT_VALUE(SlideJoint, Min),
 };
 #undef CP_JOINT_VALUE
+#undef CP_JOINT_ACCESSOR
 
 template <CPClass C>
 constexpr std::size_t kJointValueCount =
