@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,18 @@ struct ShapeExtra {
 struct ConstraintExtra {
     bool released = false;
 };
+
+// The query records made for the bindings: a record keeps its shape only
+// while the shape lives (a freed shape's address may be a new shape's).
+std::unordered_set<cpSegmentQueryInfo*> liveSegmentQueryInfos;
+std::unordered_set<cpNearestPointQueryInfo*> liveNearestPointQueryInfos;
+
+void forgetShapeInQueryInfos(const cpShape* shape) {
+    for (cpSegmentQueryInfo* info : liveSegmentQueryInfos)
+        if (info->shape == shape) info->shape = nullptr;
+    for (cpNearestPointQueryInfo* info : liveNearestPointQueryInfos)
+        if (info->shape == shape) info->shape = nullptr;
+}
 
 // One 6.2 collision handler: the functions, in the order of types the
 // caller gave, and Chipmunk 7's own functions of the handler it sits in.
@@ -755,6 +768,7 @@ void cpShapeFree(cpShape* shape) {
     x->released = true;
     for (cpSplittingPlane& plane : x->planes) cpHandles::remove(&plane);
     cpHandles::remove(shape);
+    forgetShapeInQueryInfos(shape);
     if (shape->space)
         removeFromSpaceWhenUnlocked(shape->space, shape, removeShapeNow);
     else
@@ -905,21 +919,25 @@ const cpSplittingPlane* polyShapePlanes(const cpShape* shape) {
 cpSegmentQueryInfo* segmentQueryInfoNew() {
     auto* info = new cpSegmentQueryInfo{};
     cpHandles::add(info, CPKind::SegmentQueryInfo);
+    liveSegmentQueryInfos.insert(info);
     return info;
 }
 void segmentQueryInfoFree(cpSegmentQueryInfo* info) {
     noteFreeCall(info);
     cpHandles::remove(info);
+    liveSegmentQueryInfos.erase(info);
     delete info;
 }
 cpNearestPointQueryInfo* nearestPointQueryInfoNew() {
     auto* info = new cpNearestPointQueryInfo{};
     cpHandles::add(info, CPKind::NearestPointQueryInfo);
+    liveNearestPointQueryInfos.insert(info);
     return info;
 }
 void nearestPointQueryInfoFree(cpNearestPointQueryInfo* info) {
     noteFreeCall(info);
     cpHandles::remove(info);
+    liveNearestPointQueryInfos.erase(info);
     delete info;
 }
 

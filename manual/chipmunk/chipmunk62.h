@@ -313,6 +313,7 @@ cpVect segmentShapeTangentB(const cpShape* shape);
 const cpSplittingPlane* polyShapePlanes(const cpShape* shape);
 
 // Query records for the bindings, each with an id of its kind until freed.
+// Freeing a shape clears it from every such record that holds it.
 cpSegmentQueryInfo* segmentQueryInfoNew();
 void segmentQueryInfoFree(cpSegmentQueryInfo* info);
 cpNearestPointQueryInfo* nearestPointQueryInfoNew();

@@ -4,12 +4,17 @@
 // rows follow the wrapper pattern of cp_binder.h.
 
 #include <algorithm>
+#include <array>
 #include <iterator>
+#include <utility>
 
 #include "chipmunk/cp_binder.h"
 #include "chipmunk/js_bindings_chipmunk_manual.h"
+#include "chipmunk/js_bindings_chipmunk_polygons.h"
+#include "chipmunk/js_bindings_chipmunk_properties.h"
 #include "chipmunk/js_bindings_chipmunk_queries.h"
 #include "chipmunk/js_bindings_chipmunk_registration.h"
+#include "chipmunk/js_bindings_chipmunk_shapes.h"
 #include "chipmunk/js_bindings_chipmunk_spaces.h"
 
 namespace {
@@ -56,6 +61,21 @@ constexpr const JSClass* shapeClass = &kClass<N, kShape, &cp62::cpShapeFree>;
 
 struct ArbiterTable : cpb::Table<CP_NAME("JSB_cpArbiter")> {
     static constexpr JSFunctionSpec methods[] = {
+        CP_METHOD(getCount, cpArbiterGetCount),
+        CP_METHOD(getDepth, cpArbiterGetDepth),
+        CP_METHOD(getElasticity, cpArbiterGetElasticity),
+        CP_METHOD(getFriction, cpArbiterGetFriction),
+        CP_METHOD(getNormal, cpArbiterGetNormal),
+        CP_METHOD(getPoint, cpArbiterGetPoint),
+        CP_METHOD(getSurfaceVelocity, cpArbiterGetSurfaceVelocity),
+        CP_METHOD(ignore, cpArbiterIgnore),
+        CP_METHOD(isFirstContact, cpArbiterIsFirstContact),
+        CP_METHOD(setElasticity, cpArbiterSetElasticity),
+        CP_METHOD(setFriction, cpArbiterSetFriction),
+        CP_METHOD(setSurfaceVelocity, cpArbiterSetSurfaceVelocity),
+        CP_METHOD(totalImpulse, cpArbiterTotalImpulse),
+        CP_METHOD(totalImpulseWithFriction, cpArbiterTotalImpulseWithFriction),
+        CP_METHOD(totalKE, cpArbiterTotalKE),
         CP_NATIVE("getShapes", JSB_cpArbiter_getShapes, 2),
         CP_NATIVE("getBodies", JSB_cpArbiter_getBodies, 2),
         JS_FS_END,
@@ -117,7 +137,66 @@ struct BodyTable : cpb::Table<CP_NAME("JSB_cpBody")> {
 
 struct ShapeTable : cpb::Table<CP_NAME("JSB_cpShape")> {
     static constexpr JSFunctionSpec methods[] = {
+        CP_METHOD(cacheBB, cpShapeCacheBB),
         CP_METHOD(destroy, cpShapeDestroy),
+        CP_METHOD(getBB, cpShapeGetBB),
+        CP_METHOD(getBody, cpShapeGetBody),
+        CP_METHOD(getCollisionType, cpShapeGetCollisionType),
+        CP_METHOD(getElasticity, cpShapeGetElasticity),
+        CP_METHOD(getFriction, cpShapeGetFriction),
+        CP_METHOD(getGroup, cpShapeGetGroup),
+        CP_METHOD(getLayers, cpShapeGetLayers),
+        CP_METHOD(getSensor, cpShapeGetSensor),
+        CP_METHOD(getSpace, cpShapeGetSpace),
+        CP_METHOD(getSurfaceVelocity, cpShapeGetSurfaceVelocity),
+        CP_METHOD(pointQuery, cpShapePointQuery),
+        CP_METHOD(setBody, cpShapeSetBody),
+        CP_METHOD(setCollisionType, cpShapeSetCollisionType),
+        CP_METHOD(setElasticity, cpShapeSetElasticity),
+        CP_METHOD(setFriction, cpShapeSetFriction),
+        CP_METHOD(setGroup, cpShapeSetGroup),
+        CP_METHOD(setLayers, cpShapeSetLayers),
+        CP_METHOD(setSensor, cpShapeSetSensor),
+        CP_METHOD(setSurfaceVelocity, cpShapeSetSurfaceVelocity),
+        CP_METHOD(update, cpShapeUpdate),
+        CP_ADAPTER(active, &cps::shapeActive),
+        CP_ADAPTER(nearestPointQuery, &cps::shapeNearestPointQuery),
+        CP_ADAPTER(segmentQuery, &cps::shapeSegmentQuery),
+        JS_FS_END,
+    };
+};
+
+struct CircleShapeTable : cpb::Table<CP_NAME("JSB_cpCircleShape")> {
+    static constexpr JSFunctionSpec methods[] = {
+        CP_METHOD(getOffset, cpCircleShapeGetOffset),
+        CP_METHOD(getRadius, cpCircleShapeGetRadius),
+        JS_FS_END,
+    };
+};
+
+struct SegmentShapeTable : cpb::Table<CP_NAME("JSB_cpSegmentShape")> {
+    static constexpr JSFunctionSpec methods[] = {
+        CP_METHOD(getA, cpSegmentShapeGetA),
+        CP_METHOD(getB, cpSegmentShapeGetB),
+        CP_METHOD(getNormal, cpSegmentShapeGetNormal),
+        CP_METHOD(getRadius, cpSegmentShapeGetRadius),
+        CP_METHOD(setNeighbors, cpSegmentShapeSetNeighbors),
+        JS_FS_END,
+    };
+};
+
+struct PolyShapeTable : cpb::Table<CP_NAME("JSB_cpPolyShape")> {
+    static constexpr JSFunctionSpec methods[] = {
+        CP_METHOD(getNumVerts, cpPolyShapeGetNumVerts),
+        CP_METHOD(getVert, cpPolyShapeGetVert),
+        JS_FS_END,
+    };
+};
+
+struct SegmentQueryInfoTable : cpb::Table<CP_NAME("JSB_cpSegmentQueryInfo")> {
+    static constexpr JSFunctionSpec methods[] = {
+        CP_ADAPTER(hitPoint, &cps::segmentQueryHitPoint),
+        CP_ADAPTER(hitDist, &cps::segmentQueryHitDist),
         JS_FS_END,
     };
 };
@@ -184,10 +263,94 @@ constexpr JSClass kSpaceClass = {"Space", kCPointerClassFlags, &kSpaceOps};
 
 struct ConstraintTable : cpb::Table<CP_NAME("JSB_cpConstraint")> {
     static constexpr JSFunctionSpec methods[] = {
+        CP_METHOD(activateBodies, cpConstraintActivateBodies),
         CP_METHOD(destroy, cpConstraintDestroy),
+        CP_METHOD(getA, cpConstraintGetA),
+        CP_METHOD(getB, cpConstraintGetB),
+        CP_METHOD(getErrorBias, cpConstraintGetErrorBias),
+        CP_METHOD(getImpulse, cpConstraintGetImpulse),
+        CP_METHOD(getMaxBias, cpConstraintGetMaxBias),
+        CP_METHOD(getMaxForce, cpConstraintGetMaxForce),
+        CP_METHOD(getSpace, cpConstraintGetSpace),
+        CP_METHOD(setErrorBias, cpConstraintSetErrorBias),
+        CP_METHOD(setMaxBias, cpConstraintSetMaxBias),
+        CP_METHOD(setMaxForce, cpConstraintSetMaxForce),
         JS_FS_END,
     };
 };
+
+// The joints' values: (class, value) for each value a joint class gets and
+// sets, with cp<Class>Get<Value> and cp<Class>Set<Value>, whose type is the
+// value's kind (a number or a vector). Within a class, in the ASCII order of
+// the values: each class's table holds its getters, then its setters, in
+// this order. The accessors act on any constraint; one of another joint
+// kind (a method of one joint class called on another's object) is refused.
+struct JointValue {
+    CPClass cls;
+    JSFunctionSpec get;
+    JSFunctionSpec set;
+};
+
+#define CP_JOINT_ACCESSOR(Joint, verb, Verb, Value) \
+    cpb::Table<CP_NAME("JSB_cp" #Joint)>::method<#verb #Value, &cp62::cp##Joint##Verb##Value>(#verb #Value)
+#define CP_JOINT_VALUE(Joint, Value) \
+    JointValue{CPClass::Joint, CP_JOINT_ACCESSOR(Joint, get, Get, Value), CP_JOINT_ACCESSOR(Joint, set, Set, Value)}
+
+constexpr JointValue kJointValues[] = {
+    CP_JOINT_VALUE(DampedRotarySpring, Damping),
+    CP_JOINT_VALUE(DampedRotarySpring, RestAngle),
+    CP_JOINT_VALUE(DampedRotarySpring, Stiffness),
+    CP_JOINT_VALUE(DampedSpring, Anchr1),
+    CP_JOINT_VALUE(DampedSpring, Anchr2),
+    CP_JOINT_VALUE(DampedSpring, Damping),
+    CP_JOINT_VALUE(DampedSpring, RestLength),
+    CP_JOINT_VALUE(DampedSpring, Stiffness),
+    CP_JOINT_VALUE(GearJoint, Phase),
+    CP_JOINT_VALUE(GearJoint, Ratio),
+    CP_JOINT_VALUE(GrooveJoint, Anchr2),
+    CP_JOINT_VALUE(GrooveJoint, GrooveA),
+    CP_JOINT_VALUE(GrooveJoint, GrooveB),
+    CP_JOINT_VALUE(PinJoint, Anchr1),
+    CP_JOINT_VALUE(PinJoint, Anchr2),
+    CP_JOINT_VALUE(PinJoint, Dist),
+    CP_JOINT_VALUE(PivotJoint, Anchr1),
+    CP_JOINT_VALUE(PivotJoint, Anchr2),
+    CP_JOINT_VALUE(RatchetJoint, Angle),
+    CP_JOINT_VALUE(RatchetJoint, Phase),
+    CP_JOINT_VALUE(RatchetJoint, Ratchet),
+    CP_JOINT_VALUE(RotaryLimitJoint, Max),
+    CP_JOINT_VALUE(RotaryLimitJoint, Min),
+    CP_JOINT_VALUE(SimpleMotor, Rate),
+    CP_JOINT_VALUE(SlideJoint, Anchr1),
+    CP_JOINT_VALUE(SlideJoint, Anchr2),
+    CP_JOINT_VALUE(SlideJoint, Max),
+    CP_JOINT_VALUE(SlideJoint, Min),
+};
+#undef CP_JOINT_VALUE
+#undef CP_JOINT_ACCESSOR
+
+template <CPClass C>
+constexpr std::size_t kJointValueCount =
+    std::count_if(std::begin(kJointValues), std::end(kJointValues), [](const JointValue& v) { return v.cls == C; });
+
+// The rows of joint class C, in table order.
+template <CPClass C>
+constexpr auto kJointValueRows = [] {
+    std::array<std::size_t, kJointValueCount<C>> rows{};
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < std::size(kJointValues); ++i)
+        if (kJointValues[i].cls == C) rows[n++] = i;
+    return rows;
+}();
+
+template <CPClass C, std::size_t... I>
+constexpr std::array<JSFunctionSpec, 2 * sizeof...(I) + 1> jointMethods(std::index_sequence<I...>) {
+    return {kJointValues[kJointValueRows<C>[I]].get..., kJointValues[kJointValueRows<C>[I]].set..., JS_FS_END};
+}
+
+// Joint class C's method table: its getters, then its setters.
+template <CPClass C>
+constexpr auto kJointMethods = jointMethods<C>(std::make_index_sequence<kJointValueCount<C>>());
 
 using cpb::kNoMethods;
 using cpb::kNoProperties;
@@ -204,47 +367,58 @@ constexpr CPClassRow kRows[] = {
     {CPClass::Constraint, CPClass::Base, constraintClass<"Constraint">,
      CP_NO_CONSTRUCTOR(Constraint), ConstraintTable::methods, kNoProperties},
     {CPClass::GrooveJoint, CPClass::Constraint, constraintClass<"GrooveJoint">,
-     CP_CONSTRUCTOR(GrooveJoint, &cp62::cpGrooveJointNew), kNoMethods, kNoProperties},
+     CP_CONSTRUCTOR(GrooveJoint, &cp62::cpGrooveJointNew), kJointMethods<CPClass::GrooveJoint>.data(),
+     kNoProperties},
     {CPClass::SimpleMotor, CPClass::Constraint, constraintClass<"SimpleMotor">,
-     CP_CONSTRUCTOR(SimpleMotor, &cp62::cpSimpleMotorNew), kNoMethods, kNoProperties},
+     CP_CONSTRUCTOR(SimpleMotor, &cp62::cpSimpleMotorNew), kJointMethods<CPClass::SimpleMotor>.data(),
+     kNoProperties},
     {CPClass::PivotJoint, CPClass::Constraint, constraintClass<"PivotJoint">,
-     CP_CONSTRUCTOR(PivotJoint, &cp62::cpPivotJointNew, &cp62::cpPivotJointNew2), kNoMethods, kNoProperties},
+     CP_CONSTRUCTOR(PivotJoint, &cp62::cpPivotJointNew, &cp62::cpPivotJointNew2),
+     kJointMethods<CPClass::PivotJoint>.data(), kNoProperties},
     {CPClass::PinJoint, CPClass::Constraint, constraintClass<"PinJoint">,
-     CP_CONSTRUCTOR(PinJoint, &cp62::cpPinJointNew), kNoMethods, kNoProperties},
+     CP_CONSTRUCTOR(PinJoint, &cp62::cpPinJointNew), kJointMethods<CPClass::PinJoint>.data(),
+     kNoProperties},
     {CPClass::SlideJoint, CPClass::Constraint, constraintClass<"SlideJoint">,
-     CP_CONSTRUCTOR(SlideJoint, &cp62::cpSlideJointNew), kNoMethods, kNoProperties},
+     CP_CONSTRUCTOR(SlideJoint, &cp62::cpSlideJointNew), kJointMethods<CPClass::SlideJoint>.data(),
+     kNoProperties},
     {CPClass::GearJoint, CPClass::Constraint, constraintClass<"GearJoint">,
-     CP_CONSTRUCTOR(GearJoint, &cp62::cpGearJointNew), kNoMethods, kNoProperties},
+     CP_CONSTRUCTOR(GearJoint, &cp62::cpGearJointNew), kJointMethods<CPClass::GearJoint>.data(),
+     kNoProperties},
     {CPClass::DampedRotarySpring, CPClass::Constraint, constraintClass<"DampedRotarySpring">,
-     CP_CONSTRUCTOR(DampedRotarySpring, &cp62::cpDampedRotarySpringNew), kNoMethods, kNoProperties},
+     CP_CONSTRUCTOR(DampedRotarySpring, &cp62::cpDampedRotarySpringNew), kJointMethods<CPClass::DampedRotarySpring>.data(),
+     kNoProperties},
     {CPClass::DampedSpring, CPClass::Constraint, constraintClass<"DampedSpring">,
-     CP_CONSTRUCTOR(DampedSpring, &cp62::cpDampedSpringNew), kNoMethods, kNoProperties},
+     CP_CONSTRUCTOR(DampedSpring, &cp62::cpDampedSpringNew), kJointMethods<CPClass::DampedSpring>.data(),
+     kNoProperties},
     {CPClass::RatchetJoint, CPClass::Constraint, constraintClass<"RatchetJoint">,
-     CP_CONSTRUCTOR(RatchetJoint, &cp62::cpRatchetJointNew), kNoMethods, kNoProperties},
+     CP_CONSTRUCTOR(RatchetJoint, &cp62::cpRatchetJointNew), kJointMethods<CPClass::RatchetJoint>.data(),
+     kNoProperties},
     {CPClass::RotaryLimitJoint, CPClass::Constraint, constraintClass<"RotaryLimitJoint">,
-     CP_CONSTRUCTOR(RotaryLimitJoint, &cp62::cpRotaryLimitJointNew), kNoMethods, kNoProperties},
+     CP_CONSTRUCTOR(RotaryLimitJoint, &cp62::cpRotaryLimitJointNew), kJointMethods<CPClass::RotaryLimitJoint>.data(),
+     kNoProperties},
     {CPClass::Arbiter, CPClass::Base, &kClass<"Arbiter", kArbiter, nullptr>,
-     CP_NO_CONSTRUCTOR(Arbiter), ArbiterTable::methods, kNoProperties},
+     CP_NO_CONSTRUCTOR(Arbiter), ArbiterTable::methods, JSB_cpArbiter_properties},
     {CPClass::Space, CPClass::Base, &kSpaceClass,
      CP_CONSTRUCTOR(Space, &cp62::cpSpaceNew), SpaceTable::methods, kNoProperties},
     {CPClass::Body, CPClass::Base, &kClass<"Body", kBody, &cp62::cpBodyFree, JSB_cpBody_trace>,
-     JSB_cpBody_constructor, BodyTable::methods, kNoProperties},
+     JSB_cpBody_constructor, BodyTable::methods, JSB_cpBody_properties},
     {CPClass::Shape, CPClass::Base, shapeClass<"Shape">,
-     CP_NO_CONSTRUCTOR(Shape), ShapeTable::methods, kNoProperties},
+     CP_NO_CONSTRUCTOR(Shape), ShapeTable::methods, JSB_cpShape_properties},
     {CPClass::CircleShape, CPClass::Shape, shapeClass<"CircleShape">,
-     CP_CONSTRUCTOR(CircleShape, &cp62::cpCircleShapeNew), kNoMethods, kNoProperties},
+     CP_CONSTRUCTOR(CircleShape, &cp62::cpCircleShapeNew), CircleShapeTable::methods, kNoProperties},
     {CPClass::SegmentShape, CPClass::Shape, shapeClass<"SegmentShape">,
-     CP_CONSTRUCTOR(SegmentShape, &cp62::cpSegmentShapeNew), kNoMethods, kNoProperties},
-    // Its constructor takes a vertex array; until it is bound, it only fails.
+     CP_CONSTRUCTOR(SegmentShape, &cp62::cpSegmentShapeNew), SegmentShapeTable::methods,
+     JSB_cpSegmentShape_properties},
     {CPClass::PolyShape, CPClass::Shape, shapeClass<"PolyShape">,
-     CP_NO_CONSTRUCTOR(PolyShape), kNoMethods, kNoProperties},
+     JSB_cpPolyShape_constructor, PolyShapeTable::methods, JSB_cpPolyShape_properties},
     {CPClass::SegmentQueryInfo, CPClass::SegmentQueryInfo,
-     &kClass<"SegmentQueryInfo", kSegmentQuery, &cp62::segmentQueryInfoFree>, nullptr, kNoMethods, kNoProperties},
+     &kClass<"SegmentQueryInfo", kSegmentQuery, &cp62::segmentQueryInfoFree>, nullptr, SegmentQueryInfoTable::methods,
+     JSB_cpSegmentQueryInfo_properties},
     {CPClass::NearestPointQueryInfo, CPClass::NearestPointQueryInfo,
      &kClass<"NearestPointQueryInfo", kNearestPointQuery, &cp62::nearestPointQueryInfoFree>, nullptr, kNoMethods,
-     kNoProperties},
+     JSB_cpNearestPointQueryInfo_properties},
     {CPClass::SplittingPlane, CPClass::SplittingPlane, &kClass<"SplittingPlane", kPlane, nullptr>,
-     nullptr, kNoMethods, kNoProperties},
+     nullptr, kNoMethods, JSB_cpSplittingPlane_properties},
 };
 // clang-format on
 

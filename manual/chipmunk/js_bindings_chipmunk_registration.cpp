@@ -7,6 +7,7 @@
 
 #include "chipmunk/js_bindings_chipmunk_manual.h"
 #include "chipmunk/js_bindings_chipmunk_physics_nodes.h"
+#include "chipmunk/js_bindings_chipmunk_polygons.h"
 #include "chipmunk/js_bindings_chipmunk_queries.h"
 #include "chipmunk/js_bindings_chipmunk_spaces.h"
 #include "cocos2d/cocos2d_specifics.h"
@@ -37,6 +38,10 @@ const JSFunctionSpec kFunctions[] = {
     JS_FN("arbiterGetShapes", JSB_cpArbiterGetShapes, 1, kFunctionFlags),
     JS_FN("bodyGetUserData", JSB_cpBodyGetUserData, 1, kFunctionFlags),
     JS_FN("bodySetUserData", JSB_cpBodySetUserData, 2, kFunctionFlags),
+    JS_FN("areaForPoly", JSB_cpAreaForPoly, 1, kFunctionFlags),
+    JS_FN("momentForPoly", JSB_cpMomentForPoly, 3, kFunctionFlags),
+    JS_FN("centroidForPoly", JSB_cpCentroidForPoly, 1, kFunctionFlags),
+    JS_FN("recenterPoly", JSB_cpRecenterPoly, 1, kFunctionFlags),
     JS_FS_END,
 };
 

@@ -68,19 +68,21 @@ var CONSTRUCTORS = [
     ["RotaryLimitJoint", "bbnn"],
     ["SimpleMotor", "bbn"],
     ["SlideJoint", "bbvvnn"],
+    ["PolyShape", "bav"],
     ["Body", "nn"],
 ];
 var bodies = [b1, b2];
 function good(kinds) {
     var body = 0, vector = 0;
     return kinds.split("").map(function (k) {
-        return k === "b" ? bodies[body++] : k === "v" ? {x: vector++, y: 2} : 3;
+        return k === "b" ? bodies[body++] : k === "v" ? {x: vector++, y: 2} : k === "a" ? [0, 0, 0, 1, 1, 0] : 3;
     });
 }
 var BAD = {
     b: [{}, "Error converting jsval to object"],
     v: [null, "Not a valid JS object"],
     n: [{valueOf: function () { throw new Error("no number"); }}, "no number"],
+    a: [[0, 0, 1], "Array lenght should be even"],
 };
 // An argument whose conversion counts that it ran.
 function counting(kind, counter) {

@@ -1,6 +1,7 @@
-// The method wrappers of cp.Body and cp.Space: their tables, the accessor
-// pairs by value kind, the methods whose results are objects, the other
-// methods on a small scene, and the Chipmunk preconditions they refuse.
+// The method wrappers of cp.Body and cp.Space: their tables (and the shape
+// classes'), the accessor pairs by value kind, the methods whose results are
+// objects, the other methods on a small scene, and the Chipmunk
+// preconditions they refuse.
 // expect-stdout: js_bindings_chipmunk_auto_classes: Line:
 // expect-stdout: Error processing arguments
 
@@ -26,9 +27,22 @@ test("the wrappers stand in name order, then the hand-written members, each with
                "removeBody 1,removeCollisionHandler 2,removeStaticShape 1,addConstraint 1,addBody 1,removeShape 1," +
                "pointQuery 4,nearestPointQuery 5,segmentQuery 5,bbQuery 4,addPostStepCallback 1," +
                "segmentQueryFirst 4,nearestPointQueryNearest 4,eachShape 1,eachBody 1,eachConstraint 1"],
+     ["Shape", "cacheBB 0,destroy 0,getBB 0,getBody 0,getCollisionType 0,getElasticity 0,getFriction 0,getGroup 0," +
+               "getLayers 0,getSensor 0,getSpace 0,getSurfaceVelocity 0,pointQuery 1,setBody 1,setCollisionType 1," +
+               "setElasticity 1,setFriction 1,setGroup 1,setLayers 1,setSensor 1,setSurfaceVelocity 1,update 2," +
+               "active 0,nearestPointQuery 1,segmentQuery 2"],
+     ["CircleShape", "getOffset 0,getRadius 0"],
+     ["SegmentShape", "getA 0,getB 0,getNormal 0,getRadius 0,setNeighbors 2"],
+     ["PolyShape", "getNumVerts 0,getVert 1"],
+     ["SegmentQueryInfo", "hitPoint 2,hitDist 2"],
+     ["NearestPointQueryInfo", ""],
+     ["SplittingPlane", ""],
     ].forEach(function (row) {
-        var proto = cp[row[0]].prototype;
-        var names = Object.getOwnPropertyNames(proto).filter(function (n) { return n !== "constructor"; });
+        var proto = typeof cp[row[0]] === "function" ? cp[row[0]].prototype : cp[row[0]];
+        // The methods: the accessor properties are no functions.
+        var names = Object.getOwnPropertyNames(proto).filter(function (n) {
+            return n !== "constructor" && "value" in Object.getOwnPropertyDescriptor(proto, n);
+        });
         assertEq(names.map(function (n) { return n + " " + proto[n].length; }).join(), row[1], row[0]);
     });
 });
