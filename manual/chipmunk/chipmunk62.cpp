@@ -713,6 +713,7 @@ void cpBodyEachArbiter(cpBody* body, cpBodyArbiterIteratorFunc func, void* data)
 
 cpFloat bodyMassInverse(const cpBody* body) { return refused(!body, kNull) ? 0 : body->m_inv; }
 cpFloat bodyMomentInverse(const cpBody* body) { return refused(!body, kNull) ? 0 : body->i_inv; }
+int bodyAttachmentCount(const cpBody* body) { return refused(!body, kNull) ? 0 : extra(body)->refs; }
 
 // --- shapes -----------------------------------------------------------------
 

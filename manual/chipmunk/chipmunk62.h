@@ -247,6 +247,9 @@ void cpBodyEachArbiter(cpBody* body, cpBodyArbiterIteratorFunc func, void* data)
 // The body's fields that 6.2 scripts read directly.
 cpFloat bodyMassInverse(const cpBody* body);
 cpFloat bodyMomentInverse(const cpBody* body);
+// How many shapes and constraints are attached to the body (in a space or
+// not): while any is, freeing the body only lets its owner go.
+int bodyAttachmentCount(const cpBody* body);
 
 // --- shapes -----------------------------------------------------------------
 

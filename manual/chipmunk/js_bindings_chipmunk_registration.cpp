@@ -5,6 +5,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "chipmunk/js_bindings_chipmunk_functions.h"
 #include "chipmunk/js_bindings_chipmunk_manual.h"
 #include "chipmunk/js_bindings_chipmunk_physics_nodes.h"
 #include "chipmunk/js_bindings_chipmunk_polygons.h"
@@ -93,6 +94,7 @@ void JSB_cp_registerAll(JSContext* cx, JS::HandleObject global) {
         if (!initCPClass(cx, cp, row.cls, row.jsClass->name, row.jsClass, row.constructor, row.properties,
                          row.methods))
             JS_ClearPendingException(cx);
+    if (!JS_DefineFunctions(cx, cp, cpFlatFunctions())) JS_ClearPendingException(cx);
     if (!JS_DefineFunctions(cx, cp, kFunctions)) JS_ClearPendingException(cx);
     if (const JSTypeRecord* space = cpClassRecord(CPClass::Space)) {
         JS::RootedObject proto(cx, space->prototype);
