@@ -4,21 +4,27 @@
 
 #include "2d/SpriteFrameCache.h"
 #include "base/Console.h"
+#include "platform/FileUtils.h"
 #include "cocostudio/Armature.h"
 
 namespace cocostudio {
 
 namespace {
 
-// The node a display's data stands for: a skin showing the sprite frame of
-// that name, else the image file of that name; an empty skin when neither
+// The node a display's data stands for: a skin showing the image file of
+// that name, else the sprite frame of that name; an empty skin when neither
 // loads (logged), so the bone still has its display.
 cocos2d::Node* makeDisplayNode(const DisplayData& data) {
     auto* skin = new (std::nothrow) Skin();
     if (!skin) return nullptr;
     skin->autorelease();
-    cocos2d::SpriteFrame* frame = cocos2d::SpriteFrameCache::getInstance()->getSpriteFrameByName(data.displayName);
-    bool loaded = frame ? skin->initWithSpriteFrame(frame) : skin->initWithFile(data.displayName);
+    bool loaded = false;
+    if (cocos2d::FileUtils::getInstance()->isFileExist(data.displayName)) {
+        loaded = skin->initWithFile(data.displayName);
+    } else if (cocos2d::SpriteFrame* frame =
+                   cocos2d::SpriteFrameCache::getInstance()->getSpriteFrameByName(data.displayName)) {
+        loaded = skin->initWithSpriteFrame(frame);
+    }
     if (!loaded) {
         cocos2d::log("Armature display \"%s\": no sprite frame or image of that name", data.displayName.c_str());
         skin->init();
