@@ -228,7 +228,6 @@ Armature* Armature::create(const std::string& name, Bone* parentBone) {
 Armature::Armature() {
     _animation = ArmatureAnimation::create(this);
     _animation->retain();
-    scheduleUpdate();
 }
 
 Armature::~Armature() {
@@ -369,6 +368,11 @@ void Armature::update(float dt) {
         updateBoneTransforms();
     }
     Node::update(dt);
+}
+
+void Armature::onEnter() {
+    Node::onEnter();
+    scheduleUpdate();
 }
 
 void Armature::visit(cocos2d::Renderer* renderer, const cocos2d::Mat4& parentTransform, uint32_t parentFlags) {

@@ -337,7 +337,7 @@ public:
 
 // A node that owns a tree of bones, made from the armature data of a name,
 // and plays its movements. It steps its animation every frame through the
-// scheduler while it runs.
+// scheduler while it runs (from each time it enters).
 class Armature : public cocos2d::Node, public WeakTarget {
 public:
     static Armature* create();
@@ -396,6 +396,8 @@ public:
     void updateOffsetPoint();
 
     void update(float dt) override;
+    // Steps the animation from here on: a cleanup on the way out stopped it.
+    void onEnter() override;
     void visit(cocos2d::Renderer* renderer, const cocos2d::Mat4& parentTransform, uint32_t parentFlags) override;
     using Node::visit;
     // Places every bone from its pose and its parent's place.

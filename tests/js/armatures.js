@@ -359,8 +359,9 @@ test("a callback may play, stop and replace itself", function () {
 // arrive without anyone calling update.
 var scene = new cc.Scene();
 cc.director.runWithScene(scene);
+var hero = null;
 asyncStep("a running armature is stepped by the scheduler", function (finish) {
-    var hero = ccs.Armature.create("hero");
+    hero = ccs.Armature.create("hero");
     scene.addChild(hero);
     var heard = [];
     hero.getAnimation().setFrameEventCallFunc(function (bone, name) { heard.push(name); });
@@ -372,8 +373,19 @@ asyncStep("a running armature is stepped by the scheduler", function (finish) {
         finish(function () {
             assertEq(heard[0], "step");
             assert(hero.getBone("body").getNodeToArmatureTransform()[12] !== start, "the body moved");
-            hero.removeFromParent();
+            hero.retain();
+            hero.removeFromParent();  // cleaned up: its schedules stop
         });
+    }, 0);
+});
+asyncStep("an armature cleaned up and added again plays on", function (finish) {
+    scene.addChild(hero);
+    hero.release();
+    var frame = hero.getAnimation().getCurrentFrameIndex();
+    scene.schedule(function check() {
+        if (hero.getAnimation().getCurrentFrameIndex() === frame) return;
+        scene.unschedule(check);
+        finish(function () { hero.removeFromParent(); });
     }, 0);
 });
 runAsyncSteps(scene);
