@@ -25,6 +25,8 @@ struct ArmatureDataManagerTable : jsb::Table<ArmatureDataManager, jsb::studio::p
         JSB_METHOD(addAnimationData, &addAnimationData),
         JSB_METHOD(getAnimationDatas),
         JSB_METHOD(addArmatureData, &addArmatureData),
+        JSB_OVERLOADS(addArmatureFileInfo, void(const std::string&, const std::string&, const std::string&),
+                      void(const std::string&)),
         JSB_METHOD(getArmatureDatas),
         JS_FS_END};
     static constexpr JSFunctionSpec statics[] = {JSB_STATIC(getInstance), JSB_STATIC(destroyInstance), JS_FS_END};

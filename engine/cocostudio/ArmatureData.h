@@ -1,25 +1,153 @@
 #pragma once
 
 // The records an armature is built from, and the one manager that keeps them
-// by name. The records' fields and the file loading come with the armature
-// data.
+// by name and loads them from armature files.
 
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "base/Types.h"
 #include "base/Map.h"
 #include "base/Ref.h"
+#include "base/Vector.h"
+#include "cocostudio/Create.h"
 
 namespace cocostudio {
 
-class BaseData : public cocos2d::Ref {};
-class BoneData : public BaseData {};
-class DisplayData : public cocos2d::Ref {};
-class ArmatureData : public cocos2d::Ref {};
-class MovementBoneData : public cocos2d::Ref {};
-class MovementData : public cocos2d::Ref {};
-class AnimationData : public cocos2d::Ref {};
+// A bone's place and colour: an offset, a rotation given as the angles (in
+// radians, counter-clockwise) of its x and y axes, and a scale. Bone data
+// holds a bone's rest pose; a key frame what the movement adds to it.
+class BaseData : public cocos2d::Ref {
+public:
+    static BaseData* create() { return createAutoreleased<BaseData>(); }
+
+    void copy(const BaseData* other);
+    void setColor(const cocos2d::Color4B& color);
+    cocos2d::Color4B getColor() const;
+
+    float x = 0.0f;
+    float y = 0.0f;
+    int zOrder = 0;
+    float skewX = 0.0f;
+    float skewY = 0.0f;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    // Whole turns a tween adds between two frames (unused here).
+    float tweenRotate = 0.0f;
+    bool isUseColorInfo = false;
+    int a = 255;
+    int r = 255;
+    int g = 255;
+    int b = 255;
+};
+
+enum DisplayType { CS_DISPLAY_SPRITE = 0, CS_DISPLAY_ARMATURE, CS_DISPLAY_PARTICLE, CS_DISPLAY_MAX };
+
+// What a bone shows: a sprite, by sprite frame name or image file.
+class DisplayData : public cocos2d::Ref {
+public:
+    static DisplayData* create() { return createAutoreleased<DisplayData>(); }
+
+    DisplayType displayType = CS_DISPLAY_SPRITE;
+    std::string displayName;
+};
+
+class BoneData : public BaseData {
+public:
+    static BoneData* create() { return createAutoreleased<BoneData>(); }
+
+    void addDisplayData(DisplayData* displayData) {
+        if (displayData) displayDataList.pushBack(displayData);
+    }
+    DisplayData* getDisplayData(int index) const {
+        return index >= 0 && index < static_cast<int>(displayDataList.size()) ? displayDataList.at(index) : nullptr;
+    }
+
+    std::string name;
+    std::string parentName;
+    cocos2d::Vector<DisplayData*> displayDataList;
+};
+
+// The bones of one armature, parents before their children.
+class ArmatureData : public cocos2d::Ref {
+public:
+    static ArmatureData* create() { return createAutoreleased<ArmatureData>(); }
+
+    // A bone of a name already present replaces it in place.
+    void addBoneData(BoneData* boneData);
+    BoneData* getBoneData(const std::string& boneName) const { return boneDataDic.at(boneName); }
+
+    std::string name;
+    cocos2d::Map<std::string, BoneData*> boneDataDic;
+    // The bones' names in the order they were added.
+    std::vector<std::string> boneNames;
+    float dataVersion = 0.1f;
+};
+
+// One key frame of a bone in a movement: the pose it adds to the bone's rest
+// pose (offsets and angles add, scales multiply), the display it shows and
+// the frame event it carries ("" for none).
+class FrameData : public BaseData {
+public:
+    static FrameData* create() { return createAutoreleased<FrameData>(); }
+
+    int frameID = 0;
+    // The display shown from this frame on; -1 keeps the one shown.
+    int displayIndex = 0;
+    std::string strEvent;
+};
+
+// One bone's key frames in a movement, by frame.
+class MovementBoneData : public cocos2d::Ref {
+public:
+    static MovementBoneData* create() { return createAutoreleased<MovementBoneData>(); }
+
+    // Kept in frame order; a frame at the frame of one present replaces it.
+    void addFrameData(FrameData* frameData);
+    FrameData* getFrameData(int index) const {
+        return index >= 0 && index < static_cast<int>(frameList.size()) ? frameList.at(index) : nullptr;
+    }
+
+    std::string name;
+    float scale = 1.0f;
+    int duration = 0;
+    cocos2d::Vector<FrameData*> frameList;
+};
+
+// One movement: its length in frames, whether it loops, how many frames it
+// blends in from the pose before it, and each bone's key frames.
+class MovementData : public cocos2d::Ref {
+public:
+    static MovementData* create() { return createAutoreleased<MovementData>(); }
+
+    void addMovementBoneData(MovementBoneData* movBoneData);
+    MovementBoneData* getMovementBoneData(const std::string& boneName) const { return movBoneDataDic.at(boneName); }
+
+    std::string name;
+    int duration = 0;
+    float scale = 1.0f;
+    int durationTo = 0;
+    int durationTween = 0;
+    bool loop = true;
+    int tweenEasing = 0;
+    cocos2d::Map<std::string, MovementBoneData*> movBoneDataDic;
+};
+
+// The movements of one armature, by name, in the order added.
+class AnimationData : public cocos2d::Ref {
+public:
+    static AnimationData* create() { return createAutoreleased<AnimationData>(); }
+
+    void addMovement(MovementData* movData);
+    MovementData* getMovement(const std::string& movementName) const { return movementDataDic.at(movementName); }
+    ssize_t getMovementCount() const { return static_cast<ssize_t>(movementDataDic.size()); }
+
+    std::string name;
+    cocos2d::Map<std::string, MovementData*> movementDataDic;
+    std::vector<std::string> movementNames;
+};
+
 class ContourData : public cocos2d::Ref {};
 class TextureData : public cocos2d::Ref {};
 
@@ -40,6 +168,16 @@ public:
 
     const cocos2d::Map<std::string, ArmatureData*>& getArmatureDatas() const { return _armatureDatas; }
     const cocos2d::Map<std::string, AnimationData*>& getAnimationDatas() const { return _animationDatas; }
+
+    // Loads the armatures and animations of an armature file (the JSON
+    // format README.md describes), each under its own name. A file that
+    // cannot be read or is malformed adds nothing (logged); a file loaded
+    // already is not read again.
+    void addArmatureFileInfo(const std::string& configFilePath);
+    // The same, after loading the sprite frames of `plistPath` (its image
+    // `imagePath`) into the sprite frame cache, where displays find them.
+    void addArmatureFileInfo(const std::string& imagePath, const std::string& plistPath,
+                             const std::string& configFilePath);
 
     // The ids of the records each file gave.
     struct FileRecords {

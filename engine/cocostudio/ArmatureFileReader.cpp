@@ -1,0 +1,252 @@
+#include "cocostudio/ArmatureFileReader.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <cmath>
+#include <numbers>
+#include <string_view>
+
+#include "base/Console.h"
+#include "platform/FileUtils.h"
+
+namespace cocostudio {
+
+namespace {
+
+using Json = rapidjson::Value;
+
+// Far more than any armature has; a file claiming more is not one.
+constexpr int kMaxFrames = 1 << 20;
+constexpr int kMaxDisplays = 1 << 10;
+constexpr int kMaxZOrder = 1 << 20;
+
+// Reads one file; the first fault found ends it, with what and where.
+class Reader {
+public:
+    explicit Reader(const std::string& path) : _path(path) {}
+
+    bool read(const Json& root, ArmatureFileContents* contents) {
+        if (!root.IsObject()) return fault("the file", "is not an object");
+        const Json* armatures = nullptr;
+        const Json* animations = nullptr;
+        if (!optionalArray(root, "armatures", "the file", &armatures) ||
+            !optionalArray(root, "animations", "the file", &animations))
+            return false;
+        if (armatures)
+            for (const Json& each : armatures->GetArray()) {
+                ArmatureData* armature = readArmature(each);
+                if (!armature) return false;
+                contents->armatures.pushBack(armature);
+            }
+        if (animations)
+            for (const Json& each : animations->GetArray()) {
+                AnimationData* animation = readAnimation(each);
+                if (!animation) return false;
+                contents->animations.pushBack(animation);
+            }
+        return true;
+    }
+
+    bool fault(const std::string& where, const char* what) {
+        cocos2d::log("Armature file %s: %s %s", _path.c_str(), where.c_str(), what);
+        return false;
+    }
+
+private:
+    bool optionalArray(const Json& object, const char* key, const std::string& where, const Json** out) {
+        auto found = object.FindMember(key);
+        if (found == object.MemberEnd()) return true;
+        if (!found->value.IsArray()) return fault(where + " \"" + key + "\"", "is not an array");
+        *out = &found->value;
+        return true;
+    }
+
+    bool name(const Json& object, const char* key, const std::string& where, bool required, std::string* out) {
+        auto found = object.FindMember(key);
+        if (found == object.MemberEnd()) return !required || fault(where, (std::string("has no \"") + key + "\"").c_str());
+        if (!found->value.IsString()) return fault(where + " \"" + key + "\"", "is not a string");
+        out->assign(found->value.GetString(), found->value.GetStringLength());
+        if (required && out->empty()) return fault(where + " \"" + key + "\"", "is empty");
+        return true;
+    }
+
+    bool number(const Json& object, const char* key, const std::string& where, float* out) {
+        auto found = object.FindMember(key);
+        if (found == object.MemberEnd()) return true;
+        if (!found->value.IsNumber() || !std::isfinite(found->value.GetDouble()) ||
+            std::fabs(found->value.GetDouble()) > 1e9)
+            return fault(where + " \"" + key + "\"", "is not a finite number");
+        *out = static_cast<float>(found->value.GetDouble());
+        return true;
+    }
+
+    bool integer(const Json& object, const char* key, const std::string& where, int low, int high, int* out) {
+        auto found = object.FindMember(key);
+        if (found == object.MemberEnd()) return true;
+        if (!found->value.IsInt() || found->value.GetInt() < low || found->value.GetInt() > high)
+            return fault(where + " \"" + key + "\"",
+                         ("is not a whole number from " + std::to_string(low) + " to " + std::to_string(high)).c_str());
+        *out = found->value.GetInt();
+        return true;
+    }
+
+    bool flag(const Json& object, const char* key, const std::string& where, bool* out) {
+        auto found = object.FindMember(key);
+        if (found == object.MemberEnd()) return true;
+        if (!found->value.IsBool()) return fault(where + " \"" + key + "\"", "is not true or false");
+        *out = found->value.GetBool();
+        return true;
+    }
+
+    // The pose keys of a bone or a key frame; "rotation" is in degrees.
+    bool pose(const Json& object, const std::string& where, BaseData* data) {
+        float rotation = 0.0f;
+        if (!number(object, "x", where, &data->x) || !number(object, "y", where, &data->y) ||
+            !number(object, "rotation", where, &rotation) || !number(object, "scaleX", where, &data->scaleX) ||
+            !number(object, "scaleY", where, &data->scaleY))
+            return false;
+        data->skewX = data->skewY = rotation * std::numbers::pi_v<float> / 180.0f;
+        return true;
+    }
+
+    ArmatureData* readArmature(const Json& json) {
+        std::string where = "an armature";
+        if (!json.IsObject()) return fault(where, "is not an object"), nullptr;
+        ArmatureData* armature = ArmatureData::create();
+        if (!name(json, "name", where, true, &armature->name)) return nullptr;
+        where = "armature \"" + armature->name + "\"";
+        const Json* bones = nullptr;
+        if (!number(json, "version", where, &armature->dataVersion) || !optionalArray(json, "bones", where, &bones))
+            return nullptr;
+        if (bones)
+            for (const Json& each : bones->GetArray()) {
+                BoneData* bone = readBone(each, where);
+                if (!bone) return nullptr;
+                // A parent must come first, so that bones are made in order.
+                if (!bone->parentName.empty() && !armature->boneDataDic.at(bone->parentName))
+                    return fault(where + ", bone \"" + bone->name + "\"", "names a parent not given before it"),
+                           nullptr;
+                if (armature->boneDataDic.at(bone->name))
+                    return fault(where + ", bone \"" + bone->name + "\"", "is given twice"), nullptr;
+                armature->addBoneData(bone);
+            }
+        return armature;
+    }
+
+    BoneData* readBone(const Json& json, const std::string& armature) {
+        std::string where = armature + ", a bone";
+        if (!json.IsObject()) return fault(where, "is not an object"), nullptr;
+        BoneData* bone = BoneData::create();
+        if (!name(json, "name", where, true, &bone->name)) return nullptr;
+        where = armature + ", bone \"" + bone->name + "\"";
+        const Json* displays = nullptr;
+        if (!name(json, "parent", where, false, &bone->parentName) || !pose(json, where, bone) ||
+            !integer(json, "z", where, -kMaxZOrder, kMaxZOrder, &bone->zOrder) ||
+            !optionalArray(json, "displays", where, &displays))
+            return nullptr;
+        if (bone->parentName == bone->name) return fault(where, "is its own parent"), nullptr;
+        if (displays) {
+            if (displays->Size() > kMaxDisplays) return fault(where, "has too many displays"), nullptr;
+            for (const Json& each : displays->GetArray()) {
+                if (!each.IsObject()) return fault(where + ", a display", "is not an object"), nullptr;
+                DisplayData* display = DisplayData::create();
+                if (!name(each, "name", where + ", a display", true, &display->displayName)) return nullptr;
+                bone->addDisplayData(display);
+            }
+        }
+        return bone;
+    }
+
+    AnimationData* readAnimation(const Json& json) {
+        std::string where = "an animation";
+        if (!json.IsObject()) return fault(where, "is not an object"), nullptr;
+        AnimationData* animation = AnimationData::create();
+        if (!name(json, "name", where, true, &animation->name)) return nullptr;
+        where = "animation \"" + animation->name + "\"";
+        const Json* movements = nullptr;
+        if (!optionalArray(json, "movements", where, &movements)) return nullptr;
+        if (movements)
+            for (const Json& each : movements->GetArray()) {
+                MovementData* movement = readMovement(each, where);
+                if (!movement) return nullptr;
+                if (animation->getMovement(movement->name))
+                    return fault(where + ", movement \"" + movement->name + "\"", "is given twice"), nullptr;
+                animation->addMovement(movement);
+            }
+        return animation;
+    }
+
+    MovementData* readMovement(const Json& json, const std::string& animation) {
+        std::string where = animation + ", a movement";
+        if (!json.IsObject()) return fault(where, "is not an object"), nullptr;
+        MovementData* movement = MovementData::create();
+        if (!name(json, "name", where, true, &movement->name)) return nullptr;
+        where = animation + ", movement \"" + movement->name + "\"";
+        const Json* bones = nullptr;
+        if (!integer(json, "duration", where, 0, kMaxFrames, &movement->duration) ||
+            !integer(json, "durationTo", where, 0, kMaxFrames, &movement->durationTo) ||
+            !integer(json, "durationTween", where, 0, kMaxFrames, &movement->durationTween) ||
+            !flag(json, "loop", where, &movement->loop) || !number(json, "scale", where, &movement->scale) ||
+            !optionalArray(json, "bones", where, &bones))
+            return nullptr;
+        if (bones)
+            for (const Json& each : bones->GetArray()) {
+                MovementBoneData* bone = readMovementBone(each, where, movement->duration);
+                if (!bone) return nullptr;
+                if (movement->getMovementBoneData(bone->name))
+                    return fault(where + ", bone \"" + bone->name + "\"", "is given twice"), nullptr;
+                movement->addMovementBoneData(bone);
+            }
+        return movement;
+    }
+
+    MovementBoneData* readMovementBone(const Json& json, const std::string& movement, int duration) {
+        std::string where = movement + ", a bone";
+        if (!json.IsObject()) return fault(where, "is not an object"), nullptr;
+        MovementBoneData* bone = MovementBoneData::create();
+        bone->duration = duration;
+        if (!name(json, "name", where, true, &bone->name)) return nullptr;
+        where = movement + ", bone \"" + bone->name + "\"";
+        const Json* frames = nullptr;
+        if (!optionalArray(json, "frames", where, &frames)) return nullptr;
+        if (frames)
+            for (const Json& each : frames->GetArray()) {
+                std::string at = where + ", a frame";
+                if (!each.IsObject()) return fault(at, "is not an object"), nullptr;
+                FrameData* frame = FrameData::create();
+                if (!integer(each, "frame", at, 0, duration, &frame->frameID) || !pose(each, at, frame) ||
+                    !integer(each, "display", at, -1, kMaxDisplays - 1, &frame->displayIndex) ||
+                    !name(each, "event", at, false, &frame->strEvent))
+                    return nullptr;
+                if (bone->frameList.size() > 0 && bone->frameList.back()->frameID >= frame->frameID)
+                    return fault(at, "is not after the frame before it"), nullptr;
+                bone->addFrameData(frame);
+            }
+        return bone;
+    }
+
+    std::string _path;
+};
+
+}  // namespace
+
+bool readArmatureFile(const std::string& path, ArmatureFileContents* contents) {
+    auto* files = cocos2d::FileUtils::getInstance();
+    std::string fullPath = files->fullPathForFilename(path);
+    Reader reader(path);
+    if (fullPath.empty() || !files->isFileExist(fullPath)) return reader.fault("the file", "is not found");
+    std::string text = files->getStringFromFile(fullPath);
+    rapidjson::Document document;
+    // Iterative: a deeply nested file must not exhaust the stack.
+    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    if (document.HasParseError())
+        return reader.fault("the text at offset " + std::to_string(document.GetErrorOffset()),
+                            rapidjson::GetParseError_En(document.GetParseError()));
+    ArmatureFileContents read;
+    if (!reader.read(document, &read)) return false;
+    *contents = std::move(read);
+    return true;
+}
+
+}  // namespace cocostudio

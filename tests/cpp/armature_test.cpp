@@ -1,0 +1,176 @@
+// The armature runtime below the scripts: armature files that are not what
+// they claim, back pointers to bones and armatures that are gone, and a
+// restart while an armature plays with both event callbacks set.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bridge/function_wrapper.h"
+#include "cocostudio/CocoStudio.h"
+#include "game_fixture.h"
+#include "host/script_holder.h"
+#include "host/scripting_core.h"
+
+using namespace cocostudio;
+
+namespace {
+
+const std::filesystem::path kFixture = QUILLOMAR_ARMATURE_FIXTURE_DIR;
+
+std::string readFixture(const std::string& name) {
+    std::ifstream in(kFixture / name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ArmatureTest : public ScriptSceneTest {
+protected:
+    void SetUp() override {
+        ScriptSceneTest::SetUp();
+        for (const char* name : {"armature/hero.json", "armature/body.png", "armature/arm.png"})
+            game.write(name, readFixture(name));
+    }
+    void TearDown() override {
+        ArmatureDataManager::destroyInstance();
+        ScriptSceneTest::TearDown();
+    }
+};
+
+TEST_F(ArmatureTest, FilesThatAreNotArmatureFilesAddNothing) {
+    // Each is refused whole: not one of its records is kept.
+    const std::vector<std::string> bad = {
+        "",
+        "[]",
+        "{\"armatures\": {}}",
+        "{\"armatures\": [{\"name\": \"a\", \"bones\": [{\"name\": \"b\", \"parent\": \"later\"}, {\"name\": \"later\"}]}]}",
+        "{\"armatures\": [{\"name\": \"a\", \"bones\": [{\"name\": \"b\"}, {\"name\": \"b\"}]}]}",
+        "{\"armatures\": [{\"name\": \"a\", \"bones\": [{\"name\": \"b\", \"parent\": \"b\"}]}]}",
+        "{\"armatures\": [{\"name\": \"a\", \"bones\": [{\"name\": \"b\", \"x\": \"1\"}]}]}",
+        "{\"armatures\": [{\"name\": \"\"}]}",
+        "{\"armatures\": [{\"name\": \"a\"}], \"animations\": [{\"name\": \"a\", \"movements\": "
+        "[{\"name\": \"m\", \"duration\": 10, \"bones\": [{\"name\": \"b\", \"frames\": [{\"frame\": 11}]}]}]}]}",
+        "{\"animations\": [{\"name\": \"a\", \"movements\": [{\"name\": \"m\", \"duration\": 10, \"bones\": "
+        "[{\"name\": \"b\", \"frames\": [{\"frame\": 5}, {\"frame\": 5}]}]}]}]}",
+        "{\"animations\": [{\"name\": \"a\", \"movements\": [{\"name\": \"m\", \"duration\": -1}]}]}",
+        "{\"animations\": [{\"name\": \"a\", \"movements\": [{\"name\": \"m\", \"duration\": 1e300}]}]}",
+        "{\"animations\": [{\"name\": \"a\", \"movements\": [{\"name\": \"m\", \"loop\": 1}]}]}",
+        "{\"animations\": [{\"name\": \"a\", \"movements\": [{\"name\": \"m\"}, {\"name\": \"m\"}]}]}",
+        // Nested far deeper than any stack would take recursively.
+        std::string(100000, '[') + std::string(100000, ']'),
+    };
+    ArmatureDataManager* manager = ArmatureDataManager::getInstance();
+    for (std::size_t i = 0; i < bad.size(); ++i) {
+        std::string path = "bad" + std::to_string(i) + ".json";
+        game.write(path, bad[i]);
+        manager->addArmatureFileInfo(path);
+        EXPECT_TRUE(manager->getArmatureDatas().empty()) << bad[i].substr(0, 200);
+        EXPECT_TRUE(manager->getAnimationDatas().empty()) << bad[i].substr(0, 200);
+        EXPECT_EQ(manager->recordsOfFile(path), nullptr) << "not recorded as loaded: " << i;
+    }
+    manager->addArmatureFileInfo("missing.json");
+    EXPECT_TRUE(manager->getArmatureDatas().empty());
+
+    manager->addArmatureFileInfo("armature/hero.json");
+    ArmatureData* hero = manager->getArmatureData("hero");
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->boneNames, (std::vector<std::string>{"body", "arm"}));
+    EXPECT_EQ(hero->getBoneData("arm")->parentName, "body");
+    AnimationData* animation = manager->getAnimationData("hero");
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(animation->movementNames, (std::vector<std::string>{"walk", "wave"}));
+    MovementBoneData* body = animation->getMovement("walk")->getMovementBoneData("body");
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(body->frameList.size(), 3u);
+    EXPECT_EQ(body->getFrameData(1)->strEvent, "step");
+    EXPECT_FLOAT_EQ(body->getFrameData(1)->x, 30.0f);
+}
+
+TEST_F(ArmatureTest, BackPointersReadNullOnceTheirObjectsAreGone) {
+    ArmatureDataManager::getInstance()->addArmatureFileInfo("armature/hero.json");
+    Bone* bone = Bone::create("child");
+    bone->retain();
+    Armature* armature = Armature::create("hero");
+    armature->retain();
+    {
+        Bone* parent = Bone::create("parent");
+        parent->retain();
+        bone->setParentBone(parent);
+        BatchNode* batch = BatchNode::create();
+        batch->retain();
+        armature->setBatchNode(batch);
+        armature->setParentBone(parent);
+        EXPECT_EQ(bone->getParentBone(), parent);
+        parent->release();
+        batch->release();
+    }
+    frame();  // the autorelease pool lets them go
+    EXPECT_EQ(bone->getParentBone(), nullptr);
+    EXPECT_EQ(armature->getParentBone(), nullptr);
+    EXPECT_EQ(armature->getBatchNode(), nullptr);
+
+    // An animation and a tween outliving their armature and bone step nothing.
+    ArmatureAnimation* animation = armature->getAnimation();
+    animation->retain();
+    Tween* tween = armature->getBone("arm")->getTween();
+    tween->retain();
+    animation->setFrameEventCallFunc([](Bone*, const std::string&, int, int) { FAIL() << "no bone is left"; });
+    animation->play("walk");
+    armature->release();
+    frame();  // the autorelease pool lets the armature go
+    EXPECT_EQ(animation->getArmature(), nullptr);
+    EXPECT_EQ(tween->getBone(), nullptr);
+    animation->update(10.5f / 60.0f);
+    tween->update(10.5f / 60.0f);
+    EXPECT_EQ(animation->getCurrentFrameIndex(), 10);
+    EXPECT_EQ(tween->getCurrentFrameIndex(), 10);
+    tween->release();
+    animation->release();
+    bone->release();
+}
+
+TEST_F(ArmatureTest, ARestartWhilePlayingLeavesNoHolderOrRoot) {
+    std::size_t holders = 0, functions = 0;
+    for (int round = 0; round < 30; ++round) {
+        eval("ccs.ArmatureDataManager.getInstance().addArmatureFileInfo('armature/hero.json');"
+             "var heard = [];"
+             "var hero = ccs.Armature.create('hero');"
+             "var target = {};"
+             "hero.getAnimation().setMovementEventCallFunc(function (a, t, id) { heard.push(t + id); }, target);"
+             "hero.getAnimation().setFrameEventCallFunc(function (b, e) { heard.push(e); }, target);"
+             "hero.getAnimation().play('walk');"
+             "hero.getBone('arm').addDisplay(new cc.Sprite(), 2);");
+        auto* hero = nativeOf<Armature>("hero");
+        ASSERT_NE(hero, nullptr);
+        hero->retain();
+        hero->update(11.0f / 60.0f);
+        EXPECT_EQ(eval("heard.join()"), "0walk,step");
+        realm.reset();
+        host()->shutdownRuntime();
+        host()->initRegistration();
+        ASSERT_TRUE(app->launch());
+        realm.emplace(cx(), host()->mainGlobal());
+        // The old runtime's holders are disarmed: the armature plays on and
+        // its events reach nothing.
+        hero->update(20.0f / 60.0f);
+        hero->getAnimation()->play("wave");
+        hero->update(20.0f / 60.0f);
+        EXPECT_EQ(eval("typeof heard"), "undefined");
+        EXPECT_FALSE(JS_IsExceptionPending(cx()));
+        hero->release();
+        frame();
+        if (round == 1) {
+            holders = ScriptHolder::liveCount();
+            functions = JSFunctionWrapper::liveCount();
+        } else if (round > 1) {
+            ASSERT_LE(ScriptHolder::liveCount(), holders) << round;
+            ASSERT_LE(JSFunctionWrapper::liveCount(), functions) << round;
+        }
+    }
+}
+
+}  // namespace

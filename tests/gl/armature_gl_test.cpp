@@ -1,0 +1,92 @@
+// Armatures on real GL: the fixture's bones read back from the window where
+// their displays sit, before and after "walk" moves them. Skipped, saying
+// so, without a display.
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "cocostudio/CocoStudio.h"
+#include "platform/FileUtils.h"
+#include "renderer/TextureCache.h"
+#include "window_fixture.h"
+
+using namespace cocos2d;
+using namespace cocostudio;
+
+namespace {
+
+constexpr int kWindow = 96;
+
+class ArmatureGL : public WindowGL {
+protected:
+    void SetUp() override {
+        openWindow("armature_gl_test", kWindow, kWindow);
+        if (IsSkipped()) return;
+        FileUtils::getInstance()->addSearchPath(QUILLOMAR_ARMATURE_FIXTURE_DIR, true);
+        ArmatureDataManager::getInstance()->addArmatureFileInfo("armature/hero.json");
+    }
+    void TearDown() override {
+        if (!IsSkipped()) {
+            ArmatureDataManager::destroyInstance();
+            director->getTextureCache()->removeAllTextures();
+        }
+        WindowGL::TearDown();
+    }
+
+    void draw(Node* root) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        root->visit(renderer, Mat4::IDENTITY, 0);
+        renderer->render();
+    }
+
+    static std::array<int, 4> pixel(int x, int y) {
+        unsigned char rgba[4] = {};
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return {rgba[0], rgba[1], rgba[2], rgba[3]};
+    }
+    static bool is(int x, int y, int r, int g, int b) {
+        const std::array<int, 4> p = pixel(x, y);
+        auto near = [](int value, int wanted) { return value > wanted - 30 && value < wanted + 30; };
+        return near(p[0], r) && near(p[1], g) && near(p[2], b);
+    }
+    static bool isRed(int x, int y) { return is(x, y, 255, 0, 0); }
+    static bool isGreen(int x, int y) { return is(x, y, 0, 255, 0); }
+    static bool isBlack(int x, int y) { return is(x, y, 0, 0, 0); }
+};
+
+TEST_F(ArmatureGL, ThePlayingArmaturesDisplaysMoveWithTheirBones) {
+    // At (24, 24): the 16 x 16 red body about its bone, the 8 x 8 green arm
+    // about (34, 44), 10 right of and 20 above the body.
+    Armature* hero = Armature::create("hero");
+    ASSERT_NE(hero, nullptr);
+    hero->setPosition(24, 24);
+    draw(hero);
+    EXPECT_TRUE(isRed(24, 24)) << "the body's centre";
+    EXPECT_TRUE(isRed(17, 17)) << "near its bottom-left corner";
+    EXPECT_TRUE(isBlack(14, 24)) << "left of it";
+    EXPECT_TRUE(isGreen(34, 44)) << "the arm's centre";
+    EXPECT_TRUE(isBlack(54, 24)) << "where walk will move the body";
+
+    // Ten frames into walk the body has moved 30 to the right, and the arm
+    // with it, turned 45 degrees about its own centre.
+    hero->getAnimation()->play("walk");
+    hero->update(10.0f / 60.0f);
+    draw(hero);
+    EXPECT_TRUE(isBlack(24, 24)) << "the body has left";
+    EXPECT_TRUE(isRed(54, 24)) << "the body's new centre";
+    EXPECT_TRUE(isBlack(34, 44)) << "the arm has left";
+    EXPECT_TRUE(isGreen(64, 44)) << "the arm's new centre";
+    EXPECT_TRUE(isGreen(64, 48)) << "turned: its corner reaches up to 44 + 5.6";
+    EXPECT_TRUE(isBlack(67, 47)) << "turned: no corner there any more";
+
+    // And back by the loop's end.
+    hero->update(10.0f / 60.0f);
+    draw(hero);
+    EXPECT_TRUE(isRed(24, 24));
+    EXPECT_TRUE(isBlack(54, 24));
+}
+
+}  // namespace
