@@ -228,7 +228,10 @@ Frame* ZOrderFrame::clone() {
 }
 
 void BlendFuncFrame::onArrive(Node* node, Frame*) {
-    if (auto* blending = dynamic_cast<cocos2d::BlendProtocol*>(node)) blending->setBlendFunc(_blendFunc);
+    if (auto* sprite = dynamic_cast<cocos2d::Sprite*>(node))
+        sprite->setBlendFunc(_blendFunc);
+    else if (auto* blending = dynamic_cast<cocos2d::BlendProtocol*>(node))
+        blending->setBlendFunc(_blendFunc);
 }
 Frame* BlendFuncFrame::clone() {
     return withCommonProperties(

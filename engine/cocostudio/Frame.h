@@ -301,7 +301,7 @@ protected:
     int _zorder = 0;
 };
 
-// Nodes that blend take the frame's function; others have none.
+// Sprites and the other nodes that blend take the frame's function.
 class BlendFuncFrame : public Frame {
 public:
     static BlendFuncFrame* create() { return createAutoreleased<BlendFuncFrame>(); }
