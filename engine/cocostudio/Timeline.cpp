@@ -288,11 +288,12 @@ void ActionTimeline::step(float delta) {
     KeepAlive<ActionTimeline> keep(this);
     _elapsed += delta * _timeSpeed;
     if (!(_elapsed >= 0.0f)) _elapsed = 0.0f;  // a negative or NaN speed stands still
-    // A long frame plays at most one round of the range.
+    // A long frame (or a huge time speed) plays at most one round of the
+    // range, and never more than kMostFramesAStep frames.
     const double frames = std::floor(static_cast<double>(_elapsed) / kFrameInterval);
-    const double round = static_cast<double>(_endFrame) - _startFrame + 1.0;
-    const int count = static_cast<int>(std::min(frames, round));
-    _elapsed = frames > round ? 0.0f : static_cast<float>(_elapsed - frames * kFrameInterval);
+    const double most = std::min(static_cast<double>(_endFrame) - _startFrame + 1.0, double{kMostFramesAStep});
+    const int count = static_cast<int>(std::min(frames, most));
+    _elapsed = frames > most ? 0.0f : static_cast<float>(_elapsed - frames * kFrameInterval);
     for (int i = 0; i < count && _playing; ++i)
         if (!advance()) break;
 }

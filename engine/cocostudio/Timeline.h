@@ -103,6 +103,8 @@ private:
 class ActionTimeline : public cocos2d::Action {
 public:
     static constexpr float kFrameInterval = 1.0f / 60.0f;
+    // What one step plays at most; the time beyond it is dropped.
+    static constexpr int kMostFramesAStep = 1000;
 
     static ActionTimeline* create() { return createAutoreleased<ActionTimeline>(); }
     ~ActionTimeline() override;

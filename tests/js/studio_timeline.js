@@ -58,6 +58,14 @@ test("gotoFrameAndPlay takes its four forms by count, and refuses the rest witho
     a.gotoFrameAndPlay(0, 2, false);
     play(a, 5);
     assertEq([a.getCurrentFrame(), a.isPlaying()].join(), "2,false", "without loop it stops at the end");
+    // A huge speed over a huge range plays a bounded number of frames a step.
+    a.setTimeSpeed(1e30);
+    a.gotoFrameAndPlay(0, 2147483647, false);
+    a.step(1);
+    assertEq(a.getCurrentFrame(), 999);
+    a.setTimeSpeed(-5);
+    a.step(1);
+    assertEq(a.getCurrentFrame(), 999, "a negative speed stands still");
 });
 
 test("animation records by name: the conversions, NaN refused, a new object each read", function () {
