@@ -23,7 +23,7 @@ void Frame::setTimeline(Timeline* timeline) {
     if (_timeline == timeline) return;
     if (_timeline) {
         auto& members = _timeline->_members;
-        members.erase(std::find(members.begin(), members.end(), this));
+        if (auto found = std::find(members.begin(), members.end(), this); found != members.end()) members.erase(found);
     }
     _timeline = timeline;
     if (_timeline) _timeline->_members.push_back(this);

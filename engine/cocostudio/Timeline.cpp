@@ -49,7 +49,7 @@ void Timeline::setActionTimeline(ActionTimeline* action) {
     if (_actionTimeline == action) return;
     if (_actionTimeline) {
         auto& members = _actionTimeline->_members;
-        members.erase(std::find(members.begin(), members.end(), this));
+        if (auto found = std::find(members.begin(), members.end(), this); found != members.end()) members.erase(found);
     }
     _actionTimeline = action;
     if (_actionTimeline) _actionTimeline->_members.push_back(this);
