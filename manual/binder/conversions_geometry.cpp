@@ -319,11 +319,12 @@ bool jsval_to_AnimationInfo(JSContext* cx, JS::HandleValue v, cocostudio::timeli
     const char* names[] = {"name", "startIndex", "endIndex"};
     for (int i = 0; i < 3; ++i)
         if (!JS_GetProperty(cx, obj, names[i], properties[i])) return false;
+    // Then converted: the indices before the name, and NaN refused only
+    // once all three converted (a valueOf or toString may have effects).
     std::string name;
     double indices[2];
-    if (!jsval_to_std_string(cx, properties[0], &name) ||
-        !jsb::readNumber(cx, properties[1], &indices[0], NaNs::Refused) ||
-        !jsb::readNumber(cx, properties[2], &indices[1], NaNs::Refused))
+    if (!jsb::readNumber(cx, properties[1], &indices[0]) || !jsb::readNumber(cx, properties[2], &indices[1]) ||
+        !jsval_to_std_string(cx, properties[0], &name) || std::isnan(indices[0]) || std::isnan(indices[1]))
         return false;
     ret->name = name;
     ret->startIndex = truncateToInt32(indices[0]);

@@ -395,6 +395,19 @@ TEST_P(GeometryConversionTest, AnimationInfo) {
         EXPECT_EQ(info.startIndex, row.start) << row.expression;
         EXPECT_EQ(info.endIndex, row.end) << row.expression;
     }
+    // The indices are converted before the name, and NaN is refused only
+    // after all three: a name that fails still sees both valueOf calls.
+    const std::pair<const char*, const char*> order[] = {
+        {"{name: {}, startIndex: counted(1), endIndex: counted(2)}", "2"},
+        {"{name: 'a', startIndex: NaN, endIndex: counted(2)}", "1"},
+        {"{name: 'a', startIndex: counted(NaN), endIndex: counted(2)}", "2"},
+    };
+    for (const auto& [expression, reads] : order) {
+        ASSERT_EQ(eval("var reads = 0; function counted(n) { return {valueOf: function () { reads++; return n; }}; } 1"),
+                  "1");
+        EXPECT_FALSE(convert(expression, jsval_to_AnimationInfo, AnimationInfo()).first) << expression;
+        EXPECT_EQ(eval("reads"), reads) << expression;
+    }
     JS::RootedValue out(cx(), AnimationInfo_to_jsval(cx(), AnimationInfo("walk", 3, 9)));
     EXPECT_EQ(with(out, "JSON.stringify(r)"), R"({"name":"walk","startIndex":3,"endIndex":9})");
 }
