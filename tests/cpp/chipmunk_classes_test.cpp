@@ -504,8 +504,9 @@ TEST_P(ChipmunkClassTest, WrappersConvertByCType) {
         testing::internal::CaptureStdout();
         EXPECT_EQ(eval(c.expression), c.result) << c.expression;
         std::string logged = testing::internal::GetCapturedStdout();
-        if (std::string(c.result).starts_with("<exception"))
+        if (std::string(c.result).starts_with("<exception")) {
             EXPECT_NE(logged.find("File rows_test: Line: "), std::string::npos) << c.expression << "\n" << logged;
+        }
     }
     EXPECT_EQ(eval("body.getMass()"), "4") << "refused calls change nothing";
     run("space = body = shape = doomed = null");
