@@ -14,35 +14,12 @@
 #include "chipmunk/chipmunk62.h"
 #include "chipmunk/cp_binder.h"
 #include "chipmunk/js_bindings_chipmunk_manual.h"
-#include "conversion_test_fixture.h"
+#include "chipmunk_test_fixture.h"
 
 namespace {
 
 std::vector<const void*> freeCalls;
 void countFreeCall(const void* object) { freeCalls.push_back(object); }
-
-GcMode collectMode = GcMode::None;
-
-// A full collection (with the tiny nursery of the Full mode, minor ones
-// run all along), or a compacting one in the Shrink mode.
-void collectNow(JSContext* cx) {
-    if (collectMode == GcMode::Shrink)
-        shrinkingGC(cx);
-    else
-        JS_GC(cx);
-}
-
-void* cObjectOf(JS::HandleValue v) {
-    CPointerProxy* proxy = v.isObject() ? get_c_pointer_proxy(&v.toObject()) : nullptr;
-    return proxy ? proxy->live(kCPAnyKind) : nullptr;
-}
-
-// gc(): a collection.
-bool gcNative(JSContext* cx, unsigned argc, JS::Value* vp) {
-    collectNow(cx);
-    JS::CallArgsFromVp(argc, vp).rval().setUndefined();
-    return true;
-}
 
 // add(space, member): adds as the functions on handles do, rooting nothing.
 bool addNative(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -90,15 +67,13 @@ bool freeNative(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-class ChipmunkClassFixture : public ValueConversionTest {
+class ChipmunkClassFixture : public ChipmunkScriptFixture {
 protected:
     void SetUp() override {
-        ValueConversionTest::SetUp();
-        collectMode = gcMode;
+        ChipmunkScriptFixture::SetUp();
         freeCalls.clear();
         cp62::freeCallObserver = countFreeCall;
         JS::RootedObject global(cx(), host()->mainGlobal());
-        ASSERT_TRUE(JS_DefineFunction(cx(), global, "gc", gcNative, 0, 0));
         ASSERT_TRUE(JS_DefineFunction(cx(), global, "add", addNative, 2, 0));
         ASSERT_TRUE(JS_DefineFunction(cx(), global, "step", stepNative, 1, 0));
         ASSERT_TRUE(JS_DefineFunction(cx(), global, "free", freeNative, 1, 0));
@@ -107,27 +82,11 @@ protected:
         wrappers = c_pointer_table_size();
     }
     void TearDown() override {
-        ValueConversionTest::TearDown();
+        ChipmunkScriptFixture::TearDown();
         cp62::freeCallObserver = nullptr;
     }
 
-    // The live Chipmunk object a script expression's object stands for.
-    template <class T = void>
-    T* cObject(const std::string& expression) {
-        JS::RootedValue v(cx());
-        EXPECT_TRUE(evalValue(expression, &v)) << expression;
-        return static_cast<T*>(cObjectOf(v));
-    }
-
     std::size_t callsFor(const void* object) const { return std::count(freeCalls.begin(), freeCalls.end(), object); }
-
-    void collect() {
-        collectNow(cx());
-        collectNow(cx());
-    }
-
-    // Runs a script that must not throw.
-    void run(const std::string& script) { EXPECT_EQ(eval(script + "; 'ran'"), "ran") << script; }
 
     std::size_t handles = 0, wrappers = 0;
 };

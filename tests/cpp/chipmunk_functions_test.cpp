@@ -10,51 +10,16 @@
 #include "chipmunk/chipmunk_handles.h"
 #include "chipmunk/js_bindings_chipmunk_functions.h"
 #include "chipmunk/js_bindings_chipmunk_spaces.h"
-#include "conversion_test_fixture.h"
+#include "chipmunk_test_fixture.h"
 
 namespace {
 
-GcMode collectMode = GcMode::None;
-
-void collectNow(JSContext* cx) {
-    if (collectMode == GcMode::Shrink)
-        shrinkingGC(cx);
-    else
-        JS_GC(cx);
-}
-
-bool gcNative(JSContext* cx, unsigned argc, JS::Value* vp) {
-    collectNow(cx);
-    JS::CallArgsFromVp(argc, vp).rval().setUndefined();
-    return true;
-}
-
-// alive(handle): whether the handle names a live Chipmunk object.
-bool aliveNative(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    int32_t id = 0;
-    if (!JS::ToInt32(cx, args.get(0), &id)) return false;
-    args.rval().setBoolean(cpHandles::find(id, kCPAnyKind) != nullptr);
-    return true;
-}
-
-class ChipmunkFunctionsFixture : public ValueConversionTest {
+class ChipmunkFunctionsFixture : public ChipmunkScriptFixture {
 protected:
     void SetUp() override {
-        ValueConversionTest::SetUp();
-        collectMode = gcMode;
+        ChipmunkScriptFixture::SetUp();
         JS::RootedObject global(cx(), host()->mainGlobal());
-        ASSERT_TRUE(JS_DefineFunction(cx(), global, "gc", gcNative, 0, 0));
-        ASSERT_TRUE(JS_DefineFunction(cx(), global, "alive", aliveNative, 1, 0));
         wrappers = c_pointer_table_size();
-    }
-
-    void run(const std::string& script) { EXPECT_EQ(eval(script + "; 'ran'"), "ran") << script; }
-
-    // Two collections: what the first unroots, the second collects.
-    void collect() {
-        collectNow(cx());
-        collectNow(cx());
     }
 
     // "members/handlers/postSteps" of the spaces' tables.

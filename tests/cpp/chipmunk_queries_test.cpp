@@ -8,19 +8,14 @@
 
 #include "bridge/c_pointer_table.h"
 #include "chipmunk/chipmunk62.h"
-#include "conversion_test_fixture.h"
+#include "chipmunk_test_fixture.h"
 
 namespace {
 
-void* cObjectOf(JS::HandleValue v) {
-    CPointerProxy* proxy = v.isObject() ? get_c_pointer_proxy(&v.toObject()) : nullptr;
-    return proxy ? proxy->live(kCPAnyKind) : nullptr;
-}
-
-class ChipmunkQueryTest : public ValueConversionTest {
+class ChipmunkQueryTest : public ChipmunkScriptFixture {
 protected:
     void SetUp() override {
-        ValueConversionTest::SetUp();
+        ChipmunkScriptFixture::SetUp();
         // A space with one body of its own; `each` and `query` give the
         // names of what a walk or a query reported, and compact the heap
         // (when the mode says) at each report.
@@ -40,14 +35,7 @@ protected:
     void TearDown() override {
         for (cpShape* shape : shapes) cp62::cpShapeFree(shape);
         for (cpBody* body : bodies) cp62::cpBodyFree(body);
-        ValueConversionTest::TearDown();
-    }
-
-    template <class T>
-    T* cObject(const std::string& expression) {
-        JS::RootedValue v(cx());
-        EXPECT_TRUE(evalValue(expression, &v)) << expression;
-        return static_cast<T*>(cObjectOf(v));
+        ChipmunkScriptFixture::TearDown();
     }
 
     cpSpace* space = nullptr;

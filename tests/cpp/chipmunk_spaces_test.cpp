@@ -11,29 +11,9 @@
 #include "chipmunk/chipmunk62.h"
 #include "chipmunk/cp_binder.h"
 #include "chipmunk/js_bindings_chipmunk_spaces.h"
-#include "conversion_test_fixture.h"
+#include "chipmunk_test_fixture.h"
 
 namespace {
-
-GcMode collectMode = GcMode::None;
-
-void collectNow(JSContext* cx) {
-    if (collectMode == GcMode::Shrink)
-        shrinkingGC(cx);
-    else
-        JS_GC(cx);
-}
-
-void* cObjectOf(JS::HandleValue v) {
-    CPointerProxy* proxy = v.isObject() ? get_c_pointer_proxy(&v.toObject()) : nullptr;
-    return proxy ? proxy->live(kCPAnyKind) : nullptr;
-}
-
-bool gcNative(JSContext* cx, unsigned argc, JS::Value* vp) {
-    collectNow(cx);
-    JS::CallArgsFromVp(argc, vp).rval().setUndefined();
-    return true;
-}
 
 // tables(): what the spaces' tables hold, as "handlers/handlerRoots/
 // memberRoots/postSteps/waitingSpaces".
@@ -54,15 +34,6 @@ bool keyNative(JSContext* cx, unsigned argc, JS::Value* vp) {
     uint32_t a = 0, b = 0;
     if (!JS::ToUint32(cx, args.get(0), &a) || !JS::ToUint32(cx, args.get(1), &b)) return false;
     args.rval().setNumber(cpCollisionHandlerKey(a, b));
-    return true;
-}
-
-// alive(handle): whether the handle names a live Chipmunk object.
-bool aliveNative(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    int32_t id = 0;
-    if (!JS::ToInt32(cx, args.get(0), &id)) return false;
-    args.rval().setBoolean(cpHandles::find(id, kCPAnyKind) != nullptr);
     return true;
 }
 
@@ -126,30 +97,19 @@ function ball(s, x, type) {
 function step(s, n) { for (var i = 0; i < (n || 1); ++i) s.space.step(1 / 60); }
 )";
 
-class ChipmunkSpaceFixture : public ValueConversionTest {
+class ChipmunkSpaceFixture : public ChipmunkScriptFixture {
 protected:
     void SetUp() override {
-        ValueConversionTest::SetUp();
-        collectMode = gcMode;
+        ChipmunkScriptFixture::SetUp();
         JS::RootedObject global(cx(), host()->mainGlobal());
-        ASSERT_TRUE(JS_DefineFunction(cx(), global, "gc", gcNative, 0, 0));
         ASSERT_TRUE(JS_DefineFunction(cx(), global, "tables", tablesNative, 0, 0));
         ASSERT_TRUE(JS_DefineFunction(cx(), global, "key", keyNative, 2, 0));
-        ASSERT_TRUE(JS_DefineFunction(cx(), global, "alive", aliveNative, 1, 0));
         ASSERT_TRUE(JS_DefineFunction(cx(), global, "setType", setTypeNative, 2, 0));
         ASSERT_TRUE(JS_DefineFunction(cx(), global, "stepByHandle", stepByHandleNative, 1, 0));
         ASSERT_TRUE(JS_DefineFunction(cx(), global, "freeByHandle", freeByHandleNative, 1, 0));
         run(kScenes);
         handles = cpHandles::size();
         wrappers = c_pointer_table_size();
-    }
-
-    void run(const std::string& script) { EXPECT_EQ(eval(script + "; 'ran'"), "ran") << script; }
-
-    // Two collections: what the first unroots, the second collects.
-    void collect() {
-        collectNow(cx());
-        collectNow(cx());
     }
 
     std::string tables() { return eval("tables()"); }
