@@ -1110,6 +1110,39 @@ RenderMaterial Node::drawMaterial(const char* defaultProgram, Texture2D* texture
     return material;
 }
 
+void Node::beginBoxClip(bool clips, Renderer* renderer, const Mat4& parentTransform, float w, float h,
+                        std::vector<int>& layers) {
+    int layer = -1;
+    if (clips && drawsInto(renderer)) {
+        layer = renderer->pushStencilLayer();
+        if (layer >= 0) {
+            // The box marks the stencil; what follows draws only inside it.
+            renderer->beginClip(_globalZOrder, layer, false, 1.0f);
+            const Color4B white = Color4B::WHITE;
+            V3F_C4B_T2F_Quad quad;
+            quad.bl = {Vec3(0, 0, 0), white, Tex2F()};
+            quad.br = {Vec3(w, 0, 0), white, Tex2F()};
+            quad.tl = {Vec3(0, h, 0), white, Tex2F()};
+            quad.tr = {Vec3(w, h, 0), white, Tex2F()};
+            renderer->addQuads(_globalZOrder,
+                               drawMaterial(GLProgram::SHADER_NAME_POSITION_COLOR, nullptr,
+                                            BlendFunc::ALPHA_PREMULTIPLIED),
+                               &quad, 1, modelViewTransform(parentTransform));
+            renderer->beginClipContent();
+        }
+    }
+    layers.push_back(layer);
+}
+
+void Node::endBoxClip(Renderer* renderer, std::vector<int>& layers) {
+    if (layers.empty()) return;
+    const int layer = layers.back();
+    layers.pop_back();
+    if (layer < 0) return;
+    renderer->endClip();
+    renderer->popStencilLayer();
+}
+
 void Node::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     (void)renderer;
     (void)transform;

@@ -384,6 +384,14 @@ protected:
     // What the node draws with: its program state's program, else its own
     // program, else the shared default program `defaultProgram`.
     RenderMaterial drawMaterial(const char* defaultProgram, Texture2D* texture, const BlendFunc& blend) const;
+    // Clipping what a visit queues to the node's w x h box from its origin:
+    // the visit calls beginBoxClip before it goes on, its end endBoxClip.
+    // `layers` holds a stencil layer per visit begun (-1: none taken, as when
+    // `clips` is false, the renderer draws nothing or has no layer left), so
+    // visits of one node may nest.
+    void beginBoxClip(bool clips, Renderer* renderer, const Mat4& parentTransform, float w, float h,
+                      std::vector<int>& layers);
+    static void endBoxClip(Renderer* renderer, std::vector<int>& layers);
 
     mutable Vec2 _position;
     float _positionZ = 0.0f;

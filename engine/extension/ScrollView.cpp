@@ -367,38 +367,13 @@ void ScrollView::onTouchCancelled(Touch* touch, Event* event) { onTouchEnded(tou
 void ScrollView::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     // An invisible view's visit does not go on, so its end is never called.
     if (!_visible) return Layer::visit(renderer, parentTransform, parentFlags);
-    int layer = -1;
-    if (_clippingToBounds && drawsInto(renderer)) {
-        layer = renderer->pushStencilLayer();
-        if (layer >= 0) {
-            // The stencil is the view rectangle.
-            renderer->beginClip(_globalZOrder, layer, false, 1.0f);
-            const float w = _viewSize.width, h = _viewSize.height;
-            const Color4B white = Color4B::WHITE;
-            V3F_C4B_T2F_Quad quad;
-            quad.bl = {Vec3(0, 0, 0), white, Tex2F()};
-            quad.br = {Vec3(w, 0, 0), white, Tex2F()};
-            quad.tl = {Vec3(0, h, 0), white, Tex2F()};
-            quad.tr = {Vec3(w, h, 0), white, Tex2F()};
-            renderer->addQuads(_globalZOrder,
-                               drawMaterial(GLProgram::SHADER_NAME_POSITION_COLOR, nullptr,
-                                            BlendFunc::ALPHA_PREMULTIPLIED),
-                               &quad, 1, modelViewTransform(parentTransform));
-            renderer->beginClipContent();
-        }
-    }
-    _clipLayers.push_back(layer);
+    beginBoxClip(_clippingToBounds, renderer, parentTransform, _viewSize.width, _viewSize.height, _clipLayers);
     Layer::visit(renderer, parentTransform, parentFlags);
 }
 
 void ScrollView::visitEnd(Renderer* renderer) {
     Layer::visitEnd(renderer);
-    if (_clipLayers.empty()) return;
-    const int layer = _clipLayers.back();
-    _clipLayers.pop_back();
-    if (layer < 0) return;
-    renderer->endClip();
-    renderer->popStencilLayer();
+    endBoxClip(renderer, _clipLayers);
 }
 
 } // namespace extension

@@ -382,31 +382,13 @@ void Layout::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t par
     // An invisible layout's visit does not go on, so its end is never called.
     if (!_visible) return Widget::visit(renderer, parentTransform, parentFlags);
     if (_doLayoutDirty) forceDoLayout();
-    int layer = -1;
-    if (_clippingEnabled && drawsInto(renderer)) {
-        layer = renderer->pushStencilLayer();
-        if (layer >= 0) {
-            // The stencil is the layout's box.
-            renderer->beginClip(_globalZOrder, layer, false, 1.0f);
-            const V3F_C4B_T2F_Quad quad = boxQuad(_contentSize.width, _contentSize.height, Color4B::WHITE);
-            renderer->addQuads(_globalZOrder,
-                               drawMaterial(GLProgram::SHADER_NAME_POSITION_COLOR, nullptr, BlendFunc::ALPHA_PREMULTIPLIED),
-                               &quad, 1, modelViewTransform(parentTransform));
-            renderer->beginClipContent();
-        }
-    }
-    _clipLayers.push_back(layer);
+    beginBoxClip(_clippingEnabled, renderer, parentTransform, _contentSize.width, _contentSize.height, _clipLayers);
     Widget::visit(renderer, parentTransform, parentFlags);
 }
 
 void Layout::visitEnd(Renderer* renderer) {
     Widget::visitEnd(renderer);
-    if (_clipLayers.empty()) return;
-    const int layer = _clipLayers.back();
-    _clipLayers.pop_back();
-    if (layer < 0) return;
-    renderer->endClip();
-    renderer->popStencilLayer();
+    endBoxClip(renderer, _clipLayers);
 }
 
 // --- copies ---
