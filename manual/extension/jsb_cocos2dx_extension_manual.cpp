@@ -55,6 +55,21 @@ void callOwner(JSContext* cx, JSObject* owner, const char* method, const JS::Han
     ScriptingCore::getInstance()->callFunctionOnOwner(ownerValue, method, args);
 }
 
+// Calls `method` of an adapter's script object with the JS objects of
+// `natives`; nothing while no scripts run, without a script object, or when
+// one of the natives has no JS object.
+template <class... Native>
+void callDelegate(Ref* adapter, const ScriptDelegateObject& delegate, const char* method, Native*... natives) {
+    if (!scriptsRunning() || !delegate.get() || (!objectOf(natives) || ...)) return;
+    AdapterEntry entry(adapter);
+    JSContext* cx = entry.cx();
+    JS::RootedObject owner(cx, delegate.get());
+    JS::RootedValueArray<sizeof...(Native)> args(cx);
+    std::size_t i = 0;
+    (args[i++].setObject(*objectOf(natives)), ...);
+    callOwner(cx, owner, method, args);
+}
+
 // The table view's dictionary of adapters: its user object, made (and set)
 // when it has none or another kind of user object.
 __Dictionary* adaptersOf(TableView* table) {
@@ -92,66 +107,37 @@ void ScriptDelegateObject::reset() {
 // --- the scroll view's delegate ---------------------------------------------------------
 
 void JSB_ScrollViewDelegate::scrollViewDidScroll(ScrollView* view) {
-    if (!scriptsRunning() || !_delegate.get() || !objectOf(view)) return;
-    AdapterEntry entry(this);
-    JSContext* cx = entry.cx();
-    JS::RootedObject owner(cx, _delegate.get());
-    JS::RootedValueArray<1> args(cx);
-    args[0].setObject(*objectOf(view));
-    callOwner(cx, owner, "scrollViewDidScroll", args);
+    callDelegate(this, _delegate, "scrollViewDidScroll", view);
 }
 
 void JSB_ScrollViewDelegate::scrollViewDidZoom(ScrollView* view) {
-    if (!scriptsRunning() || !_delegate.get() || !objectOf(view)) return;
-    AdapterEntry entry(this);
-    JSContext* cx = entry.cx();
-    JS::RootedObject owner(cx, _delegate.get());
-    JS::RootedValueArray<1> args(cx);
-    args[0].setObject(*objectOf(view));
-    callOwner(cx, owner, "scrollViewDidZoom", args);
+    callDelegate(this, _delegate, "scrollViewDidZoom", view);
 }
 
 // --- the table view's delegate ------------------------------------------------------------
 
-void JSB_TableViewDelegate::callJSDelegate(ScrollView* view, const char* method) {
-    if (!scriptsRunning() || !_delegate.get() || !objectOf(view)) return;
-    AdapterEntry entry(this);
-    JSContext* cx = entry.cx();
-    JS::RootedObject owner(cx, _delegate.get());
-    JS::RootedValueArray<1> args(cx);
-    args[0].setObject(*objectOf(view));
-    callOwner(cx, owner, method, args);
+void JSB_TableViewDelegate::scrollViewDidScroll(ScrollView* view) {
+    callDelegate(this, _delegate, "scrollViewDidScroll", view);
 }
 
-void JSB_TableViewDelegate::callJSDelegate(TableView* table, TableViewCell* cell, const char* method) {
-    if (!scriptsRunning() || !_delegate.get() || !objectOf(table) || !objectOf(cell)) return;
-    AdapterEntry entry(this);
-    JSContext* cx = entry.cx();
-    JS::RootedObject owner(cx, _delegate.get());
-    JS::RootedValueArray<2> args(cx);
-    args[0].setObject(*objectOf(table));
-    args[1].setObject(*objectOf(cell));
-    callOwner(cx, owner, method, args);
+void JSB_TableViewDelegate::scrollViewDidZoom(ScrollView* view) {
+    callDelegate(this, _delegate, "scrollViewDidZoom", view);
 }
-
-void JSB_TableViewDelegate::scrollViewDidScroll(ScrollView* view) { callJSDelegate(view, "scrollViewDidScroll"); }
-
-void JSB_TableViewDelegate::scrollViewDidZoom(ScrollView* view) { callJSDelegate(view, "scrollViewDidZoom"); }
 
 void JSB_TableViewDelegate::tableCellTouched(TableView* table, TableViewCell* cell) {
-    callJSDelegate(table, cell, "tableCellTouched");
+    callDelegate(this, _delegate, "tableCellTouched", table, cell);
 }
 
 void JSB_TableViewDelegate::tableCellHighlight(TableView* table, TableViewCell* cell) {
-    callJSDelegate(table, cell, "tableCellHighlight");
+    callDelegate(this, _delegate, "tableCellHighlight", table, cell);
 }
 
 void JSB_TableViewDelegate::tableCellUnhighlight(TableView* table, TableViewCell* cell) {
-    callJSDelegate(table, cell, "tableCellUnhighlight");
+    callDelegate(this, _delegate, "tableCellUnhighlight", table, cell);
 }
 
 void JSB_TableViewDelegate::tableCellWillRecycle(TableView* table, TableViewCell* cell) {
-    callJSDelegate(table, cell, "tableCellWillRecycle");
+    callDelegate(this, _delegate, "tableCellWillRecycle", table, cell);
 }
 
 // --- the table view's data source -----------------------------------------------------------

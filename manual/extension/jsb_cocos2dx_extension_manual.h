@@ -73,12 +73,6 @@ public:
 
 private:
     void disarm() override { _delegate.reset(); }
-    // Calls `method` with the view's object; nothing when it has none.
-    void callJSDelegate(cocos2d::extension::ScrollView* view, const char* method);
-    // Calls `method` with the table's and the cell's objects; nothing unless
-    // both have one.
-    void callJSDelegate(cocos2d::extension::TableView* table, cocos2d::extension::TableViewCell* cell,
-                        const char* method);
 
     ScriptDelegateObject _delegate;
 };
