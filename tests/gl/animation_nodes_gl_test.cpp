@@ -46,20 +46,6 @@ protected:
         return timer;
     }
 
-    static void draw(Node* root) {
-        Renderer* renderer = Director::getInstance()->getRenderer();
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        root->visit(renderer, Mat4::IDENTITY, 0);
-        renderer->render();
-    }
-
-    static std::array<int, 4> pixel(int x, int y) {
-        unsigned char rgba[4] = {};
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        return {rgba[0], rgba[1], rgba[2], rgba[3]};
-    }
-
     // Whether the pixel is the sprite's red, else the black cleared to.
     static bool isRed(int x, int y) {
         std::array<int, 4> rgba = pixel(x, y);

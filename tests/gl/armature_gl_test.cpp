@@ -35,18 +35,6 @@ protected:
         WindowGL::TearDown();
     }
 
-    void draw(Node* root) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        root->visit(renderer, Mat4::IDENTITY, 0);
-        renderer->render();
-    }
-
-    static std::array<int, 4> pixel(int x, int y) {
-        unsigned char rgba[4] = {};
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        return {rgba[0], rgba[1], rgba[2], rgba[3]};
-    }
     static bool is(int x, int y, int r, int g, int b) {
         const std::array<int, 4> p = pixel(x, y);
         auto near = [](int value, int wanted) { return value > wanted - 30 && value < wanted + 30; };

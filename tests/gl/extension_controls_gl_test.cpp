@@ -51,19 +51,6 @@ protected:
         return path;
     }
 
-    void draw(Node* root) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        root->visit(renderer, Mat4::IDENTITY, 0);
-        renderer->render();
-    }
-
-    static Colour pixel(int x, int y) {
-        unsigned char rgba[4] = {};
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        return {rgba[0], rgba[1], rgba[2]};
-    }
-
     std::filesystem::path dir;
 };
 
@@ -87,7 +74,7 @@ TEST_F(ControlButtonGL, ItsBackgroundShowsAndItsHighlightedOneWhileTouched) {
                             {15, 32, false, true}, {32, 49, false, true}, {8, 8, false, false},
                             {56, 32, false, false}};
     draw(button);
-    for (const Probe& p : probes) EXPECT_EQ(pixel(p.x, p.y), p.normalCovers ? red : black) << p.x << "," << p.y;
+    for (const Probe& p : probes) EXPECT_EQ(rgb(p.x, p.y), p.normalCovers ? red : black) << p.x << "," << p.y;
 
     auto* touch = new Touch();
     touch->setTouchInfo(1, 0, 0);
@@ -95,11 +82,11 @@ TEST_F(ControlButtonGL, ItsBackgroundShowsAndItsHighlightedOneWhileTouched) {
     touch->setTouchInfo(1, kWindow / 2, top - kWindow / 2);
     ASSERT_TRUE(button->onTouchBegan(touch, nullptr));
     draw(button);
-    for (const Probe& p : probes) EXPECT_EQ(pixel(p.x, p.y), p.zoomedCovers ? green : black) << p.x << "," << p.y;
+    for (const Probe& p : probes) EXPECT_EQ(rgb(p.x, p.y), p.zoomedCovers ? green : black) << p.x << "," << p.y;
 
     button->onTouchEnded(touch, nullptr);
     draw(button);
-    for (const Probe& p : probes) EXPECT_EQ(pixel(p.x, p.y), p.normalCovers ? red : black) << p.x << "," << p.y;
+    for (const Probe& p : probes) EXPECT_EQ(rgb(p.x, p.y), p.normalCovers ? red : black) << p.x << "," << p.y;
     touch->release();
 }
 

@@ -22,18 +22,6 @@ class ScrollViewGL : public WindowGL {
 protected:
     void SetUp() override { openWindow("extension_views_gl_test", kWindow, kWindow); }
 
-    void draw(Node* root) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        root->visit(renderer, Mat4::IDENTITY, 0);
-        renderer->render();
-    }
-
-    static std::array<int, 3> pixel(int x, int y) {
-        unsigned char rgba[4] = {};
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        return {rgba[0], rgba[1], rgba[2]};
-    }
 };
 
 // A 20 x 20 view at (10, 10) over a red layer that covers the window.
@@ -56,17 +44,17 @@ TEST_F(ScrollViewGL, AClippingViewShowsItsChildInsideItsRectangleOnly) {
     const Probe probes[] = {{11, 11, true}, {20, 20, true}, {28, 28, true},
                             {5, 5, false}, {20, 40, false}, {40, 20, false}, {60, 60, false}};
     draw(root);
-    for (const Probe& p : probes) EXPECT_EQ(pixel(p.x, p.y), p.inside ? redPixel : black) << p.x << "," << p.y;
+    for (const Probe& p : probes) EXPECT_EQ(rgb(p.x, p.y), p.inside ? redPixel : black) << p.x << "," << p.y;
 
     // Unclipped, the child covers the window; scrolled, it still fills the view.
     view->setClippingToBounds(false);
     draw(root);
-    for (const Probe& p : probes) EXPECT_EQ(pixel(p.x, p.y), redPixel) << p.x << "," << p.y;
+    for (const Probe& p : probes) EXPECT_EQ(rgb(p.x, p.y), redPixel) << p.x << "," << p.y;
     view->setClippingToBounds(true);
     view->setContentOffset(Vec2(-30, -30));
     draw(root);
-    EXPECT_EQ(pixel(20, 20), redPixel);
-    EXPECT_EQ(pixel(40, 40), black);
+    EXPECT_EQ(rgb(20, 20), redPixel);
+    EXPECT_EQ(rgb(40, 40), black);
 }
 
 }  // namespace

@@ -51,19 +51,6 @@ protected:
         return path;
     }
 
-    void draw(Node* root) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        root->visit(renderer, Mat4::IDENTITY, 0);
-        renderer->render();
-    }
-
-    static std::array<int, 3> pixel(int x, int y) {
-        unsigned char rgba[4] = {};
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        return {rgba[0], rgba[1], rgba[2]};
-    }
-
     std::filesystem::path dir;
 };
 
@@ -78,8 +65,8 @@ TEST_F(ImageWidgetsGL, AButtonShowsItsPressedImageWhileHeld) {
     button->setContentSize(Size(32, 32));
     button->setPosition(Vec2(kWindow / 2, kWindow / 2));  // covers 16..48
     draw(button);
-    EXPECT_EQ(pixel(32, 32), (std::array<int, 3>{255, 0, 0})) << "normal";
-    EXPECT_EQ(pixel(8, 8), (std::array<int, 3>{0, 0, 0})) << "outside";
+    EXPECT_EQ(rgb(32, 32), (std::array<int, 3>{255, 0, 0})) << "normal";
+    EXPECT_EQ(rgb(8, 8), (std::array<int, 3>{0, 0, 0})) << "outside";
 
     auto* touch = new Touch();
     touch->setTouchInfo(1, 0, 0);
@@ -87,10 +74,10 @@ TEST_F(ImageWidgetsGL, AButtonShowsItsPressedImageWhileHeld) {
     touch->setTouchInfo(1, kWindow / 2, top - kWindow / 2);
     ASSERT_TRUE(button->onTouchBegan(touch, nullptr));
     draw(button);
-    EXPECT_EQ(pixel(32, 32), (std::array<int, 3>{0, 255, 0})) << "pressed while held";
+    EXPECT_EQ(rgb(32, 32), (std::array<int, 3>{0, 255, 0})) << "pressed while held";
     button->onTouchEnded(touch, nullptr);
     draw(button);
-    EXPECT_EQ(pixel(32, 32), (std::array<int, 3>{255, 0, 0})) << "normal again";
+    EXPECT_EQ(rgb(32, 32), (std::array<int, 3>{255, 0, 0})) << "normal again";
     touch->release();
 }
 
@@ -107,18 +94,18 @@ TEST_F(ImageWidgetsGL, NineSlicesKeepTheirCornersWhileTheMiddleStretches) {
     nine->setPosition(Vec2(8, 8));  // covers 8..56
     draw(nine);
     const std::array<int, 3> blue{0, 0, 255}, white{255, 255, 255};
-    EXPECT_EQ(pixel(10, 10), blue) << "a corner";
-    EXPECT_EQ(pixel(10, 32), blue) << "the left side";
+    EXPECT_EQ(rgb(10, 10), blue) << "a corner";
+    EXPECT_EQ(rgb(10, 32), blue) << "the left side";
     // (Nearer the side, filtering blends in the frame's texels.)
-    EXPECT_EQ(pixel(20, 32), white) << "past the unscaled 4-point side";
-    EXPECT_EQ(pixel(32, 32), white) << "the stretched middle";
-    EXPECT_EQ(pixel(53, 53), blue) << "the opposite corner";
+    EXPECT_EQ(rgb(20, 32), white) << "past the unscaled 4-point side";
+    EXPECT_EQ(rgb(32, 32), white) << "the stretched middle";
+    EXPECT_EQ(rgb(53, 53), blue) << "the opposite corner";
     // Without slicing the whole image stretches: its frame grows with it.
     nine->setScale9Enabled(false);
     draw(nine);
-    EXPECT_EQ(pixel(14, 32), blue);
-    EXPECT_EQ(pixel(20, 32), blue);
-    EXPECT_EQ(pixel(32, 32), white);
+    EXPECT_EQ(rgb(14, 32), blue);
+    EXPECT_EQ(rgb(20, 32), blue);
+    EXPECT_EQ(rgb(32, 32), white);
 }
 
 }  // namespace

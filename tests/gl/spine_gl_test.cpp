@@ -37,18 +37,6 @@ protected:
         return node;
     }
 
-    void draw(Node* root) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        root->visit(renderer, Mat4::IDENTITY, 0);
-        renderer->render();
-    }
-
-    static std::array<int, 4> pixel(int x, int y) {
-        unsigned char rgba[4] = {};
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        return {rgba[0], rgba[1], rgba[2], rgba[3]};
-    }
     static bool isGreen(int x, int y) {
         const std::array<int, 4> p = pixel(x, y);
         return p[0] < 30 && p[1] > 220 && p[2] < 30;

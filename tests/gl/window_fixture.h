@@ -7,9 +7,12 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "2d/Director.h"
 #include "base/AutoreleasePool.h"
 #include "platform/GLViewImpl.h"
+#include "2d/Node.h"
 #include "renderer/Renderer.h"
 #include "needs_gl.h"
 
@@ -30,6 +33,25 @@ protected:
         cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
         director->end();
         director->mainLoop();
+    }
+
+    // Draws `root` alone, on black, through the director's renderer.
+    void draw(cocos2d::Node* root) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        root->visit(renderer, cocos2d::Mat4::IDENTITY, 0);
+        renderer->render();
+    }
+
+    // The window's pixel (x, y), from the bottom left: RGBA, or RGB alone.
+    static std::array<int, 4> pixel(int x, int y) {
+        unsigned char rgba[4] = {};
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return {rgba[0], rgba[1], rgba[2], rgba[3]};
+    }
+    static std::array<int, 3> rgb(int x, int y) {
+        const std::array<int, 4> p = pixel(x, y);
+        return {p[0], p[1], p[2]};
     }
 
     cocos2d::Director* director = nullptr;
