@@ -34,13 +34,22 @@ public:
         _slots.assign(capacity, Slot{nullptr, nullptr});
         _mask = capacity - 1;
     }
+    void* find(const void* key) const {
+        for (std::size_t i = home(key);; i = (i + 1) & _mask) {
+            if (_slots[i].key == key) return _slots[i].value;
+            if (!_slots[i].key) return nullptr;
+        }
+    }
     void insert(const void* key, void* value) {
-        std::size_t i = (reinterpret_cast<std::uintptr_t>(key) * 0x9E3779B97F4A7C15ull) >> 40 & _mask;
+        std::size_t i = home(key);
         while (_slots[i].key) i = (i + 1) & _mask;
         _slots[i] = {key, value};
     }
 
 private:
+    std::size_t home(const void* key) const {
+        return (reinterpret_cast<std::uintptr_t>(key) * 0x9E3779B97F4A7C15ull) >> 40 & _mask;
+    }
     struct Slot {
         const void* key;
         void* value;
@@ -116,6 +125,25 @@ int main(int argc, char** argv) {
             floorTable.reset(creations);
             JS_GC(cx);
         });
+    // The floor after the look-up every get-or-create starts with, which
+    // misses here.
+    double floorWithLookUp = bench::nsPerOp(
+        creations,
+        [&](long n) {
+            for (long i = 0; i < n; ++i) {
+                if (floorTable.find(&natives[i])) std::abort();
+                JSObject* obj = JS_NewObjectWithGivenProto(cx, &thingClass, proto);
+                if (!obj || !kept.append(obj)) std::abort();
+                JS::SetReservedSlot(obj, kPairingSlot, JS::PrivateValue(&natives[i]));
+                floorTable.insert(&natives[i], obj);
+            }
+        },
+        50,
+        [&] {
+            kept.clear();
+            floorTable.reset(creations);
+            JS_GC(cx);
+        });
     kept.clear();
     for (long i = 0; i < creations; ++i) native_to_proxy(cx, &natives[i]);  // the tables' room
     double getOrCreate = bench::nsPerOp(
@@ -126,6 +154,7 @@ int main(int argc, char** argv) {
         });
     bench::row("JS_NewObjectWithGivenProto, kept alive", bare, "ns");
     bench::row("the same, a slot write and a table insert (floor)", floor, "ns", bare);
+    bench::row("the floor after a look-up that misses", floorWithLookUp, "ns", floor);
     bench::row("native_to_proxy of a new native, against the bare object", getOrCreate, "ns", bare);
     bench::report("native_to_proxy of a new native", getOrCreate, "ns", floor, 1.3);
     removeAllProxies(cx);

@@ -4,10 +4,10 @@
 #include "host/script_context.h"
 
 JSObject* newObjectOfType(JSContext* cx, const JSTypeRecord* type) {
-    if (!jsb::hostGlobal()) return nullptr;
     // Objects for scripts live in the main global's realm, whatever realm (or
     // none) the caller is in.
     jsb::AutoHostRealm realm(cx);
+    if (!realm.inHostRealm()) return nullptr;
     // The registry traces its prototypes, so the field itself is a root.
     auto proto = JS::Handle<JSObject*>::fromMarkedLocation(type->prototype.address());
     JSObject* obj = JS_NewObjectWithGivenProto(cx, type->jsClass, proto);

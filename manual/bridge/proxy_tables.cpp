@@ -17,9 +17,11 @@ namespace {
 
 // An open-addressing map from an address (a native pointer, or a JS object's
 // address) to its record. Linear probing; each slot keeps its key, so probing
-// never touches a record, and removal leaves a tombstone, so it never needs
-// the home slot of any other entry. That matters while JS objects move:
-// entries stay filed under old addresses until they are re-filed.
+// never touches a record. Removal closes its gap by moving later entries of
+// the run back (no tombstones), so a look-up that misses, which every new
+// pairing starts with, stops at the first empty slot however many pairings
+// came and went. Homes are computed from the keys as filed, so entries still
+// filed under a moved JS object's old address are handled like any other.
 class RecordIndex {
 public:
     JSProxyRecord* find(const void* key) const {
@@ -32,39 +34,44 @@ public:
     }
 
     void insert(const void* key, JSProxyRecord* record) {
-        if ((_count + _tombstones + 1) * 4 > _slots.size() * 3) rebuild();
+        if ((_count + 1) * 4 > _slots.size() * 3) rebuild();
         std::size_t i = home(key);
-        while (_slots[i].key && _slots[i].key != tombstone()) i = (i + 1) & _mask;
-        if (_slots[i].key == tombstone()) --_tombstones;
+        while (_slots[i].key) i = (i + 1) & _mask;
         _slots[i] = {key, record};
         ++_count;
     }
 
     void erase(const void* key) {
         if (_slots.empty()) return;
-        for (std::size_t i = home(key);; i = (i + 1) & _mask) {
-            Slot& s = _slots[i];
-            if (!s.key) return;
-            if (s.key == key) {
-                s = {tombstone(), nullptr};
-                --_count;
-                ++_tombstones;
-                return;
+        std::size_t gap = home(key);
+        for (;; gap = (gap + 1) & _mask) {
+            if (!_slots[gap].key) return;
+            if (_slots[gap].key == key) break;
+        }
+        // An entry further on may fill the gap when the gap lies between its
+        // home and where it sits.
+        for (std::size_t i = (gap + 1) & _mask; _slots[i].key; i = (i + 1) & _mask) {
+            if (((i - home(_slots[i].key)) & _mask) >= ((i - gap) & _mask)) {
+                _slots[gap] = _slots[i];
+                gap = i;
             }
         }
+        _slots[gap] = {nullptr, nullptr};
+        --_count;
     }
 
+    // `f` must not change the index.
     template <typename F>
     void forEach(F&& f) const {
         for (const Slot& s : _slots)
-            if (s.key && s.key != tombstone()) f(s.record);
+            if (s.key) f(s.record);
     }
 
     std::size_t size() const { return _count; }
 
     void clear() {
         _slots = {};
-        _count = _tombstones = _mask = 0;
+        _count = _mask = 0;
         _shift = 64;
     }
 
@@ -73,8 +80,6 @@ private:
         const void* key;
         JSProxyRecord* record;
     };
-
-    static const void* tombstone() { return reinterpret_cast<const void*>(std::uintptr_t{1}); }
 
     std::size_t home(const void* key) const {
         // Fibonacci hashing spreads the aligned low bits of addresses.
@@ -88,13 +93,13 @@ private:
         _slots.assign(capacity, Slot{nullptr, nullptr});
         _mask = capacity - 1;
         _shift = 64 - __builtin_ctzll(capacity);
-        _count = _tombstones = 0;
+        _count = 0;
         for (const Slot& s : old)
-            if (s.key && s.key != tombstone()) insert(s.key, s.record);
+            if (s.key) insert(s.key, s.record);
     }
 
     std::vector<Slot> _slots;
-    std::size_t _count = 0, _tombstones = 0, _mask = 0;
+    std::size_t _count = 0, _mask = 0;
     unsigned _shift = 64;
 };
 

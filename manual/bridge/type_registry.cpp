@@ -1,5 +1,7 @@
 #include "bridge/type_registry.h"
 
+#include <array>
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 
@@ -12,6 +14,22 @@ std::unordered_map<std::string_view, std::unique_ptr<JSTypeRecord>> records;
 // Look-ups by type_info object skip hashing the name; cleared on every change
 // because it also remembers misses.
 std::unordered_map<const std::type_info*, JSTypeRecord*> byTypeInfo;
+// In front of it, a direct-mapped cache of the last types met: every new
+// pairing looks its type up, and a game pairs a few classes over and over.
+struct RecentType {
+    const std::type_info* type = nullptr;
+    JSTypeRecord* record = nullptr;
+};
+std::array<RecentType, 64> recent;
+
+RecentType& recentSlot(const std::type_info& type) {
+    return recent[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % recent.size()];
+}
+
+void forgetTypeInfo() {
+    byTypeInfo.clear();
+    recent.fill({});
+}
 
 }  // namespace
 
@@ -21,15 +39,17 @@ JSTypeRecord* find(const char* typeName) {
 }
 
 JSTypeRecord* find(const std::type_info& type) {
+    RecentType& slot = recentSlot(type);
+    if (slot.type == &type) return slot.record;
     auto cached = byTypeInfo.find(&type);
-    if (cached != byTypeInfo.end()) return cached->second;
-    JSTypeRecord* record = find(type.name());
-    byTypeInfo.emplace(&type, record);
+    JSTypeRecord* record = cached != byTypeInfo.end() ? cached->second : find(type.name());
+    if (cached == byTypeInfo.end()) byTypeInfo.emplace(&type, record);
+    slot = {&type, record};
     return record;
 }
 
 JSTypeRecord* insertIfAbsent(const std::type_info& type, std::unique_ptr<JSTypeRecord> record) {
-    byTypeInfo.clear();
+    forgetTypeInfo();
     auto [entry, inserted] = records.try_emplace(type.name(), std::move(record));
     return entry->second.get();
 }
@@ -37,7 +57,7 @@ JSTypeRecord* insertIfAbsent(const std::type_info& type, std::unique_ptr<JSTypeR
 std::size_t size() { return records.size(); }
 
 void clear() {
-    byTypeInfo.clear();
+    forgetTypeInfo();
     records.clear();
 }
 

@@ -21,16 +21,29 @@ void setHost(JSContext* cx, JS::Realm* mainRealm);
 
 // Enters the main global's realm for the guard's life, unless the caller is
 // in it already (engine callbacks reach the conversions in no realm at all).
-// Enters nothing while no runtime is up.
+// Enters nothing while no runtime is up. The caller already in the realm (the
+// common case, on every get-or-create) pays one comparison, not a read of the
+// global.
 class AutoHostRealm {
 public:
     explicit AutoHostRealm(JSContext* cx) {
-        if (JSObject* global = hostGlobal(); global && JS::GetCurrentRealmOrNull(cx) != hostRealm())
+        JS::Realm* realm = hostRealm();
+        if (!realm) return;
+        if (JS::GetCurrentRealmOrNull(cx) == realm) {
+            _inHostRealm = true;
+        } else if (JSObject* global = JS::GetRealmGlobalOrNull(realm)) {
             _realm.emplace(cx, global);
+            _inHostRealm = true;
+        }
     }
+
+    // Whether the caller now runs in the main global's realm: false while no
+    // runtime is up or the global is gone.
+    bool inHostRealm() const { return _inHostRealm; }
 
 private:
     std::optional<JSAutoRealm> _realm;
+    bool _inHostRealm = false;
 };
 
 }  // namespace jsb

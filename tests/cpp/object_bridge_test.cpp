@@ -2,6 +2,8 @@
 // get-or-create and the stock constructors, under moving garbage collection.
 #include <js/GCAPI.h>
 
+#include <algorithm>
+
 #include "bridge/c_pointer_table.h"
 #include "game_fixture.h"
 #include "cocos2d/cocos2d_specifics.h"
@@ -235,6 +237,51 @@ TEST_P(ObjectBridgeTest, ManyPairingsSurviveGrowthAndRemoval) {
         ASSERT_EQ(findProxyByJSObject(record->obj), record);
     }
     for (Dog* native : natives) native->release();
+    EXPECT_EQ(proxyCount(), before);
+}
+
+// Pairings go in an order unrelated to how they were filed, and new ones come
+// while others go: every live pairing stays found both ways (plain objects
+// through the address table, which moving GCs re-file), no gone one is.
+TEST_P(ObjectBridgeTest, PairingsStayFoundAsOthersComeAndGo) {
+    std::vector<Dog*> live;
+    std::size_t before = proxyCount();
+    unsigned seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    auto pair = [&] {
+        Dog* native = new Dog();
+        if (next() % 2) {
+            JS::RootedObject plain(cx(), JS_NewPlainObject(cx()));
+            newProxy(native, plain, dog);
+        } else {
+            native_to_proxy<Dog>(cx(), native);
+        }
+        live.push_back(native);
+    };
+    for (int i = 0; i < 3000; ++i) pair();
+    for (int round = 0; round < 4; ++round) {
+        disturbHeap();
+        std::vector<const void*> gone;
+        for (int i = 0; i < 1000; ++i) {
+            std::size_t k = next() % live.size();
+            gone.push_back(live[k]);
+            live[k]->release();  // unpairs
+            live[k] = live.back();
+            live.pop_back();
+            if (i % 3 == 0) pair();
+        }
+        for (Dog* native : live) {
+            JSProxyRecord* record = findProxyByNative(native);
+            ASSERT_NE(record, nullptr);
+            ASSERT_EQ(record->native, native);
+            ASSERT_EQ(findProxyByJSObject(record->obj), record);
+        }
+        for (const void* address : gone) {
+            if (std::find(live.begin(), live.end(), address) == live.end())
+                ASSERT_EQ(findProxyByNative(const_cast<void*>(address)), nullptr);
+        }
+    }
+    for (Dog* native : live) native->release();
     EXPECT_EQ(proxyCount(), before);
 }
 
