@@ -414,6 +414,8 @@ void Armature::place(Bone* bone) {
         world->scaleY = std::hypot(m.m[4], m.m[5]);
         at->setNodeToParentTransform(m);
         at->setTransformDirty(false);
+        if (ColliderDetector* detector = at->getColliderDetector())
+            if (detector->getActive()) detector->updateTransform(m);
         if (cocos2d::Node* display = at->getDisplayRenderNode())
             if (auto* sprite = dynamic_cast<cocos2d::Sprite*>(display)) {
                 if (at->isBlendDirty())

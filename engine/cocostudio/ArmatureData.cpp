@@ -1,9 +1,16 @@
 #include "cocostudio/ArmatureData.h"
 
+#include <memory>
 #include <new>
+#include <optional>
+#include <utility>
 
 #include "2d/SpriteFrameCache.h"
+#include "base/AsyncTaskPool.h"
+#include "base/DirectorProtocol.h"
+#include "base/KeepAlive.h"
 #include "cocostudio/ArmatureFileReader.h"
+#include "platform/FileUtils.h"
 
 namespace cocostudio {
 
@@ -95,10 +102,13 @@ void ArmatureDataManager::addAnimationData(const std::string& id, AnimationData*
     if (!configFilePath.empty()) _fileRecords[configFilePath].animations.push_back(id);
 }
 
-void ArmatureDataManager::addArmatureFileInfo(const std::string& configFilePath) {
-    if (_fileRecords.contains(configFilePath)) return;
-    ArmatureFileContents contents;
-    if (!readArmatureFile(configFilePath, &contents)) return;
+void ArmatureDataManager::addTextureData(const std::string& id, TextureData* data, const std::string& configFilePath) {
+    if (!data) return;
+    _textureDatas.insert(id, data);
+    if (!configFilePath.empty()) _fileRecords[configFilePath].textures.push_back(id);
+}
+
+void ArmatureDataManager::addFileContents(const std::string& configFilePath, ArmatureFileContents& contents) {
     // Recorded even when it held nothing, so it is not read again.
     _fileRecords[configFilePath];
     for (ArmatureData* armature : contents.armatures) addArmatureData(armature->name, armature, configFilePath);
@@ -106,10 +116,142 @@ void ArmatureDataManager::addArmatureFileInfo(const std::string& configFilePath)
         addAnimationData(animation->name, animation, configFilePath);
 }
 
+void ArmatureDataManager::addArmatureFileInfo(const std::string& configFilePath) {
+    _autoLoadSpriteFile = true;
+    if (_fileRecords.contains(configFilePath)) return;
+    ArmatureFileContents contents;
+    if (readArmatureFile(configFilePath, &contents)) addFileContents(configFilePath, contents);
+}
+
 void ArmatureDataManager::addArmatureFileInfo(const std::string& imagePath, const std::string& plistPath,
                                               const std::string& configFilePath) {
-    if (!plistPath.empty()) cocos2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plistPath, imagePath);
+    addSpriteFrameFromFile(plistPath, imagePath, configFilePath);
     addArmatureFileInfo(configFilePath);
+    _autoLoadSpriteFile = false;
+}
+
+void ArmatureDataManager::addSpriteFrameFromFile(const std::string& plistPath, const std::string& imagePath,
+                                                 const std::string& configFilePath) {
+    if (!plistPath.empty()) cocos2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plistPath, imagePath);
+}
+
+void ArmatureDataManager::removeArmatureFileInfo(const std::string& configFilePath) {
+    auto found = _fileRecords.find(configFilePath);
+    if (found == _fileRecords.end()) return;
+    FileRecords records = std::move(found->second);
+    _fileRecords.erase(found);
+    for (const std::string& id : records.armatures) removeArmatureData(id);
+    for (const std::string& id : records.animations) removeAnimationData(id);
+    for (const std::string& id : records.textures) removeTextureData(id);
+}
+
+// --- asynchronous loading ---------------------------------------------------------
+
+// One load between its start and its completion. Made, run to its end and
+// dropped on the main thread; the worker sees only the parsed file.
+struct ArmatureDataManager::AsyncLoad {
+    WeakPtr<ArmatureDataManager> manager;
+    // Given by the five-argument form.
+    std::optional<SpriteSheet> sheet;
+    std::string configFilePath;
+    std::shared_ptr<ParsedArmatureFile> parsed;
+    cocos2d::Ref* target = nullptr;  // retained until the load is done or dropped
+    cocos2d::SEL_SCHEDULE selector = nullptr;
+    // The frame it started in: it finishes in a later one.
+    unsigned int frame = 0;
+    bool finished = false;
+
+    // Finishes the load, unless the frame it started in is still running
+    // (the worker can be that quick): then at the end of the next tick.
+    static void deliver(std::shared_ptr<AsyncLoad> load) {
+        cocos2d::DirectorProtocol* director = cocos2d::DirectorProtocol::current();
+        if (director && director->getTotalFrames() == load->frame) {
+            director->getScheduler()->performFunctionInCocosThread([load] { deliver(load); });
+            return;
+        }
+        if (ArmatureDataManager* owner = load->manager.get()) owner->finishAsyncLoad(*load);
+    }
+
+    AsyncLoad() = default;
+    AsyncLoad(const AsyncLoad&) = delete;
+    AsyncLoad& operator=(const AsyncLoad&) = delete;
+    // A load dropped unfinished (by the pool, or for want of a director)
+    // no longer counts towards the progress of the others.
+    ~AsyncLoad() {
+        ArmatureDataManager* owner = manager.get();
+        if (!finished && owner && owner->_asyncLoadsStarted > 0) {
+            --owner->_asyncLoadsStarted;
+            if (owner->_asyncLoadsDone >= owner->_asyncLoadsStarted) owner->_asyncLoadsStarted = owner->_asyncLoadsDone = 0;
+        }
+        cocos2d::safeRelease(target);
+    }
+};
+
+void ArmatureDataManager::addArmatureFileInfoAsync(const std::string& configFilePath, cocos2d::Ref* target,
+                                                   cocos2d::SEL_SCHEDULE selector) {
+    startAsyncLoad(std::nullopt, configFilePath, target, selector);
+}
+
+void ArmatureDataManager::addArmatureFileInfoAsync(const std::string& imagePath, const std::string& plistPath,
+                                                   const std::string& configFilePath, cocos2d::Ref* target,
+                                                   cocos2d::SEL_SCHEDULE selector) {
+    startAsyncLoad(SpriteSheet{imagePath, plistPath}, configFilePath, target, selector);
+}
+
+void ArmatureDataManager::startAsyncLoad(std::optional<SpriteSheet> sheet, const std::string& configFilePath,
+                                         cocos2d::Ref* target, cocos2d::SEL_SCHEDULE selector) {
+    auto load = std::make_shared<AsyncLoad>();
+    load->manager = this;
+    load->sheet = std::move(sheet);
+    load->configFilePath = configFilePath;
+    if (cocos2d::DirectorProtocol* director = cocos2d::DirectorProtocol::current())
+        load->frame = director->getTotalFrames();
+    if (target && selector) {
+        load->target = target;
+        target->retain();
+        load->selector = selector;
+    }
+    // The file is looked up here (FileUtils is the main thread's); a file
+    // loaded already is not read again.
+    std::string fullPath;
+    if (!_fileRecords.contains(configFilePath)) {
+        auto* files = cocos2d::FileUtils::getInstance();
+        fullPath = files->fullPathForFilename(configFilePath);
+        if (!fullPath.empty() && !files->isFileExist(fullPath)) fullPath.clear();
+    }
+    ++_asyncLoadsStarted;
+    // The worker's task holds only the parsed file: engine objects are
+    // retained and released on the main thread alone.
+    auto parsed = std::make_shared<std::shared_ptr<ParsedArmatureFile>>();
+    auto parse = [parsed, configFilePath, fullPath, loaded = _fileRecords.contains(configFilePath)] {
+        if (!loaded) *parsed = parseArmatureFile(configFilePath, fullPath);
+    };
+    auto done = [load, parsed](void*) {
+        load->parsed = std::move(*parsed);
+        AsyncLoad::deliver(load);
+    };
+    cocos2d::AsyncTaskPool::getInstance()->enqueue(cocos2d::AsyncTaskPool::TaskType::TASK_IO, std::move(done),
+                                                   nullptr, std::move(parse));
+}
+
+void ArmatureDataManager::finishAsyncLoad(AsyncLoad& load) {
+    cocos2d::KeepAlive<ArmatureDataManager> keep(this);
+    if (load.sheet) addSpriteFrameFromFile(load.sheet->plistPath, load.sheet->imagePath, load.configFilePath);
+    if (load.parsed && !_fileRecords.contains(load.configFilePath)) {
+        ArmatureFileContents contents;
+        if (readParsedArmatureFile(*load.parsed, &contents)) addFileContents(load.configFilePath, contents);
+    }
+    _autoLoadSpriteFile = !load.sheet;
+    load.finished = true;
+    ++_asyncLoadsDone;
+    const float progress = static_cast<float>(_asyncLoadsDone) / static_cast<float>(_asyncLoadsStarted);
+    if (_asyncLoadsDone >= _asyncLoadsStarted) _asyncLoadsStarted = _asyncLoadsDone = 0;
+    if (load.target) {
+        // Called once; the load lets its target go afterwards.
+        cocos2d::Ref* target = std::exchange(load.target, nullptr);
+        (target->*load.selector)(progress);
+        target->release();
+    }
 }
 
 const ArmatureDataManager::FileRecords* ArmatureDataManager::recordsOfFile(const std::string& configFilePath) const {

@@ -3,6 +3,7 @@
 // The records an armature is built from, and the one manager that keeps them
 // by name and loads them from armature files.
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -10,8 +11,11 @@
 #include "base/Types.h"
 #include "base/Map.h"
 #include "base/Ref.h"
+#include "base/Scheduler.h"
 #include "base/Vector.h"
 #include "cocostudio/Create.h"
+#include "cocostudio/WeakPtr.h"
+#include "math/Vec2.h"
 
 namespace cocostudio {
 
@@ -148,16 +152,52 @@ public:
     std::vector<std::string> movementNames;
 };
 
-class ContourData : public cocos2d::Ref {};
-class TextureData : public cocos2d::Ref {};
+// A collision contour of a texture: a polygon in the texture's own space.
+class ContourData : public cocos2d::Ref {
+public:
+    static ContourData* create() { return createAutoreleased<ContourData>(); }
 
-// The armature and animation records by name. One instance, made on first
-// use; destroyInstance releases it, so whatever was paired with it is
-// forgotten with it.
-class ArmatureDataManager : public cocos2d::Ref {
+    bool init() {
+        vertexList.clear();
+        return true;
+    }
+    void addVertex(const cocos2d::Vec2& vertex) { vertexList.push_back(vertex); }
+
+    std::vector<cocos2d::Vec2> vertexList;
+};
+
+// An image a display shows, by name: its size, its pivot (a fraction of the
+// size) and the contours a display of it collides with.
+class TextureData : public cocos2d::Ref {
+public:
+    static TextureData* create() { return createAutoreleased<TextureData>(); }
+
+    bool init() { return true; }
+    void addContourData(ContourData* contourData) {
+        if (contourData) contourDataList.pushBack(contourData);
+    }
+    // Null outside the list.
+    ContourData* getContourData(int index) const { return contourDataList.at(index); }
+
+    std::string name;
+    float width = 0.0f;
+    float height = 0.0f;
+    float pivotX = 0.5f;
+    float pivotY = 0.5f;
+    cocos2d::Vector<ContourData*> contourDataList;
+};
+
+struct ArmatureFileContents;
+
+// The armature, animation and texture records by name. One instance, made
+// on first use; destroyInstance releases it, so whatever was paired with it
+// is forgotten with it.
+class ArmatureDataManager : public cocos2d::Ref, public WeakTarget {
 public:
     static ArmatureDataManager* getInstance();
     static void destroyInstance();
+
+    bool init() { return true; }
 
     // `configFilePath` names the file the record came from (empty: none), so
     // that the records of one file can go together.
@@ -166,8 +206,15 @@ public:
     void addAnimationData(const std::string& id, AnimationData* data, const std::string& configFilePath = "");
     AnimationData* getAnimationData(const std::string& id) const { return _animationDatas.at(id); }
 
+    void addTextureData(const std::string& id, TextureData* data, const std::string& configFilePath = "");
+    TextureData* getTextureData(const std::string& id) const { return _textureDatas.at(id); }
+    void removeArmatureData(const std::string& id) { _armatureDatas.erase(id); }
+    void removeAnimationData(const std::string& id) { _animationDatas.erase(id); }
+    void removeTextureData(const std::string& id) { _textureDatas.erase(id); }
+
     const cocos2d::Map<std::string, ArmatureData*>& getArmatureDatas() const { return _armatureDatas; }
     const cocos2d::Map<std::string, AnimationData*>& getAnimationDatas() const { return _animationDatas; }
+    const cocos2d::Map<std::string, TextureData*>& getTextureDatas() const { return _textureDatas; }
 
     // Loads the armatures and animations of an armature file (the JSON
     // format README.md describes), each under its own name. A file that
@@ -178,18 +225,54 @@ public:
     // `imagePath`) into the sprite frame cache, where displays find them.
     void addArmatureFileInfo(const std::string& imagePath, const std::string& plistPath,
                              const std::string& configFilePath);
+    // The same, read and parsed on a worker of the async task pool. When the
+    // load is done (at a later frame, on the main thread) its records are
+    // added and `target`'s `selector` is called once with the progress: the
+    // share of the loads started since the manager last had none pending
+    // that are done (1 once all are). The target is retained until that
+    // call; a load whose manager was destroyed meanwhile, or that the pool
+    // dropped, adds nothing and calls nothing, and lets its target go.
+    void addArmatureFileInfoAsync(const std::string& configFilePath, cocos2d::Ref* target,
+                                  cocos2d::SEL_SCHEDULE selector);
+    void addArmatureFileInfoAsync(const std::string& imagePath, const std::string& plistPath,
+                                  const std::string& configFilePath, cocos2d::Ref* target,
+                                  cocos2d::SEL_SCHEDULE selector);
+    // Drops the records the file gave, and forgets that it was loaded.
+    void removeArmatureFileInfo(const std::string& configFilePath);
+    // Loads the sprite frames of `plistPath` (its image `imagePath`) into the
+    // sprite frame cache, where displays find them.
+    void addSpriteFrameFromFile(const std::string& plistPath, const std::string& imagePath,
+                                const std::string& configFilePath = "");
+    // Whether the last file loaded left its displays to load their own image
+    // files (the one-argument form), rather than naming a sprite sheet.
+    bool isAutoLoadSpriteFile() const { return _autoLoadSpriteFile; }
 
     // The ids of the records each file gave.
     struct FileRecords {
         std::vector<std::string> armatures;
         std::vector<std::string> animations;
+        std::vector<std::string> textures;
     };
     const FileRecords* recordsOfFile(const std::string& configFilePath) const;
 
 private:
+    struct AsyncLoad;
+    struct SpriteSheet {
+        std::string imagePath, plistPath;
+    };
+    void startAsyncLoad(std::optional<SpriteSheet> sheet, const std::string& configFilePath, cocos2d::Ref* target,
+                        cocos2d::SEL_SCHEDULE selector);
+    void finishAsyncLoad(AsyncLoad& load);
+    void addFileContents(const std::string& configFilePath, ArmatureFileContents& contents);
+
     cocos2d::Map<std::string, ArmatureData*> _armatureDatas;
     cocos2d::Map<std::string, AnimationData*> _animationDatas;
+    cocos2d::Map<std::string, TextureData*> _textureDatas;
     std::unordered_map<std::string, FileRecords> _fileRecords;
+    bool _autoLoadSpriteFile = false;
+    // The asynchronous loads started since none was pending, and those done.
+    int _asyncLoadsStarted = 0;
+    int _asyncLoadsDone = 0;
 };
 
 }  // namespace cocostudio

@@ -4,6 +4,7 @@
 #include <rapidjson/error/en.h>
 
 #include <cmath>
+#include <fstream>
 #include <numbers>
 #include <string_view>
 
@@ -231,22 +232,62 @@ private:
 
 }  // namespace
 
+// Far more than any armature file holds.
+constexpr std::streamoff kMaxFileBytes = std::streamoff(64) << 20;
+
+struct ParsedArmatureFile {
+    std::string path;
+    rapidjson::Document document;
+    // What went wrong reading or parsing (empty: nothing); the reader logs it.
+    std::string where, what;
+};
+
+std::shared_ptr<ParsedArmatureFile> parseArmatureFile(const std::string& path, const std::string& fullPath) {
+    auto parsed = std::make_shared<ParsedArmatureFile>();
+    parsed->path = path;
+    std::ifstream in(fullPath, std::ios::binary);
+    if (fullPath.empty() || !in) {
+        parsed->where = "the file";
+        parsed->what = "is not found";
+        return parsed;
+    }
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0 || size > kMaxFileBytes) {
+        parsed->where = "the file";
+        parsed->what = "is too large";
+        return parsed;
+    }
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (!in.read(text.data(), size)) {
+        parsed->where = "the file";
+        parsed->what = "cannot be read";
+        return parsed;
+    }
+    // Iterative: a deeply nested file must not exhaust the stack.
+    parsed->document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    if (parsed->document.HasParseError()) {
+        parsed->where = "the text at offset " + std::to_string(parsed->document.GetErrorOffset());
+        parsed->what = rapidjson::GetParseError_En(parsed->document.GetParseError());
+    }
+    return parsed;
+}
+
+bool readParsedArmatureFile(const ParsedArmatureFile& parsed, ArmatureFileContents* contents) {
+    Reader reader(parsed.path);
+    if (!parsed.what.empty()) return reader.fault(parsed.where, parsed.what.c_str());
+    ArmatureFileContents read;
+    if (!reader.read(parsed.document, &read)) return false;
+    *contents = std::move(read);
+    return true;
+}
+
 bool readArmatureFile(const std::string& path, ArmatureFileContents* contents) {
     auto* files = cocos2d::FileUtils::getInstance();
     std::string fullPath = files->fullPathForFilename(path);
-    Reader reader(path);
-    if (fullPath.empty() || !files->isFileExist(fullPath)) return reader.fault("the file", "is not found");
-    std::string text = files->getStringFromFile(fullPath);
-    rapidjson::Document document;
-    // Iterative: a deeply nested file must not exhaust the stack.
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (document.HasParseError())
-        return reader.fault("the text at offset " + std::to_string(document.GetErrorOffset()),
-                            rapidjson::GetParseError_En(document.GetParseError()));
-    ArmatureFileContents read;
-    if (!reader.read(document, &read)) return false;
-    *contents = std::move(read);
-    return true;
+    if (!fullPath.empty() && !files->isFileExist(fullPath)) fullPath.clear();
+    return readParsedArmatureFile(*parseArmatureFile(path, fullPath), contents);
 }
 
 }  // namespace cocostudio

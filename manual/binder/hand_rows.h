@@ -35,7 +35,7 @@ inline constexpr unsigned kStaticAttrs = JSPROP_READONLY | JSPROP_PERMANENT;
 inline constexpr unsigned kPermanentAttrs = JSPROP_PERMANENT;
 
 struct HandRows {
-    enum class On { Prototype, Constructors, Object, Register };
+    enum class On { Prototype, Constructors, Object, Register, PrototypeProperties };
     On on;
     const std::type_info* type = nullptr;  // Prototype: the class (its first registration's prototype)
     // Constructors, Object, Register: the object, as a dotted path from the
@@ -46,6 +46,7 @@ struct HandRows {
     const StaticRow* statics = nullptr;    // Constructors (up to a null class name)
     void (*registerOn)(JSContext* cx, JS::HandleObject ns) = nullptr;  // Register
     unsigned attrs = kMethodAttrs;
+    const JSPropertySpec* properties = nullptr;  // PrototypeProperties (up to JS_PS_END)
 };
 
 inline HandRows onPrototype(const std::type_info& type, const JSFunctionSpec* rows, unsigned attrs = kMethodAttrs) {
@@ -56,6 +57,12 @@ inline HandRows onConstructors(const StaticRow* rows, unsigned attrs = kStaticAt
 }
 inline HandRows onObject(const char* path, const JSFunctionSpec* rows, unsigned attrs) {
     return {HandRows::On::Object, nullptr, path, rows, nullptr, nullptr, attrs};
+}
+// Accessor properties on a class's prototype, with the rows' own flags.
+inline HandRows onPrototypeProperties(const std::type_info& type, const JSPropertySpec* properties) {
+    HandRows rows{HandRows::On::PrototypeProperties, &type};
+    rows.properties = properties;
+    return rows;
 }
 // A hand-written class (or a few) registered on a namespace object.
 inline HandRows registering(const char* path, void (*registerOn)(JSContext*, JS::HandleObject)) {

@@ -229,7 +229,7 @@ void defineStaticRows(JSContext* cx, JS::HandleObject ns, const StaticRow* rows,
 void jsb::defineHandRows(JSContext* cx, JS::HandleObject global, std::span<const HandRows> list) {
     JS::RootedObject target(cx);
     for (const HandRows& entry : list) {
-        if (entry.on == HandRows::On::Prototype) {
+        if (entry.on == HandRows::On::Prototype || entry.on == HandRows::On::PrototypeProperties) {
             const JSTypeRecord* record = JSTypeRegistry::find(*entry.type);
             target = record ? record->prototype.get() : nullptr;
         } else {
@@ -241,6 +241,13 @@ void jsb::defineHandRows(JSContext* cx, JS::HandleObject global, std::span<const
             case HandRows::On::Object: defineRows(cx, target, entry.rows, entry.attrs); break;
             case HandRows::On::Constructors: defineStaticRows(cx, target, entry.statics, entry.attrs); break;
             case HandRows::On::Register: entry.registerOn(cx, target); break;
+            // A definition that fails leaves its name out; the next one is still made.
+            case HandRows::On::PrototypeProperties:
+                for (const JSPropertySpec* row = entry.properties; row->name.string(); ++row) {
+                    const JSPropertySpec one[] = {*row, JS_PS_END};
+                    if (!JS_DefineProperties(cx, target, one)) JS_ClearPendingException(cx);
+                }
+                break;
         }
     }
 }

@@ -1,12 +1,15 @@
 // The armature runtime below the scripts: armature files that are not what
 // they claim, back pointers to bones and armatures that are gone, and a
-// restart while an armature plays with both event callbacks set.
+// restart while an armature plays with both event callbacks set, and
+// asynchronous loads that outlive their runtime or their manager.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bridge/function_wrapper.h"
@@ -171,6 +174,46 @@ TEST_F(ArmatureTest, ARestartWhilePlayingLeavesNoHolderOrRoot) {
             ASSERT_LE(JSFunctionWrapper::liveCount(), functions) << round;
         }
     }
+}
+
+TEST_F(ArmatureTest, ALoadInFlightAtARestartFinishesWithoutCallingScripts) {
+    const std::size_t holders = ScriptHolder::liveCount();
+    eval("var heard = [];"
+         "ccs.ArmatureDataManager.getInstance().addArmatureFileInfoAsync('armature/hero.json',"
+         "    function (p) { heard.push(p); }, {});");
+    frame();
+    EXPECT_EQ(ScriptHolder::liveCount(), holders + 1) << "the engine keeps the progress holder";
+    realm.reset();
+    host()->shutdownRuntime();
+    host()->initRegistration();
+    ASSERT_TRUE(app->launch());
+    realm.emplace(cx(), host()->mainGlobal());
+    eval("var heard = [];");
+    auto* manager = ArmatureDataManager::getInstance();
+    for (int i = 0; i < 2000 && !manager->getAnimationData("hero"); ++i) {
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_NE(manager->getAnimationData("hero"), nullptr) << "the load finished";
+    frame();
+    EXPECT_EQ(eval("heard.length"), "0");
+    EXPECT_FALSE(JS_IsExceptionPending(cx()));
+    EXPECT_EQ(ScriptHolder::liveCount(), holders) << "and let its holder go";
+}
+
+TEST_F(ArmatureTest, ALoadWhoseManagerIsDestroyedAddsNothingAndLetsItsTargetGo) {
+    const std::size_t holders = ScriptHolder::liveCount();
+    eval("var heard = [];"
+         "ccs.ArmatureDataManager.getInstance().addArmatureFileInfoAsync('armature/hero.json',"
+         "    function (p) { heard.push(p); }, {});"
+         "ccs.ArmatureDataManager.destroyInstance();");
+    for (int i = 0; i < 2000 && ScriptHolder::liveCount() > holders; ++i) {
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(ScriptHolder::liveCount(), holders);
+    EXPECT_EQ(eval("heard.length"), "0");
+    EXPECT_EQ(ArmatureDataManager::getInstance()->getAnimationData("hero"), nullptr);
 }
 
 }  // namespace
