@@ -5,6 +5,7 @@
 #include "armature_events.h"
 #include "binder/binder.h"
 #include "binder/hand_rows.h"
+#include "ui_action_natives.h"
 
 namespace {
 
@@ -13,11 +14,15 @@ constexpr JSFunctionSpec kArmatureAnimationFunctions[] = {
     JSB_NATIVE("setFrameEventCallFunc", js_cocos2dx_ArmatureAnimation_setFrameEventCallFunc, 2),
     JS_FS_END};
 
+constexpr JSFunctionSpec kActionManagerFunctions[] = {
+    JSB_NATIVE("initWithDictionaryEx", js_cocos2dx_studio_ActionManagerEx_initWithDictionaryEx, 3), JS_FS_END};
+
 // In the order the natives are defined; those of the collider body, the
 // data manager's asynchronous loading, the action manager, the timeline
 // frame's easing and the data records' properties join in their places.
 const jsb::HandRows kStudioRows[] = {
     jsb::onPrototype(typeid(cocostudio::ArmatureAnimation), kArmatureAnimationFunctions),
+    jsb::onPrototype(typeid(cocostudio::ActionManagerEx), kActionManagerFunctions),
 };
 
 }  // namespace
