@@ -24,6 +24,7 @@
 #include "extension/jsb_cocos2dx_extension_manual.h"
 #include "localstorage/js_bindings_system_registration.h"
 #include "navmesh/jsb_cocos2dx_navmesh_manual.h"
+#include "network/Downloader.h"
 #include "network/HttpClient.h"
 #include "network/XMLHTTPRequest.h"
 #include "network/jsb_socketio.h"
@@ -75,6 +76,7 @@ AppDelegate::~AppDelegate() {
     CocosDenshion::SimpleAudioEngine::end();
     // Requests in flight hold their script objects as response targets.
     network::HttpClient::destroyInstance();
+    network::Downloader::cancelAll();
     ScriptEngineManager::destroyInstance();
 }
 

@@ -1,7 +1,7 @@
-// The extension module's controls and assets manager. The control base and
-// the push button have their methods; the other controls and the assets
-// manager's classes are published with their parents, constructors and
-// `extend`, and their methods and static functions are not bound yet.
+// The extension module's controls. The control base and the push button
+// have their methods; the other controls are published with their parents,
+// constructors and `extend`, and their methods and static functions are not
+// bound yet.
 #include "jsb_cocos2dx_extension_auto.h"
 
 #include "ui/Scale9Sprite.h"
@@ -85,10 +85,6 @@ const jsb::ClassTables js_cocos2dx_extension_Control_tables = jsb::tablesOf<Cont
 const jsb::ClassTables js_cocos2dx_extension_ControlButton_tables = jsb::tablesOf<ControlButtonTable>();
 
 #define JSB_EXTENSION_NO_ROWS(Class) const jsb::ClassTables js_cocos2dx_extension_##Class##_tables = {jsb::kNoFunctions, nullptr};
-JSB_EXTENSION_NO_ROWS(AssetsManagerEx)
-JSB_EXTENSION_NO_ROWS(Manifest)
-JSB_EXTENSION_NO_ROWS(EventAssetsManagerEx)
-JSB_EXTENSION_NO_ROWS(EventListenerAssetsManagerEx)
 JSB_EXTENSION_NO_ROWS(ControlColourPicker)
 JSB_EXTENSION_NO_ROWS(ControlHuePicker)
 JSB_EXTENSION_NO_ROWS(ControlPotentiometer)

@@ -10,7 +10,7 @@ packages=(
     libexpat1-dev libre2-dev zlib1g-dev rapidjson-dev libutfcpp-dev
     libpng-dev libjpeg-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
     libopenal-dev libsndfile1-dev
-    libsqlite3-dev libcurl4-openssl-dev libwebsockets-dev
+    libsqlite3-dev libcurl4-openssl-dev libwebsockets-dev libssl-dev
     python3
     libgtest-dev
     libchipmunk-dev

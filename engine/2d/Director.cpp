@@ -17,6 +17,7 @@
 #include "base/Console.h"
 #include "base/Scheduler.h"
 #include "base/ScriptSupport.h"
+#include "network/Downloader.h"
 #include "network/HttpClient.h"
 #include "platform/Application.h"
 #include "platform/GLView.h"
@@ -650,6 +651,8 @@ void Director::reset() {
     _textureCache->waitForQuit();
     // So do HTTP requests in flight: cancelled, their worker joined.
     network::HttpClient::destroyInstance();
+    // And downloads: cancelled, their callbacks dropped.
+    network::Downloader::cancelAll();
     // Work queued from other threads belongs to what is being reset.
     _scheduler->removeAllFunctionsToBePerformedInCocosThread();
     _eventDispatcher->removeAllEventListeners();

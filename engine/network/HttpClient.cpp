@@ -2,14 +2,13 @@
 
 #include <curl/curl.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "2d/Director.h"
 #include "base/Scheduler.h"
+#include "network/CurlSetup.h"
 
 namespace cocos2d::network {
 
@@ -140,14 +139,7 @@ void HttpClient::destroyInstance() {
 }
 
 HttpClient::HttpClient() : _shared(std::make_shared<Shared>(this)) {
-    // Once per process, whatever else of the engine uses libcurl, and undone
-    // only at its exit.
-    static const bool initialised = [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return false;
-        std::atexit(curl_global_cleanup);
-        return true;
-    }();
-    (void)initialised;
+    curl_setup::initOnce();
 }
 
 HttpClient::~HttpClient() {
@@ -182,18 +174,9 @@ void HttpClient::sendImmediate(HttpRequest* request) {
     const int type = static_cast<int>(request->getRequestType());
     if (type < 0 || type > 3) return refuse("the request has no method");
 
-    // The URL through libcurl's own parser, which the transfer then uses as
-    // it is: what is checked is what is fetched.
     t.url = curl_url();
     if (!t.url) return refuse("out of memory");
-    if (CURLUcode parsed = curl_url_set(t.url, CURLUPART_URL, request->getUrl(), 0); parsed != CURLUE_OK)
-        return refuse(std::string("malformed URL: ") + curl_url_strerror(parsed));
-    char* scheme = nullptr;
-    curl_url_get(t.url, CURLUPART_SCHEME, &scheme, 0);
-    const bool web = scheme && (std::strcmp(scheme, "http") == 0 || std::strcmp(scheme, "https") == 0);
-    std::string schemeText = scheme ? scheme : "";
-    curl_free(scheme);
-    if (!web) return refuse("unsupported scheme: " + schemeText);
+    if (std::string why = curl_setup::checkWebUrl(t.url, request->getUrl()); !why.empty()) return refuse(why);
 
     for (const std::string& line : request->getHeaders()) {
         // A line break would start a header (or a body) of its own.
@@ -206,16 +189,8 @@ void HttpClient::sendImmediate(HttpRequest* request) {
     t.easy = curl_easy_init();
     if (!t.easy) return refuse("out of memory");
     CURL* easy = t.easy;
-    curl_easy_setopt(easy, CURLOPT_CURLU, t.url);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(_connectTimeout) * 1000);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(_readTimeout) * 1000);
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.cap));
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.curlError);
+    curl_setup::applyCommonOptions(easy, t.url, static_cast<long>(_connectTimeout) * 1000,
+                                   static_cast<long>(_readTimeout) * 1000, t.cap, t.curlError);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onData);

@@ -10,6 +10,7 @@
 #include "cocos2d/cocos2d_specifics.h"
 #include "cocos2d/node_natives.h"
 #include "extension/jsb_control_targets.h"
+#include "extension/jsb_remote_image.h"
 #include "host/scripting_core.h"
 
 using namespace cocos2d;
@@ -353,6 +354,9 @@ constexpr JSFunctionSpec kTableViewFunctions[] = {
 constexpr StaticRow kTableViewStatics[] = {
     {"TableView", JS_FN("create", js_cocos2dx_CCTableView_create, 3, 0)},
     {nullptr, JS_FS_END}};
+constexpr JSFunctionSpec kRemoteImageFunctions[] = {
+    JS_FN("loadRemoteImg", js_load_remote_image, 2, 0),
+    JS_FS_END};
 
 // The module's hand-written rows, in the order they are defined.
 const jsb::HandRows kExtensionRows[] = {
@@ -362,6 +366,7 @@ const jsb::HandRows kExtensionRows[] = {
     jsb::onPrototype(typeid(TableView), kTableViewFunctions),
     jsb::onPrototype(typeid(Control), kControlTargetFunctions),
     jsb::onConstructors(kTableViewStatics),
+    jsb::onObject("jsb", kRemoteImageFunctions, jsb::kStaticAttrs),
 };
 
 }  // namespace

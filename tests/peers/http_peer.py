@@ -11,15 +11,46 @@ Its first line of output is the port. Routes:
                      request headers (names in lower case); any method
   /nul               200, body "ab", NUL, "cd"
   /redirect?to=URL   302 to URL
+  /fixtures/NAME     200, the file NAME of tests/peers/fixtures (images)
+  /bytes?n=N         200, N bytes (at most 1 GiB) of a repeating pattern, sent
+                     in 64 KiB writes, with their Content-Length (chunked
+                     instead, without it, with &chunked=1)
+  /store/KEY         PUT keeps the body under KEY (any path), GET answers it
+                     (404 while there is none); in what GET answers,
+                     {{base}} stands for http://127.0.0.1:PORT and
+                     {{size:K}} and {{sha256:K}} for the size and SHA-256 (hex)
+                     of what is kept under K
 Anything else is 404. It stops by itself after --lifetime seconds.
 """
 import argparse
+import hashlib
 import json
+import os
+import re
 import sys
 import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qs, urlsplit
+
+FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
+STORE = {}
+STORE_LOCK = threading.Lock()
+PATTERN = bytes(range(256)) * 256  # 64 KiB
+
+
+def expand(body, base):
+    """What GET /store answers: the placeholders filled in."""
+    def fill(match):
+        kind, key = match.group(1).decode(), match.group(2).decode()
+        if kind == "base":
+            return base.encode()
+        with STORE_LOCK:
+            kept = STORE.get(key, b"")
+        if kind == "size":
+            return str(len(kept)).encode()
+        return hashlib.sha256(kept).hexdigest().encode()
+    return re.sub(rb"\{\{(base|size|sha256):?([^}]*)\}\}", fill, body)
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -67,8 +98,51 @@ class Handler(BaseHTTPRequestHandler):
             self.reply(200, b"ab\0cd", "application/octet-stream")
         elif route == "/redirect":
             self.reply(302, b"", headers=[("Location", query.get("to", ["/"])[0])])
+        elif route.startswith("/fixtures/"):
+            name = os.path.basename(route)
+            path = os.path.join(FIXTURES, name)
+            if name and os.path.isfile(path):
+                with open(path, "rb") as f:
+                    self.reply(200, f.read(), "application/octet-stream")
+            else:
+                self.reply(404, b"no such fixture")
+        elif route == "/bytes":
+            self.send_bytes(min(int(query.get("n", ["0"])[0]), 1 << 30), query.get("chunked", ["0"])[0] == "1")
+        elif route.startswith("/store/"):
+            key = route[len("/store/"):]
+            if self.command == "PUT":
+                with STORE_LOCK:
+                    STORE[key] = body
+                self.reply(200, b"kept")
+            else:
+                with STORE_LOCK:
+                    kept = STORE.get(key)
+                if kept is None:
+                    self.reply(404, b"nothing kept")
+                else:
+                    base = "http://127.0.0.1:%d" % self.server.server_address[1]
+                    self.reply(200, expand(kept, base), "application/octet-stream")
         else:
             self.reply(404, b"no such route")
+
+    def send_bytes(self, n, chunked):
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        if chunked:
+            self.send_header("Transfer-Encoding", "chunked")
+        else:
+            self.send_header("Content-Length", str(n))
+        self.end_headers()
+        left = n
+        while left > 0:
+            piece = PATTERN[:min(left, len(PATTERN))]
+            if chunked:
+                self.wfile.write(b"%x\r\n" % len(piece) + piece + b"\r\n")
+            else:
+                self.wfile.write(piece)
+            left -= len(piece)
+        if chunked:
+            self.wfile.write(b"0\r\n\r\n")
 
     do_GET = do_POST = do_PUT = do_DELETE = do_PATCH = do_HEAD = do_OPTIONS = handle_any
 
