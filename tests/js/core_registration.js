@@ -11,6 +11,8 @@ var OTHER_MODULES_CLASSES = ["AssetsManager", "Control", "ControlHuePicker", "Ta
                              "ScrollView", "Manifest", "ControlPotentiometer", "EventAssetsManager", "TableView",
                              "EventListenerAssetsManager", "ControlSwitch", "PhysicsSprite", "PhysicsDebugNode"];
 function isCoreClass(name) { return isClass(name) && OTHER_MODULES_CLASSES.indexOf(name) < 0; }
+// The builder module's classes.
+OTHER_MODULES_CLASSES.push("BuilderAnimationManager", "_Reader");
 
 test("every class is published, in registration order", function () {
     var expected = [];
