@@ -125,6 +125,7 @@ node.retain();
 var bare = new sp.SkeletonAnimation();
 bare.retain();
 function entryListener() {}
+var IDENTITY = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1];
 
 // Rows that never reach the runtime, and the listener setters' counts.
 var ROW_ERRORS = [
@@ -155,6 +156,8 @@ var ROW_ERRORS = [
     [function () { node.initWithFile(FILES[0], FILES[1], NaN); }, "js_cocos2dx_spine_SkeletonRenderer_initWithFile : wrong number of arguments"],
     [function () { node.setMix("walk", "jump", "long"); }, "js_cocos2dx_spine_SkeletonAnimation_setMix : Error processing arguments"],
     [function () { node.update(NaN); }, "js_cocos2dx_spine_SkeletonAnimation_update : Error processing arguments"],
+    [function () { node.drawSkeleton(5, 0); }, "js_cocos2dx_spine_SkeletonRenderer_drawSkeleton : Error processing arguments"],
+    [function () { node.drawSkeleton(IDENTITY, "none"); }, "js_cocos2dx_spine_SkeletonRenderer_drawSkeleton : Error processing arguments"],
     [function () { sp.Skeleton.prototype.getTimeScale.call({}); }, "js_cocos2dx_spine_SkeletonRenderer_getTimeScale : Invalid Native Object"],
     [function () { sp.SkeletonAnimation.prototype.getState.call(new sp.Skeleton()); }, "js_cocos2dx_spine_SkeletonAnimation_getState : Invalid Native Object"],
 ];
@@ -221,6 +224,7 @@ test("generated rows reach the runtime", function () {
     assertEq(node.findSlot("body").attachment.name, "body");
     node.setBlendFunc({src: 1, dst: 0x303});
     assertEq(JSON.stringify(node.getBlendFunc()), JSON.stringify({src: 1, dst: 0x303}));
+    node.drawSkeleton(IDENTITY, 0);
     node.clearTrack();
     node.clearTracks();
 });
