@@ -4,7 +4,8 @@
 // callback that turns the block round for the next leg. It also turns round at any key or click, and
 // every four seconds by itself. Escape ends the game; so do six seconds
 // without a key or a click. T shows an interlude scene through a page turn.
-// A GL node draws a small triangle at the top with the gl functions.
+// A GL node draws a small triangle at the top with the gl functions, and a
+// skeleton walks in place at the top right.
 var BLOCK = 60;
 var FRAMES = ["block.png", "block-back.png"];  // rightwards, leftwards
 var ESCAPE = parseKeyCode("escape");  // the engine's key code, from the start-up scripts
@@ -43,6 +44,7 @@ var Stage = cc.Layer.extend({
         this.addTable();
         this.addTriangle();
         this.addCrate();
+        this.addWalker();
     },
     // A triangle at the top centre, drawn by a GL node: its "draw" runs inside
     // the frame with the node's transform as the model-view matrix, and draws
@@ -286,6 +288,26 @@ var Stage = cc.Layer.extend({
         sun.setPositionType(2);  // grouped: the particles go where the block goes
         this.mover.addChild(sun, -1);
         cc.log("Quillomar sample: the block glows with a sun of " + sun.getTotalParticles() + " particles");
+    },
+    // A skeleton (res/walker.json and its atlas) walks in place at the top
+    // right, three times its size: its runtime plays "walk" on track 0 and
+    // its listeners say when the walk starts, steps and completes a pass.
+    addWalker: function () {
+        var size = this.getContentSize();
+        var walker = new sp.SkeletonAnimation("res/walker.json", "res/walker.atlas", 3);
+        walker.setPosition(size.width - 200, size.height - 150);
+        var steps = 0;
+        walker.setStartListener(function (track) {
+            cc.log("Quillomar sample: the walker started walking on track " + track);
+        });
+        walker.setEventListener(function (track, event) {
+            if (++steps <= 2) cc.log("Quillomar sample: the walker stepped " + event.stringValue);
+        });
+        walker.setCompleteListener(function (track, loops) {
+            cc.log("Quillomar sample: the walker completed pass " + loops);
+        });
+        walker.setAnimation(0, "walk", true);
+        this.addChild(walker);
     },
     onEnter: function () {
         this._super();

@@ -33,6 +33,10 @@ grep -q "the block glows with a sun of [1-9][0-9]* particles" <<<"$output" || { 
 grep -q "the caption reads Quillomar at the top left" <<<"$output" || { echo "FAIL: no caption"; exit 1; }
 # A physics sprite falls onto a Chipmunk floor, which stops it.
 grep -q "the crate landed on the floor at y = 1[0-9][0-9]$" <<<"$output" || { echo "FAIL: the crate never landed"; exit 1; }
+# A skeleton plays its walk; its listeners hear it start, step and loop.
+grep -q "the walker started walking on track 0" <<<"$output" || { echo "FAIL: the walker never started"; exit 1; }
+grep -q "the walker stepped left" <<<"$output" || { echo "FAIL: the walker never stepped"; exit 1; }
+grep -q "the walker completed pass [1-9]" <<<"$output" || { echo "FAIL: the walker never completed a pass"; exit 1; }
 # The block's moves end in a script callback at the edge.
 grep -q "reached an edge [1-9][0-9]* times" <<<"$output" || { echo "FAIL: the block never reached an edge"; exit 1; }
 # The GL node's "draw" runs wherever there is GL to draw with.

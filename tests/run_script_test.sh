@@ -20,6 +20,8 @@
 #   // gc-each-frame-too     CTest runs it both ways: as is, and again as
 #                            gc.script.<name> with that collection (which
 #                            sets QUILLOMAR_TEST_GC_EACH_FRAME for this runner)
+#   // fixture: NAME         the files of tests/fixtures/NAME/ are copied into
+#                            the game folder too
 set -u
 bin=$1 framework=$2 prelude=$3 test_file=$4
 game=$(mktemp -d)
@@ -43,6 +45,9 @@ cat "$framework/jsb_boot.js" "$prelude" "${peer_globals[@]}" > "$game/script/jsb
 cp "$test_file" "$game/main.js"
 extra=${test_file%.js}.files
 [ -d "$extra" ] && cp -r "$extra/." "$game/"
+for fixture in $(sed -n 's|^// fixture: \([A-Za-z0-9_-]*\)$|\1|p' "$test_file"); do
+    cp -r "$(dirname "$prelude")/fixtures/$fixture/." "$game/"
+done
 
 # A data home of its own: what the test writes (local storage, files under
 # the writable path) stays in its game folder, never in the user's.

@@ -28,6 +28,16 @@ inline bool readNumber(JSContext* cx, JS::HandleValue v, double* out, NaNs nans 
     return nans == NaNs::Kept || !std::isnan(*out);
 }
 
+// Whether a value counts as set, read as it is with no conversion (so no
+// script runs): true, a non-zero number, or any object, string, symbol or
+// big integer; false, 0, NaN, null and undefined do not.
+inline bool isSet(const JS::Value& v) {
+    if (v.isBoolean()) return v.toBoolean();
+    if (v.isInt32()) return v.toInt32() != 0;
+    if (v.isDouble()) return v.toDouble() != 0 && !std::isnan(v.toDouble());
+    return v.isObject() || v.isString() || v.isSymbol() || v.isBigInt();
+}
+
 // Truncation toward zero as the x86 conversion does it: NaN and numbers
 // outside the int32 range give INT32_MIN.
 inline int32_t truncateToInt32(double d) {

@@ -7,6 +7,7 @@
 #include "cocos2d/cocos2d_specifics.h"
 #include "bridge/callback_holders.h"
 #include "binder/errors.h"
+#include "binder/numbers.h"
 #include "bridge/object_bridge.h"
 
 using namespace cocos2d;
@@ -14,16 +15,6 @@ using namespace cocos2d;
 namespace {
 
 const char kSourceFile[] = "..\\manual\\cocos2d_specifics";
-
-
-// Whether a script's answer counts as set: true, a non-zero number, or any
-// object, string, symbol or big integer.
-bool isSet(const JS::Value& v) {
-    if (v.isBoolean()) return v.toBoolean();
-    if (v.isInt32()) return v.toInt32() != 0;
-    if (v.isDouble()) return v.toDouble() != 0 && v.toDouble() == v.toDouble();
-    return v.isObject() || v.isString() || v.isSymbol() || v.isBigInt();
-}
 
 // Priorities are read as they come: numbers as integers, flags as 0 or 1,
 // anything else as 0.
@@ -65,7 +56,7 @@ bool js_cocos2dx_JSTouchDelegate_registerTargetedDelegate(JSContext* cx, unsigne
     if (!args[2].isObject()) return jsb::argumentError(cx, site);
     JS::RootedObject obj(cx, &args[2].toObject());
     auto* delegate = new JSTouchDelegate();
-    delegate->listenOneByOne(integerOf(args[0]), isSet(args[1]));
+    delegate->listenOneByOne(integerOf(args[0]), jsb::isSet(args[1]));
     delegate->setJSObject(obj);
     enterDelegate(obj, delegate);
     args.rval().setUndefined();
@@ -104,7 +95,7 @@ void wireOneByOne(EventListenerTouchOneByOne* l) {
     l->onTouchBegan = [l](Touch* touch, Event* event) {
         if (!host()->hasRuntime()) return false;
         JS::RootedValue result(host()->mainContext());
-        return host()->dispatchTouchEvent(l, 0, touch, event, &result) && isSet(result);
+        return host()->dispatchTouchEvent(l, 0, touch, event, &result) && jsb::isSet(result);
     };
     l->onTouchMoved = [l](Touch* touch, Event* event) { host()->dispatchTouchEvent(l, 1, touch, event); };
     l->onTouchEnded = [l](Touch* touch, Event* event) { host()->dispatchTouchEvent(l, 2, touch, event); };
