@@ -87,8 +87,9 @@ void Scene::render(Renderer* renderer) {
     // Held: a visit may remove a camera, or the scene's last hold on one.
     Vector<Camera*> cameras;
     for (Camera* camera : getCameras()) cameras.pushBack(camera);
-    if (cameras.empty() && _defaultCamera) cameras.pushBack(_defaultCamera);
-    if (cameras.size() == 1 && cameras.at(0) == _defaultCamera) {
+    // No camera in it (a scene never entered, or made without init): the
+    // tree is visited as the default camera (if any) would.
+    if (cameras.empty() || (cameras.size() == 1 && cameras.at(0) == _defaultCamera)) {
         Camera::_visitingCamera = _defaultCamera;
         visit(renderer, Mat4::IDENTITY, 0);
         Camera::_visitingCamera = previous;
