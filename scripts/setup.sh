@@ -14,6 +14,7 @@ packages=(
     python3
     libgtest-dev
     libchipmunk-dev
+    libtinyobjloader-dev
     xvfb xauth
 )
 

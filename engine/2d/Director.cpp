@@ -12,6 +12,7 @@
 #include "2d/Scene.h"
 #include "2d/SpriteFrameCache.h"
 #include "2d/Transition.h"
+#include "3d/Sprite3D.h"
 #include "actions/ActionManager.h"
 #include "base/AutoreleasePool.h"
 #include "base/Console.h"
@@ -659,6 +660,8 @@ void Director::reset() {
     _scheduler->setTimeScale(1.0f);
     AnimationCache::destroyInstance();
     SpriteFrameCache::destroyInstance();
+    // Models keep GL buffers: let go while their context is there.
+    Sprite3DCache::destroyInstance();
 }
 
 void Director::purgeDirector() {

@@ -16,6 +16,7 @@
 #include "2d/Director.h"
 #include "2d/EventDispatcher.h"
 #include "2d/Scene.h"
+#include "3d/Camera.h"
 #include "actions/ActionManager.h"
 #include "base/Console.h"
 #include "base/Scheduler.h"
@@ -131,6 +132,13 @@ private:
 // step, does the node's own work only and tells the walk whether its children
 // follow, which ones, and what they get. Called outside a walk's step, a hook
 // starts a walk of its own subtree.
+// Whether the camera visiting now (if any) draws `node`: its flag is in the
+// node's camera mask.
+static bool seenByVisitingCamera(const Node* node) {
+    const Camera* camera = Camera::getVisitingCamera();
+    return !camera || (node->getCameraMask() & static_cast<unsigned short>(camera->getCameraFlag())) != 0;
+}
+
 class Node::TreeWalk {
 public:
     enum Kind {
@@ -281,7 +289,7 @@ public:
             Node* child = level.child();
             if (!level.drawn && (!child || child->_localZOrder >= 0)) {
                 level.drawn = true;
-                node->draw(renderer, level.step.transform, flags);
+                if (seenByVisitingCamera(node)) node->draw(renderer, level.step.transform, flags);
                 continue;
             }
             if (!child) {

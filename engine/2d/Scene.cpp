@@ -1,5 +1,9 @@
 #include "2d/Scene.h"
 
+#include <GL/glew.h>
+
+#include <algorithm>
+
 #include "2d/Director.h"
 #include "3d/Camera.h"
 #include "navmesh/NavMesh.h"
@@ -35,6 +39,8 @@ Scene::Scene() {
 
 // Retained apart from the children: a script may remove the camera node.
 Scene::~Scene() {
+    for (Camera* camera : _cameras) camera->_scene = nullptr;
+    _cameras.clear();
     safeRelease(_defaultCamera);
     safeRelease(_physicsWorld);
     safeRelease(_physics3DWorld);
@@ -67,12 +73,47 @@ void Scene::setNavMeshDebugCamera(Camera* camera) { retainAssign(_navMeshDebugCa
 
 std::string Scene::getDescription() const { return "<Scene | tag = " + std::to_string(_tag) + ">"; }
 
-// The default camera is the one visiting while the tree is walked; the
-// renderer draws through the director's matrices.
+const std::vector<Camera*>& Scene::getCameras() {
+    if (_cameraOrderDirty) {
+        std::stable_sort(_cameras.begin(), _cameras.end(),
+                         [](const Camera* a, const Camera* b) { return a->getRenderOrder() < b->getRenderOrder(); });
+        _cameraOrderDirty = false;
+    }
+    return _cameras;
+}
+
 void Scene::render(Renderer* renderer) {
     const Camera* previous = Camera::_visitingCamera;
-    Camera::_visitingCamera = _defaultCamera;
-    visit(renderer, Mat4::IDENTITY, 0);
+    // Held: a visit may remove a camera, or the scene's last hold on one.
+    Vector<Camera*> cameras;
+    for (Camera* camera : getCameras()) cameras.pushBack(camera);
+    // No camera in it (a scene never entered, or made without init): the
+    // tree is visited as the default camera (if any) would.
+    if (cameras.empty() || (cameras.size() == 1 && cameras.at(0) == _defaultCamera)) {
+        Camera::_visitingCamera = _defaultCamera;
+        visit(renderer, Mat4::IDENTITY, 0);
+        Camera::_visitingCamera = previous;
+        return;
+    }
+    Director* director = Director::getInstanceIfAlive();
+    bool first = true;
+    for (Camera* camera : cameras) {
+        Camera::_visitingCamera = camera;
+        const bool own = director && camera != _defaultCamera;
+        if (own) {
+            director->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+            director->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION, camera->getViewProjectionMatrix());
+        }
+        // What one camera drew hides nothing the next one draws.
+        if (!first && director && director->glReady()) {
+            glDepthMask(GL_TRUE);
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        visit(renderer, Mat4::IDENTITY, 0);
+        if (renderer) renderer->render();
+        if (own) director->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+        first = false;
+    }
     Camera::_visitingCamera = previous;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "2d/Node.h"
 
 namespace cocos2d {
@@ -30,7 +32,14 @@ public:
 
     Camera* getDefaultCamera() const { return _defaultCamera; }
     void setCameraOrderDirty() { _cameraOrderDirty = true; }
-    // Visits the scene's tree; there is no renderer to draw with yet.
+    // The cameras in the scene (entered), in the order they draw.
+    const std::vector<Camera*>& getCameras();
+    // Draws the scene once per camera, in the cameras' order (render order:
+    // frame buffer, then depth; ties in the order they entered): each camera
+    // visits the tree, drawing the nodes whose camera mask holds its flag,
+    // with its view-projection (the default camera with the director's
+    // projection), on a cleared depth buffer. A scene seen by its default
+    // camera alone is visited only, for the director to draw.
     virtual void render(Renderer* renderer);
     // Neither physics nor navigation exists in this engine: nothing to step.
     void stepPhysicsAndNavigation(float deltaTime);
@@ -49,7 +58,10 @@ public:
     Camera* getNavMeshDebugCamera() const { return _navMeshDebugCamera; }
 
 private:
+    friend class Camera;
     Camera* _defaultCamera = nullptr;
+    // Not retained: a camera leaves the list as it leaves the scene.
+    std::vector<Camera*> _cameras;
     PhysicsWorld* _physicsWorld = nullptr;
     Physics3DWorld* _physics3DWorld = nullptr;
     Camera* _physics3DDebugCamera = nullptr;

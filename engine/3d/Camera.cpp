@@ -33,6 +33,7 @@ Camera* Camera::getDefaultCamera() {
 Camera::Camera() = default;
 
 Camera::~Camera() {
+    setScene(nullptr);
     safeRelease(_clearBrush);
     safeRelease(_fbo);
     if (_visitingCamera == this) _visitingCamera = nullptr;
@@ -174,9 +175,15 @@ int Camera::getRenderOrder() const { return ((_fbo ? _fbo->getFID() : 127) << 8)
 
 void Camera::setScene(Scene* scene) {
     if (_scene == scene) return;
-    if (_scene) _scene->setCameraOrderDirty();
+    if (_scene) {
+        std::erase(_scene->_cameras, this);
+        _scene->setCameraOrderDirty();
+    }
     _scene = scene;
-    if (_scene) _scene->setCameraOrderDirty();
+    if (_scene) {
+        _scene->_cameras.push_back(this);
+        _scene->setCameraOrderDirty();
+    }
 }
 
 void Camera::setBackgroundBrush(CameraBackgroundBrush* brush) { retainAssign(_clearBrush, brush); }

@@ -27,8 +27,9 @@ enum class CameraFlag {
 
 // A camera node: the view (from its world transform) and the projection with
 // which the part of a scene its flag selects is seen, what it clears the
-// background with, and where it draws. Cameras are state and math here: the
-// renderer draws the scene through the director's matrices.
+// background with, and where it draws. A scene draws once per camera in it
+// (Scene::render) with the camera's view-projection; the viewport, the
+// background brush and the frame buffer take no part in drawing.
 class Camera : public Node {
 public:
     enum class Type { PERSPECTIVE = 1, ORTHOGRAPHIC = 2 };

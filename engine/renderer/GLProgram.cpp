@@ -23,6 +23,8 @@ namespace cocos2d {
 const char* const GLProgram::SHADER_NAME_POSITION_COLOR = "ShaderPositionColor";
 const char* const GLProgram::SHADER_NAME_POSITION_TEXTURE = "ShaderPositionTexture";
 const char* const GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR = "ShaderPositionTextureColor";
+const char* const GLProgram::SHADER_3D_POSITION = "Shader3DPosition";
+const char* const GLProgram::SHADER_3D_POSITION_TEXTURE = "Shader3DPositionTexture";
 
 const char* const GLProgram::UNIFORM_NAME_P_MATRIX = "CC_PMatrix";
 const char* const GLProgram::UNIFORM_NAME_MV_MATRIX = "CC_MVMatrix";

@@ -67,6 +67,10 @@ public:
     static const char* const SHADER_NAME_POSITION_COLOR;
     static const char* const SHADER_NAME_POSITION_TEXTURE;
     static const char* const SHADER_NAME_POSITION_TEXTURE_COLOR;
+    // Meshes: a_position (and a_texCoord) through CC_MVPMatrix, coloured by
+    // the uniform u_color (times CC_Texture0).
+    static const char* const SHADER_3D_POSITION;
+    static const char* const SHADER_3D_POSITION_TEXTURE;
 
     static const char* const UNIFORM_NAME_P_MATRIX;
     static const char* const UNIFORM_NAME_MV_MATRIX;

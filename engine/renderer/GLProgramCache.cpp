@@ -64,6 +64,32 @@ void main() {
     gl_FragColor = v_fragmentColor * texture2D(CC_Texture0, v_texCoord);
 }
 )"},
+    {GLProgram::SHADER_3D_POSITION,
+     R"(attribute vec4 a_position;
+void main() {
+    gl_Position = CC_MVPMatrix * a_position;
+}
+)",
+     R"(uniform vec4 u_color;
+void main() {
+    gl_FragColor = u_color;
+}
+)"},
+    {GLProgram::SHADER_3D_POSITION_TEXTURE,
+     R"(attribute vec4 a_position;
+attribute vec2 a_texCoord;
+varying mediump vec2 v_texCoord;
+void main() {
+    gl_Position = CC_MVPMatrix * a_position;
+    v_texCoord = a_texCoord;
+}
+)",
+     R"(uniform vec4 u_color;
+varying mediump vec2 v_texCoord;
+void main() {
+    gl_FragColor = texture2D(CC_Texture0, v_texCoord) * u_color;
+}
+)"},
 };
 
 // Where the default programs' binaries are kept: compiled once per machine

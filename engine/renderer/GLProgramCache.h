@@ -15,7 +15,8 @@ class GLProgram;
 // programs, which draw 2D quads with the attributes a_position (vec4) and
 // a_color (vec4) or a_texCoord (vec2), sampling CC_Texture0:
 // GLProgram::SHADER_NAME_POSITION_COLOR, SHADER_NAME_POSITION_TEXTURE and
-// SHADER_NAME_POSITION_TEXTURE_COLOR. Without a GL context the defaults are
+// SHADER_NAME_POSITION_TEXTURE_COLOR; and the two that draw meshes,
+// SHADER_3D_POSITION and SHADER_3D_POSITION_TEXTURE. Without a GL context the defaults are
 // not loaded (one log line says so). Where the driver gives program binaries,
 // the defaults' are kept in "shaders/" under the writable path, so that they
 // are compiled once per machine and driver (see

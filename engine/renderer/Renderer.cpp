@@ -8,6 +8,7 @@
 
 #include "base/Console.h"
 #include "base/DirectorProtocol.h"
+#include "base/Ref.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/GLStateCache.h"
@@ -172,6 +173,19 @@ void Renderer::addCustom(float globalZ, const CustomCommand* command) {
     currentQueue().commands.push_back(Command{globalZ, Kind::kCustom, RenderMaterial{}, 0, 0, command->_func});
 }
 
+void Renderer::addMesh(float globalZ, const MeshDraw& mesh) {
+    if (!isActive() || !mesh.vertexBuffer || !mesh.indexBuffer || mesh.indexCount == 0 ||
+        mesh.attribCount > MeshDraw::kMaxAttribs)
+        return;
+    if (!std::isfinite(globalZ)) globalZ = 0.0f;
+    const auto index = static_cast<uint32_t>(_meshes.size());
+    _meshes.push_back(mesh);
+    if (!std::isfinite(_meshes.back().depth)) _meshes.back().depth = 0.0f;
+    if (mesh.owner) mesh.owner->retain();
+    if (mesh.material.state) mesh.material.state->retain();
+    currentQueue().commands.push_back(Command{globalZ, Kind::kMesh, RenderMaterial{}, index, 0, {}});
+}
+
 Mat4 Renderer::targetProjection(int width, int height) {
     Mat4 projection;
     Mat4::createOrthographicOffCenter(0, static_cast<float>(width), 0, static_cast<float>(height), -1024, 1024,
@@ -274,6 +288,14 @@ void Renderer::clear() {
     _openClips.clear();
     _vertices.clear();
     _indices.clear();
+    std::vector<MeshDraw> meshes;
+    meshes.swap(_meshes);
+    for (MeshDraw& mesh : meshes) {
+        if (mesh.owner) mesh.owner->release();
+        if (mesh.material.state) mesh.material.state->release();
+    }
+    meshes.clear();
+    if (_meshes.empty()) _meshes.swap(meshes);
     // Released from a list of their own: a release may end in code that
     // queues again. The list's room is kept for the next frame.
     std::vector<GLProgramState*> held;
@@ -288,6 +310,7 @@ void Renderer::buildOps(int queueIndex) {
     auto byZ = [](const Command& a, const Command& b) { return a.globalZ < b.globalZ; };
     if (!std::is_sorted(commands.begin(), commands.end(), byZ))
         std::stable_sort(commands.begin(), commands.end(), byZ);
+    if (!_meshes.empty()) sortMeshRuns(commands);
     for (const Command& command : commands) {
         switch (command.kind) {
         case Kind::kTriangles: {
@@ -323,8 +346,72 @@ void Renderer::buildOps(int queueIndex) {
         case Kind::kClip:
             _ops.push_back(Op{Op::kClip, 0, command.count, RenderMaterial{}, {}, static_cast<int>(command.first)});
             break;
+        case Kind::kMesh:
+            _ops.push_back(Op{Op::kMesh, 0, 0, RenderMaterial{}, {}, static_cast<int>(command.first)});
+            break;
         }
     }
+}
+
+void Renderer::sortMeshRuns(std::vector<Command>& commands) {
+    auto depthTested = [this](const Command& c) { return c.kind == Kind::kMesh && _meshes[c.first].depthTest; };
+    auto inOrder = [this](const Command& a, const Command& b) {
+        const MeshDraw& x = _meshes[a.first];
+        const MeshDraw& y = _meshes[b.first];
+        if (x.transparent != y.transparent) return !x.transparent;
+        return x.transparent ? x.depth > y.depth : x.depth < y.depth;
+    };
+    for (auto it = commands.begin(); it != commands.end();) {
+        if (!depthTested(*it)) {
+            ++it;
+            continue;
+        }
+        auto end = it;
+        while (end != commands.end() && depthTested(*end) && end->globalZ == it->globalZ) ++end;
+        std::stable_sort(it, end, inOrder);
+        it = end;
+    }
+}
+
+void Renderer::drawMesh(const MeshDraw& mesh, const Mat4& projection) {
+    GLProgram* program = mesh.material.program;
+    program->use();
+    program->setUniformsForBuiltins(projection, mesh.model);
+    if (mesh.material.state) mesh.material.state->applyUniforms();
+    if (GLint color = program->getUniformLocationForName("u_color"); color >= 0)
+        glUniform4f(color, mesh.color.r, mesh.color.g, mesh.color.b, mesh.color.a);
+    GL::bindTexture2DN(0, mesh.material.texture ? mesh.material.texture->getName() : 0);
+    glBlendFunc(mesh.material.blend.src, mesh.material.blend.dst);
+    if (mesh.depthTest) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(mesh.depthWrite ? GL_TRUE : GL_FALSE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    if (mesh.cullFace) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(mesh.cullFaceMode);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+    uint32_t flags = 0;
+    std::size_t offset = 0;
+    for (std::size_t i = 0; i < mesh.attribCount; ++i) {
+        const MeshVertexAttrib& attrib = mesh.attribs[i];
+        if (attrib.vertexAttrib >= 0 && attrib.vertexAttrib < GLProgram::VERTEX_ATTRIB_MAX) {
+            glVertexAttribPointer(static_cast<GLuint>(attrib.vertexAttrib), attrib.size, attrib.type, GL_FALSE,
+                                  mesh.vertexSizeInBytes, reinterpret_cast<const void*>(offset));
+            flags |= 1u << attrib.vertexAttrib;
+        }
+        offset += static_cast<std::size_t>(attrib.attribSizeBytes);
+    }
+    GL::enableVertexAttribs(flags);
+    glDrawElements(mesh.primitive, static_cast<GLsizei>(mesh.indexCount), mesh.indexFormat, nullptr);
+    ++_drawnBatches;
+    _drawnVertices += mesh.indexCount;
 }
 
 void Renderer::setUpBuffers() {
@@ -407,7 +494,32 @@ void Renderer::execute(const Mat4& frameProjection) {
     bool known = false;
     Mat4 projection = frameProjection;
     const RenderMaterial* current = nullptr;
+    // Meshes leave depth, culling and buffers of their own set: the 2D
+    // drawing after them gets back what it had.
+    const GLboolean depthTestBefore = glIsEnabled(GL_DEPTH_TEST);
+    bool meshState = false;
+    auto leaveMeshState = [&] {
+        if (!meshState) return;
+        meshState = false;
+        if (depthTestBefore)
+            glEnable(GL_DEPTH_TEST);
+        else
+            glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_CULL_FACE);
+        setUpBuffers();
+        current = nullptr;
+    };
     for (const Op& op : _ops) {
+        if (op.type == Op::kMesh) {
+            const MeshDraw& mesh = _meshes[static_cast<std::size_t>(op.target)];
+            if (!prepareMaterial(mesh.material)) continue;
+            meshState = true;
+            current = nullptr;
+            drawMesh(mesh, projection);
+            continue;
+        }
+        leaveMeshState();
         switch (op.type) {
         case Op::kDraw: {
             if (!current || !(*current == op.material)) {
@@ -478,6 +590,8 @@ void Renderer::execute(const Mat4& frameProjection) {
             current = nullptr;
             break;
         }
+        case Op::kMesh:
+            break;
         case Op::kEndTarget: {
             const Saved& state = saved.back();
             GL::bindFramebuffer(static_cast<GLuint>(state.framebuffer));
@@ -495,6 +609,7 @@ void Renderer::execute(const Mat4& frameProjection) {
         }
         }
     }
+    leaveMeshState();
     if (!activeClips.empty()) setStencilState({});
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,7 @@ namespace cocos2d {
 
 class GLProgram;
 class GLProgramState;
+class Ref;
 class Texture2D;
 
 // What a batch of triangles is drawn with. Commands of equal materials that
@@ -56,6 +58,36 @@ private:
     std::shared_ptr<const std::function<void()>> _func;
 };
 
+// A mesh drawn from GL buffers of its own, with its model matrix, through
+// the program of `material` (whose built-in matrices get the projection and
+// the model; "u_color" gets `color`), with depth.
+struct MeshDraw {
+    static constexpr std::size_t kMaxAttribs = 8;
+    // Retained from queueing to drawing: what owns the buffers.
+    Ref* owner = nullptr;
+    GLuint vertexBuffer = 0;
+    GLuint indexBuffer = 0;
+    GLenum primitive = 0x0004;    // GL_TRIANGLES
+    GLenum indexFormat = 0x1405;  // GL_UNSIGNED_INT
+    uint32_t indexCount = 0;
+    int vertexSizeInBytes = 0;
+    // Laid out in this order in each vertex.
+    std::array<MeshVertexAttrib, kMaxAttribs> attribs{};
+    std::size_t attribCount = 0;
+    RenderMaterial material;
+    Mat4 model;
+    Color4F color = Color4F::WHITE;
+    // Off: drawn as 2D is, in queue order, over what is there.
+    bool depthTest = true;
+    bool depthWrite = true;
+    bool cullFace = true;
+    GLenum cullFaceMode = 0x0405;  // GL_BACK
+    // Blended meshes sort back to front, opaque ones front to back.
+    bool transparent = false;
+    // The distance along the drawing camera's view.
+    float depth = 0.0f;
+};
+
 // Collects a frame's drawing as commands, then draws them: sorted by global
 // z-order (stable, so equal orders keep the order they were queued in),
 // batched by material, from one vertex buffer and one index buffer per frame.
@@ -93,6 +125,10 @@ public:
     void addTriangles(float globalZ, const RenderMaterial& material, const V3F_C4B_T2F* vertices,
                       std::size_t vertexCount, const uint32_t* indices, std::size_t indexCount, const Mat4& modelView);
     void addCustom(float globalZ, const CustomCommand* command);
+    // A mesh at `globalZ` among the other commands. Of the depth-tested
+    // meshes next to each other in drawing order, the opaque ones are drawn
+    // first, front to back, then the blended ones, back to front.
+    void addMesh(float globalZ, const MeshDraw& mesh);
 
     // What is queued between these goes to the framebuffer object
     // `framebuffer` (width x height pixels), drawn with `projection` after
@@ -148,13 +184,14 @@ public:
     std::size_t getDrawnVertices() const { return _drawnVertices; }
 
 private:
-    enum class Kind : uint8_t { kTriangles, kCustom, kTarget, kClip };
+    enum class Kind : uint8_t { kTriangles, kCustom, kTarget, kClip, kMesh };
     struct Command {
         float globalZ;
         Kind kind;
         // Triangles: the material and the index range in _indices (indices
         // already into the frame's vertices). Target: the queue it opens.
-        // Clip: the clip in _clips, and the step (a ClipStep).
+        // Clip: the clip in _clips, and the step (a ClipStep). Mesh: the
+        // mesh in _meshes.
         RenderMaterial material;
         uint32_t first = 0;
         uint32_t count = 0;
@@ -181,12 +218,12 @@ private:
     };
     // Steps of the drawing, in order, made from the sorted queues.
     struct Op {
-        enum Type : uint8_t { kDraw, kCustom, kBeginTarget, kEndTarget, kClip } type;
+        enum Type : uint8_t { kDraw, kCustom, kBeginTarget, kEndTarget, kClip, kMesh } type;
         uint32_t first = 0;
         uint32_t count = 0;
         RenderMaterial material;
         std::weak_ptr<const std::function<void()>> custom;
-        // The render target, or the clip.
+        // The render target, the clip, or the mesh.
         int target = -1;
     };
     enum Cause {
@@ -212,6 +249,9 @@ private:
     void buildOps(int queue);
     bool prepareMaterial(const RenderMaterial& material);
     void setUpBuffers();
+    // Orders each run of depth-tested meshes of a sorted queue.
+    void sortMeshRuns(std::vector<Command>& commands);
+    void drawMesh(const MeshDraw& mesh, const Mat4& projection);
     void execute(const Mat4& frameProjection);
     // activeClips: the clips begun, each with whether it is marking.
     void applyClip(const Op& op, std::vector<std::pair<int, bool>>& activeClips);
@@ -231,6 +271,7 @@ private:
     std::vector<Op> _ops;
     std::vector<std::size_t> _order;
     std::vector<GLProgramState*> _heldStates;
+    std::vector<MeshDraw> _meshes;
     GLuint _vertexBuffer = 0;
     GLuint _indexBuffer = 0;
     unsigned int _bufferContext = 0;

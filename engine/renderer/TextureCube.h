@@ -3,15 +3,15 @@
 #include <array>
 #include <string>
 
-#include "base/Ref.h"
 #include "math/Rect.h"
+#include "renderer/Texture2D.h"
 
 namespace cocos2d {
 
 // The six faces of a cube map, decoded from image files in the order
-// +X, -X, +Y, -Y, +Z, -Z. A placeholder until 3D drawing exists: the faces
+// +X, -X, +Y, -Y, +Z, -Z: a kind of texture. A placeholder until 3D drawing exists: the faces
 // are loaded and checked, their sizes kept; no GL texture is made.
-class TextureCube : public Ref {
+class TextureCube : public Texture2D {
 public:
     // Null when a face cannot be loaded.
     static TextureCube* create(const std::string& positiveX, const std::string& negativeX,

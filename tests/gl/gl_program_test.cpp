@@ -478,7 +478,8 @@ TEST_F(ProgramGL, BinariesAreStoredAndLoadedInsteadOfCompiling) {
     GLProgramCache::getInstance();
     std::size_t defaults = 0;
     for (const auto& entry : fs::directory_iterator(folder / "shaders")) defaults += entry.path().extension() == ".bin";
-    EXPECT_EQ(defaults, 3u);
+    // The three of 2D drawing and the two of meshes.
+    EXPECT_EQ(defaults, 5u);
     FileUtils::getInstance()->setWritablePath("");
     fs::remove_all(folder);
 }

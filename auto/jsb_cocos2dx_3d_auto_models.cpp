@@ -1,0 +1,147 @@
+// The model classes of the 3d module: 3D sprites, their meshes and skeletons.
+#include "jsb_cocos2dx_3d_auto.h"
+
+#include <optional>
+
+using cocos2d::Material;
+using cocos2d::Mesh;
+using cocos2d::Skeleton3D;
+using cocos2d::Sprite3D;
+using cocos2d::Texture2D;
+
+namespace {
+
+// A mesh index of the sprite `this` stands for. An index outside its meshes
+// fails as the argument, so the engine is never asked past them. Given N,
+// the native of an overload set, it raises N's argument error itself and
+// ends the call, rather than letting the next signature be tried (which
+// would end in the count message).
+template <jsb::Name N = jsb::kBareMessages>
+struct MeshIndex {
+    int value;
+};
+
+}  // namespace
+
+template <jsb::Name N>
+struct jsb::Arg<MeshIndex<N>> {
+    using Storage = int;
+    static Conv from(Call& call, JS::HandleValue v, Storage& out) {
+        if (!readInteger<integerRuleOf<int>>(call.cx, v, &out)) return Conv::Failed;
+        Sprite3D* sprite = call.thisv.isObject() ? pairedNative<Sprite3D>(&call.thisv.toObject()) : nullptr;
+        if (sprite && out >= 0 && out < sprite->getMeshCount()) return Conv::Ok;
+        if constexpr (N.text[0] == '\0') {
+            return Conv::Failed;
+        } else {
+            (void)argumentError(call.cx, siteOf<N>);
+            return Conv::InvalidObject;
+        }
+    }
+    static MeshIndex<N> pass(Storage& s) { return {s}; }
+};
+
+namespace {
+
+constexpr auto kSetMaterial = jsb::module3d::prefix<"Sprite3D">;
+
+Material* getMaterial(Sprite3D* sprite, MeshIndex<> index) { return sprite->getMaterial(index.value); }
+Mesh* getMeshByIndex(Sprite3D* sprite, MeshIndex<> index) { return sprite->getMeshByIndex(index.value); }
+void setMaterialOf(Sprite3D* sprite, Material* material,
+                   MeshIndex<jsb::joined(kSetMaterial, jsb::Name{"setMaterial"})> index) {
+    sprite->setMaterial(material, index.value);
+}
+void setMaterialOfAll(Sprite3D* sprite, Material* material) { sprite->setMaterial(material); }
+// The engine's default: no lights.
+void genMaterial(Sprite3D* sprite, std::optional<bool> useLight) { sprite->genMaterial(useLight.value_or(false)); }
+
+struct Sprite3DTable : jsb::Table<Sprite3D, jsb::module3d::prefix<"Sprite3D">> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(setCullFaceEnabled),
+        JSB_OVERLOADS(setTexture, void(Texture2D*), void(const std::string&)),
+        JSB_METHOD(getLightMask),
+        JSB_METHOD(createAttachSprite3DNode),
+        JSB_METHOD(loadFromFile),
+        JSB_METHOD(getMaterial, &getMaterial),
+        JSB_METHOD(setCullFace),
+        JSB_METHOD(addMesh),
+        JSB_METHOD(removeAllAttachNode),
+        JSB_OVERLOADS_OF("setMaterial", setMaterial, &setMaterialOf, &setMaterialOfAll),
+        JSB_METHOD(getMesh),
+        JSB_METHOD(createSprite3DNode),
+        JSB_METHOD(getMeshCount),
+        JSB_METHOD(onAABBDirty),
+        JSB_METHOD(getMeshByIndex, &getMeshByIndex),
+        JSB_METHOD(createNode),
+        JSB_METHOD(isForceDepthWrite),
+        JSB_METHOD(getBlendFunc),
+        JSB_METHOD(getMeshIndexData),
+        JSB_METHOD(setLightMask),
+        JSB_METHOD(afterAsyncLoad),
+        JSB_METHOD(loadFromCache),
+        JSB_METHOD(initFrom),
+        JSB_METHOD(getAttachNode),
+        JSB_METHOD(initWithFile),
+        JSB_METHOD(setBlendFunc),
+        JSB_METHOD(setForce2DQueue),
+        JSB_METHOD(genMaterial, &genMaterial),
+        JSB_METHOD(removeAttachNode),
+        JSB_METHOD(getSkeleton),
+        JSB_METHOD(setForceDepthWrite),
+        JSB_METHOD(getMeshByName),
+        JS_FS_END};
+    static constexpr JSFunctionSpec statics[] = {
+        JSB_STATIC_OVERLOADS(create, Sprite3D*(), Sprite3D*(const std::string&),
+                             Sprite3D*(const std::string&, const std::string&)),
+        JS_FS_END};
+};
+
+struct MeshTable : jsb::Table<Mesh, jsb::module3d::prefix<"Mesh">> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_OVERLOADS(setTexture, void(Texture2D*), void(const std::string&)),
+        JSB_METHOD(getTexture),
+        JSB_METHOD(getSkin),
+        JSB_METHOD(getMaterial),
+        JSB_METHOD(getVertexSizeInBytes),
+        JSB_METHOD(setMaterial),
+        JSB_METHOD(getName),
+        JSB_METHOD(getIndexFormat),
+        JSB_METHOD(getGLProgramState),
+        JSB_METHOD(getVertexBuffer),
+        JSB_METHOD(calculateAABB),
+        JSB_METHOD(hasVertexAttrib),
+        JSB_METHOD(getBlendFunc),
+        JSB_METHOD(getMeshIndexData),
+        JSB_METHOD(setName),
+        JSB_METHOD(getIndexCount),
+        JSB_METHOD(setMeshIndexData),
+        JSB_METHOD(getMeshVertexAttribCount),
+        JSB_METHOD(setBlendFunc),
+        JSB_METHOD(setForce2DQueue),
+        JSB_METHOD(getPrimitiveType),
+        JSB_METHOD(setSkin),
+        JSB_METHOD(isVisible),
+        JSB_METHOD(getIndexBuffer),
+        JSB_METHOD(setGLProgramState),
+        JSB_METHOD(setVisible),
+        JS_FS_END};
+};
+
+struct Skeleton3DTable : jsb::Table<Skeleton3D, jsb::module3d::prefix<"Skeleton3D">> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(removeAllBones),
+        JSB_METHOD(addBone),
+        JSB_METHOD(getBoneByName),
+        JSB_METHOD(getRootBone),
+        JSB_METHOD(updateBoneMatrix),
+        JSB_METHOD(getBoneByIndex),
+        JSB_METHOD(getRootCount),
+        JSB_METHOD(getBoneIndex),
+        JSB_METHOD(getBoneCount),
+        JS_FS_END};
+};
+
+}  // namespace
+
+const jsb::ClassTables js_cocos2dx_3d_Sprite3D_tables = jsb::tablesOf<Sprite3DTable>();
+const jsb::ClassTables js_cocos2dx_3d_Mesh_tables = jsb::tablesOf<MeshTable>();
+const jsb::ClassTables js_cocos2dx_3d_Skeleton3D_tables = jsb::tablesOf<Skeleton3DTable>();

@@ -1,0 +1,95 @@
+#include "3d/Skeleton3D.h"
+
+namespace cocos2d {
+
+Bone3D* Bone3D::create(const std::string& id) {
+    auto* bone = new Bone3D();
+    bone->_name = id;
+    bone->autorelease();
+    return bone;
+}
+
+Bone3D::~Bone3D() {
+    for (Bone3D* child : _children) child->_parent = nullptr;
+}
+
+Bone3D* Bone3D::getChildBoneByIndex(int index) const {
+    return index >= 0 && index < static_cast<int>(_children.size()) ? _children.at(index) : nullptr;
+}
+
+void Bone3D::addChildBone(Bone3D* bone) {
+    if (!bone || bone == this || bone->_parent) return;
+    // A bone cannot become a child of its own descendant.
+    for (Bone3D* up = _parent; up; up = up->_parent)
+        if (up == bone) return;
+    bone->_parent = this;
+    _children.pushBack(bone);
+}
+
+void Bone3D::removeAllChildBone() {
+    for (Bone3D* child : _children) child->_parent = nullptr;
+    _children.clear();
+}
+
+void Bone3D::setAnimationValue(const Vec3& translation, const Quaternion& rotation, const Vec3& scale) {
+    _translation = translation;
+    _rotation = rotation;
+    _scale = scale;
+    _animated = true;
+}
+
+void Bone3D::updateWorldMat() {
+    Mat4 local = _oriPose;
+    if (_animated) {
+        Mat4 t, r, s;
+        Mat4::createTranslation(_translation, &t);
+        Mat4::createRotation(_rotation, &r);
+        Mat4::createScale(_scale, &s);
+        local = t * r * s;
+    }
+    _world = _parent ? _parent->_world * local : local;
+    for (Bone3D* child : _children) child->updateWorldMat();
+}
+
+Skeleton3D* Skeleton3D::create() {
+    auto* skeleton = new Skeleton3D();
+    skeleton->autorelease();
+    return skeleton;
+}
+
+Bone3D* Skeleton3D::getBoneByIndex(unsigned int index) const {
+    return index < _bones.size() ? _bones.at(static_cast<ssize_t>(index)) : nullptr;
+}
+
+Bone3D* Skeleton3D::getBoneByName(const std::string& id) const {
+    for (Bone3D* bone : _bones)
+        if (bone->getName() == id) return bone;
+    return nullptr;
+}
+
+Bone3D* Skeleton3D::getRootBone(int index) const {
+    return index >= 0 && index < static_cast<int>(_rootBones.size()) ? _rootBones.at(index) : nullptr;
+}
+
+int Skeleton3D::getBoneIndex(Bone3D* bone) const {
+    for (ssize_t i = 0; i < static_cast<ssize_t>(_bones.size()); ++i)
+        if (_bones.at(i) == bone) return static_cast<int>(i);
+    return -1;
+}
+
+void Skeleton3D::addBone(Bone3D* bone) {
+    if (!bone || getBoneIndex(bone) >= 0) return;
+    _bones.pushBack(bone);
+    if (!bone->getParentBone()) _rootBones.pushBack(bone);
+}
+
+void Skeleton3D::removeAllBones() {
+    _rootBones.clear();
+    _bones.clear();
+}
+
+void Skeleton3D::updateBoneMatrix() {
+    for (Bone3D* root : _rootBones) root->updateWorldMat();
+}
+
+}  // namespace cocos2d

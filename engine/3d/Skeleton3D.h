@@ -1,0 +1,75 @@
+#pragma once
+
+#include <string>
+
+#include "base/Ref.h"
+#include "base/Vector.h"
+#include "math/Mat4.h"
+#include "math/Quaternion.h"
+#include "math/Vec3.h"
+
+namespace cocos2d {
+
+// One bone of a skeleton: its rest transform and the pose animation gives it
+// (translation, rotation, scale), relative to its parent bone; its world
+// matrix is the skeleton's, made by updateWorldMat from the top down.
+class Bone3D : public Ref {
+public:
+    static Bone3D* create(const std::string& id);
+
+    const std::string& getName() const { return _name; }
+    Bone3D* getParentBone() const { return _parent; }
+    ssize_t getChildBoneCount() const { return _children.size(); }
+    Bone3D* getChildBoneByIndex(int index) const;
+    // Adds a bone below this one (a bone already placed elsewhere is not).
+    void addChildBone(Bone3D* bone);
+    void removeAllChildBone();
+
+    void setOriPose(const Mat4& m) { _oriPose = m; }
+    const Mat4& getOriPose() const { return _oriPose; }
+    // The pose relative to the parent; until set, the rest transform.
+    void setAnimationValue(const Vec3& translation, const Quaternion& rotation, const Vec3& scale);
+    void resetPose() { _animated = false; }
+    // This bone's and its children's world matrices, from the parent's.
+    void updateWorldMat();
+    const Mat4& getWorldMat() const { return _world; }
+
+    ~Bone3D() override;
+
+private:
+    std::string _name;
+    Bone3D* _parent = nullptr;  // not retained: it holds this one
+    Vector<Bone3D*> _children;
+    Mat4 _oriPose;
+    bool _animated = false;
+    Vec3 _translation;
+    Quaternion _rotation;
+    Vec3 _scale{1, 1, 1};
+    Mat4 _world;
+};
+
+// The bones of a skinned model and which of them are roots. OBJ models have
+// none: a 3D sprite's skeleton is null for them.
+class Skeleton3D : public Ref {
+public:
+    static Skeleton3D* create();
+
+    ssize_t getBoneCount() const { return _bones.size(); }
+    // Null outside the bones.
+    Bone3D* getBoneByIndex(unsigned int index) const;
+    Bone3D* getBoneByName(const std::string& id) const;
+    ssize_t getRootCount() const { return _rootBones.size(); }
+    Bone3D* getRootBone(int index) const;
+    // -1 for a bone not in the skeleton (and for null).
+    int getBoneIndex(Bone3D* bone) const;
+    // Adds a bone (once); one without a parent bone is a root.
+    void addBone(Bone3D* bone);
+    void removeAllBones();
+    void updateBoneMatrix();
+
+private:
+    Vector<Bone3D*> _bones;
+    Vector<Bone3D*> _rootBones;
+};
+
+}  // namespace cocos2d

@@ -1,0 +1,323 @@
+#include "3d/Sprite3D.h"
+
+#include "2d/Director.h"
+#include "3d/AttachNode.h"
+#include "3d/ObjReader.h"
+#include "3d/Skeleton3D.h"
+#include "platform/FileUtils.h"
+#include "renderer/GLProgram.h"
+#include "renderer/GLProgramCache.h"
+#include "renderer/GLProgramState.h"
+#include "renderer/Material.h"
+#include "renderer/TextureCache.h"
+
+namespace cocos2d {
+
+namespace {
+
+// The cache's key of a model file: its full path, so that one file found
+// through two search paths is one model.
+std::string cacheKey(const std::string& path) { return FileUtils::getInstance()->fullPathForFilename(path); }
+
+}  // namespace
+
+// Creation and loading.
+
+Sprite3D* Sprite3D::create() {
+    return createAutoreleased<Sprite3D>([](Sprite3D* s) { return s->init(); });
+}
+
+Sprite3D* Sprite3D::create(const std::string& modelPath) {
+    return createAutoreleased<Sprite3D>([&](Sprite3D* s) { return s->initWithFile(modelPath); });
+}
+
+Sprite3D* Sprite3D::create(const std::string& modelPath, const std::string& texturePath) {
+    Sprite3D* sprite = create(modelPath);
+    if (sprite) sprite->setTexture(texturePath);
+    return sprite;
+}
+
+Sprite3D::Sprite3D() = default;
+
+Sprite3D::~Sprite3D() {
+    removeAllAttachNode();
+    safeRelease(_skeleton);
+}
+
+bool Sprite3D::initWithFile(const std::string& path) {
+    if (loadFromCache(path)) return true;
+    auto data = std::make_unique<Sprite3DCache::Sprite3DData>();
+    MeshDatas meshdatas;
+    if (!loadFromFile(path, &data->nodedatas, &meshdatas, &data->materialdatas)) return false;
+    if (!initFrom(data->nodedatas, meshdatas, data->materialdatas)) return false;
+    data->indexDatas = _indexDatas;
+    Sprite3DCache::getInstance()->addSprite3DData(cacheKey(path), data.release());
+    return true;
+}
+
+bool Sprite3D::loadFromCache(const std::string& path) {
+    Sprite3DCache::Sprite3DData* data = Sprite3DCache::getInstance()->getSpriteData(cacheKey(path));
+    if (!data) return false;
+    removeAllMeshes();
+    _indexDatas = data->indexDatas;
+    for (const std::unique_ptr<NodeData>& node : data->nodedatas.nodes)
+        createNode(node.get(), this, data->materialdatas, false);
+    genMaterial();
+    onAABBDirty();
+    return true;
+}
+
+bool Sprite3D::loadFromFile(const std::string& path, NodeDatas* nodedatas, MeshDatas* meshdatas,
+                            MaterialDatas* materialdatas) {
+    return readObj(path, meshdatas, materialdatas, nodedatas);
+}
+
+bool Sprite3D::initFrom(const NodeDatas& nodedatas, const MeshDatas& meshdatas, const MaterialDatas& materialdatas) {
+    Vector<MeshIndexData*> indexDatas;
+    for (const std::unique_ptr<MeshData>& mesh : meshdatas.meshDatas) {
+        MeshVertexData* vertexData = MeshVertexData::create(*mesh);
+        for (std::size_t i = 0; i < mesh->subMeshIndices.size(); ++i) {
+            const AABB aabb = i < mesh->subMeshAABB.size() ? mesh->subMeshAABB[i] : AABB();
+            const std::string id = i < mesh->subMeshIds.size() ? mesh->subMeshIds[i] : std::string();
+            MeshIndexData* indexData = MeshIndexData::create(id, vertexData, mesh->subMeshIndices[i], aabb);
+            // Indices past the vertices: the model is not used.
+            if (!indexData) return false;
+            indexDatas.pushBack(indexData);
+        }
+    }
+    removeAllMeshes();
+    _indexDatas = std::move(indexDatas);
+    for (const std::unique_ptr<NodeData>& node : nodedatas.nodes) createNode(node.get(), this, materialdatas, false);
+    genMaterial();
+    onAABBDirty();
+    return true;
+}
+
+Mesh* Sprite3D::makeMesh(const std::string& name, const ModelData& model, const MaterialDatas& materialdatas) {
+    MeshIndexData* indexData = getMeshIndexData(model.subMeshId);
+    if (!indexData) return nullptr;
+    Mesh* mesh = Mesh::create(name, indexData);
+    if (const MaterialData* material = materialdatas.getMaterialData(model.materialId)) {
+        mesh->setDiffuseColor(material->diffuse);
+        if (!material->texturePath.empty()) mesh->setTexture(material->texturePath);
+    }
+    mesh->setBlendFunc(_blend);
+    mesh->setForce2DQueue(_force2DQueue);
+    return mesh;
+}
+
+void Sprite3D::createNode(NodeData* nodedata, Node* root, const MaterialDatas& materialdatas, bool singleSprite) {
+    if (!nodedata) return;
+    for (const ModelData& model : nodedata->modelNodeDatas)
+        if (Mesh* mesh = makeMesh(nodedata->id, model, materialdatas)) addMesh(mesh);
+    for (const std::unique_ptr<NodeData>& child : nodedata->children)
+        createNode(child.get(), root, materialdatas, singleSprite);
+}
+
+Sprite3D* Sprite3D::createSprite3DNode(NodeData* nodedata, ModelData* modeldata, const MaterialDatas& materialdatas) {
+    if (!nodedata || !modeldata) return nullptr;
+    Mesh* mesh = makeMesh(nodedata->id, *modeldata, materialdatas);
+    if (!mesh) return nullptr;
+    Sprite3D* sprite = Sprite3D::create();
+    sprite->_indexDatas = _indexDatas;
+    sprite->setName(nodedata->id);
+    sprite->addMesh(mesh);
+    addChild(sprite);
+    return sprite;
+}
+
+void Sprite3D::createAttachSprite3DNode(NodeData* nodedata, const MaterialDatas& materialdatas) {
+    if (!nodedata) return;
+    AttachNode* attachment = getAttachNode(nodedata->id);
+    if (!attachment) return;
+    for (ModelData& model : nodedata->modelNodeDatas)
+        if (Sprite3D* sprite = createSprite3DNode(nodedata, &model, materialdatas)) {
+            sprite->retain();
+            sprite->removeFromParent();
+            attachment->addChild(sprite);
+            sprite->release();
+        }
+}
+
+void Sprite3D::afterAsyncLoad(void* param) {
+    auto* load = static_cast<AsyncLoadParam*>(param);
+    if (!load) return;
+    bool loaded = initWithFile(load->modelPath);
+    if (loaded && !load->texturePath.empty()) setTexture(load->texturePath);
+    if (load->callback) load->callback(loaded ? this : nullptr, load->callbackParam);
+}
+
+std::string Sprite3D::getDescription() const {
+    return "<Sprite3D | Tag = " + std::to_string(_tag) + ">";
+}
+
+// Meshes.
+
+void Sprite3D::removeAllMeshes() {
+    _meshes.clear();
+    _indexDatas.clear();
+    onAABBDirty();
+}
+
+Mesh* Sprite3D::getMeshByIndex(int index) const { return _meshes.at(index); }
+
+Mesh* Sprite3D::getMeshByName(const std::string& name) const {
+    for (Mesh* mesh : _meshes)
+        if (mesh->getName() == name) return mesh;
+    return nullptr;
+}
+
+void Sprite3D::addMesh(Mesh* mesh) {
+    if (!mesh) return;
+    _meshes.pushBack(mesh);
+    onAABBDirty();
+}
+
+MeshIndexData* Sprite3D::getMeshIndexData(const std::string& indexId) const {
+    for (MeshIndexData* indexData : _indexDatas)
+        if (indexData->getId() == indexId) return indexData;
+    return nullptr;
+}
+
+// Materials and textures.
+
+void Sprite3D::setMaterial(Material* material) {
+    for (Mesh* mesh : _meshes) mesh->setMaterial(material);
+}
+
+void Sprite3D::setMaterial(Material* material, int meshIndex) {
+    if (Mesh* mesh = getMeshByIndex(meshIndex)) mesh->setMaterial(material);
+}
+
+Material* Sprite3D::getMaterial(int meshIndex) const {
+    Mesh* mesh = getMeshByIndex(meshIndex);
+    return mesh ? mesh->getMaterial() : nullptr;
+}
+
+void Sprite3D::genMaterial(bool useLight) {
+    (void)useLight;  // lights take no part
+    GLProgramCache* programs = GLProgramCache::getInstance();
+    for (Mesh* mesh : _meshes) {
+        const bool textured = mesh->getTexture() && mesh->hasVertexAttrib(GLProgram::VERTEX_ATTRIB_TEX_COORD);
+        GLProgram* program =
+            programs->getGLProgram(textured ? GLProgram::SHADER_3D_POSITION_TEXTURE : GLProgram::SHADER_3D_POSITION);
+        if (program) mesh->setGLProgramState(GLProgramState::create(program));
+    }
+}
+
+void Sprite3D::setTexture(Texture2D* texture) {
+    for (Mesh* mesh : _meshes) mesh->setTexture(texture);
+}
+
+void Sprite3D::setTexture(const std::string& texFile) {
+    setTexture(Director::getInstance()->getTextureCache()->addImage(texFile));
+}
+
+void Sprite3D::setCullFace(GLenum cullFace) {
+    if (cullFace == GL_BACK || cullFace == GL_FRONT || cullFace == GL_FRONT_AND_BACK) _cullFace = cullFace;
+}
+
+void Sprite3D::setForce2DQueue(bool force2D) {
+    _force2DQueue = force2D;
+    for (Mesh* mesh : _meshes) mesh->setForce2DQueue(force2D);
+}
+
+void Sprite3D::setBlendFunc(const BlendFunc& blendFunc) {
+    _blend = blendFunc;
+    for (Mesh* mesh : _meshes) mesh->setBlendFunc(blendFunc);
+}
+
+const AABB& Sprite3D::getAABB() const {
+    const Mat4 world = getNodeToWorldTransform();
+    if (_aabbDirty || !(world == _aabbTransform)) {
+        _aabb.reset();
+        for (Mesh* mesh : _meshes)
+            if (mesh->isVisible()) _aabb.merge(mesh->getAABB());
+        if (!_aabb.isEmpty()) _aabb.transform(world);
+        _aabbTransform = world;
+        _aabbDirty = false;
+    }
+    return _aabb;
+}
+
+// Attachment nodes.
+
+AttachNode* Sprite3D::getAttachNode(const std::string& boneName) {
+    if (auto found = _attachments.find(boneName); found != _attachments.end()) return found->second;
+    Bone3D* bone = _skeleton ? _skeleton->getBoneByName(boneName) : nullptr;
+    AttachNode* attachment = AttachNode::create(bone);
+    if (!attachment) return nullptr;
+    attachment->retain();
+    _attachments.emplace(boneName, attachment);
+    addChild(attachment);
+    return attachment;
+}
+
+void Sprite3D::removeAttachNode(const std::string& boneName) {
+    auto found = _attachments.find(boneName);
+    if (found == _attachments.end()) return;
+    AttachNode* attachment = found->second;
+    _attachments.erase(found);
+    attachment->removeFromParent();
+    attachment->release();
+}
+
+void Sprite3D::removeAllAttachNode() {
+    std::map<std::string, AttachNode*> attachments;
+    attachments.swap(_attachments);
+    for (auto& [name, attachment] : attachments) {
+        attachment->removeFromParent();
+        attachment->release();
+    }
+}
+
+// Drawing.
+
+void Sprite3D::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    (void)flags;
+    if (!drawsInto(renderer) || _meshes.empty()) return;
+    if (_skeleton) _skeleton->updateBoneMatrix();
+    Mesh::DrawState state;
+    state.globalZ = _globalZOrder;
+    state.color = _displayedColor;
+    state.opacity = _displayedOpacity;
+    state.cullFace = _cullFaceEnabled;
+    state.cullFaceMode = _cullFace;
+    state.forceDepthWrite = _forceDepthWrite;
+    state.force2DQueue = _force2DQueue;
+    // Meshes added while drawing (a callback) wait for the next frame.
+    const Vector<Mesh*> meshes(_meshes);
+    for (Mesh* mesh : meshes) mesh->draw(renderer, transform, state);
+}
+
+// The sprite cache.
+
+namespace {
+Sprite3DCache* s_cache = nullptr;
+}
+
+Sprite3DCache* Sprite3DCache::getInstance() {
+    if (!s_cache) s_cache = new Sprite3DCache();
+    return s_cache;
+}
+
+void Sprite3DCache::destroyInstance() {
+    delete s_cache;
+    s_cache = nullptr;
+}
+
+Sprite3DCache::Sprite3DData* Sprite3DCache::getSpriteData(const std::string& key) const {
+    auto found = _datas.find(key);
+    return found == _datas.end() ? nullptr : found->second.get();
+}
+
+bool Sprite3DCache::addSprite3DData(const std::string& key, Sprite3DData* data) {
+    std::unique_ptr<Sprite3DData> owned(data);
+    if (!data || _datas.count(key)) return false;
+    _datas.emplace(key, std::move(owned));
+    return true;
+}
+
+void Sprite3DCache::removeSprite3DData(const std::string& key) { _datas.erase(key); }
+
+}  // namespace cocos2d
