@@ -1,0 +1,130 @@
+// The OBJ reader behind 3D sprites: what a file gives as vertex data, parts
+// and materials, the forms a file may take (relative indices, polygons,
+// material changes inside a group, a missing material file), and what it
+// refuses without writing anything.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "3d/ObjReader.h"
+#include "engine_fixture.h"
+
+using namespace cocos2d;
+
+namespace {
+
+class ObjReaderTest : public EngineTest {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillomar-obj-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(folder);
+        EngineTest::TearDown();
+    }
+    std::string write(const std::string& name, const std::string& text) {
+        std::ofstream(folder / name) << text;
+        return (folder / name).string();
+    }
+
+    std::filesystem::path folder;
+};
+
+constexpr char kSquare[] = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n";
+
+TEST_F(ObjReaderTest, FilesGivePartsWithTheirIndicesAndLayout) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::size_t> indicesPerPart;
+        std::vector<std::string> nodeIds;
+        std::size_t vertices;
+        int floatsPerVertex;
+    };
+    const Case cases[] = {
+        {"a quad, triangulated", std::string(kSquare) + "f 1 2 3 4\n", {6}, {""}, 4, 3},
+        {"a pentagon makes three triangles", std::string(kSquare) + "v 0.5 2 0\nf 1 2 3 5 4\n", {9}, {""}, 5, 3},
+        {"relative indices count back from the last vertex", std::string(kSquare) + "f -4 -3 -2\n", {3}, {""}, 3, 3},
+        {"two groups, two parts", std::string(kSquare) + "g a\nf 1 2 3\ng b\nf 1 3 4\nf 2 3 4\n", {3, 6},
+         {"a", "b"}, 4, 3},
+        {"a material change inside a group splits it",
+         std::string(kSquare) + "mtllib m.mtl\ng a\nusemtl red\nf 1 2 3\nusemtl blue\nf 1 3 4\n", {3, 3}, {"a", "a"},
+         4, 3},
+        {"normals and texture coordinates join the layout",
+         std::string(kSquare) + "vn 0 0 1\nvt 0 0\nvt 1 1\nf 1/1/1 2/2/1 3/2/1\nf 1/1/1 3/1/1 4/2/1\n", {6}, {""},
+         5, 8},
+    };
+    write("m.mtl", "newmtl red\nKd 1 0 0\nnewmtl blue\nKd 0 0 1\nmap_Kd blue.png\n");
+    for (const Case& c : cases) {
+        MeshDatas meshes;
+        MaterialDatas materials;
+        NodeDatas nodes;
+        ASSERT_TRUE(readObj(write("model.obj", c.text), &meshes, &materials, &nodes)) << c.what;
+        ASSERT_EQ(meshes.meshDatas.size(), 1u) << c.what;
+        const MeshData& mesh = *meshes.meshDatas[0];
+        EXPECT_EQ(mesh.vertexCount(), c.vertices) << c.what;
+        EXPECT_EQ(mesh.vertexSizeInFloats, c.floatsPerVertex) << c.what;
+        ASSERT_EQ(mesh.subMeshIndices.size(), c.indicesPerPart.size()) << c.what;
+        ASSERT_EQ(nodes.nodes.size(), c.nodeIds.size()) << c.what;
+        for (std::size_t i = 0; i < c.indicesPerPart.size(); ++i) {
+            EXPECT_EQ(mesh.subMeshIndices[i].size(), c.indicesPerPart[i]) << c.what << " part " << i;
+            for (uint32_t index : mesh.subMeshIndices[i]) EXPECT_LT(index, mesh.vertexCount()) << c.what;
+            EXPECT_EQ(nodes.nodes[i]->id, c.nodeIds[i]) << c.what;
+            ASSERT_EQ(nodes.nodes[i]->modelNodeDatas.size(), 1u) << c.what;
+            EXPECT_EQ(nodes.nodes[i]->modelNodeDatas[0].subMeshId, mesh.subMeshIds[i]) << c.what;
+        }
+    }
+}
+
+TEST_F(ObjReaderTest, MaterialsGiveColoursAndTexturesBesideTheModel) {
+    write("m.mtl", "newmtl red\nKd 1 0 0\nnewmtl blue\nKd 0 0 1\nmap_Kd blue.png\n");
+    MeshDatas meshes;
+    MaterialDatas materials;
+    NodeDatas nodes;
+    const std::string path =
+        write("model.obj", std::string("mtllib m.mtl\n") + kSquare + "usemtl red\nf 1 2 3\nusemtl blue\nf 1 3 4\n");
+    ASSERT_TRUE(readObj(path, &meshes, &materials, &nodes));
+    const MaterialData* red = materials.getMaterialData(nodes.nodes[0]->modelNodeDatas[0].materialId);
+    const MaterialData* blue = materials.getMaterialData(nodes.nodes[1]->modelNodeDatas[0].materialId);
+    ASSERT_TRUE(red && blue);
+    EXPECT_EQ(red->diffuse, Color4F(1, 0, 0, 1));
+    EXPECT_EQ(red->texturePath, "");
+    EXPECT_EQ(blue->diffuse, Color4F(0, 0, 1, 1));
+    EXPECT_EQ(blue->texturePath, (folder / "blue.png").string());
+
+    // Without its material file the model still loads, its parts untinted.
+    std::filesystem::remove(folder / "m.mtl");
+    ASSERT_TRUE(readObj(path, &meshes, &materials, &nodes));
+    EXPECT_EQ(materials.getMaterialData("red"), nullptr);
+}
+
+TEST_F(ObjReaderTest, MalformedFilesAreRefusedAndWriteNothing) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"missing", ""},
+        {"no face", "v 0 0 0\nv 1 0 0\n"},
+        {"a vertex past the last", "v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 4\n"},
+        {"a normal past the last", std::string(kSquare) + "vn 0 0 1\nf 1//1 2//2 3//1\n"},
+        {"texture coordinates past the last", std::string(kSquare) + "vt 0 0\nf 1/1 2/3 3/1\n"},
+        {"no text at all", "\x01\x02\xff garbage\n"},
+    };
+    for (const auto& [what, text] : cases) {
+        MeshDatas meshes;
+        meshes.meshDatas.push_back(std::make_unique<MeshData>());
+        MaterialDatas materials;
+        materials.materials.push_back(MaterialData{"kept", "", Color4F::WHITE});
+        NodeDatas nodes;
+        const std::string path = text.empty() ? (folder / "absent.obj").string() : write("bad.obj", text);
+        EXPECT_FALSE(readObj(path, &meshes, &materials, &nodes)) << what;
+        EXPECT_EQ(meshes.meshDatas.size(), 1u) << what;
+        EXPECT_EQ(materials.materials.size(), 1u) << what;
+        EXPECT_TRUE(nodes.nodes.empty()) << what;
+    }
+}
+
+}  // namespace
