@@ -108,42 +108,30 @@ int main(int argc, char** argv) {
             kept.clear();
             JS_GC(cx);
         });
+    // The floor, with or without the look-up every get-or-create starts with
+    // (which misses here) in front.
     FloorTable floorTable;
-    double floor = bench::nsPerOp(
-        creations,
-        [&](long n) {
-            for (long i = 0; i < n; ++i) {
-                JSObject* obj = JS_NewObjectWithGivenProto(cx, &thingClass, proto);
-                if (!obj || !kept.append(obj)) std::abort();
-                JS::SetReservedSlot(obj, kPairingSlot, JS::PrivateValue(&natives[i]));
-                floorTable.insert(&natives[i], obj);
-            }
-        },
-        50,
-        [&] {
-            kept.clear();
-            floorTable.reset(creations);
-            JS_GC(cx);
-        });
-    // The floor after the look-up every get-or-create starts with, which
-    // misses here.
-    double floorWithLookUp = bench::nsPerOp(
-        creations,
-        [&](long n) {
-            for (long i = 0; i < n; ++i) {
-                if (floorTable.find(&natives[i])) std::abort();
-                JSObject* obj = JS_NewObjectWithGivenProto(cx, &thingClass, proto);
-                if (!obj || !kept.append(obj)) std::abort();
-                JS::SetReservedSlot(obj, kPairingSlot, JS::PrivateValue(&natives[i]));
-                floorTable.insert(&natives[i], obj);
-            }
-        },
-        50,
-        [&] {
-            kept.clear();
-            floorTable.reset(creations);
-            JS_GC(cx);
-        });
+    auto floorCost = [&](bool lookUpFirst) {
+        return bench::nsPerOp(
+            creations,
+            [&](long n) {
+                for (long i = 0; i < n; ++i) {
+                    if (lookUpFirst && floorTable.find(&natives[i])) std::abort();
+                    JSObject* obj = JS_NewObjectWithGivenProto(cx, &thingClass, proto);
+                    if (!obj || !kept.append(obj)) std::abort();
+                    JS::SetReservedSlot(obj, kPairingSlot, JS::PrivateValue(&natives[i]));
+                    floorTable.insert(&natives[i], obj);
+                }
+            },
+            50,
+            [&] {
+                kept.clear();
+                floorTable.reset(creations);
+                JS_GC(cx);
+            });
+    };
+    double floor = floorCost(false);
+    double floorWithLookUp = floorCost(true);
     kept.clear();
     for (long i = 0; i < creations; ++i) native_to_proxy(cx, &natives[i]);  // the tables' room
     double getOrCreate = bench::nsPerOp(

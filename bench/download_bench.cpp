@@ -5,11 +5,6 @@
 // a download for as long. The goal: the frames completed
 // during the download are at least 0.9 times the idle ones. The peer
 // (tests/peers/http_peer.py) runs on 127.0.0.1, started here.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +12,7 @@
 #include <vector>
 
 #include "bench_game.h"
+#include "bench_peer.h"
 #include "bench_util.h"
 #include "network/Downloader.h"
 
@@ -26,45 +22,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// The peer, as a child process of ours; stopped with the object.
-class Peer {
-public:
-    Peer() {
-        int out[2];
-        if (pipe(out) != 0) std::abort();
-        _pid = fork();
-        if (_pid < 0) std::abort();
-        if (_pid == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            // Its request log is no figure of ours.
-            if (int null = open("/dev/null", O_WRONLY); null >= 0) dup2(null, STDERR_FILENO);
-            close(out[0]);
-            close(out[1]);
-            execl(QUILLOMAR_PYTHON, QUILLOMAR_PYTHON, QUILLOMAR_PEERS_DIR "/http_peer.py", "--lifetime", "900",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        FILE* lines = fdopen(out[0], "r");
-        char line[32] = {};
-        if (!lines || !std::fgets(line, sizeof line, lines) || std::atoi(line) <= 0) {
-            std::fprintf(stderr, "the HTTP peer gave no port\n");
-            std::exit(1);
-        }
-        std::fclose(lines);
-        _url = "http://127.0.0.1:" + std::to_string(std::atoi(line));
-    }
-    ~Peer() {
-        kill(_pid, SIGTERM);
-        waitpid(_pid, nullptr, 0);
-    }
-    const std::string& url() const { return _url; }
-
-private:
-    pid_t _pid = -1;
-    std::string _url;
-};
-
 void frame() { cocos2d::Director::getInstance()->mainLoop(); }
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
@@ -73,7 +30,7 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 
 int main(int argc, char** argv) {
     bench::parseArguments(argc, argv);
-    Peer peer;
+    bench::Peer peer(QUILLOMAR_PYTHON, "http_peer.py", "http", true);
     bench::Game game;
     const long bytes = bench::count(50L * 1000 * 1000, 2L * 1000 * 1000);
     const int rounds = bench::count(3, 1);

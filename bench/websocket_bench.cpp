@@ -4,9 +4,6 @@
 // C++ delegate, through the same main-thread delivery. Frames run back to
 // back; the peer (tests/peers/ws_peer.js) runs on 127.0.0.1, started here.
 #include <js/Object.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,49 +13,13 @@
 #include <vector>
 
 #include "bench_game.h"
+#include "bench_peer.h"
 #include "bench_util.h"
 #include "network/WebSocket.h"
 
 using cocos2d::network::WebSocket;
 
 namespace {
-
-// The peer, as a child process of ours; stopped with the object.
-class Peer {
-public:
-    Peer() {
-        int out[2];
-        if (pipe(out) != 0) std::abort();
-        _pid = fork();
-        if (_pid < 0) std::abort();
-        if (_pid == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            close(out[1]);
-            execl(QUILLOMAR_NODE, QUILLOMAR_NODE, QUILLOMAR_PEERS_DIR "/ws_peer.js", "--lifetime", "900",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        FILE* lines = fdopen(out[0], "r");
-        char line[32] = {};
-        if (!lines || !std::fgets(line, sizeof line, lines) || std::atoi(line) <= 0) {
-            std::fprintf(stderr, "the WebSocket peer gave no port (npm ci in tests/peers?)\n");
-            std::exit(1);
-        }
-        std::fclose(lines);
-        _url = "ws://127.0.0.1:" + std::to_string(std::atoi(line));
-    }
-    ~Peer() {
-        kill(_pid, SIGTERM);
-        waitpid(_pid, nullptr, 0);
-    }
-    const std::string& url() const { return _url; }
-
-private:
-    pid_t _pid = -1;
-    std::string _url;
-};
 
 void frame() { cocos2d::Director::getInstance()->mainLoop(); }
 
@@ -103,7 +64,7 @@ long scriptMessages() { return static_cast<long>(scriptGlobal("received").toNumb
 
 int main(int argc, char** argv) {
     bench::parseArguments(argc, argv);
-    Peer peer;
+    bench::Peer peer(QUILLOMAR_NODE, "ws_peer.js", "ws");
     bench::Game game;
     const long kMessages = bench::count(10000L, 200L);
     const int kRounds = bench::count(7, 1);
