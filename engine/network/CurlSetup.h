@@ -6,7 +6,10 @@
 #include <curl/curl.h>
 
 #include <cstddef>
+#include <mutex>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 namespace cocos2d::network::curl_setup {
 
@@ -25,5 +28,47 @@ std::string checkWebUrl(CURLU* url, const char* text);
 // server announces more), and the buffer for libcurl's error text.
 void applyCommonOptions(CURL* easy, CURLU* url, long connectTimeoutMs, long totalTimeoutMs,
                         std::size_t maxBytes, char* errorBuffer);
+
+// A transfer thread's loop over `multi`, until `shared.stop`: the transfers
+// queued in `shared.incoming` join libcurl, and each one done is finished
+// and handed to `done`. At the stop the unfinished ones leave libcurl; they
+// and anything still queued stay for the caller, which lets go of them on
+// the thread that owns them. `Ptr` owns a transfer, which has `easy`,
+// `finish(CURLcode)` and `releaseCurl()`.
+template <class Shared, class Ptr, class Done>
+void runTransfers(CURLM* multi, Shared& shared, std::unordered_map<CURL*, Ptr>& active, Done&& done) {
+    for (;;) {
+        {
+            std::lock_guard lock(shared.mutex);
+            if (shared.stop) break;
+            for (Ptr& t : shared.incoming) {
+                curl_multi_add_handle(multi, t->easy);
+                active.emplace(t->easy, std::move(t));
+            }
+            shared.incoming.clear();
+        }
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            auto found = active.find(message->easy_handle);
+            if (found == active.end()) continue;
+            Ptr t = std::move(found->second);
+            active.erase(found);
+            curl_multi_remove_handle(multi, t->easy);
+            t->finish(message->data.result);
+            t->releaseCurl();
+            done(std::move(t));
+        }
+        // Sleeps until a socket is ready, a libcurl timer is due, or a new
+        // transfer or the stop wakes it (curl_multi_wakeup).
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    for (auto& [easy, t] : active) {
+        curl_multi_remove_handle(multi, easy);
+        t->releaseCurl();
+    }
+}
 
 }  // namespace cocos2d::network::curl_setup

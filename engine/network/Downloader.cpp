@@ -308,40 +308,9 @@ void Downloader::deliver(Transfer& t) {
 
 void Downloader::work() {
     std::shared_ptr<Shared> shared = _shared;
-    for (;;) {
-        {
-            std::lock_guard lock(shared->mutex);
-            if (shared->stop) break;
-            for (std::shared_ptr<Transfer>& t : shared->incoming) {
-                curl_multi_add_handle(_multi, t->easy);
-                _active.emplace(t->easy, std::move(t));
-            }
-            shared->incoming.clear();
-        }
-        int running = 0;
-        curl_multi_perform(_multi, &running);
-        int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(_multi, &left)) {
-            if (message->msg != CURLMSG_DONE) continue;
-            auto found = _active.find(message->easy_handle);
-            if (found == _active.end()) continue;
-            std::shared_ptr<Transfer> t = std::move(found->second);
-            _active.erase(found);
-            curl_multi_remove_handle(_multi, t->easy);
-            t->finish(message->data.result);
-            t->releaseCurl();
-            post(shared, t);
-        }
-        // Sleeps until a socket is ready, a libcurl timer is due, or a new
-        // task or the stop wakes it.
-        curl_multi_poll(_multi, nullptr, 0, 1000, nullptr);
-    }
-    // Cancelled: the transfers leave libcurl here; the main thread lets go
-    // of the rest once this thread is joined.
-    for (auto& [easy, t] : _active) {
-        curl_multi_remove_handle(_multi, easy);
-        t->releaseCurl();
-    }
+    curl_setup::runTransfers(_multi, *shared, _active, [&](std::shared_ptr<Transfer> t) { post(shared, t); });
+    // Cancelled: the main thread lets go of the unfinished transfers once
+    // this thread is joined.
     std::lock_guard lock(shared->mutex);
     shared->incoming.clear();
 }

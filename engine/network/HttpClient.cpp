@@ -248,40 +248,9 @@ void HttpClient::deliver(Transfer& t) {
 }
 
 void HttpClient::work() {
-    for (;;) {
-        {
-            std::lock_guard lock(_shared->mutex);
-            if (_shared->stop) break;
-            for (std::unique_ptr<Transfer>& t : _shared->incoming) {
-                curl_multi_add_handle(_multi, t->easy);
-                _active.emplace(t->easy, std::move(t));
-            }
-            _shared->incoming.clear();
-        }
-        int running = 0;
-        curl_multi_perform(_multi, &running);
-        int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(_multi, &left)) {
-            if (message->msg != CURLMSG_DONE) continue;
-            auto found = _active.find(message->easy_handle);
-            if (found == _active.end()) continue;
-            std::unique_ptr<Transfer> t = std::move(found->second);
-            _active.erase(found);
-            curl_multi_remove_handle(_multi, t->easy);
-            t->finish(message->data.result);
-            t->releaseCurl();
-            post(_shared, std::move(t));
-        }
-        // Sleeps until a socket is ready, a libcurl timer is due, or
-        // sendImmediate or the destructor wakes it.
-        curl_multi_poll(_multi, nullptr, 0, 1000, nullptr);
-    }
-    // Cancelled: the transfers leave libcurl here; the main thread releases
-    // the rest once this thread is joined.
-    for (auto& [easy, t] : _active) {
-        curl_multi_remove_handle(_multi, easy);
-        t->releaseCurl();
-    }
+    // Cancelled: the main thread releases the unfinished requests once this
+    // thread is joined.
+    curl_setup::runTransfers(_multi, *_shared, _active, [this](std::unique_ptr<Transfer> t) { post(_shared, std::move(t)); });
 }
 
 } // namespace cocos2d::network
