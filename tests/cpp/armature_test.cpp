@@ -17,6 +17,7 @@
 #include "game_fixture.h"
 #include "host/script_holder.h"
 #include "host/scripting_core.h"
+#include "live_counts.h"
 
 using namespace cocostudio;
 
@@ -137,7 +138,7 @@ TEST_F(ArmatureTest, BackPointersReadNullOnceTheirObjectsAreGone) {
 }
 
 TEST_F(ArmatureTest, ARestartWhilePlayingLeavesNoHolderOrRoot) {
-    std::size_t holders = 0, functions = 0;
+    LiveCounts counts;
     for (int round = 0; round < 30; ++round) {
         eval("ccs.ArmatureDataManager.getInstance().addArmatureFileInfo('armature/hero.json');"
              "var heard = [];"
@@ -166,13 +167,7 @@ TEST_F(ArmatureTest, ARestartWhilePlayingLeavesNoHolderOrRoot) {
         EXPECT_FALSE(JS_IsExceptionPending(cx()));
         hero->release();
         frame();
-        if (round == 1) {
-            holders = ScriptHolder::liveCount();
-            functions = JSFunctionWrapper::liveCount();
-        } else if (round > 1) {
-            ASSERT_LE(ScriptHolder::liveCount(), holders) << round;
-            ASSERT_LE(JSFunctionWrapper::liveCount(), functions) << round;
-        }
+        counts.checkRound(round);
     }
 }
 

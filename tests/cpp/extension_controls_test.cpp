@@ -22,6 +22,7 @@
 #include "game_fixture.h"
 #include "host/script_holder.h"
 #include "host/scripting_core.h"
+#include "live_counts.h"
 #include "ui/Scale9Sprite.h"
 
 using namespace cocos2d;
@@ -357,7 +358,7 @@ TEST_F(ControlTargetTest, TheControlHoldsItsTargetsUntilItGoes) {
 // Targets that outlive their runtime call nothing, the table is empty once
 // the runtime is down, and many restarts leave no holders or pairings.
 TEST_F(ControlTargetTest, RestartsWithLiveTargets) {
-    std::size_t holders = 0, proxies = 0;
+    LiveCounts counts;
     for (int round = 0; round < 100; ++round) {
         eval("var heard = []; var b = cc.ControlButton.create('Go', 'Arial', 12);"
              "var f = function (s, e) { heard.push(e); };"
@@ -378,13 +379,7 @@ TEST_F(ControlTargetTest, RestartsWithLiveTargets) {
         EXPECT_FALSE(JS_IsExceptionPending(cx()));
         button->release();
         frame();
-        if (round == 1) {
-            holders = ScriptHolder::liveCount();
-            proxies = proxyCount();
-        } else if (round > 1) {
-            ASSERT_LE(ScriptHolder::liveCount(), holders) << round;
-            ASSERT_LE(proxyCount(), proxies) << round;
-        }
+        counts.checkRound(round);
     }
 }
 

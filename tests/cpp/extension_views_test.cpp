@@ -15,6 +15,7 @@
 #include "game_fixture.h"
 #include "host/script_holder.h"
 #include "host/scripting_core.h"
+#include "live_counts.h"
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
@@ -221,7 +222,7 @@ TEST_F(ScriptSceneTest, ScrollViewMovesAndZoomsOverFrames) {
 // Views and delegates that outlive their runtime call nothing, and many
 // restarts leave no holders or pairings behind.
 TEST_F(ScriptSceneTest, RestartsWithLiveViewsAndDelegates) {
-    std::size_t holders = 0, proxies = 0;
+    LiveCounts counts;
     for (int round = 0; round < 100; ++round) {
         eval(std::string(kTableScript) + "table.setDelegate(delegate('d'));"
              "var v = cc.ScrollView.create({width: 10, height: 10}); v.setContentSize({width: 10, height: 50});"
@@ -246,13 +247,7 @@ TEST_F(ScriptSceneTest, RestartsWithLiveViewsAndDelegates) {
         view->release();
         table->release();
         frame();
-        if (round == 1) {
-            holders = ScriptHolder::liveCount();
-            proxies = proxyCount();
-        } else if (round > 1) {
-            ASSERT_LE(ScriptHolder::liveCount(), holders) << round;
-            ASSERT_LE(proxyCount(), proxies) << round;
-        }
+        counts.checkRound(round);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "game_fixture.h"
 #include "host/script_holder.h"
 #include "host/scripting_core.h"
+#include "live_counts.h"
 #include "spine/SkeletonAnimation.h"
 
 namespace fs = std::filesystem;
@@ -91,7 +92,7 @@ TEST_F(SpineListenerTest, AListenerMayLetTheNodeGo) {
 // Listeners that outlive their runtime call nothing, and many restarts with
 // live listeners leave no holders or pairings behind.
 TEST_F(SpineListenerTest, RestartsWithLiveListeners) {
-    std::size_t holders = 0, proxies = 0;
+    LiveCounts counts;
     for (int round = 0; round < 100; ++round) {
         eval(kFourListeners);
         eval("a.setAnimation(0, 'walk', true); a.addAnimation(0, 'jump', true, 0.5);");
@@ -111,13 +112,7 @@ TEST_F(SpineListenerTest, RestartsWithLiveListeners) {
         EXPECT_FALSE(JS_IsExceptionPending(cx()));
         a->release();
         frame();
-        if (round == 1) {
-            holders = ScriptHolder::liveCount();
-            proxies = proxyCount();
-        } else if (round > 1) {
-            ASSERT_LE(ScriptHolder::liveCount(), holders) << round;
-            ASSERT_LE(proxyCount(), proxies) << round;
-        }
+        counts.checkRound(round);
     }
 }
 

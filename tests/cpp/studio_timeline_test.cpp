@@ -10,6 +10,7 @@
 #include "bridge/proxy_tables.h"
 #include "game_fixture.h"
 #include "host/script_holder.h"
+#include "live_counts.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ cc.director.runWithScene(scene);
 TEST_F(HostTest, RestartsWhileATimelineRunsWithItsFourCallbacksLeaveNothingBehind) {
     game.write("main.js", kRunningTimeline);
     launch();
-    std::size_t wrappers = 0, holders = 0, proxies = 0;
+    LiveCounts counts;
     for (int round = 0; round < 20; ++round) {
         for (int i = 0; i < 50 && eval("fired.end && fired.event && fired.last && fired.clip ? 1 : 0") != "1"; ++i) {
             frame();
@@ -108,15 +109,7 @@ TEST_F(HostTest, RestartsWhileATimelineRunsWithItsFourCallbacksLeaveNothingBehin
         frame();
         ASSERT_TRUE(host()->hasRuntime());
         EXPECT_FALSE(JS_IsExceptionPending(cx()));
-        if (round == 1) {
-            wrappers = JSFunctionWrapper::liveCount();
-            holders = ScriptHolder::liveCount();
-            proxies = proxyCount();
-        } else if (round > 1) {
-            ASSERT_LE(JSFunctionWrapper::liveCount(), wrappers) << "round " << round;
-            ASSERT_LE(ScriptHolder::liveCount(), holders) << "round " << round;
-            ASSERT_LE(proxyCount(), proxies) << "round " << round;
-        }
+        counts.checkRound(round);
     }
 }
 

@@ -21,15 +21,6 @@ class BoneNodeGL : public WindowGL {
 protected:
     void SetUp() override { openWindow("bone_node_gl_test", kWindow, kWindow); }
 
-    static bool is(int x, int y, int r, int g, int b) {
-        const std::array<int, 4> p = pixel(x, y);
-        auto near = [](int value, int wanted) { return value > wanted - 30 && value < wanted + 30; };
-        return near(p[0], r) && near(p[1], g) && near(p[2], b);
-    }
-    static bool isRed(int x, int y) { return is(x, y, 255, 0, 0); }
-    static bool isGreen(int x, int y) { return is(x, y, 0, 255, 0); }
-    static bool isBlack(int x, int y) { return is(x, y, 0, 0, 0); }
-
     // A square skin of side 10 centred on (cx, cy) in its bone's space.
     static DrawNode* square(float cx, float cy) {
         DrawNode* skin = DrawNode::create();
