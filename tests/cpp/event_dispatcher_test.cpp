@@ -4,6 +4,7 @@
 // methods; driven directly without a script runtime.
 #include <gtest/gtest.h>
 
+#include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
 #include <memory>

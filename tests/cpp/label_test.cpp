@@ -2,6 +2,7 @@
 // the engine, the TrueType configuration a label keeps, the pixels a
 // system-font label rasterises, and typed text reaching a text field through
 // the view.
+#include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <png.h>
 

@@ -1,5 +1,6 @@
 // Input fed into the view reaching script listeners made by
 // cc.EventListener*.create and script touch delegates.
+#include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
 #include <functional>

@@ -1,6 +1,7 @@
 // The ccui text widgets where a script alone cannot tell: the defaults and
 // bytes the bindings hand the engine, the overrides they reach, the nodes
 // rich text makes, and a text field taking a click and keys.
+#include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
 #include <string>

@@ -43,29 +43,29 @@ TEST_F(ArmatureGL, ThePlayingArmaturesDisplaysMoveWithTheirBones) {
     ASSERT_NE(hero, nullptr);
     hero->setPosition(24, 24);
     draw(hero);
-    EXPECT_TRUE(isRed(24, 24)) << "the body's centre";
-    EXPECT_TRUE(isRed(17, 17)) << "near its bottom-left corner";
-    EXPECT_TRUE(isBlack(14, 24)) << "left of it";
-    EXPECT_TRUE(isGreen(34, 44)) << "the arm's centre";
-    EXPECT_TRUE(isBlack(54, 24)) << "where walk will move the body";
+    EXPECT_TRUE(redAt(24, 24)) << "the body's centre";
+    EXPECT_TRUE(redAt(17, 17)) << "near its bottom-left corner";
+    EXPECT_TRUE(blackAt(14, 24)) << "left of it";
+    EXPECT_TRUE(greenAt(34, 44)) << "the arm's centre";
+    EXPECT_TRUE(blackAt(54, 24)) << "where walk will move the body";
 
     // Ten frames into walk the body has moved 30 to the right, and the arm
     // with it, turned 45 degrees about its own centre.
     hero->getAnimation()->play("walk");
     hero->update(10.0f / 60.0f);
     draw(hero);
-    EXPECT_TRUE(isBlack(24, 24)) << "the body has left";
-    EXPECT_TRUE(isRed(54, 24)) << "the body's new centre";
-    EXPECT_TRUE(isBlack(34, 44)) << "the arm has left";
-    EXPECT_TRUE(isGreen(64, 44)) << "the arm's new centre";
-    EXPECT_TRUE(isGreen(64, 48)) << "turned: its corner reaches up to 44 + 5.6";
-    EXPECT_TRUE(isBlack(67, 47)) << "turned: no corner there any more";
+    EXPECT_TRUE(blackAt(24, 24)) << "the body has left";
+    EXPECT_TRUE(redAt(54, 24)) << "the body's new centre";
+    EXPECT_TRUE(blackAt(34, 44)) << "the arm has left";
+    EXPECT_TRUE(greenAt(64, 44)) << "the arm's new centre";
+    EXPECT_TRUE(greenAt(64, 48)) << "turned: its corner reaches up to 44 + 5.6";
+    EXPECT_TRUE(blackAt(67, 47)) << "turned: no corner there any more";
 
     // And back by the loop's end.
     hero->update(10.0f / 60.0f);
     draw(hero);
-    EXPECT_TRUE(isRed(24, 24));
-    EXPECT_TRUE(isBlack(54, 24));
+    EXPECT_TRUE(redAt(24, 24));
+    EXPECT_TRUE(blackAt(54, 24));
 }
 
 }  // namespace

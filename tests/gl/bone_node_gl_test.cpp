@@ -37,21 +37,21 @@ TEST_F(BoneNodeGL, TheDebugDrawIsARhombusAlongTheBoneWhenEnabled) {
     bone->setDebugDrawWidth(20);
     bone->setDebugDrawColor(Color4F(1, 0, 0, 1));
     draw(bone);
-    EXPECT_TRUE(isBlack(40, 48)) << "not enabled";
+    EXPECT_TRUE(blackAt(40, 48)) << "not enabled";
 
     bone->setDebugDrawEnabled(true);
     draw(bone);
-    EXPECT_TRUE(isRed(40, 48)) << "on the axis";
-    EXPECT_TRUE(isRed(25, 56)) << "near the widest point";
-    EXPECT_TRUE(isBlack(40, 58)) << "beside the narrowing tip";
-    EXPECT_TRUE(isBlack(75, 48)) << "past the tip";
-    EXPECT_TRUE(isBlack(5, 48)) << "behind the origin";
+    EXPECT_TRUE(redAt(40, 48)) << "on the axis";
+    EXPECT_TRUE(redAt(25, 56)) << "near the widest point";
+    EXPECT_TRUE(blackAt(40, 58)) << "beside the narrowing tip";
+    EXPECT_TRUE(blackAt(75, 48)) << "past the tip";
+    EXPECT_TRUE(blackAt(5, 48)) << "behind the origin";
 
     // Turned a quarter: the shape follows the bone's transform.
     bone->setRotation(-90);
     draw(bone);
-    EXPECT_TRUE(isBlack(40, 48));
-    EXPECT_TRUE(isRed(10, 78)) << "now up the y axis";
+    EXPECT_TRUE(blackAt(40, 48));
+    EXPECT_TRUE(redAt(10, 78)) << "now up the y axis";
 }
 
 TEST_F(BoneNodeGL, VisibleSkinsDrawAsChildrenAndHiddenOnesDoNot) {
@@ -64,21 +64,21 @@ TEST_F(BoneNodeGL, VisibleSkinsDrawAsChildrenAndHiddenOnesDoNot) {
     bone->addSkin(left, true);
     bone->addSkin(right, false);
     draw(bone);
-    EXPECT_TRUE(isGreen(30, 30)) << "the displayed skin";
-    EXPECT_TRUE(isBlack(70, 30)) << "the hidden one";
+    EXPECT_TRUE(greenAt(30, 30)) << "the displayed skin";
+    EXPECT_TRUE(blackAt(70, 30)) << "the hidden one";
 
     bone->displaySkin("right", true);
     draw(bone);
-    EXPECT_TRUE(isBlack(30, 30));
-    EXPECT_TRUE(isGreen(70, 30));
+    EXPECT_TRUE(blackAt(30, 30));
+    EXPECT_TRUE(greenAt(70, 30));
 
     // A child bone's skins draw with it, under the skeleton's transform.
     SkeletonNode* skeleton = SkeletonNode::create();
     skeleton->setPosition(0, 40);
     skeleton->addChild(bone);
     draw(skeleton);
-    EXPECT_TRUE(isGreen(70, 70));
-    EXPECT_TRUE(isBlack(70, 30));
+    EXPECT_TRUE(greenAt(70, 70));
+    EXPECT_TRUE(blackAt(70, 30));
 }
 
 }  // namespace

@@ -54,14 +54,14 @@ protected:
         return {p[0], p[1], p[2]};
     }
     // Whether pixel (x, y) is the colour (r, g, b), each channel within 30.
-    static bool is(int x, int y, int r, int g, int b) {
+    static bool pixelIs(int x, int y, int r, int g, int b) {
         const std::array<int, 4> p = pixel(x, y);
         auto near = [](int value, int wanted) { return value > wanted - 30 && value < wanted + 30; };
         return near(p[0], r) && near(p[1], g) && near(p[2], b);
     }
-    static bool isRed(int x, int y) { return is(x, y, 255, 0, 0); }
-    static bool isGreen(int x, int y) { return is(x, y, 0, 255, 0); }
-    static bool isBlack(int x, int y) { return is(x, y, 0, 0, 0); }
+    static bool redAt(int x, int y) { return pixelIs(x, y, 255, 0, 0); }
+    static bool greenAt(int x, int y) { return pixelIs(x, y, 0, 255, 0); }
+    static bool blackAt(int x, int y) { return pixelIs(x, y, 0, 0, 0); }
 
     cocos2d::Director* director = nullptr;
     cocos2d::Renderer* renderer = nullptr;
