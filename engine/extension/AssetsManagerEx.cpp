@@ -89,6 +89,22 @@ bool writeFileAtomically(const std::string& path, const std::string& text) {
     return !error;
 }
 
+// Puts the storage folder, then the manifest's search paths below it (as
+// `storedPathOf` gives them; empty ones are refused paths), before the file
+// search paths there are: what updates stored is found first.
+template <class StoredPathOf>
+void putStoredPathsFirst(FileUtils* files, const std::string& storagePath, const std::vector<std::string>& searchPaths,
+                         StoredPathOf&& storedPathOf) {
+    std::vector<std::string> paths{storagePath};
+    for (const std::string& p : searchPaths) {
+        if (std::string full = storedPathOf(p); !full.empty()) paths.push_back(full + "/");
+    }
+    for (const std::string& p : files->getSearchPaths()) {
+        if (std::find(paths.begin(), paths.end(), p) == paths.end()) paths.push_back(p);
+    }
+    files->setSearchPaths(paths);
+}
+
 }  // namespace
 
 // --- the manifest --------------------------------------------------------------
@@ -213,14 +229,8 @@ void AssetsManagerEx::loadLocalManifest() {
     (useSaved ? bundled : saved)->release();
     if (useSaved) {
         // What earlier updates stored is found first.
-        std::vector<std::string> paths{_storagePath};
-        for (const std::string& p : _localManifest->getSearchPaths()) {
-            if (std::string full = storedPathOf(p); !full.empty()) paths.push_back(full + "/");
-        }
-        for (const std::string& p : files->getSearchPaths()) {
-            if (std::find(paths.begin(), paths.end(), p) == paths.end()) paths.push_back(p);
-        }
-        files->setSearchPaths(paths);
+        putStoredPathsFirst(files, _storagePath, _localManifest->getSearchPaths(),
+                            [this](const std::string& p) { return storedPathOf(p); });
     }
 }
 
@@ -485,16 +495,8 @@ void AssetsManagerEx::finishUpdate() {
     _remoteManifest->retain();
     _localManifest->release();
     _localManifest = _remoteManifest;
-    // The storage folder and the manifest's search paths below it come first.
-    FileUtils* files = FileUtils::getInstance();
-    std::vector<std::string> paths{_storagePath};
-    for (const std::string& p : _localManifest->getSearchPaths()) {
-        if (std::string full = storedPathOf(p); !full.empty()) paths.push_back(full + "/");
-    }
-    for (const std::string& p : files->getSearchPaths()) {
-        if (std::find(paths.begin(), paths.end(), p) == paths.end()) paths.push_back(p);
-    }
-    files->setSearchPaths(paths);
+    putStoredPathsFirst(FileUtils::getInstance(), _storagePath, _localManifest->getSearchPaths(),
+                        [this](const std::string& p) { return storedPathOf(p); });
     _state = State::UP_TO_DATE;
     dispatch(int(EventAssetsManagerEx::EventCode::UPDATE_FINISHED));
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -28,6 +29,20 @@ std::string checkWebUrl(CURLU* url, const char* text);
 // server announces more), and the buffer for libcurl's error text.
 void applyCommonOptions(CURL* easy, CURLU* url, long connectTimeoutMs, long totalTimeoutMs,
                         std::size_t maxBytes, char* errorBuffer);
+
+// Stops the transfer thread `worker` running runTransfers over `multi`
+// (nothing when it does not run) and waits for it. `shared` points at what
+// the thread shares; it may be null once the thread is gone.
+template <class SharedPtr>
+void stopTransfers(std::thread& worker, const SharedPtr& shared, CURLM* multi) {
+    if (!worker.joinable()) return;
+    {
+        std::lock_guard lock(shared->mutex);
+        shared->stop = true;
+    }
+    curl_multi_wakeup(multi);
+    worker.join();
+}
 
 // A transfer thread's loop over `multi`, until `shared.stop`: the transfers
 // queued in `shared.incoming` join libcurl, and each one done is finished

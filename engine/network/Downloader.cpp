@@ -180,14 +180,7 @@ void Downloader::cancel() {
 }
 
 void Downloader::stopWorker() {
-    if (_worker.joinable()) {
-        {
-            std::lock_guard lock(_shared->mutex);
-            _shared->stop = true;
-        }
-        curl_multi_wakeup(_multi);
-        _worker.join();
-    }
+    curl_setup::stopTransfers(_worker, _shared, _multi);
     // The worker has let go of its transfers; they go here, undelivered,
     // their partial files with them.
     _active.clear();

@@ -143,14 +143,7 @@ HttpClient::HttpClient() : _shared(std::make_shared<Shared>(this)) {
 }
 
 HttpClient::~HttpClient() {
-    if (_worker.joinable()) {
-        {
-            std::lock_guard lock(_shared->mutex);
-            _shared->stop = true;
-        }
-        curl_multi_wakeup(_multi);
-        _worker.join();
-    }
+    curl_setup::stopTransfers(_worker, _shared, _multi);
     // The worker has let go of its transfers; what they hold goes here, on
     // the main thread, undelivered.
     _active.clear();
