@@ -1,5 +1,7 @@
 #include "3d/Mesh.h"
 
+#include <GL/glew.h>
+
 #include <algorithm>
 
 #include "2d/Director.h"

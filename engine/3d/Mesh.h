@@ -1,7 +1,5 @@
 #pragma once
 
-#include <GL/glew.h>
-
 #include <string>
 #include <vector>
 
@@ -58,9 +56,9 @@ public:
     MeshVertexData* getMeshVertexData() const { return _vertexData; }
     const std::vector<uint32_t>& getIndices() const { return _indices; }
     const AABB& getAABB() const { return _aabb; }
-    GLenum getPrimitiveType() const { return GL_TRIANGLES; }
+    GLenum getPrimitiveType() const { return 0x0004; }  // GL_TRIANGLES
     // Indices are 32-bit.
-    GLenum getIndexFormat() const { return GL_UNSIGNED_INT; }
+    GLenum getIndexFormat() const { return 0x1405; }  // GL_UNSIGNED_INT
     GLuint getIndexBuffer();
     GLuint peekIndexBuffer() const { return _buffer; }
 
@@ -127,9 +125,9 @@ public:
     const MeshVertexAttrib& getMeshVertexAttribute(int index) const;
     bool hasVertexAttrib(int attrib) const;
 
-    GLenum getIndexFormat() const { return _indexData ? _indexData->getIndexFormat() : GL_UNSIGNED_INT; }
+    GLenum getIndexFormat() const { return _indexData ? _indexData->getIndexFormat() : 0x1405; }  // GL_UNSIGNED_INT
     ssize_t getIndexCount() const { return _indexData ? static_cast<ssize_t>(_indexData->getIndices().size()) : 0; }
-    GLenum getPrimitiveType() const { return _indexData ? _indexData->getPrimitiveType() : GL_TRIANGLES; }
+    GLenum getPrimitiveType() const { return _indexData ? _indexData->getPrimitiveType() : 0x0004; }  // GL_TRIANGLES
     // The GL buffers, uploaded when a context is current; 0 without.
     GLuint getIndexBuffer() const { return _indexData ? _indexData->getIndexBuffer() : 0; }
     GLuint getVertexBuffer() const;
@@ -149,7 +147,7 @@ public:
         Color3B color = Color3B::WHITE;
         GLubyte opacity = 255;
         bool cullFace = true;
-        GLenum cullFaceMode = GL_BACK;
+        GLenum cullFaceMode = 0x0405;  // GL_BACK
         bool forceDepthWrite = false;
         bool force2DQueue = false;
     };

@@ -1,5 +1,7 @@
 #include "3d/Sprite3D.h"
 
+#include <GL/glew.h>
+
 #include "2d/Director.h"
 #include "3d/AttachNode.h"
 #include "3d/ObjReader.h"

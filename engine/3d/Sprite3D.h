@@ -126,7 +126,7 @@ private:
     std::map<std::string, AttachNode*> _attachments;
     BlendFunc _blend = BlendFunc::DISABLE;
     bool _cullFaceEnabled = true;
-    GLenum _cullFace = GL_BACK;
+    GLenum _cullFace = 0x0405;  // GL_BACK
     unsigned int _lightMask = ~0u;
     bool _forceDepthWrite = false;
     bool _force2DQueue = false;
