@@ -30,6 +30,20 @@ std::string checkWebUrl(CURLU* url, const char* text);
 void applyCommonOptions(CURL* easy, CURLU* url, long connectTimeoutMs, long totalTimeoutMs,
                         std::size_t maxBytes, char* errorBuffer);
 
+// Queues `transfer` for the transfer thread `worker` over `multi`, waking
+// it, or starting it with `run` when it does not run yet.
+template <class SharedPtr, class Ptr, class Run>
+void queueTransfer(std::thread& worker, const SharedPtr& shared, CURLM* multi, Ptr transfer, Run&& run) {
+    {
+        std::lock_guard lock(shared->mutex);
+        shared->incoming.push_back(std::move(transfer));
+    }
+    if (worker.joinable())
+        curl_multi_wakeup(multi);
+    else
+        worker = std::thread(std::forward<Run>(run));
+}
+
 // Stops the transfer thread `worker` running runTransfers over `multi`
 // (nothing when it does not run) and waits for it. `shared` points at what
 // the thread shares; it may be null once the thread is gone.

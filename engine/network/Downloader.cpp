@@ -251,14 +251,7 @@ std::shared_ptr<const DownloadTask> Downloader::start(std::shared_ptr<Transfer> 
 
     if (!_multi) _multi = curl_multi_init();
     if (!_multi) return refuse(DownloadTask::ERROR_IMPL_INTERNAL, CURLE_OUT_OF_MEMORY, "out of memory");
-    {
-        std::lock_guard lock(_shared->mutex);
-        _shared->incoming.push_back(std::move(transfer));
-    }
-    if (_worker.joinable())
-        curl_multi_wakeup(_multi);
-    else
-        _worker = std::thread([this] { work(); });
+    curl_setup::queueTransfer(_worker, _shared, _multi, std::move(transfer), [this] { work(); });
     return task;
 }
 

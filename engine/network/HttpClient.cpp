@@ -204,14 +204,7 @@ void HttpClient::sendImmediate(HttpRequest* request) {
 
     if (!_multi) _multi = curl_multi_init();
     if (!_multi) return refuse("out of memory");
-    {
-        std::lock_guard lock(_shared->mutex);
-        _shared->incoming.push_back(std::move(transfer));
-    }
-    if (_worker.joinable())
-        curl_multi_wakeup(_multi);
-    else
-        _worker = std::thread([this] { work(); });
+    curl_setup::queueTransfer(_worker, _shared, _multi, std::move(transfer), [this] { work(); });
 }
 
 void HttpClient::post(const std::shared_ptr<Shared>& shared, std::unique_ptr<Transfer> transfer) {
