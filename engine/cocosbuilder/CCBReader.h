@@ -13,7 +13,7 @@
 
 namespace cocosbuilder {
 
-// Reads builder documents (the host's own JSON format, README.md) into node
+// Reads builder documents (the host's own JSON format, docs/file-formats.md) into node
 // trees. A reader is made on a node-loader library (the shared one by
 // default) with an optional member-variable assigner, selector resolver and
 // node-loader listener, which it does not hold. Each document read gets an

@@ -217,7 +217,7 @@ public:
     const cocos2d::Map<std::string, TextureData*>& getTextureDatas() const { return _textureDatas; }
 
     // Loads the armatures and animations of an armature file (the JSON
-    // format README.md describes), each under its own name. A file that
+    // format docs/file-formats.md describes), each under its own name. A file that
     // cannot be read or is malformed adds nothing (logged); a file loaded
     // already is not read again.
     void addArmatureFileInfo(const std::string& configFilePath);

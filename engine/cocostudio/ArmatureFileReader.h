@@ -14,7 +14,7 @@ struct ArmatureFileContents {
     cocos2d::Vector<AnimationData*> animations;
 };
 
-// Reads an armature file (README.md, "Armature files"). False, logged, when
+// Reads an armature file (docs/file-formats.md, "Armature files"). False, logged, when
 // it cannot be read or anything in it is malformed: then nothing is kept.
 bool readArmatureFile(const std::string& path, ArmatureFileContents* contents);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The UI actions of studio files: one manager loads the actions of UI files
-// (README.md, "UI action files") and hands out named action objects, each
+// (docs/file-formats.md, "UI action files") and hands out named action objects, each
 // animating nodes of one UI by key frames.
 
 #include <rapidjson/fwd.h>

@@ -19,7 +19,7 @@ struct DownloadTask;
 namespace extension {
 
 // The list of a game's remote assets and their version: a JSON document of
-// the project's own (see the README), read by an assets manager.
+// the project's own (docs/file-formats.md), read by an assets manager.
 class Manifest : public Ref {
 public:
     struct Asset {

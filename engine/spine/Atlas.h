@@ -31,7 +31,7 @@ struct AtlasRegion {
 };
 
 // The page images of a skeleton and the regions its attachments show, read
-// from the text atlas format (see the README):
+// from the text atlas format (docs/scripting.md):
 //
 //     # comment
 //     page walker.png

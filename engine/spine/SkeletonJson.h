@@ -7,7 +7,7 @@
 
 namespace spine {
 
-// Reads skeleton files: the JSON format described in the README (bones,
+// Reads skeleton files: the JSON format described in docs/scripting.md (bones,
 // slots, skins of region attachments, events and animations), with the
 // regions of `atlas`. Lengths and positions are multiplied by `scale`.
 //

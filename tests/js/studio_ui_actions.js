@@ -1,7 +1,7 @@
 // gc-each-frame-too
 // expect-stdout: UI actions of ui/panel.json: the node "not in this panel" of the action "slide" is not found under the root
 // ccs.ActionManager and ccs.ActionObject: UI actions loaded from JSON text
-// (README.md, "UI action files") through initWithDictionaryEx, played by the
+// (docs/file-formats.md, "UI action files") through initWithDictionaryEx, played by the
 // director's scheduler (stepped by hand here), with a cc.CallFunc at the end.
 var FILE = "ui/panel.json";
 var TEXT = cc.FileUtils.getInstance().getStringFromFile(FILE);
