@@ -6,6 +6,9 @@
 #include "3d/AttachNode.h"
 #include "3d/ObjReader.h"
 #include "3d/Skeleton3D.h"
+#include "base/AsyncTaskPool.h"
+#include "base/Scheduler.h"
+#include "base/ScriptSupport.h"
 #include "platform/FileUtils.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
@@ -37,6 +40,59 @@ Sprite3D* Sprite3D::create(const std::string& modelPath, const std::string& text
     Sprite3D* sprite = create(modelPath);
     if (sprite) sprite->setTexture(texturePath);
     return sprite;
+}
+
+namespace {
+
+// The sprite an asynchronous load makes, held until its answer is given
+// (the sprite then goes to the autorelease pool) or dropped unrun. Only the
+// main thread holds it.
+struct PendingSprite {
+    PendingSprite(Sprite3D* s, std::shared_ptr<Sprite3D::AsyncLoadParam> p) : sprite(s), param(std::move(p)) {}
+    PendingSprite(const PendingSprite&) = delete;
+    PendingSprite& operator=(const PendingSprite&) = delete;
+    ~PendingSprite() { safeRelease(sprite); }
+
+    Sprite3D* sprite;
+    std::shared_ptr<Sprite3D::AsyncLoadParam> param;
+    void answer() {
+        Sprite3D* made = sprite;
+        sprite = nullptr;
+        made->autorelease();
+        made->afterAsyncLoad(param.get());
+    }
+};
+
+}  // namespace
+
+void Sprite3D::createAsync(const std::string& modelPath, const std::function<void(Sprite3D*, void*)>& callback,
+                           void* callbackparam) {
+    createAsync(modelPath, std::string(), callback, callbackparam);
+}
+
+void Sprite3D::createAsync(const std::string& modelPath, const std::string& texturePath,
+                           const std::function<void(Sprite3D*, void*)>& callback, void* callbackparam) {
+    auto* sprite = new Sprite3D();
+    sprite->init();
+    auto param = std::make_shared<AsyncLoadParam>();
+    param->modelPath = modelPath;
+    param->texturePath = texturePath;
+    param->callback = callback;
+    param->callbackParam = callbackparam;
+    auto pending = std::make_shared<PendingSprite>(sprite, param);
+    const std::string key = cacheKey(modelPath);
+    if (Sprite3DCache::getInstance()->getSpriteData(key)) {
+        Director::getInstance()->getScheduler()->performFunctionInCocosThread([pending] { pending->answer(); });
+        return;
+    }
+    // The worker holds the plain data alone: whatever it drops last on its
+    // thread reaches no engine object and no script.
+    auto read = std::make_shared<AsyncLoadParam::Read>();
+    read->fullPath = key.empty() ? modelPath : key;
+    param->read = read;
+    AsyncTaskPool::getInstance()->enqueue(
+        AsyncTaskPool::TaskType::TASK_IO, [pending](void*) { pending->answer(); }, nullptr,
+        [read] { read->result = readObj(read->fullPath, &read->meshdatas, &read->materialdatas, &read->nodedatas); });
 }
 
 Sprite3D::Sprite3D() = default;
@@ -144,7 +200,22 @@ void Sprite3D::createAttachSprite3DNode(NodeData* nodedata, const MaterialDatas&
 void Sprite3D::afterAsyncLoad(void* param) {
     auto* load = static_cast<AsyncLoadParam*>(param);
     if (!load) return;
-    bool loaded = initWithFile(load->modelPath);
+    // Cached meanwhile (by a load that answered first), read by the worker,
+    // or, without a worker's reading, loaded now.
+    bool loaded = loadFromCache(load->modelPath);
+    if (!loaded && load->read) {
+        AsyncLoadParam::Read& read = *load->read;
+        loaded = read.result && initFrom(read.nodedatas, read.meshdatas, read.materialdatas);
+        if (loaded) {
+            auto data = std::make_unique<Sprite3DCache::Sprite3DData>();
+            data->indexDatas = _indexDatas;
+            data->nodedatas = std::move(read.nodedatas);
+            data->materialdatas = std::move(read.materialdatas);
+            Sprite3DCache::getInstance()->addSprite3DData(cacheKey(load->modelPath), data.release());
+        }
+    } else if (!loaded) {
+        loaded = initWithFile(load->modelPath);
+    }
     if (loaded && !load->texturePath.empty()) setTexture(load->texturePath);
     if (load->callback) load->callback(loaded ? this : nullptr, load->callbackParam);
 }
@@ -304,8 +375,17 @@ Sprite3DCache* Sprite3DCache::getInstance() {
 }
 
 void Sprite3DCache::destroyInstance() {
-    delete s_cache;
+    // Cleared first: the unpairing may reach scripts that ask for the cache.
+    Sprite3DCache* cache = s_cache;
     s_cache = nullptr;
+    delete cache;
+}
+
+Sprite3DCache::~Sprite3DCache() {
+    if (s_cache == this) s_cache = nullptr;
+    // A script may hold a JS object for the cache: it must not reach it any
+    // more.
+    if (ScriptEngineProtocol* engine = ScriptEngineManager::currentEngine()) engine->unbindNativeObject(this);
 }
 
 Sprite3DCache::Sprite3DData* Sprite3DCache::getSpriteData(const std::string& key) const {
@@ -320,6 +400,8 @@ bool Sprite3DCache::addSprite3DData(const std::string& key, Sprite3DData* data) 
     return true;
 }
 
-void Sprite3DCache::removeSprite3DData(const std::string& key) { _datas.erase(key); }
+void Sprite3DCache::removeSprite3DData(const std::string& key) {
+    if (_datas.erase(key) == 0) _datas.erase(cacheKey(key));
+}
 
 }  // namespace cocos2d

@@ -32,6 +32,15 @@ public:
     static Sprite3D* create();
     static Sprite3D* create(const std::string& modelPath);
     static Sprite3D* create(const std::string& modelPath, const std::string& texturePath);
+    // Reads the model on the AsyncTaskPool's IO worker (unless the sprite
+    // cache has it) and answers on the main thread in a later frame, never
+    // inside the call: `callback(sprite, callbackparam)` with the sprite made
+    // from the cached model (then autoreleased), or null when the model does
+    // not load.
+    static void createAsync(const std::string& modelPath, const std::function<void(Sprite3D*, void*)>& callback,
+                            void* callbackparam);
+    static void createAsync(const std::string& modelPath, const std::string& texturePath,
+                            const std::function<void(Sprite3D*, void*)>& callback, void* callbackparam);
 
     Sprite3D();
     ~Sprite3D() override;
@@ -54,12 +63,23 @@ public:
     // the node's name: none without a skeleton.
     void createAttachSprite3DNode(NodeData* nodedata, const MaterialDatas& materialdatas);
     // Finishes a load createAsync started: `param` is its AsyncLoadParam.
+    // Without what a worker read, the model is loaded here.
     void afterAsyncLoad(void* param);
     struct AsyncLoadParam {
         std::string modelPath;
         std::string texturePath;
         std::function<void(Sprite3D*, void*)> callback;
         void* callbackParam = nullptr;
+        // What the worker read: plain data, which it may free on its own
+        // thread. Null when the load found the model cached.
+        struct Read {
+            std::string fullPath;
+            bool result = false;
+            MeshDatas meshdatas;
+            MaterialDatas materialdatas;
+            NodeDatas nodedatas;
+        };
+        std::shared_ptr<Read> read;
     };
 
     // Meshes.
@@ -146,12 +166,19 @@ public:
     };
 
     static Sprite3DCache* getInstance();
+    // Deletes the cache; a script object paired with it is unpaired first.
     static void destroyInstance();
+
+    Sprite3DCache() = default;
+    ~Sprite3DCache();
+    Sprite3DCache(const Sprite3DCache&) = delete;
+    Sprite3DCache& operator=(const Sprite3DCache&) = delete;
 
     // Null when nothing is kept under `key`.
     Sprite3DData* getSpriteData(const std::string& key) const;
     // Takes `data`; false (and `data` deleted) when the key is taken.
     bool addSprite3DData(const std::string& key, Sprite3DData* data);
+    // By the key or by the model path it was kept for.
     void removeSprite3DData(const std::string& key);
     void removeAllSprite3DData() { _datas.clear(); }
 

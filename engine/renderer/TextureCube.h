@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "math/Rect.h"
 #include "renderer/Texture2D.h"
@@ -9,25 +10,52 @@
 namespace cocos2d {
 
 // The six faces of a cube map, decoded from image files in the order
-// +X, -X, +Y, -Y, +Z, -Z: a kind of texture. A placeholder until 3D drawing exists: the faces
-// are loaded and checked, their sizes kept; no GL texture is made.
+// +X, -X, +Y, -Y, +Z, -Z: a kind of texture whose GL texture, made when a
+// GL context is current, is a GL_TEXTURE_CUBE_MAP of those faces (as RGBA).
+// The faces are squares of one size, as GL takes them. Its texture
+// parameters are kept and applied to the cube map (clamped to its edges and
+// linear until set).
 class TextureCube : public Texture2D {
 public:
-    // Null when a face cannot be loaded.
+    // Null when a face cannot be loaded or the faces are no squares of one
+    // size.
     static TextureCube* create(const std::string& positiveX, const std::string& negativeX,
                                const std::string& positiveY, const std::string& negativeY,
                                const std::string& positiveZ, const std::string& negativeZ);
 
+    TextureCube();
+    ~TextureCube() override;
+
     const std::string& getFacePath(int face) const { return _paths[face]; }
     const Size& getFaceSize(int face) const { return _sizes[face]; }
 
-    TextureCube() = default;
+    // Reads the six files again and uploads them; false, with the texture as
+    // it was, when they no longer load.
+    bool reloadTexture();
+
+    // The values GL knows for each slot are kept (others ignored) and
+    // applied to the cube map; its third wrap follows wrapT. Hides
+    // Texture2D's, which knows only 2D textures.
+    void setTexParameters(const TexParams& texParams);
+
+    // The cube map's GL name (0 without one). Asked through Texture2D, a
+    // cube texture has no 2D name: 0.
+    GLuint getName() const { return _cubeName; }
 
 private:
+    // Decodes the faces as RGBA rows; false when one does not load.
+    static bool readFaces(const std::array<std::string, 6>& paths, std::array<std::vector<unsigned char>, 6>& rgba,
+                          int& side);
     bool init(const std::array<std::string, 6>& paths);
+    // Uploads the faces when a context is current.
+    void upload(const std::array<std::vector<unsigned char>, 6>& rgba, int side);
+    void applyTexParameters() const;
+    void releaseCubeMap();
 
     std::array<std::string, 6> _paths;
     std::array<Size, 6> _sizes;
+    GLuint _cubeName = 0;
+    unsigned int _cubeContext = 0;
 };
 
 }  // namespace cocos2d
