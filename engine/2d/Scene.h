@@ -26,8 +26,7 @@ public:
     // The director's window size.
     bool init() override;
     bool initWithSize(const Size& size);
-    // With a 2D physics world (a placeholder that simulates nothing) and a
-    // 3D one (Bullet).
+    // With a 2D physics world (a placeholder) and a 3D one (on Bullet).
     bool initWithPhysics();
     std::string getDescription() const override;
 
@@ -47,7 +46,8 @@ public:
     // The default camera takes the director's new projection.
     void onProjectionChanged(EventCustom* event);
 
-    // Physics worlds and the navigation mesh, kept as given.
+    // Physics worlds and the navigation mesh, kept as given; the 3D world is
+    // stepped (above), the others are not.
     PhysicsWorld* getPhysicsWorld() const { return _physicsWorld; }
     Physics3DWorld* getPhysics3DWorld() const { return _physics3DWorld; }
     void setPhysics3DDebugCamera(Camera* camera);

@@ -23,6 +23,8 @@ C* createConstraint(Make make) {
 
 }  // namespace
 
+Physics3DConstraint::Physics3DConstraint(ConstraintType type) : _type(type) {}
+
 Physics3DConstraint::~Physics3DConstraint() {
     _constraint.reset();
     if (_bodyA) _bodyA->removeConstraint(this);

@@ -41,7 +41,7 @@ public:
     btTypedConstraint* getbtContraint() const { return _constraint.get(); }
 
 protected:
-    explicit Physics3DConstraint(ConstraintType type) : _type(type) {}
+    explicit Physics3DConstraint(ConstraintType type);
     // Takes the Bullet constraint and holds the bodies.
     void adopt(btTypedConstraint* constraint, Physics3DRigidBody* bodyA, Physics3DRigidBody* bodyB);
 

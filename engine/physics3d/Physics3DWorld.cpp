@@ -124,6 +124,12 @@ bool Physics3DWorld::needCollisionChecking() const {
                        [](const Physics3DObject* obj) { return obj->needCollisionCallback(); });
 }
 
+bool Physics3DWorld::holds(const Physics3DObject* obj) const {
+    // A body out of its Bullet world has no broadphase handle.
+    return obj->getPhysicsWorld() == this && obj->getObjType() == Physics3DObject::PhysicsObjType::RIGID_BODY &&
+           static_cast<const Physics3DRigidBody*>(obj)->getRigidBody()->getBroadphaseHandle();
+}
+
 Physics3DObject* Physics3DWorld::objectOf(const btCollisionObject* btObj) {
     return btObj ? static_cast<Physics3DObject*>(btObj->getUserPointer()) : nullptr;
 }
@@ -158,7 +164,7 @@ void Physics3DWorld::collisionChecking() {
     }
     for (const Physics3DCollisionInfo& info : pending) {
         for (Physics3DObject* obj : {info.objA, info.objB}) {
-            if (obj->getPhysicsWorld() != this || !_objects.contains(obj)) continue;
+            if (!holds(obj)) continue;
             // A copy: the callback may replace itself.
             Physics3DObject::CollisionCallbackFunc callback = obj->getCollisionCallback();
             if (callback) callback(info);

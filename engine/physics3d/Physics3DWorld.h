@@ -104,6 +104,8 @@ private:
 
     // A Bullet object of the world to its object (through its user pointer).
     static Physics3DObject* objectOf(const btCollisionObject* btObj);
+    // Whether an object of one of its manifolds is still in the world.
+    bool holds(const Physics3DObject* obj) const;
     void removeFromBullet(Physics3DObject* obj);
 
     std::unique_ptr<btDefaultCollisionConfiguration> _collisionConfiguration;
