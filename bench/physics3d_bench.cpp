@@ -3,9 +3,11 @@
 // steps a second) through Physics3DWorld as a scene steps it (the step, then
 // the collision checking, with no callback set), against its floor, the same
 // scene built and stepped directly on Bullet's discrete dynamics world. Both
-// rows time the steps alone, the median of a few whole runs.
+// rows time the steps alone, the median of seven whole runs taken by turns.
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -21,8 +23,10 @@ using namespace cocos2d;
 
 constexpr float kStep = 1.0f / 60.0f;
 
-// Box i of `count`: layers of 10 x 10, 2 apart, the lowest at y = 2.
-btVector3 boxPosition(int i) { return btVector3((i % 10) * 2.0f - 9.0f, 2.0f + (i / 100) * 2.0f, ((i / 10) % 10) * 2.0f - 9.0f); }
+// Box i: layers of 10 x 10, 2 apart, the lowest at y = 2.
+btVector3 boxPosition(int i) {
+    return btVector3((i % 10) * 2.0f - 9.0f, 2.0f + (i / 100) * 2.0f, ((i / 10) % 10) * 2.0f - 9.0f);
+}
 
 struct StandIn {
     Physics3DWorld* world = nullptr;
@@ -85,14 +89,19 @@ struct Direct {
     }
 };
 
-// Milliseconds of `steps` steps of a fresh scene of `boxes` boxes, the median
-// of `rounds` runs.
+// Milliseconds of `steps` steps of a fresh scene of `boxes` boxes.
 template <class SceneKind>
-double runMs(int boxes, int steps, int rounds) {
-    std::unique_ptr<SceneKind> scene;
-    return bench::medianNs(
-               rounds, [&] { scene->run(steps); }, [&] { scene = std::make_unique<SceneKind>(boxes); }, 1) /
-           1e6;
+double runMs(int boxes, int steps) {
+    SceneKind scene(boxes);
+    const auto start = std::chrono::steady_clock::now();
+    scene.run(steps);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 }  // namespace
@@ -101,9 +110,14 @@ int main(int argc, char** argv) {
     bench::parseArguments(argc, argv);
     const int boxes = bench::count(1000, 50);
     const int steps = bench::count(600, 10);
-    const int rounds = 5;
-    const double direct = runMs<Direct>(boxes, steps, rounds);
-    const double standIn = runMs<StandIn>(boxes, steps, rounds);
+    // The two kinds by turns, so that both meet the same machine.
+    std::vector<double> directRuns, standInRuns;
+    for (int round = 0; round < bench::count(7, 1); ++round) {
+        directRuns.push_back(runMs<Direct>(boxes, steps));
+        standInRuns.push_back(runMs<StandIn>(boxes, steps));
+    }
+    const double direct = median(directRuns);
+    const double standIn = median(standInRuns);
     bench::row("Bullet discrete world: 1000 boxes, 600 steps (floor)", direct, "ms");
     bench::report("Physics3DWorld: 1000 boxes, 600 steps", standIn, "ms", direct, 1.2);
     return 0;

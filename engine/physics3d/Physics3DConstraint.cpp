@@ -243,9 +243,13 @@ void Physics3DSliderConstraint::setUseFrameOffset(bool frameOffsetOnOff) {
 float Physics3DSliderConstraint::getLinearPos() const GIVE(btSliderConstraint, c->getLinearPos(), 0.0f)
 float Physics3DSliderConstraint::getAngularPos() const GIVE(btSliderConstraint, c->getAngularPos(), 0.0f)
 bool Physics3DSliderConstraint::getPoweredLinMotor() const GIVE(btSliderConstraint, c->getPoweredLinMotor(), false)
-void Physics3DSliderConstraint::setPoweredLinMotor(bool onOff) { WITH(btSliderConstraint, c->setPoweredLinMotor(onOff)) }
+void Physics3DSliderConstraint::setPoweredLinMotor(bool onOff) {
+    WITH(btSliderConstraint, c->setPoweredLinMotor(onOff))
+}
 bool Physics3DSliderConstraint::getPoweredAngMotor() const GIVE(btSliderConstraint, c->getPoweredAngMotor(), false)
-void Physics3DSliderConstraint::setPoweredAngMotor(bool onOff) { WITH(btSliderConstraint, c->setPoweredAngMotor(onOff)) }
+void Physics3DSliderConstraint::setPoweredAngMotor(bool onOff) {
+    WITH(btSliderConstraint, c->setPoweredAngMotor(onOff))
+}
 
 #define PHYSICS3D_SLIDER_FLOAT(Name)                                                                \
     float Physics3DSliderConstraint::get##Name() const GIVE(btSliderConstraint, c->get##Name(), 0.0f) \
