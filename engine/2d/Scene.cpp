@@ -64,6 +64,7 @@ bool Scene::initWithSize(const Size& size) {
 bool Scene::initWithPhysics() {
     if (!init()) return false;
     if (!_physicsWorld) retainAssign(_physicsWorld, PhysicsWorld::construct(this));
+    if (!_physics3DWorld) retainAssign(_physics3DWorld, Physics3DWorld::create(nullptr));
     return true;
 }
 
@@ -117,7 +118,15 @@ void Scene::render(Renderer* renderer) {
     Camera::_visitingCamera = previous;
 }
 
-void Scene::stepPhysicsAndNavigation(float deltaTime) { (void)deltaTime; }
+void Scene::stepPhysicsAndNavigation(float deltaTime) {
+    if (Physics3DWorld* world = _physics3DWorld) {
+        // Held: a collision callback may replace the scene's world.
+        world->retain();
+        world->stepSimulate(deltaTime);
+        if (world->needCollisionChecking()) world->collisionChecking();
+        world->release();
+    }
+}
 
 void Scene::onProjectionChanged(EventCustom* event) {
     (void)event;

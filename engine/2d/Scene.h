@@ -26,7 +26,7 @@ public:
     // The director's window size.
     bool init() override;
     bool initWithSize(const Size& size);
-    // With a 2D physics world (a placeholder that simulates nothing).
+    // With a 2D physics world (a placeholder) and a 3D one (on Bullet).
     bool initWithPhysics();
     std::string getDescription() const override;
 
@@ -41,13 +41,13 @@ public:
     // projection), on a cleared depth buffer. A scene seen by its default
     // camera alone is visited only, for the director to draw.
     virtual void render(Renderer* renderer);
-    // Neither physics nor navigation exists in this engine: nothing to step.
+    // Steps the 3D physics world, if any, and runs its collision checking.
     void stepPhysicsAndNavigation(float deltaTime);
     // The default camera takes the director's new projection.
     void onProjectionChanged(EventCustom* event);
 
-    // Physics worlds and the navigation mesh, kept as given; nothing steps
-    // them yet.
+    // Physics worlds and the navigation mesh, kept as given; the 3D world is
+    // stepped (above), the others are not.
     PhysicsWorld* getPhysicsWorld() const { return _physicsWorld; }
     Physics3DWorld* getPhysics3DWorld() const { return _physics3DWorld; }
     void setPhysics3DDebugCamera(Camera* camera);

@@ -11,6 +11,7 @@
 #include "engine_fixture.h"
 #include "math/Frustum.h"
 #include "physics/PhysicsWorld.h"
+#include "physics3d/Physics3DWorld.h"
 
 using namespace cocos2d;
 
@@ -96,7 +97,10 @@ TEST_F(CameraTest, TheSceneKeepsWhatItIsGivenAndLetsItGo) {
     EXPECT_TRUE(scene->initWithPhysics());
     ASSERT_NE(scene->getPhysicsWorld(), nullptr);
     EXPECT_EQ(scene->getPhysicsWorld()->getScene(), scene);
-    EXPECT_EQ(scene->getPhysics3DWorld(), nullptr) << "nothing makes one yet";
+    Physics3DWorld* world3D = scene->getPhysics3DWorld();
+    ASSERT_NE(world3D, nullptr) << "and a 3D one";
+    EXPECT_TRUE(scene->initWithPhysics());
+    EXPECT_EQ(scene->getPhysics3DWorld(), world3D) << "made once";
     scene->release();
     EXPECT_EQ(camera->getReferenceCount(), before) << "the scene let its camera go";
     camera->release();
