@@ -15,6 +15,7 @@ packages=(
     libgtest-dev
     libchipmunk-dev
     libtinyobjloader-dev
+    librecast-dev
     xvfb xauth
 )
 

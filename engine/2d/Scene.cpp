@@ -117,7 +117,9 @@ void Scene::render(Renderer* renderer) {
     Camera::_visitingCamera = previous;
 }
 
-void Scene::stepPhysicsAndNavigation(float deltaTime) { (void)deltaTime; }
+void Scene::stepPhysicsAndNavigation(float deltaTime) {
+    if (_navMesh) _navMesh->update(deltaTime);
+}
 
 void Scene::onProjectionChanged(EventCustom* event) {
     (void)event;
