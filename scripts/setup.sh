@@ -16,6 +16,7 @@ packages=(
     libchipmunk-dev
     libtinyobjloader-dev
     libbullet-dev
+    librecast-dev
     xvfb xauth
 )
 

@@ -22,6 +22,8 @@
 #                            sets QUILLOMAR_TEST_GC_EACH_FRAME for this runner)
 #   // fixture: NAME         the files of tests/fixtures/NAME/ are copied into
 #                            the game folder too
+#   // generated: NAME       so are the files the build generated into
+#                            $QUILLOMAR_TEST_GENERATED/NAME/
 set -u
 bin=$1 framework=$2 prelude=$3 test_file=$4
 game=$(mktemp -d)
@@ -47,6 +49,9 @@ extra=${test_file%.js}.files
 [ -d "$extra" ] && cp -r "$extra/." "$game/"
 for fixture in $(sed -n 's|^// fixture: \([A-Za-z0-9_-]*\)$|\1|p' "$test_file"); do
     cp -r "$(dirname "$prelude")/fixtures/$fixture/." "$game/"
+done
+for generated in $(sed -n 's|^// generated: \([A-Za-z0-9_-]*\)$|\1|p' "$test_file"); do
+    cp -r "${QUILLOMAR_TEST_GENERATED:?}/$generated/." "$game/"
 done
 
 # A data home of its own: what the test writes (local storage, files under

@@ -126,6 +126,7 @@ void Scene::stepPhysicsAndNavigation(float deltaTime) {
         if (world->needCollisionChecking()) world->collisionChecking();
         world->release();
     }
+    if (_navMesh) _navMesh->update(deltaTime);
 }
 
 void Scene::onProjectionChanged(EventCustom* event) {

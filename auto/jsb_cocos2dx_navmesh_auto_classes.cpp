@@ -1,0 +1,136 @@
+// The classes of the navmesh module: meshes, agents and obstacles.
+#include "jsb_cocos2dx_navmesh_auto.h"
+
+#include <cmath>
+
+#include "binder/conversions.h"
+#include "renderer/Renderer.h"
+
+using cocos2d::NavMesh;
+using cocos2d::NavMeshAgent;
+using cocos2d::NavMeshAgentParam;
+using cocos2d::NavMeshObstacle;
+
+namespace {
+
+// The low 8 bits of a number truncated toward zero to a 32-bit integer; 0
+// for NaN and for numbers outside that range.
+unsigned char lowByte(double d) {
+    if (!(d > -2147483649.0 && d < 2147483648.0)) return 0;
+    return static_cast<unsigned char>(static_cast<uint32_t>(static_cast<int32_t>(d)) & 0xff);
+}
+
+}  // namespace
+
+bool jsval_to_NavMeshAgentParam(JSContext* cx, JS::HandleValue v, NavMeshAgentParam* ret) {
+    if (!v.isObject()) return false;
+    JS::RootedObject obj(cx);
+    if (!JS_ValueToObject(cx, v, &obj)) return false;
+    static constexpr const char* kKeys[] = {"radius", "height", "maxAcceleration", "maxSpeed", "collisionQueryRange",
+                                            "pathOptimizationRange", "separationWeight", "updateFlags",
+                                            "obstacleAvoidanceType", "queryFilterType"};
+    constexpr std::size_t n = std::size(kKeys);
+    JS::RootedValueArray<n> values(cx);
+    for (std::size_t i = 0; i < n; ++i)
+        if (!JS_GetProperty(cx, obj, kKeys[i], values[i])) return false;
+    double numbers[n];
+    for (std::size_t i = 0; i < n; ++i)
+        if (!JS::ToNumber(cx, values[i], &numbers[i])) return false;
+    ret->radius = static_cast<float>(numbers[0]);
+    ret->height = static_cast<float>(numbers[1]);
+    ret->maxAcceleration = static_cast<float>(numbers[2]);
+    ret->maxSpeed = static_cast<float>(numbers[3]);
+    ret->collisionQueryRange = static_cast<float>(numbers[4]);
+    ret->pathOptimizationRange = static_cast<float>(numbers[5]);
+    ret->separationWeight = static_cast<float>(numbers[6]);
+    ret->updateFlags = lowByte(numbers[7]);
+    ret->obstacleAvoidanceType = lowByte(numbers[8]);
+    ret->queryFilterType = lowByte(numbers[9]);
+    return true;
+}
+
+JS::Value OffMeshLinkData_to_jsval(JSContext* cx, const cocos2d::OffMeshLinkData& data) {
+    JS::RootedObject obj(cx, JS_NewPlainObject(cx));
+    if (!obj) return JS::NullValue();
+    JS::RootedValue start(cx, Vec3_to_jsval(cx, data.startPosition));
+    if (!JS_DefineProperty(cx, obj, "startPosition", start, JSPROP_ENUMERATE | JSPROP_PERMANENT))
+        return JS::NullValue();
+    JS::RootedValue end(cx, Vec3_to_jsval(cx, data.endPosition));
+    if (!JS_DefineProperty(cx, obj, "endPosition", end, JSPROP_ENUMERATE | JSPROP_PERMANENT))
+        return JS::NullValue();
+    return JS::ObjectValue(*obj);
+}
+
+namespace {
+
+struct NavMeshAgentTable : jsb::Table<NavMeshAgent, jsb::navmesh::prefix<"NavMeshAgent">> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(setMaxSpeed),
+        JSB_METHOD(syncToNode),
+        JSB_METHOD(completeOffMeshLink),
+        JSB_METHOD(getSeparationWeight),
+        JSB_METHOD(setAutoTraverseOffMeshLink),
+        JSB_METHOD(getCurrentVelocity),
+        JSB_METHOD(syncToAgent),
+        JSB_METHOD(isOnOffMeshLink),
+        JSB_METHOD(setSeparationWeight),
+        JSB_METHOD(pause),
+        JSB_METHOD(setAutoOrientation),
+        JSB_METHOD(getHeight),
+        JSB_METHOD(getMaxSpeed),
+        JSB_METHOD(getCurrentOffMeshLinkData),
+        JSB_METHOD(getRadius),
+        JSB_METHOD(setSyncFlag),
+        JSB_METHOD(getSyncFlag),
+        JSB_METHOD(resume),
+        JSB_METHOD(stop),
+        JSB_METHOD(setMaxAcceleration),
+        JSB_METHOD(setOrientationRefAxes),
+        JSB_METHOD(getMaxAcceleration),
+        JSB_METHOD(setHeight),
+        JSB_METHOD(getObstacleAvoidanceType),
+        JSB_METHOD(getVelocity),
+        JSB_METHOD(setRadius),
+        JSB_METHOD(setObstacleAvoidanceType),
+        JS_FS_END};
+    static constexpr JSFunctionSpec statics[] = {
+        JSB_STATIC(getNavMeshAgentComponentName),
+        JSB_STATIC(create),
+        JS_FS_END};
+};
+
+struct NavMeshObstacleTable : jsb::Table<NavMeshObstacle, jsb::navmesh::prefix<"NavMeshObstacle">> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(getSyncFlag),
+        JSB_METHOD(initWith),
+        JSB_METHOD(syncToObstacle),
+        JSB_METHOD(syncToNode),
+        JSB_METHOD(getHeight),
+        JSB_METHOD(setSyncFlag),
+        JSB_METHOD(getRadius),
+        JS_FS_END};
+    static constexpr JSFunctionSpec statics[] = {
+        JSB_STATIC(create),
+        JSB_STATIC(getNavMeshObstacleComponentName),
+        JS_FS_END};
+};
+
+struct NavMeshTable : jsb::Table<NavMesh, jsb::navmesh::prefix<"NavMesh">> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(removeNavMeshObstacle),
+        JSB_METHOD(removeNavMeshAgent),
+        JSB_METHOD(update),
+        JSB_METHOD(isDebugDrawEnabled),
+        JSB_METHOD(addNavMeshAgent),
+        JSB_METHOD(addNavMeshObstacle),
+        JSB_METHOD(setDebugDrawEnable),
+        JSB_METHOD(debugDraw),
+        JS_FS_END};
+    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
+};
+
+}  // namespace
+
+const jsb::ClassTables js_cocos2dx_navmesh_NavMeshObstacle_tables = jsb::tablesOf<NavMeshObstacleTable>();
+const jsb::ClassTables js_cocos2dx_navmesh_NavMeshAgent_tables = jsb::tablesOf<NavMeshAgentTable>();
+const jsb::ClassTables js_cocos2dx_navmesh_NavMesh_tables = jsb::tablesOf<NavMeshTable>();

@@ -1,0 +1,291 @@
+#include "navmesh/NavMesh.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <rapidjson/document.h>
+#include <recastnavigation/DetourCrowd.h>
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshBuilder.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/DetourTileCache.h>
+
+#include "base/Console.h"
+#include "base/KeepAlive.h"
+#include "navmesh/NavMeshAgent.h"
+#include "navmesh/NavMeshFile.h"
+#include "navmesh/NavMeshNodes.h"
+#include "navmesh/NavMeshObstacle.h"
+#include "platform/FileUtils.h"
+
+namespace cocos2d {
+
+namespace {
+
+constexpr int kMaxLinks = 256;
+constexpr int kMaxCount = 4096;
+// Polygons walkable as built; what the mesh's polygons and links carry.
+constexpr unsigned short kWalkFlag = 1;
+
+int log2Ceil(int v) {
+    int bits = 0;
+    while ((1 << bits) < v) ++bits;
+    return bits;
+}
+
+bool readVec3(const rapidjson::Value& v, Vec3* out) {
+    if (!v.IsObject()) return false;
+    float* fields[] = {&out->x, &out->y, &out->z};
+    const char* keys[] = {"x", "y", "z"};
+    for (int i = 0; i < 3; ++i) {
+        auto m = v.FindMember(keys[i]);
+        if (m == v.MemberEnd() || !m->value.IsNumber()) return false;
+        *fields[i] = static_cast<float>(m->value.GetDouble());
+        if (!std::isfinite(*fields[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// What the tile cache needs to build a tile: the layers as stored, each
+// polygon made walkable, the off-mesh links of the settings.
+struct NavMesh::Builder final : dtTileCacheMeshProcess {
+    dtTileCacheAlloc alloc;
+    navmesh::StoredLayers layers;
+    std::vector<float> verts;
+    std::vector<float> radii;
+    std::vector<unsigned short> flags;
+    std::vector<unsigned char> areas;
+    std::vector<unsigned char> dirs;
+    std::vector<unsigned int> ids;
+
+    void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override {
+        for (int i = 0; i < params->polyCount; ++i) {
+            if (polyAreas[i] == DT_TILECACHE_WALKABLE_AREA) polyAreas[i] = 0;
+            polyFlags[i] = kWalkFlag;
+        }
+        // Detour keeps the links whose start lies in the tile being built.
+        params->offMeshConVerts = verts.data();
+        params->offMeshConRad = radii.data();
+        params->offMeshConFlags = flags.data();
+        params->offMeshConAreas = areas.data();
+        params->offMeshConDir = dirs.data();
+        params->offMeshConUserID = ids.data();
+        params->offMeshConCount = static_cast<int>(radii.size());
+    }
+};
+
+NavMesh* NavMesh::create(const std::string& meshFile, const std::string& settingsFile) {
+    auto* mesh = new NavMesh();
+    if (!mesh->load(meshFile, settingsFile)) {
+        delete mesh;
+        return nullptr;
+    }
+    mesh->autorelease();
+    return mesh;
+}
+
+NavMesh::NavMesh() = default;
+
+NavMesh::~NavMesh() {
+    for (NavMeshAgent* agent : _agents) {
+        agent->leaveCrowd();
+        agent->_navMesh = nullptr;
+        agent->release();
+    }
+    for (NavMeshObstacle* obstacle : _obstacles) {
+        obstacle->_navMesh = nullptr;
+        obstacle->_ref = 0;
+        obstacle->release();
+    }
+    dtFreeCrowd(_crowd);
+    dtFreeNavMeshQuery(_query);
+    dtFreeTileCache(_tileCache);
+    dtFreeNavMesh(_mesh);
+}
+
+bool NavMesh::load(const std::string& meshFile, const std::string& settingsFile) {
+    auto refuse = [&](const std::string& why) {
+        log("NavMesh: cannot load \"%s\" with \"%s\": %s", meshFile.c_str(), settingsFile.c_str(), why.c_str());
+        return false;
+    };
+    FileUtils* files = FileUtils::getInstance();
+    Data bytes = files->getDataFromFile(meshFile);
+    if (bytes.getSize() == 0) return refuse("the mesh file is missing or empty");
+    navmesh::MeshFile file;
+    std::string error;
+    if (!navmesh::decodeMeshFile(bytes.getBytes(), bytes.getSize(), &file, &error))
+        return refuse("the mesh file: " + error);
+
+    std::string text = files->getStringFromFile(settingsFile);
+    rapidjson::Document settings;
+    settings.Parse(text.c_str(), text.size());
+    if (text.empty() || settings.HasParseError() || !settings.IsObject())
+        return refuse("the settings file is missing or not a JSON object");
+    auto maxAgents = settings.FindMember("maxAgents");
+    auto maxRadius = settings.FindMember("maxAgentRadius");
+    if (maxAgents == settings.MemberEnd() || !maxAgents->value.IsInt() || maxAgents->value.GetInt() < 1 ||
+        maxAgents->value.GetInt() > kMaxCount)
+        return refuse("\"maxAgents\" is not a whole number from 1 to 4096");
+    if (maxRadius == settings.MemberEnd() || !maxRadius->value.IsNumber() ||
+        !(maxRadius->value.GetDouble() > 0) || !std::isfinite(maxRadius->value.GetDouble()))
+        return refuse("\"maxAgentRadius\" is not a number above 0");
+    _maxAgents = maxAgents->value.GetInt();
+    _maxAgentRadius = static_cast<float>(maxRadius->value.GetDouble());
+
+    auto builder = std::make_unique<Builder>();
+    auto links = settings.FindMember("offMeshLinks");
+    if (links != settings.MemberEnd()) {
+        if (!links->value.IsArray() || links->value.Size() > kMaxLinks)
+            return refuse("\"offMeshLinks\" is not an array of at most 256 links");
+        for (const auto& l : links->value.GetArray()) {
+            OffMeshLink link;
+            if (!l.IsObject() || !l.HasMember("start") || !l.HasMember("end") || !readVec3(l["start"], &link.start) ||
+                !readVec3(l["end"], &link.end))
+                return refuse("an off-mesh link lacks its \"start\" or \"end\" {x, y, z}");
+            if (l.HasMember("radius")) {
+                if (!l["radius"].IsNumber() || !(l["radius"].GetDouble() > 0) ||
+                    !std::isfinite(l["radius"].GetDouble()))
+                    return refuse("an off-mesh link's \"radius\" is not a number above 0");
+                link.radius = static_cast<float>(l["radius"].GetDouble());
+            }
+            if (l.HasMember("bidirectional")) {
+                if (!l["bidirectional"].IsBool()) return refuse("an off-mesh link's \"bidirectional\" is not a boolean");
+                link.bidirectional = l["bidirectional"].GetBool();
+            }
+            _links.push_back(link);
+            for (const Vec3& p : {link.start, link.end}) builder->verts.insert(builder->verts.end(), {p.x, p.y, p.z});
+            builder->radii.push_back(link.radius);
+            builder->flags.push_back(kWalkFlag);
+            builder->areas.push_back(0);
+            builder->dirs.push_back(link.bidirectional ? DT_OFFMESH_CON_BIDIR : 0);
+            builder->ids.push_back(static_cast<unsigned int>(_links.size()));
+        }
+    }
+
+    // The mesh's tiles are the cache's: as wide, as many.
+    dtNavMeshParams params{};
+    std::copy_n(file.params.orig, 3, params.orig);
+    params.tileWidth = file.params.width * file.params.cs;
+    params.tileHeight = file.params.height * file.params.cs;
+    const int tileBits = std::min(log2Ceil(file.params.maxTiles), 14);
+    params.maxTiles = 1 << tileBits;
+    params.maxPolys = 1 << (22 - tileBits);
+
+    _mesh = dtAllocNavMesh();
+    _tileCache = dtAllocTileCache();
+    _query = dtAllocNavMeshQuery();
+    _crowd = dtAllocCrowd();
+    if (!_mesh || !_tileCache || !_query || !_crowd) return refuse("out of memory");
+    if (dtStatusFailed(_mesh->init(&params))) return refuse("Detour refuses its tile parameters");
+    if (dtStatusFailed(_tileCache->init(&file.params, &builder->alloc, &builder->layers, builder.get())))
+        return refuse("Detour refuses its tile-cache parameters");
+    for (auto& layer : file.layers) {
+        auto* data = static_cast<unsigned char*>(dtAlloc(layer.size(), DT_ALLOC_PERM));
+        if (!data) return refuse("out of memory");
+        std::copy(layer.begin(), layer.end(), data);
+        dtCompressedTileRef ref = 0;
+        if (dtStatusFailed(_tileCache->addTile(data, static_cast<int>(layer.size()), DT_COMPRESSEDTILE_FREE_DATA, &ref))) {
+            dtFree(data);
+            return refuse("it holds a layer twice, or more than the cache takes");
+        }
+        if (dtStatusFailed(_tileCache->buildNavMeshTile(ref, _mesh))) return refuse("a tile does not build");
+    }
+    if (dtStatusFailed(_query->init(_mesh, 2048))) return refuse("out of memory");
+    if (!_crowd->init(_maxAgents, _maxAgentRadius, _mesh)) return refuse("out of memory");
+    _builder = std::move(builder);
+    return true;
+}
+
+bool NavMesh::nearestPoint(const Vec3& position, Vec3* point, unsigned int* polygon) const {
+    if (!_crowd) return false;
+    const float p[3] = {position.x, position.y, position.z};
+    float nearest[3];
+    dtPolyRef ref = 0;
+    if (dtStatusFailed(_query->findNearestPoly(p, _crowd->getQueryHalfExtents(), _crowd->getFilter(0), &ref, nearest)) ||
+        !ref)
+        return false;
+    *point = Vec3(nearest[0], nearest[1], nearest[2]);
+    *polygon = ref;
+    return true;
+}
+
+void NavMesh::addNavMeshAgent(NavMeshAgent* agent) {
+    if (!agent || agent->_navMesh == this) return;
+    KeepAlive keep(agent);
+    if (agent->_navMesh) agent->_navMesh->removeNavMeshAgent(agent);
+    agent->retain();
+    _agents.push_back(agent);
+    agent->joinCrowd(this, agent->_owner ? navmesh::worldPositionOf(agent->_owner) : Vec3::ZERO);
+}
+
+void NavMesh::removeNavMeshAgent(NavMeshAgent* agent) {
+    auto at = std::find(_agents.begin(), _agents.end(), agent);
+    if (at == _agents.end()) return;
+    _agents.erase(at);
+    agent->leaveCrowd();
+    agent->_navMesh = nullptr;
+    agent->release();
+}
+
+void NavMesh::addNavMeshObstacle(NavMeshObstacle* obstacle) {
+    if (!obstacle || obstacle->_navMesh == this) return;
+    KeepAlive keep(obstacle);
+    if (obstacle->_navMesh) obstacle->_navMesh->removeNavMeshObstacle(obstacle);
+    obstacle->retain();
+    _obstacles.push_back(obstacle);
+    obstacle->enter(this);
+}
+
+void NavMesh::removeNavMeshObstacle(NavMeshObstacle* obstacle) {
+    auto at = std::find(_obstacles.begin(), _obstacles.end(), obstacle);
+    if (at == _obstacles.end()) return;
+    _obstacles.erase(at);
+    obstacle->leave();
+    obstacle->_navMesh = nullptr;
+    obstacle->release();
+}
+
+void NavMesh::update(float dt) {
+    if (!_crowd || !(dt > 0) || !std::isfinite(dt)) return;
+    // A callback may drop the mesh's last reference.
+    KeepAlive keepMesh(this);
+    for (NavMeshObstacle* obstacle : _obstacles)
+        if (obstacle->_syncFlag & NavMeshObstacle::NODE_TO_OBSTACLE) obstacle->syncToObstacle();
+    for (NavMeshAgent* agent : _agents)
+        if (agent->_syncFlag & NavMeshAgent::NODE_TO_AGENT) agent->syncToAgent();
+    _tileCache->update(dt, _mesh);
+    _crowd->update(dt, nullptr);
+
+    struct Report {
+        NavMeshAgent* agent;
+        NavMeshAgent::MoveCallback callback;
+        float remaining;
+    };
+    std::vector<Report> reports;
+    for (NavMeshObstacle* obstacle : _obstacles)
+        if (obstacle->_syncFlag & NavMeshObstacle::OBSTACLE_TO_NODE) obstacle->syncToNode();
+    for (NavMeshAgent* agent : _agents) {
+        float remaining = 0;
+        bool ended = false;
+        const bool report = agent->afterStep(&remaining, &ended);
+        if (agent->_syncFlag & NavMeshAgent::AGENT_TO_NODE) agent->syncToNode();
+        if (!report || !agent->_callback) continue;
+        // An ended move's callback leaves the agent before it is called, so
+        // that it may start another move.
+        NavMeshAgent::MoveCallback callback = ended ? std::move(agent->_callback) : agent->_callback;
+        if (ended) agent->_callback = nullptr;
+        agent->retain();
+        reports.push_back({agent, std::move(callback), remaining});
+    }
+    // Callbacks run once the step is done: they may move, stop or remove
+    // agents, or drop the mesh.
+    for (Report& r : reports) {
+        r.callback(r.agent, r.remaining);
+        r.callback = nullptr;
+        r.agent->release();
+    }
+}
+
+}  // namespace cocos2d

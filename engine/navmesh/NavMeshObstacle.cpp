@@ -1,0 +1,78 @@
+#include "navmesh/NavMeshObstacle.h"
+
+#include <cmath>
+
+#include <recastnavigation/DetourTileCache.h>
+
+#include "2d/Node.h"
+#include "navmesh/NavMesh.h"
+#include "navmesh/NavMeshNodes.h"
+
+namespace cocos2d {
+
+NavMeshObstacle* NavMeshObstacle::create(float radius, float height) {
+    auto* obstacle = new NavMeshObstacle();
+    if (!obstacle->initWith(radius, height)) {
+        delete obstacle;
+        return nullptr;
+    }
+    obstacle->autorelease();
+    return obstacle;
+}
+
+const std::string& NavMeshObstacle::getNavMeshObstacleComponentName() {
+    static const std::string name = "NavMeshObstacle";
+    return name;
+}
+
+NavMeshObstacle::NavMeshObstacle() { setName(getNavMeshObstacleComponentName()); }
+
+NavMeshObstacle::~NavMeshObstacle() = default;
+
+bool NavMeshObstacle::initWith(float radius, float height) {
+    if (!(std::isfinite(radius) && radius > 0 && std::isfinite(height) && height > 0)) return false;
+    _radius = radius;
+    _height = height;
+    // One already cut in takes its new size.
+    if (_ref) place(_position);
+    return true;
+}
+
+void NavMeshObstacle::place(const Vec3& position) {
+    _position = position;
+    dtTileCache* cache = _navMesh ? _navMesh->getTileCache() : nullptr;
+    if (!cache) return;
+    if (_ref) cache->removeObstacle(_ref);
+    _ref = 0;
+    if (_radius <= 0) return;
+    const float p[3] = {position.x, position.y, position.z};
+    dtObstacleRef ref = 0;
+    if (dtStatusSucceed(cache->addObstacle(p, _radius, _height, &ref))) _ref = ref;
+}
+
+void NavMeshObstacle::enter(NavMesh* mesh) {
+    _navMesh = mesh;
+    place(_owner ? navmesh::worldPositionOf(_owner) : _position);
+}
+
+void NavMeshObstacle::leave() {
+    if (_ref && _navMesh->getTileCache()) _navMesh->getTileCache()->removeObstacle(_ref);
+    _ref = 0;
+}
+
+void NavMeshObstacle::onRemove() {
+    Component::onRemove();
+    if (_navMesh) _navMesh->removeNavMeshObstacle(this);
+}
+
+void NavMeshObstacle::syncToObstacle() {
+    if (!_owner || !_navMesh) return;
+    const Vec3 at = navmesh::worldPositionOf(_owner);
+    if (at != _position || (!_ref && _radius > 0)) place(at);
+}
+
+void NavMeshObstacle::syncToNode() {
+    if (_owner && _navMesh) navmesh::placeAtWorld(_owner, _position);
+}
+
+}  // namespace cocos2d
