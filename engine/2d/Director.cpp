@@ -12,6 +12,7 @@
 #include "2d/Scene.h"
 #include "2d/SpriteFrameCache.h"
 #include "2d/Transition.h"
+#include "3d/Animation3D.h"
 #include "3d/Sprite3D.h"
 #include "actions/ActionManager.h"
 #include "base/AutoreleasePool.h"
@@ -662,6 +663,7 @@ void Director::reset() {
     SpriteFrameCache::destroyInstance();
     // Models keep GL buffers: let go while their context is there.
     Sprite3DCache::destroyInstance();
+    Animation3DCache::destroyInstance();
 }
 
 void Director::purgeDirector() {

@@ -1,5 +1,7 @@
 #include "3d/Skeleton3D.h"
 
+#include <algorithm>
+
 namespace cocos2d {
 
 Bone3D* Bone3D::create(const std::string& id) {
@@ -31,11 +33,66 @@ void Bone3D::removeAllChildBone() {
     _children.clear();
 }
 
-void Bone3D::setAnimationValue(const Vec3& translation, const Quaternion& rotation, const Vec3& scale) {
-    _translation = translation;
+void Bone3D::setOriPose(const Mat4& m) {
+    _oriPose = m;
+    _restTranslation = m.getTranslation();
+    _restScale = m.getScale();
+    // The rotation is what is left once the axes are unscaled.
+    Mat4 rotation = m;
+    const float scale[3] = {_restScale.x, _restScale.y, _restScale.z};
+    for (int axis = 0; axis < 3; ++axis)
+        for (int row = 0; row < 3; ++row)
+            rotation.m[axis * 4 + row] = scale[axis] > 0.0f ? m.m[axis * 4 + row] / scale[axis] : (axis == row ? 1.0f : 0.0f);
+    Quaternion::createFromRotationMatrix(rotation, &_restRotation);
+    _restRotation.normalize();
+}
+
+void Bone3D::setAnimationValue(const Vec3& translation, const Quaternion& rotation, const Vec3& scale,
+                               const void* source, float weight) {
+    Pose pose{source, translation, rotation, scale, weight > 0.0f ? weight : 0.0f};
+    auto same = std::find_if(_poses.begin(), _poses.end(), [&](const Pose& p) { return p.source == source; });
+    if (same != _poses.end())
+        *same = pose;
+    else
+        _poses.push_back(pose);
+    blendPoses();
+}
+
+void Bone3D::removeAnimationValue(const void* source) {
+    std::erase_if(_poses, [&](const Pose& p) { return p.source == source; });
+    blendPoses();
+}
+
+void Bone3D::keepAnimationValues(const void* keep, const void* alsoKeep) {
+    std::erase_if(_poses, [&](const Pose& p) { return p.source != keep && p.source != alsoKeep; });
+    blendPoses();
+}
+
+void Bone3D::resetPose() {
+    _poses.clear();
+    blendPoses();
+}
+
+void Bone3D::blendPoses() {
+    float total = 0.0f;
+    Vec3 translation, scale;
+    Quaternion rotation;
+    for (const Pose& pose : _poses) {
+        if (!(pose.weight > 0.0f)) continue;
+        total += pose.weight;
+        translation += pose.translation * pose.weight;
+        scale += pose.scale * pose.weight;
+        // Each rotation pulls the blend so far by its share of the weight.
+        if (total == pose.weight)
+            rotation = pose.rotation;
+        else
+            Quaternion::slerp(rotation, pose.rotation, pose.weight / total, &rotation);
+    }
+    _animated = total > 0.0f;
+    if (!_animated) return;
+    _translation = translation * (1.0f / total);
+    _scale = scale * (1.0f / total);
     _rotation = rotation;
-    _scale = scale;
-    _animated = true;
 }
 
 void Bone3D::updateWorldMat() {

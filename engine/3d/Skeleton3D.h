@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/Ref.h"
 #include "base/Vector.h"
@@ -25,11 +26,29 @@ public:
     void addChildBone(Bone3D* bone);
     void removeAllChildBone();
 
-    void setOriPose(const Mat4& m) { _oriPose = m; }
+    // The rest transform, and its translation, rotation and scale.
+    void setOriPose(const Mat4& m);
     const Mat4& getOriPose() const { return _oriPose; }
-    // The pose relative to the parent; until set, the rest transform.
-    void setAnimationValue(const Vec3& translation, const Quaternion& rotation, const Vec3& scale);
-    void resetPose() { _animated = false; }
+    const Vec3& getRestTranslation() const { return _restTranslation; }
+    const Quaternion& getRestRotation() const { return _restRotation; }
+    const Vec3& getRestScale() const { return _restScale; }
+    // One clip's pose of this bone relative to its parent, with its weight
+    // among the clips posing the bone; `source` tells the clips apart (it is
+    // compared, never followed): a clip's new pose replaces its last one.
+    // The bone's pose is the weighted blend of them all (translation and
+    // scale averaged, rotations slerped), the rest transform while the
+    // weights add up to 0 or nothing poses it. NaN weights count as 0.
+    void setAnimationValue(const Vec3& translation, const Quaternion& rotation, const Vec3& scale,
+                           const void* source = nullptr, float weight = 1.0f);
+    void removeAnimationValue(const void* source);
+    // Drops every clip's pose but those of `keep` and `alsoKeep`.
+    void keepAnimationValues(const void* keep, const void* alsoKeep);
+    void resetPose();
+    // Whether clips pose the bone, and the pose they blend to.
+    bool isAnimated() const { return _animated; }
+    const Vec3& getAnimationTranslation() const { return _translation; }
+    const Quaternion& getAnimationRotation() const { return _rotation; }
+    const Vec3& getAnimationScale() const { return _scale; }
     // This bone's and its children's world matrices, from the parent's.
     void updateWorldMat();
     const Mat4& getWorldMat() const { return _world; }
@@ -37,10 +56,23 @@ public:
     ~Bone3D() override;
 
 private:
+    struct Pose {
+        const void* source;
+        Vec3 translation;
+        Quaternion rotation;
+        Vec3 scale;
+        float weight;
+    };
+    void blendPoses();
+
     std::string _name;
     Bone3D* _parent = nullptr;  // not retained: it holds this one
     Vector<Bone3D*> _children;
     Mat4 _oriPose;
+    Vec3 _restTranslation;
+    Quaternion _restRotation;
+    Vec3 _restScale{1, 1, 1};
+    std::vector<Pose> _poses;
     bool _animated = false;
     Vec3 _translation;
     Quaternion _rotation;

@@ -313,6 +313,8 @@ const AABB& Sprite3D::getAABB() const {
     return _aabb;
 }
 
+void Sprite3D::setSkeleton(Skeleton3D* skeleton) { retainAssign(_skeleton, skeleton); }
+
 // Attachment nodes.
 
 AttachNode* Sprite3D::getAttachNode(const std::string& boneName) {

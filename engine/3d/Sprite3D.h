@@ -128,6 +128,9 @@ public:
     void onAABBDirty() { _aabbDirty = true; }
 
     Skeleton3D* getSkeleton() const { return _skeleton; }
+    // A skeleton (retained) in place of the model's; null for none. Bones
+    // are posed by Animate3D actions; attachment nodes keep their bones.
+    void setSkeleton(Skeleton3D* skeleton);
     // Null without a bone of that name (always, without a skeleton).
     AttachNode* getAttachNode(const std::string& boneName);
     void removeAttachNode(const std::string& boneName);
