@@ -1,13 +1,15 @@
-// The extension module's controls. The control base and the push button
-// have their methods; the other controls are published with their parents,
-// constructors and `extend`, and their methods and static functions are not
-// bound yet.
+// The extension module's controls: the control base, the push button, the
+// colour pickers, the potentiometer, the slider, the stepper and the switch.
 #include "jsb_cocos2dx_extension_auto.h"
 
+#include "2d/ProgressTimer.h"
+#include "2d/Sprite.h"
 #include "ui/Scale9Sprite.h"
 
 using namespace cocos2d::extension;
+using cocos2d::Label;
 using cocos2d::Node;
+using cocos2d::Sprite;
 using cocos2d::ui::Scale9Sprite;
 
 namespace {
@@ -79,17 +81,158 @@ struct ControlButtonTable : jsb::Table<ControlButton, jsb::extension::prefix<"Co
         JS_FS_END};
 };
 
+struct ControlColourPickerTable : jsb::Table<ControlColourPicker, jsb::extension::prefix<"ControlColourPicker">> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(colourSliderValueChanged),
+        JSB_METHOD(hueSliderValueChanged),
+        JSB_METHOD(getBackground),
+        JSB_METHOD(getHuePicker),
+        JSB_METHOD(getcolourPicker),
+        JSB_METHOD(setBackground),
+        JSB_METHOD(setHuePicker),
+        JSB_METHOD(setcolourPicker),
+        JS_FS_END};
+    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
+};
+
+struct ControlHuePickerTable : jsb::Table<ControlHuePicker, jsb::extension::prefix<"ControlHuePicker">> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(initWithTargetAndPos),
+        JSB_METHOD(getBackground),
+        JSB_METHOD(getHue),
+        JSB_METHOD(getHuePercentage),
+        JSB_METHOD(getSlider),
+        JSB_METHOD(getStartPos),
+        JSB_METHOD(setBackground),
+        JSB_METHOD(setHue),
+        JSB_METHOD(setHuePercentage),
+        JSB_METHOD(setSlider),
+        JS_FS_END};
+    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
+};
+
+struct ControlSaturationBrightnessPickerTable
+    : jsb::Table<ControlSaturationBrightnessPicker, jsb::extension::prefix<"ControlSaturationBrightnessPicker">> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(initWithTargetAndPos),
+        JSB_METHOD(getBackground),
+        JSB_METHOD(getBrightness),
+        JSB_METHOD(getOverlay),
+        JSB_METHOD(getSaturation),
+        JSB_METHOD(getShadow),
+        JSB_METHOD(getSlider),
+        JSB_METHOD(getStartPos),
+        JS_FS_END};
+    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
+};
+
+struct ControlPotentiometerTable : jsb::Table<ControlPotentiometer, jsb::extension::prefix<"ControlPotentiometer">> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(angleInDegreesBetweenLineFromPoint_toPoint_toLineFromPoint_toPoint),
+        JSB_METHOD(distanceBetweenPointAndPoint),
+        JSB_METHOD(getMaximumValue),
+        JSB_METHOD(getMinimumValue),
+        JSB_METHOD(getPreviousLocation),
+        JSB_METHOD(getProgressTimer),
+        JSB_METHOD(getThumbSprite),
+        JSB_METHOD(getValue),
+        JSB_METHOD(initWithTrackSprite_ProgressTimer_ThumbSprite),
+        JSB_METHOD(potentiometerBegan),
+        JSB_METHOD(potentiometerMoved),
+        JSB_METHOD(potentiometerEnded),
+        JSB_METHOD(setMaximumValue),
+        JSB_METHOD(setMinimumValue),
+        JSB_METHOD(setPreviousLocation),
+        JSB_METHOD(setProgressTimer),
+        JSB_METHOD(setThumbSprite),
+        JSB_METHOD(setValue),
+        JS_FS_END};
+    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
+};
+
+struct ControlSliderTable : jsb::Table<ControlSlider, jsb::extension::prefix<"ControlSlider">> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_OVERLOADS(initWithSprites, bool(Sprite*, Sprite*, Sprite*), bool(Sprite*, Sprite*, Sprite*, Sprite*)),
+        JSB_METHOD(getBackgroundSprite),
+        JSB_METHOD(getMaximumAllowedValue),
+        JSB_METHOD(getMaximumValue),
+        JSB_METHOD(getMinimumAllowedValue),
+        JSB_METHOD(getMinimumValue),
+        JSB_METHOD(getProgressSprite),
+        JSB_METHOD(getSelectedThumbSprite),
+        JSB_METHOD(getThumbSprite),
+        JSB_METHOD(getValue),
+        JSB_METHOD(locationFromTouch),
+        JSB_METHOD(setBackgroundSprite),
+        JSB_METHOD(setMaximumAllowedValue),
+        JSB_METHOD(setMaximumValue),
+        JSB_METHOD(setMinimumAllowedValue),
+        JSB_METHOD(setMinimumValue),
+        JSB_METHOD(setProgressSprite),
+        JSB_METHOD(setSelectedThumbSprite),
+        JSB_METHOD(setThumbSprite),
+        JSB_METHOD(setValue),
+        JS_FS_END};
+    // By count, then the sprites before the file names with three arguments
+    // and the file names before the sprites with four.
+    static constexpr JSFunctionSpec statics[] = {
+        JSB_STATIC_OVERLOADS(create, ControlSlider*(Sprite*, Sprite*, Sprite*),
+                             ControlSlider*(const char*, const char*, const char*),
+                             ControlSlider*(const char*, const char*, const char*, const char*),
+                             ControlSlider*(Sprite*, Sprite*, Sprite*, Sprite*)),
+        JS_FS_END};
+};
+
+struct ControlStepperTable : jsb::Table<ControlStepper, jsb::extension::prefix<"ControlStepper">> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(getMinusLabel),
+        JSB_METHOD(getMinusSprite),
+        JSB_METHOD(getPlusLabel),
+        JSB_METHOD(getPlusSprite),
+        JSB_METHOD(getValue),
+        JSB_METHOD(initWithMinusSpriteAndPlusSprite),
+        JSB_METHOD(isContinuous),
+        JSB_METHOD(setMaximumValue),
+        JSB_METHOD(setMinimumValue),
+        JSB_METHOD(setMinusLabel),
+        JSB_METHOD(setMinusSprite),
+        JSB_METHOD(setPlusLabel),
+        JSB_METHOD(setPlusSprite),
+        JSB_METHOD(setStepValue),
+        JSB_METHOD(setValue),
+        JSB_METHOD(setValueWithSendingEvent),
+        JSB_METHOD(setWraps),
+        JSB_METHOD(startAutorepeat),
+        JSB_METHOD(stopAutorepeat),
+        JSB_METHOD(updateLayoutUsingTouchLocation),
+        JS_FS_END};
+    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
+};
+
+struct ControlSwitchTable : jsb::Table<ControlSwitch, jsb::extension::prefix<"ControlSwitch">> {
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(hasMoved),
+        JSB_OVERLOADS(initWithMaskSprite, bool(Sprite*, Sprite*, Sprite*, Sprite*),
+                      bool(Sprite*, Sprite*, Sprite*, Sprite*, Label*, Label*)),
+        JSB_METHOD(isOn),
+        JSB_METHOD(locationFromTouch),
+        JSB_OVERLOADS(setOn, void(bool), void(bool, bool)),
+        JS_FS_END};
+    static constexpr JSFunctionSpec statics[] = {
+        JSB_STATIC_OVERLOADS(create, ControlSwitch*(Sprite*, Sprite*, Sprite*, Sprite*),
+                             ControlSwitch*(Sprite*, Sprite*, Sprite*, Sprite*, Label*, Label*)),
+        JS_FS_END};
+};
+
 }  // namespace
 
 const jsb::ClassTables js_cocos2dx_extension_Control_tables = jsb::tablesOf<ControlTable>();
 const jsb::ClassTables js_cocos2dx_extension_ControlButton_tables = jsb::tablesOf<ControlButtonTable>();
-
-#define JSB_EXTENSION_NO_ROWS(Class) const jsb::ClassTables js_cocos2dx_extension_##Class##_tables = {jsb::kNoFunctions, nullptr};
-JSB_EXTENSION_NO_ROWS(ControlColourPicker)
-JSB_EXTENSION_NO_ROWS(ControlHuePicker)
-JSB_EXTENSION_NO_ROWS(ControlPotentiometer)
-JSB_EXTENSION_NO_ROWS(ControlSaturationBrightnessPicker)
-JSB_EXTENSION_NO_ROWS(ControlSlider)
-JSB_EXTENSION_NO_ROWS(ControlStepper)
-JSB_EXTENSION_NO_ROWS(ControlSwitch)
-#undef JSB_EXTENSION_NO_ROWS
+const jsb::ClassTables js_cocos2dx_extension_ControlColourPicker_tables = jsb::tablesOf<ControlColourPickerTable>();
+const jsb::ClassTables js_cocos2dx_extension_ControlHuePicker_tables = jsb::tablesOf<ControlHuePickerTable>();
+const jsb::ClassTables js_cocos2dx_extension_ControlSaturationBrightnessPicker_tables =
+    jsb::tablesOf<ControlSaturationBrightnessPickerTable>();
+const jsb::ClassTables js_cocos2dx_extension_ControlPotentiometer_tables = jsb::tablesOf<ControlPotentiometerTable>();
+const jsb::ClassTables js_cocos2dx_extension_ControlSlider_tables = jsb::tablesOf<ControlSliderTable>();
+const jsb::ClassTables js_cocos2dx_extension_ControlStepper_tables = jsb::tablesOf<ControlStepperTable>();
+const jsb::ClassTables js_cocos2dx_extension_ControlSwitch_tables = jsb::tablesOf<ControlSwitchTable>();

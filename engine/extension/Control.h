@@ -92,6 +92,33 @@ public:
     virtual void onTouchCancelled(Touch* touch, Event* event);
 
 protected:
+    // Makes `node` (null for none) the part held in `slot`: a child of the
+    // control at `zOrder`, retained until replaced. The part it replaces
+    // leaves the control unless it is still one of its parts (hasPart). A
+    // node that holds the control is refused: false.
+    template <class T>
+    bool setPart(T*& slot, T* node, int zOrder) {
+        if (node == slot) return true;
+        if (node && !mayHold(node)) return false;
+        if (node) node->retain();
+        T* old = slot;
+        slot = node;
+        if (old) {
+            if (old->getParent() == this && !hasPart(old)) removeChild(old, true);
+            old->release();
+        }
+        if (node && node->getParent() != this) {
+            node->removeFromParentAndCleanup(false);
+            addChild(node, zOrder);
+        }
+        return true;
+    }
+    // Whether `node` is held in one of the control's part slots.
+    virtual bool hasPart(const Node* node) const {
+        (void)node;
+        return false;
+    }
+
     bool _enabled = true;
     bool _selected = false;
     bool _highlighted = false;
@@ -110,16 +137,6 @@ private:
     std::uint64_t _nextSerial = 1;
     EventListenerTouchOneByOne* _touchListener = nullptr;
 };
-
-// The other controls: the engine's types and inheritance alone; what each
-// draws and does is not built yet.
-class ControlColourPicker : public Control {};
-class ControlHuePicker : public Control {};
-class ControlPotentiometer : public Control {};
-class ControlSaturationBrightnessPicker : public Control {};
-class ControlSlider : public Control {};
-class ControlStepper : public Control {};
-class ControlSwitch : public Control {};
 
 } // namespace extension
 } // namespace cocos2d
