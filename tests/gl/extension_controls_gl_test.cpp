@@ -1,6 +1,7 @@
-// A push button on real GL: its background where it stands, and its
-// highlighted background (zoomed) while a touch holds it, read back from the
-// window. Skipped, saying so, without a display.
+// Controls on real GL, read back from the window: a push button's background
+// where it stands, and its highlighted background (zoomed) while a touch
+// holds it; a switch's on and off sprites as it is set, animated over
+// frames. Skipped, saying so, without a display.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
@@ -12,7 +13,11 @@
 #include <unistd.h>
 
 #include "base/Touch.h"
+#include "2d/Scene.h"
+#include "2d/Sprite.h"
+#include "base/Scheduler.h"
 #include "extension/ControlButton.h"
+#include "extension/ControlSwitch.h"
 #include "platform/Image.h"
 #include "ui/Scale9Sprite.h"
 
@@ -88,6 +93,54 @@ TEST_F(ControlButtonGL, ItsBackgroundShowsAndItsHighlightedOneWhileTouched) {
     draw(button);
     for (const Probe& p : probes) EXPECT_EQ(rgb(p.x, p.y), p.normalCovers ? red : black) << p.x << "," << p.y;
     touch->release();
+}
+
+// A switch 48 x 16 in the middle of a running scene: red when on, green when
+// off, with a blue thumb 8 wide at the side it is on.
+TEST_F(ControlButtonGL, ASwitchShowsItsOnSpriteWhenOnAndItsOffSpriteWhenOff) {
+    const Colour red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255};
+    auto sprite = [&](const char* name, Colour c, float wide, float high) {
+        Sprite* s = Sprite::create(image(name, c));
+        EXPECT_NE(s, nullptr) << name;
+        if (s) s->setScale(wide / 8, high / 8);
+        return s;
+    };
+    // The parts are 8 x 8 images scaled; the mask only sizes the switch.
+    Sprite* mask = Sprite::create();
+    mask->setTextureRect(Rect(0, 0, 48, 16));
+    ControlSwitch* toggle = ControlSwitch::create(mask, sprite("on.png", red, 48, 16), sprite("off.png", green, 48, 16),
+                                                  sprite("thumb.png", blue, 8, 16));
+    ASSERT_NE(toggle, nullptr);
+    toggle->setPosition(Vec2(kWindow / 2, kWindow / 2));  // 8..56 by 24..40
+    Scene* scene = Scene::create();
+    scene->addChild(toggle);
+    director->runWithScene(scene);
+    auto frame = [&](float dt) {
+        director->getScheduler()->update(dt);
+        director->setNextDeltaTimeZero(true);
+        director->drawScene();
+    };
+    // [the body's colour at the middle, the colour at each end]
+    auto expectShows = [&](Colour body, bool on, const char* when) {
+        EXPECT_EQ(rgb(32, 32), body) << when;
+        EXPECT_EQ(rgb(12, 32), on ? body : blue) << when;
+        EXPECT_EQ(rgb(52, 32), on ? blue : body) << when;
+        EXPECT_EQ(rgb(32, 44), (Colour{0, 0, 0})) << when;
+    };
+    frame(0);
+    expectShows(green, false, "made off");
+    toggle->setOn(true);
+    frame(0);
+    expectShows(red, true, "set on");
+    // Animated: off only once the thumb has slid past the middle.
+    toggle->setOn(false, true);
+    frame(ControlSwitch::kAnimationDuration / 4);
+    EXPECT_EQ(rgb(32, 32 + 6), red) << "a quarter of the way";
+    for (int i = 0; i < 5; ++i) frame(ControlSwitch::kAnimationDuration / 4);
+    expectShows(green, false, "slid off");
+    toggle->setOn(true, true);
+    for (int i = 0; i < 5; ++i) frame(ControlSwitch::kAnimationDuration / 4);
+    expectShows(red, true, "slid on");
 }
 
 }  // namespace
