@@ -2,47 +2,207 @@
 // five joint kinds.
 #include "jsb_cocos2dx_physics3d_auto.h"
 
+#include <optional>
+
+using cocos2d::Mat4;
 using cocos2d::Physics3D6DofConstraint;
 using cocos2d::Physics3DConeTwistConstraint;
 using cocos2d::Physics3DConstraint;
 using cocos2d::Physics3DHingeConstraint;
 using cocos2d::Physics3DPointToPointConstraint;
+using cocos2d::Physics3DRigidBody;
 using cocos2d::Physics3DSliderConstraint;
+using cocos2d::Quaternion;
+using cocos2d::Vec3;
+
+namespace jsb {
+
+// A constraint's untyped user data has no script form: setUserData fails its
+// argument, never reaching the engine, and getUserData gives null. Bullet's
+// constraint has no script class either.
+JSB_NO_CONVERSION(void*)
+JSB_NULL_RESULT(void*)
+JSB_NULL_RESULT(btTypedConstraint*)
+
+}  // namespace jsb
 
 namespace {
 
 struct Physics3DConstraintTable : jsb::Table<Physics3DConstraint, jsb::physics3d::prefix<"Physics3DConstraint">> {
-    static constexpr JSFunctionSpec methods[] = {JS_FS_END};
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(setEnabled),
+        JSB_METHOD(setBreakingImpulse),
+        JSB_METHOD(getUserData),
+        JSB_METHOD(getBreakingImpulse),
+        JSB_METHOD(getBodyA),
+        JSB_METHOD(isEnabled),
+        JSB_METHOD(getOverrideNumSolverIterations),
+        JSB_METHOD(getBodyB),
+        JSB_METHOD(setOverrideNumSolverIterations),
+        JSB_METHOD(getConstraintType),
+        JSB_METHOD(setUserData),
+        JSB_METHOD(getbtContraint),
+        JS_FS_END};
 };
 
 struct Physics3D6DofConstraintTable
     : jsb::Table<Physics3D6DofConstraint, jsb::physics3d::prefix<"Physics3D6DofConstraint">> {
-    static constexpr JSFunctionSpec methods[] = {JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JS_FS_END};
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(setLinearLowerLimit),
+        JSB_METHOD(getLinearLowerLimit),
+        JSB_METHOD(getAngularUpperLimit),
+        JSB_METHOD(getUseFrameOffset),
+        JSB_METHOD(getLinearUpperLimit),
+        JSB_METHOD(setAngularLowerLimit),
+        JSB_METHOD(isLimited),
+        JSB_METHOD(setUseFrameOffset),
+        JSB_METHOD(setLinearUpperLimit),
+        JSB_METHOD(getAngularLowerLimit),
+        JSB_METHOD(setAngularUpperLimit),
+        JS_FS_END};
+    static constexpr JSFunctionSpec statics[] = {
+        JSB_STATIC_OVERLOADS(create, Physics3D6DofConstraint*(Physics3DRigidBody*, const Mat4&, bool),
+                             Physics3D6DofConstraint*(Physics3DRigidBody*, Physics3DRigidBody*, const Mat4&,
+                                                      const Mat4&, bool)),
+        JS_FS_END};
 };
+
+// The slider's rows by kind: its float parameters (a getter and a setter
+// each, the engine's list), its positions, switches and frames.
+#define PHYSICS3D_SLIDER_FLOAT(Name) JSB_METHOD(get##Name), JSB_METHOD(set##Name),
 
 struct Physics3DSliderConstraintTable
     : jsb::Table<Physics3DSliderConstraint, jsb::physics3d::prefix<"Physics3DSliderConstraint">> {
-    static constexpr JSFunctionSpec methods[] = {JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JS_FS_END};
+    static constexpr JSFunctionSpec methods[] = {
+#include "physics3d/Physics3DSliderFloats.inc"
+        JSB_METHOD(getLinearPos),
+        JSB_METHOD(getAngularPos),
+        JSB_METHOD(getPoweredLinMotor),
+        JSB_METHOD(setPoweredLinMotor),
+        JSB_METHOD(getPoweredAngMotor),
+        JSB_METHOD(setPoweredAngMotor),
+        JSB_METHOD(getUseFrameOffset),
+        JSB_METHOD(setUseFrameOffset),
+        JSB_METHOD(getUseLinearReferenceFrameA),
+        JSB_METHOD(getFrameOffsetA),
+        JSB_METHOD(getFrameOffsetB),
+        JSB_METHOD(setFrames),
+        JS_FS_END};
+    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
+
+#undef PHYSICS3D_SLIDER_FLOAT
+
+// The engine's defaults for the limit's softness, bias and relaxation.
+void setConeTwistLimit(Physics3DConeTwistConstraint* c, float swingSpan1, float swingSpan2, float twistSpan,
+                       std::optional<float> softness, std::optional<float> biasFactor,
+                       std::optional<float> relaxationFactor) {
+    c->setLimit(swingSpan1, swingSpan2, twistSpan, softness.value_or(1.0f), biasFactor.value_or(0.3f),
+                relaxationFactor.value_or(1.0f));
+}
 
 struct Physics3DConeTwistConstraintTable
     : jsb::Table<Physics3DConeTwistConstraint, jsb::physics3d::prefix<"Physics3DConeTwistConstraint">> {
-    static constexpr JSFunctionSpec methods[] = {JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JS_FS_END};
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(getBFrame),
+        JSB_METHOD(setFixThresh),
+        JSB_METHOD(getFrameOffsetB),
+        JSB_METHOD(getFrameOffsetA),
+        JSB_METHOD(getFixThresh),
+        JSB_METHOD(getSwingSpan2),
+        JSB_METHOD(getSwingSpan1),
+        JSB_METHOD(setMaxMotorImpulse),
+        JSB_METHOD(setFrames),
+        JSB_METHOD(getTwistAngle),
+        JSB_METHOD(GetPointForAngle),
+        JSB_METHOD(setMaxMotorImpulseNormalized),
+        JSB_METHOD(getTwistSpan),
+        JSB_METHOD(setDamping),
+        JSB_METHOD(setLimit, &setConeTwistLimit),
+        JSB_METHOD(getAFrame),
+        JSB_METHOD(enableMotor),
+        JS_FS_END};
+    static constexpr JSFunctionSpec statics[] = {
+        JSB_STATIC_OVERLOADS(create, Physics3DConeTwistConstraint*(Physics3DRigidBody*, const Mat4&),
+                             Physics3DConeTwistConstraint*(Physics3DRigidBody*, Physics3DRigidBody*, const Mat4&,
+                                                           const Mat4&)),
+        JS_FS_END};
 };
 
 struct Physics3DPointToPointConstraintTable
     : jsb::Table<Physics3DPointToPointConstraint, jsb::physics3d::prefix<"Physics3DPointToPointConstraint">> {
-    static constexpr JSFunctionSpec methods[] = {JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JS_FS_END};
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(getPivotPointInA),
+        JSB_METHOD(getPivotPointInB),
+        JSB_OVERLOADS(init, bool(Physics3DRigidBody*, const Vec3&),
+                      bool(Physics3DRigidBody*, Physics3DRigidBody*, const Vec3&, const Vec3&)),
+        JSB_METHOD(setPivotPointInA),
+        JSB_METHOD(setPivotPointInB),
+        JS_FS_END};
+    static constexpr JSFunctionSpec statics[] = {
+        JSB_STATIC_OVERLOADS(create, Physics3DPointToPointConstraint*(Physics3DRigidBody*, const Vec3&),
+                             Physics3DPointToPointConstraint*(Physics3DRigidBody*, Physics3DRigidBody*, const Vec3&,
+                                                              const Vec3&)),
+        JS_FS_END};
 };
+
+// The hinge's four makers, each passing false where the script gives no
+// flag. Listed in the order a count tries them: with three arguments a
+// pivot and an axis before a frame and a flag, with four a pivot, an axis
+// and a flag before two frames.
+Physics3DHingeConstraint* hingeAboutAxis(Physics3DRigidBody* a, const Vec3& pivotInA, const Vec3& axisInA,
+                                         std::optional<bool> useReferenceFrameA) {
+    return Physics3DHingeConstraint::create(a, pivotInA, axisInA, useReferenceFrameA.value_or(false));
+}
+Physics3DHingeConstraint* hingeInFrame(Physics3DRigidBody* a, const Mat4& frameInA,
+                                       std::optional<bool> useReferenceFrameA) {
+    return Physics3DHingeConstraint::create(a, frameInA, useReferenceFrameA.value_or(false));
+}
+Physics3DHingeConstraint* hingeInFrames(Physics3DRigidBody* a, Physics3DRigidBody* b, const Mat4& frameInA,
+                                        const Mat4& frameInB, std::optional<bool> useReferenceFrameA) {
+    return Physics3DHingeConstraint::create(a, b, frameInA, frameInB, useReferenceFrameA.value_or(false));
+}
+Physics3DHingeConstraint* hingeAboutAxes(Physics3DRigidBody* a, Physics3DRigidBody* b, const Vec3& pivotInA,
+                                         const Vec3& pivotInB, const Vec3& axisInA, const Vec3& axisInB,
+                                         std::optional<bool> useReferenceFrameA) {
+    return Physics3DHingeConstraint::create(a, b, pivotInA, pivotInB, axisInA, axisInB,
+                                            useReferenceFrameA.value_or(false));
+}
+
+// The engine's defaults for the limit's softness, bias and relaxation.
+void setHingeLimit(Physics3DHingeConstraint* c, float low, float high, std::optional<float> softness,
+                   std::optional<float> biasFactor, std::optional<float> relaxationFactor) {
+    c->setLimit(low, high, softness.value_or(0.9f), biasFactor.value_or(0.3f), relaxationFactor.value_or(1.0f));
+}
 
 struct Physics3DHingeConstraintTable
     : jsb::Table<Physics3DHingeConstraint, jsb::physics3d::prefix<"Physics3DHingeConstraint">> {
-    static constexpr JSFunctionSpec methods[] = {JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JS_FS_END};
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_OVERLOADS(getHingeAngle, float(), float(const Mat4&, const Mat4&)),
+        JSB_METHOD(getMotorTargetVelosity),
+        JSB_METHOD(getFrameOffsetA),
+        JSB_METHOD(getFrameOffsetB),
+        JSB_METHOD(setMaxMotorImpulse),
+        JSB_METHOD(enableAngularMotor),
+        JSB_METHOD(getUpperLimit),
+        JSB_METHOD(getMaxMotorImpulse),
+        JSB_METHOD(getLowerLimit),
+        JSB_METHOD(setUseFrameOffset),
+        JSB_METHOD(getEnableAngularMotor),
+        JSB_METHOD(enableMotor),
+        JSB_METHOD(getBFrame),
+        JSB_METHOD(setFrames),
+        JSB_METHOD(getUseFrameOffset),
+        JSB_METHOD(setAngularOnly),
+        JSB_METHOD(setLimit, &setHingeLimit),
+        JSB_OVERLOADS(setMotorTarget, void(float, float), void(const Quaternion&, float)),
+        JSB_METHOD(getAngularOnly),
+        JSB_METHOD(setAxis),
+        JSB_METHOD(getAFrame),
+        JS_FS_END};
+    static constexpr JSFunctionSpec statics[] = {
+        JSB_STATIC_OVERLOADS_OF("create", create, &hingeAboutAxis, &hingeInFrame, &hingeInFrames, &hingeAboutAxes),
+        JS_FS_END};
 };
 
 }  // namespace
