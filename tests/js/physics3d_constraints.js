@@ -117,6 +117,35 @@ test("the base methods' messages", function () {
     ]);
 });
 
+test("create without bodies: null bodies, objects of another class, unpaired objects, counts", function () {
+    var f = frame(0, 0, 0), H = P + "Physics3DHingeConstraint_create", S = P + "Physics3DSliderConstraint_create";
+    // A null body reaches the engine, which makes no constraint of it.
+    assertEq(jsb.Physics3DHingeConstraint.create(null, f), null);
+    assertEq(jsb.Physics3DHingeConstraint.create(null, v(0, 0, 0), v(0, 0, 1)), null);
+    assertEq(jsb.Physics3D6DofConstraint.create(null, f, true), null);
+    assertEq(jsb.Physics3DConeTwistConstraint.create(null, null, f, f), null);
+    assertEq(jsb.Physics3DPointToPointConstraint.create(null, v(0, 0, 0)), null);
+    assertEq(jsb.Physics3DSliderConstraint.create(null, null, f, f, true), null);
+    var eight = [null, null, v(0, 0, 0), v(0, 0, 0), v(0, 0, 1), v(0, 0, 1), true, true];
+    assertAllThrow([
+        // A paired object of another class is no body: its signature fails.
+        [function () { jsb.Physics3DHingeConstraint.create(new cc.Node(), f); }, H + WRONG],
+        [function () { jsb.Physics3DHingeConstraint.create(null, new cc.Node(), f, f); }, H + WRONG],
+        [function () { jsb.Physics3DPointToPointConstraint.create(new cc.Node(), v(0, 0, 0)); },
+         P + "Physics3DPointToPointConstraint_create" + WRONG],
+        [function () { jsb.Physics3DSliderConstraint.create(new cc.Node(), null, f, f, true); }, S + BAD],
+        [function () { jsb.Physics3DSliderConstraint.create(null, undefined, f, f, true); }, S + BAD],
+        [function () { jsb.Physics3DSliderConstraint.create(null, null, f, f); }, S + WRONG],
+        [function () { jsb.Physics3DHingeConstraint.create(undefined, v(0, 0, 0), v(0, 0, 1)); }, H + WRONG],
+        [function () { jsb.Physics3DHingeConstraint.create(); }, H + WRONG],
+        [function () { jsb.Physics3DHingeConstraint.create(null); }, H + WRONG],
+        [function () { jsb.Physics3DHingeConstraint.create.apply(null, eight); }, H + WRONG],
+        // An unpaired object ends the call at once.
+        [function () { jsb.Physics3DHingeConstraint.create({}, f); }, "Invalid Native Object"],
+        [function () { jsb.Physics3DSliderConstraint.create(null, {}, f, f, true); }, "Invalid Native Object"],
+    ]);
+});
+
 // Bodies are made by the module's hand-written natives; without them there is
 // nothing to join.
 if (typeof jsb.Physics3DRigidBody.create !== "function") {
