@@ -30,9 +30,17 @@ std::vector<Properties*> namespacesNamed(Properties* parent, const char* name) {
     return found;
 }
 
+// The state blocks of a material, technique or pass, and the texture it
+// names ("texture = fire.png").
 void readRenderState(RenderState* target, Properties* owner) {
     for (Properties* renderState : namespacesNamed(owner, "renderState"))
         target->getStateBlock()->setProperties(renderState);
+    if (const char* path = owner->getString("texture")) {
+        if (Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(path))
+            target->setTexture(texture);
+        else
+            log("Material: no texture \"%s\"", path);
+    }
 }
 
 // Gives the uniform `name` the value written for it, as its GL type reads it.

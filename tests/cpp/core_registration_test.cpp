@@ -17,8 +17,9 @@ TEST_F(HostTest, RestartRegistersTheCoreClassesAfresh) {
     // module's two, the UI module's 34, the 22 of cp and its two physics
     // nodes, the studio module's 46, the extension module's 16, the GL node,
     // the Socket.IO client, the spine module's 2, the 3d module's 12, the
-    // builder module's 2, the physics3d module's 12 and the navmesh module's 3.
-    const std::size_t registered = 266 + 3 + 2 + 34 + 22 + 2 + 46 + 16 + 1 + 1 + 2 + 12 + 2 + 12 + 3;
+    // builder module's 2, the physics3d module's 12, the navmesh module's 3
+    // and the 3d_extension module's 2.
+    const std::size_t registered = 266 + 3 + 2 + 34 + 22 + 2 + 46 + 16 + 1 + 1 + 2 + 12 + 2 + 12 + 3 + 2;
     launch();
     EXPECT_EQ(JSTypeRegistry::size(), registered);
     eval("var oldNode = cc.Node;");
