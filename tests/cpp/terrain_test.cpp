@@ -35,7 +35,8 @@ image_files::Bytes rampPixels(int channels) {
 class TerrainTest : public EngineTest {
 protected:
     void SetUp() override {
-        image_files::write(folder.path("ramp.png").string(), image_files::png(5, 5, PNG_COLOR_TYPE_GRAY, rampPixels(1)));
+        image_files::write(folder.path("ramp.png").string(),
+                           image_files::png(5, 5, PNG_COLOR_TYPE_GRAY, rampPixels(1)));
         image_files::write(folder.path("ramp.jpg").string(), image_files::jpeg(5, 5, 1, rampPixels(1), 100));
         image_files::write(folder.path("rgb.png").string(), image_files::png(5, 5, PNG_COLOR_TYPE_RGB, rampPixels(3)));
         image_files::write(folder.path("flat.png").string(),
@@ -103,7 +104,8 @@ TEST_F(TerrainTest, HeightsAndNormalsOfTheRampAsPngJpegAndColour) {
         // Pixel queries, at the edges too: one-sided slopes there.
         const int pixels[][2] = {{0, 0}, {2, 2}, {4, 4}, {4, 0}, {0, 4}};
         for (const auto& p : pixels) {
-            const std::string at = std::string(file) + " at pixel " + std::to_string(p[0]) + ", " + std::to_string(p[1]);
+            const std::string at =
+                std::string(file) + " at pixel " + std::to_string(p[0]) + ", " + std::to_string(p[1]);
             EXPECT_NEAR(terrain->getImageHeight(p[0], p[1]), p[0] * 0.5f, within) << at;
             expectNear(terrain->getNormal(p[0], p[1]), rising(0.5f), normalWithin, at);
         }
