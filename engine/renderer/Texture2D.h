@@ -142,7 +142,8 @@ public:
     PixelFormat getPixelFormat() const { return _pixelFormat; }
     int getPixelsWide() const { return _pixelsWide; }
     int getPixelsHigh() const { return _pixelsHigh; }
-    GLuint getName() const { return _name; }
+    // The GL texture's name; a cube texture gives its cube map's.
+    virtual GLuint getName() const { return _name; }
     // Whether the texture can be drawn now: uploaded, of some size, under
     // the current GL context.
     bool isDrawable() const;

@@ -38,9 +38,9 @@ public:
     // Texture2D's, which knows only 2D textures.
     void setTexParameters(const TexParams& texParams);
 
-    // The cube map's GL name (0 without one). Asked through Texture2D, a
-    // cube texture has no 2D name: 0.
-    GLuint getName() const { return _cubeName; }
+    // The cube map's GL name (0 without one), through Texture2D as well. It
+    // has no 2D texture: isDrawable is false, so nothing draws it as one.
+    GLuint getName() const override { return _cubeName; }
 
 private:
     // Decodes the faces as RGBA rows; false when one does not load.

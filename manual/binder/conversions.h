@@ -301,5 +301,6 @@ JS::Value string_vector_to_jsval(JSContext* cx, const std::vector<std::string>& 
 JS::Value std_vector_int_to_jsval(JSContext* cx, const std::vector<int>& v);
 JS::Value std_vector_float_to_jsval(JSContext* cx, const std::vector<float>& v);
 JS::Value std_vector_Vec2_to_jsval(JSContext* cx, const std::vector<cocos2d::Vec2>& v);
+JS::Value std_vector_Vec3_to_jsval(JSContext* cx, const std::vector<cocos2d::Vec3>& v);
 // Skips the empty key.
 JS::Value std_map_string_string_to_jsval(JSContext* cx, const std::map<std::string, std::string>& v);

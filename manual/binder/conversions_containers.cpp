@@ -772,11 +772,15 @@ JS::Value std_vector_int_to_jsval(JSContext* cx, const std::vector<int>& v) {
 }
 
 JS::Value std_vector_float_to_jsval(JSContext* cx, const std::vector<float>& v) {
-    return arrayOf(cx, v, [](float f) { return JS::NumberValue(f); });
+    return arrayOf(cx, v, [](float f) { return JS::NumberValue(JS::CanonicalizeNaN(static_cast<double>(f))); });
 }
 
 JS::Value std_vector_Vec2_to_jsval(JSContext* cx, const std::vector<Vec2>& v) {
     return arrayOf(cx, v, [cx](const Vec2& p) { return Vec2_to_jsval(cx, p); });
+}
+
+JS::Value std_vector_Vec3_to_jsval(JSContext* cx, const std::vector<Vec3>& v) {
+    return arrayOf(cx, v, [cx](const Vec3& p) { return Vec3_to_jsval(cx, p); });
 }
 
 JS::Value std_map_string_string_to_jsval(JSContext* cx, const std::map<std::string, std::string>& v) {

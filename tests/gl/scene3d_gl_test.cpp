@@ -5,7 +5,6 @@
 // so, without a display.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <array>
 #include <filesystem>
@@ -19,7 +18,7 @@
 #include "platform/Image.h"
 #include "renderer/TextureCube.h"
 
-#include "window_fixture.h"
+#include "scene_window_fixture.h"
 
 using namespace cocos2d;
 
@@ -36,25 +35,9 @@ void writeImage(const std::filesystem::path& path, int side, const std::array<un
     ASSERT_TRUE(image.saveToFile(path.string(), false));
 }
 
-class Scene3DGL : public WindowGL {
+class Scene3DGL : public SceneWindowGL {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillomar-scene3d-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        openWindow("scene3d_gl_test", kWindow, kWindow);
-    }
-    void TearDown() override {
-        if (scene) {
-            scene->onExit();
-            scene->release();
-        }
-        WindowGL::TearDown();
-        std::filesystem::remove_all(folder);
-    }
-
-    std::filesystem::path folder;
-    Scene* scene = nullptr;
+    void SetUp() override { openSceneWindow("scene3d_gl_test", kWindow, kWindow); }
 };
 
 // A red 8 x 8 square at the origin in the z = 0 plane, seen from x = 10: a
@@ -95,9 +78,7 @@ TEST_F(Scene3DGL, ABillboardSeenFromTheSideShowsItsWholeSprite) {
                 EXPECT_TRUE(redAt(x, y)) << "mode " << mode << " at " << x << ", " << y;
         }
         EXPECT_TRUE(blackAt(4, 32)) << "mode " << mode;
-        scene->onExit();
-        scene->release();
-        scene = nullptr;
+        releaseScene();
     }
     texture->release();
 }
@@ -139,6 +120,8 @@ TEST_F(Scene3DGL, ACubeTextureIsACubeMapOfItsSixFacesInOrder) {
     TextureCube* cube = TextureCube::create(paths[0], paths[1], paths[2], paths[3], paths[4], paths[5]);
     ASSERT_NE(cube, nullptr);
     ASSERT_NE(cube->getName(), 0u);
+    const Texture2D* asTexture = cube;
+    EXPECT_EQ(asTexture->getName(), cube->getName()) << "through Texture2D too";
     auto read = faceColours(cube->getName());
     for (int face = 0; face < 6; ++face)
         EXPECT_EQ(read[face], (std::array<int, 4>{colours[face][0], colours[face][1], colours[face][2], 255}))

@@ -6,7 +6,6 @@
 // saying so, without a display.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <array>
 #include <filesystem>
@@ -18,7 +17,7 @@
 #include "3d/Camera.h"
 #include "3d/Sprite3D.h"
 
-#include "window_fixture.h"
+#include "scene_window_fixture.h"
 
 using namespace cocos2d;
 
@@ -47,22 +46,12 @@ f 5 6 2 1
 
 const std::array<int, 3> kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0}, kBlack{0, 0, 0};
 
-class Sprite3DGL : public WindowGL {
+class Sprite3DGL : public SceneWindowGL {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillomar-models-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        makeFolder("sprite3d_gl_test");
         std::ofstream(folder / "cube.obj") << kCube;
         openWindow("sprite3d_gl_test", kWindow, kWindow);
-    }
-    void TearDown() override {
-        if (scene) {
-            scene->onExit();
-            scene->release();
-        }
-        WindowGL::TearDown();
-        std::filesystem::remove_all(folder);
     }
 
     // A running scene with a perspective camera of flag USER1 on the z axis,
@@ -97,8 +86,6 @@ protected:
         renderer->render();
     }
 
-    std::filesystem::path folder;
-    Scene* scene = nullptr;
 };
 
 // A red cube at z = 2 in front of a blue one at z = -2 moved right: where
@@ -116,9 +103,7 @@ TEST_F(Sprite3DGL, TheNearerCubeShowsWhereTwoOverlapWhateverTheirOrder) {
         EXPECT_EQ(rgb(37, 32), kRed) << "the overlap, red first: " << redFirst;
         EXPECT_EQ(rgb(43, 32), kBlue) << "red first: " << redFirst;
         EXPECT_EQ(rgb(10, 32), kBlack) << "red first: " << redFirst;
-        scene->onExit();
-        scene->release();
-        scene = nullptr;
+        releaseScene();
     }
 }
 
@@ -137,9 +122,7 @@ TEST_F(Sprite3DGL, SpritesInThe2DQueueDrawInTreeOrder) {
         renderScene();
         EXPECT_EQ(rgb(37, 32), redFirst ? kBlue : kRed) << "red first: " << redFirst;
         EXPECT_EQ(rgb(30, 32), kRed) << "red first: " << redFirst;
-        scene->onExit();
-        scene->release();
-        scene = nullptr;
+        releaseScene();
     }
 }
 

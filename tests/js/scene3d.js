@@ -24,7 +24,7 @@ test("the tables of the five classes, with their declared lengths", function () 
     // [holder, its functions with their lengths]
     [[jsb.Bundle3D.prototype, {load: 1, loadSkinData: 2, clear: 0, loadMaterials: 1, loadMeshDatas: 1, loadNodes: 1,
                                loadAnimationData: 2}],
-     [jsb.Bundle3D, {createBundle: 0, destroyBundle: 1, loadObj: 4}],
+     [jsb.Bundle3D, {createBundle: 0, destroyBundle: 1, loadObj: 4, getTrianglesList: 1}],
      [jsb.AttachNode.prototype, {}],
      [jsb.AttachNode, {create: 1}],
      [jsb.BillBoard.prototype, {getMode: 0, setMode: 1}],

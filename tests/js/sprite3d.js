@@ -60,9 +60,9 @@ test("the method tables of Sprite3D, Mesh and Skeleton3D", function () {
         "createSprite3DNode", "getMeshCount", "onAABBDirty", "getMeshByIndex", "createNode", "isForceDepthWrite",
         "getBlendFunc", "getMeshIndexData", "setLightMask", "afterAsyncLoad", "loadFromCache", "initFrom",
         "getAttachNode", "initWithFile", "setBlendFunc", "setForce2DQueue", "genMaterial", "removeAttachNode",
-        "getSkeleton", "setForceDepthWrite", "getMeshByName", "ctor"].sort().join());
-    assertEq(ownFunctions(jsb.Sprite3D).join(), "create,extend");
-    assertEq(ownFunctions(jsb.Mesh.prototype).length, 26);
+        "getSkeleton", "setForceDepthWrite", "getMeshByName", "ctor", "getAABB"].sort().join());
+    assertEq(ownFunctions(jsb.Sprite3D).sort().join(), "create,createAsync,extend");
+    assertEq(ownFunctions(jsb.Mesh.prototype).length, 27, "with getMeshVertexAttribute");
     assertEq(ownFunctions(jsb.Mesh).length, 0);
     assertEq(ownFunctions(jsb.Skeleton3D.prototype).sort().join(), [
         "removeAllBones", "addBone", "getBoneByName", "getRootBone", "updateBoneMatrix", "getBoneByIndex",

@@ -1,0 +1,45 @@
+#pragma once
+
+// A window test with a temporary folder for its files and a scene of its own
+// (`scene`, retained), let go at teardown: the scene leaves the stage and is
+// released, then the window closes and the folder goes.
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "2d/Scene.h"
+#include "window_fixture.h"
+
+class SceneWindowGL : public WindowGL {
+protected:
+    // Makes the folder, named after `tag`, then opens the window; call last
+    // in SetUp: it may skip the test.
+    void openSceneWindow(const char* tag, int wide, int high) {
+        makeFolder(tag);
+        openWindow(tag, wide, high);
+    }
+    void makeFolder(const char* tag) {
+        std::string pattern = (std::filesystem::temp_directory_path() / (std::string("quillomar-") + tag + "-XXXXXX")).string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+
+    void TearDown() override {
+        releaseScene();
+        WindowGL::TearDown();
+        if (!folder.empty()) std::filesystem::remove_all(folder);
+    }
+
+    // Ends the scene, for a test that makes several.
+    void releaseScene() {
+        if (!scene) return;
+        scene->onExit();
+        scene->release();
+        scene = nullptr;
+    }
+
+    std::filesystem::path folder;
+    cocos2d::Scene* scene = nullptr;
+};
