@@ -2,18 +2,50 @@
 // module.
 #include "jsb_cocos2dx_physics3d_auto.h"
 
+#include <optional>
+
 using cocos2d::Physics3DComponent;
+using cocos2d::Physics3DObject;
 using cocos2d::PhysicsSprite3D;
+using cocos2d::Quaternion;
+using cocos2d::Vec3;
 
 namespace {
 
+// With a physics object: the translation and rotation the script leaves out
+// are none.
+Physics3DComponent* createWithObject(Physics3DObject* physicsObj, std::optional<Vec3> translation,
+                                     std::optional<Quaternion> rotation) {
+    return Physics3DComponent::create(physicsObj, translation.value_or(Vec3::ZERO),
+                                      rotation.value_or(Quaternion::ZERO));
+}
+
 struct Physics3DComponentTable : jsb::Table<Physics3DComponent, jsb::physics3d::prefix<"Physics3DComponent">> {
-    static constexpr JSFunctionSpec methods[] = {JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JS_FS_END};
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(syncNodeToPhysics),
+        JSB_METHOD(addToPhysicsWorld),
+        JSB_METHOD(syncPhysicsToNode),
+        JSB_METHOD(getPhysics3DObject),
+        JSB_METHOD(setPhysics3DObject),
+        JSB_METHOD(setSyncFlag),
+        JSB_METHOD(setTransformInPhysics),
+        JS_FS_END};
+    static constexpr JSFunctionSpec statics[] = {
+        // By count: none, or a physics object with up to a translation and a
+        // rotation.
+        JSB_STATIC_OVERLOADS_OF("create", create, jsb::sig<Physics3DComponent*()>(&Physics3DComponent::create),
+                                &createWithObject),
+        JSB_STATIC(getPhysics3DComponentName),
+        JS_FS_END};
 };
 
 struct PhysicsSprite3DTable : jsb::Table<PhysicsSprite3D, jsb::physics3d::prefix<"PhysicsSprite3D">> {
-    static constexpr JSFunctionSpec methods[] = {JS_FS_END};
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_METHOD(syncNodeToPhysics),
+        JSB_METHOD(syncPhysicsToNode),
+        JSB_METHOD(getPhysicsObj),
+        JSB_METHOD(setSyncFlag),
+        JS_FS_END};
 };
 
 }  // namespace
