@@ -17,7 +17,7 @@
 #include "3d/ParticleSystem3D.h"
 #include "3d/Sprite3D.h"
 
-#include "window_fixture.h"
+#include "scene_window_fixture.h"
 
 using namespace cocos2d;
 
@@ -26,16 +26,9 @@ namespace {
 constexpr int kWindow = 64;
 const std::array<int, 3> kRed{255, 0, 0}, kBlue{0, 0, 255}, kBlack{0, 0, 0};
 
-class ParticleSystem3DGL : public WindowGL {
+class ParticleSystem3DGL : public SceneWindowGL {
 protected:
-    void SetUp() override { openWindow("particle_system3d_gl_test", kWindow, kWindow); }
-    void TearDown() override {
-        if (scene) {
-            scene->onExit();
-            scene->release();
-        }
-        WindowGL::TearDown();
-    }
+    void SetUp() override { openSceneWindow("particle_system3d_gl_test", kWindow, kWindow); }
 
     // A running scene with a perspective camera of flag USER1 on the z axis,
     // ten units out, looking at the origin.
@@ -64,15 +57,7 @@ protected:
         return s;
     }
 
-    void renderScene() {
-        glClearColor(0, 0, 0, 1);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        scene->render(renderer);
-        renderer->render();
-    }
 
-    Scene* scene = nullptr;
 };
 
 TEST_F(ParticleSystem3DGL, RunningRedParticlesShowRedAtTheirPlaceAndNothingOnceDeadAfterStop) {
@@ -98,8 +83,6 @@ TEST_F(ParticleSystem3DGL, RunningRedParticlesShowRedAtTheirPlaceAndNothingOnceD
 // Depth tested: a square in front hides the particles, one behind them is
 // covered by them.
 TEST_F(ParticleSystem3DGL, ParticlesAreDepthTestedAgainstMeshes) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "quillomar-particles3d-gl";
-    std::filesystem::create_directories(folder);
     std::ofstream(folder / "quad.obj") << "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nf 1 2 3 4\n";
     for (float z : {3.0f, -3.0f}) {
         makeScene();
@@ -115,11 +98,8 @@ TEST_F(ParticleSystem3DGL, ParticlesAreDepthTestedAgainstMeshes) {
         scene->addChild(quad);
         renderScene();
         EXPECT_EQ(rgb(32, 32), z > 0 ? kBlue : kRed) << "the quad at z = " << z;
-        scene->onExit();
-        scene->release();
-        scene = nullptr;
+        releaseScene();
     }
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

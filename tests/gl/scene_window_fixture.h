@@ -40,6 +40,34 @@ protected:
         scene = nullptr;
     }
 
+    // Draws the scene through the director's renderer on a cleared window.
+    void renderScene() {
+        glClearColor(0, 0, 0, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        scene->render(renderer);
+        renderer->render();
+    }
+
+    // A white cube of side 2 about the origin, faces wound counter-clockwise
+    // seen from outside, as an OBJ model.
+    static constexpr char kCubeObj[] = R"(o cube
+v -1 -1 1
+v 1 -1 1
+v 1 1 1
+v -1 1 1
+v -1 -1 -1
+v 1 -1 -1
+v 1 1 -1
+v -1 1 -1
+f 1 2 3 4
+f 6 5 8 7
+f 2 6 7 3
+f 5 1 4 8
+f 4 3 7 8
+f 5 6 2 1
+)";
+
     std::filesystem::path folder;
     cocos2d::Scene* scene = nullptr;
 };

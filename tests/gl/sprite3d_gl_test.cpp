@@ -25,32 +25,13 @@ namespace {
 
 constexpr int kWindow = 64;
 
-// A white cube of side 2 about the origin, faces wound counter-clockwise
-// seen from outside.
-constexpr char kCube[] = R"(o cube
-v -1 -1 1
-v 1 -1 1
-v 1 1 1
-v -1 1 1
-v -1 -1 -1
-v 1 -1 -1
-v 1 1 -1
-v -1 1 -1
-f 1 2 3 4
-f 6 5 8 7
-f 2 6 7 3
-f 5 1 4 8
-f 4 3 7 8
-f 5 6 2 1
-)";
-
 const std::array<int, 3> kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0}, kBlack{0, 0, 0};
 
 class Sprite3DGL : public SceneWindowGL {
 protected:
     void SetUp() override {
         makeFolder("sprite3d_gl_test");
-        std::ofstream(folder / "cube.obj") << kCube;
+        std::ofstream(folder / "cube.obj") << kCubeObj;
         openWindow("sprite3d_gl_test", kWindow, kWindow);
     }
 
@@ -78,13 +59,6 @@ protected:
         return sprite;
     }
 
-    void renderScene() {
-        glClearColor(0, 0, 0, 1);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        scene->render(renderer);
-        renderer->render();
-    }
 
 };
 

@@ -23,28 +23,11 @@ namespace {
 
 constexpr int kWindow = 64;
 
-// A white cube of side 2 about the origin.
-constexpr char kCube[] = R"(v -1 -1 1
-v 1 -1 1
-v 1 1 1
-v -1 1 1
-v -1 -1 -1
-v 1 -1 -1
-v 1 1 -1
-v -1 1 -1
-f 1 2 3 4
-f 6 5 8 7
-f 2 6 7 3
-f 5 1 4 8
-f 4 3 7 8
-f 5 6 2 1
-)";
-
 class TerrainGL : public SceneWindowGL {
 protected:
     void SetUp() override {
         makeFolder("terrain_gl_test");
-        std::ofstream(folder / "cube.obj") << kCube;
+        std::ofstream(folder / "cube.obj") << kCubeObj;
         // A 5 x 5 ramp rising along x: grey 0, 50, 100, 150, 200.
         std::vector<unsigned char> rgba;
         for (int row = 0; row < 5; ++row)
@@ -93,13 +76,6 @@ protected:
         return cube;
     }
 
-    void renderScene() {
-        glClearColor(0, 0, 0, 1);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        scene->render(renderer);
-        renderer->render();
-    }
 };
 
 TEST_F(TerrainGL, TheRampDrawsAsGreyRisingWithItsHeights) {
