@@ -30,19 +30,6 @@ class ParticleSystem3DGL : public SceneWindowGL {
 protected:
     void SetUp() override { openSceneWindow("particle_system3d_gl_test", kWindow, kWindow); }
 
-    // A running scene with a perspective camera of flag USER1 on the z axis,
-    // ten units out, looking at the origin.
-    void makeScene() {
-        scene = Scene::create();
-        scene->retain();
-        Camera* camera = Camera::createPerspective(60, 1, 1, 100);
-        camera->setCameraFlag(CameraFlag::USER1);
-        camera->setPosition3D(Vec3(0, 0, 10));
-        camera->lookAt(Vec3::ZERO);
-        scene->addChild(camera);
-        scene->onEnter();
-    }
-
     // Red particles, standing still where the system is, a unit square,
     // each living half a second.
     ParticleSystem3D* redSystem(const Vec3& at) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "2d/Scene.h"
+#include "3d/Camera.h"
 #include "window_fixture.h"
 
 class SceneWindowGL : public WindowGL {
@@ -38,6 +39,20 @@ protected:
         scene->onExit();
         scene->release();
         scene = nullptr;
+    }
+
+    // A running scene with a perspective camera of flag USER1 on the z axis,
+    // ten units out, looking at the origin.
+    void makeScene() {
+        using namespace cocos2d;
+        scene = Scene::create();
+        scene->retain();
+        Camera* camera = Camera::createPerspective(60, 1, 1, 100);
+        camera->setCameraFlag(CameraFlag::USER1);
+        camera->setPosition3D(Vec3(0, 0, 10));
+        camera->lookAt(Vec3::ZERO);
+        scene->addChild(camera);
+        scene->onEnter();
     }
 
     // Draws the scene through the director's renderer on a cleared window.

@@ -35,19 +35,6 @@ protected:
         openWindow("sprite3d_gl_test", kWindow, kWindow);
     }
 
-    // A running scene with a perspective camera of flag USER1 on the z axis,
-    // ten units out, looking at the origin.
-    void makeScene() {
-        scene = Scene::create();
-        scene->retain();
-        Camera* camera = Camera::createPerspective(60, 1, 1, 100);
-        camera->setCameraFlag(CameraFlag::USER1);
-        camera->setPosition3D(Vec3(0, 0, 10));
-        camera->lookAt(Vec3::ZERO);
-        scene->addChild(camera);
-        scene->onEnter();
-    }
-
     // A cube of the colour at (x, y, z), seen by the USER1 camera.
     Sprite3D* cube(const Color3B& color, float x, float z) {
         Sprite3D* sprite = Sprite3D::create((folder / "cube.obj").string());
