@@ -16,7 +16,11 @@ if [ $sanitize = 1 ]; then
     export BUILD_DIR=${BUILD_DIR:-$root/build-sanitize}
     export CMAKE_EXTRA_ARGS="-DQUILLOMAR_SANITIZE=ON"
     # Reports end the process with a failure; leaks are reported at exit.
-    export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0:halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=0}
+    # intercept_tls_get_addr=0: GCC 12's runtime guesses a dynamic TLS
+    # block's bounds from the bytes before it, and a wrong guess (a range of
+    # terabytes) crashes the leak check at exit. The blocks are still
+    # scanned: the leak check takes the dynamic linker's allocations as roots.
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0:halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=0:intercept_tls_get_addr=0}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
     export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp:print_suppressions=0}
 fi
@@ -33,7 +37,7 @@ mkdir -p "$(dirname "$log")"
 if "${run[@]}" 2>&1 | tee "$log"; then
     exit 0
 fi
-# LeakSanitizer's thread-stopping tracer can itself crash at exit (rarely,
+# LeakSanitizer's thread-stopping tracer can still crash at exit (rarely,
 # while the GL driver's threads are suspended); the test then fails without
 # any report. Such tests, and only they, run once more.
 failed=$(wc -l < Testing/Temporary/LastTestsFailed.log 2>/dev/null || echo 0)
