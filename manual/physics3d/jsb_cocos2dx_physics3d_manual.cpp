@@ -31,7 +31,7 @@ namespace {
 
 const char kSourceFile[] = "..\\manual\\physics3d\\jsb_cocos2dx_physics3d_manual";
 
-// Each native's log name, then the name its messages start with: four of
+// Each native's log name, then the name its messages start with: three of
 // them say "Physics3DShape" where their own name says "Physics3dShape", and
 // the sprite's `create` logs a name without the module.
 constexpr jsb::Site kSpriteCreate{"js_cocos2dx_PhysicsSprite3D_create", "js_cocos2dx_physics3d_PhysicsSprite3D_create",

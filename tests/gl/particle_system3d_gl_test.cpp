@@ -1,6 +1,6 @@
 // 3D particles on real GL, seen by a perspective camera of a scene of their
 // own, read back from the window: a running system of red particles shows
-// red where it stands, with depth (a nearer cube hides them, one behind
+// red where it stands, with depth (a square in front hides them, one behind
 // does not), and nothing once its particles have died after a stop.
 // Skipped, saying so, without a display.
 #include <GL/glew.h>

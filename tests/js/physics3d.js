@@ -316,6 +316,8 @@ test("shapes: the creators of each kind, the convex hull refused, meshes and hei
     var mesh = "js_cocos2dx_physics3d_Physics3dShape_createMesh", initMesh = "js_cocos2dx_physics3d_Physics3DShape_initMesh";
     var heights = "js_cocos2dx_physics3d_Physics3DShape_createHeightfield";
     var initHeights = "js_cocos2dx_physics3d_Physics3DShape_initHeightfield";
+    var tooLong = [];
+    tooLong.length = (1 << 24) + 1;
     assertAllThrow([
         [function () { jsb.Physics3DShape.createSphere("abc"); }, S + "createSphere : Error processing arguments"],
         [function () { jsb.Physics3DShape.createBox({ x: 1, y: 1, z: 1 }, 2); }, S + "createBox : wrong number of arguments"],
@@ -341,18 +343,21 @@ test("shapes: the creators of each kind, the convex hull refused, meshes and hei
         [function () { jsb.Physics3DShape.prototype.initMesh.call({}, TRIANGLE); }, initMesh + " : wrong number of arguments"],
         [function () { jsb.Physics3DShape.prototype.initMesh.call({}, TRIANGLE, 3); }, initMesh + " : Invalid Native Object"],
         [function () { new jsb.Physics3DShape().initMesh(TRIANGLE, 6); }, initMesh + " : Error processing arguments"],
+        [function () { jsb.Physics3DShape.createMesh(tooLong, 3); }, mesh + " : Error processing arguments"],
         // Height fields take eight or nine arguments, and heights enough for their grid.
         [function () { jsb.Physics3DShape.createHeightfield(2, 2, [0, 0, 0, 0], 1, 0, 1, true); }, heights + " : wrong number of arguments"],
         [function () { jsb.Physics3DShape.createHeightfield(2, 2, [0, 0, 0, 0], 1, 0, 1, true, false, false, 1); }, heights + " : wrong number of arguments"],
         [function () { jsb.Physics3DShape.createHeightfield(2, 2, [0, 0, 0], 1, 0, 1, true, false); }, heights + " : Error processing arguments"],
         [function () { jsb.Physics3DShape.createHeightfield(3, 3, "abc", 1, 0, 1, true, false); }, heights + " : Error processing arguments"],
+        [function () { jsb.Physics3DShape.createHeightfield(2, 2, tooLong, 1, 0, 1, true, false); }, heights + " : Error processing arguments"],
         [function () { jsb.Physics3DShape.createHeightfield(2, 2, [0, 0, 0, 0], 1, NaN, 1, true, false); }, heights + " : Error processing arguments"],
         [function () { jsb.Physics3DShape.createHeightfield(2, 2, [0, "x", 0, 0], 1, 0, 1, true, false); }, "not supported type in array"],
         [function () { new jsb.Physics3DShape().initHeightfield(2, 2, [0, 0, 0, 0], 1, 0, 1, true); }, initHeights + " : wrong number of arguments"],
         [function () { jsb.Physics3DShape.prototype.initHeightfield.call({}, 2, 2, [0, 0, 0, 0], 1, 0, 1, true, false); }, initHeights + " : Invalid Native Object"],
         [function () { new jsb.Physics3DShape().initHeightfield(4, 4, [0, 0, 0, 0], 1, 0, 1, true, false); }, initHeights + " : Error processing arguments"],
     ]);
-    // A height field of bytes reads one byte a height, from the same list.
+    // A height field of bytes takes the same list: the engine reads the
+    // first width x length bytes of its floats.
     assertEq(jsb.Physics3DShape.createHeightfield(2, 2, [0, 0, 0, 0], 1, 0, 1, false, false).getShapeType(), HEIGHT_FIELD);
 });
 
