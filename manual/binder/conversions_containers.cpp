@@ -203,6 +203,21 @@ Outcome fillIntKeyMap(Walk& walk, JS::HandleObject obj, ValueMapIntKey* out) {
         });
 }
 
+// Takes one step into the object `v` and converts it as an array or as a
+// map by `fill(obj, isArray)`, while the walk has it entered; an object the
+// walk is already inside (a cycle) or one nested too deep is left out.
+template <class Fill>
+Outcome intoObject(Walk& walk, JS::HandleValue v, Fill fill) {
+    if (!walk.take()) return Outcome::Failed;
+    JS::RootedObject obj(walk.cx);
+    if (!asArray(walk.cx, v, &obj)) return Outcome::Failed;
+    bool isArray = obj != nullptr;
+    obj = &v.toObject();
+    Entered entered(walk, obj);
+    if (!entered) return Outcome::Skipped;
+    return fill(obj, isArray);
+}
+
 Outcome toValue(Walk& walk, JS::HandleValue v, Value* out) {
     JSContext* cx = walk.cx;
     if (v.isString()) {
@@ -214,24 +229,19 @@ Outcome toValue(Walk& walk, JS::HandleValue v, Value* out) {
     } else if (v.isBoolean()) {
         *out = v.toBoolean();
     } else if (v.isObject()) {
-        if (!walk.take()) return Outcome::Failed;
-        JS::RootedObject obj(cx);
-        if (!asArray(cx, v, &obj)) return Outcome::Failed;
-        bool isArray = obj != nullptr;
-        obj = &v.toObject();
-        Entered entered(walk, obj);
-        if (!entered) return Outcome::Skipped;
-        Outcome outcome;
-        if (isArray) {
-            ValueVector vector;
-            outcome = fillVector(walk, obj, &vector);
-            if (outcome == Outcome::Converted) *out = std::move(vector);
-        } else {
-            ValueMap map;
-            outcome = fillMap(walk, obj, &map);
-            if (outcome == Outcome::Converted) *out = std::move(map);
-        }
-        return outcome;
+        return intoObject(walk, v, [&](JS::HandleObject obj, bool isArray) {
+            Outcome outcome;
+            if (isArray) {
+                ValueVector vector;
+                outcome = fillVector(walk, obj, &vector);
+                if (outcome == Outcome::Converted) *out = std::move(vector);
+            } else {
+                ValueMap map;
+                outcome = fillMap(walk, obj, &map);
+                if (outcome == Outcome::Converted) *out = std::move(map);
+            }
+            return outcome;
+        });
     } else {
         return Outcome::Skipped;  // null, undefined, symbols, big integers
     }
@@ -326,28 +336,23 @@ Outcome toRef(Walk& walk, JS::HandleValue v, Ref** out) {
             *out = paired;
             return walk.take() ? Outcome::Converted : Outcome::Failed;
         }
-        if (!walk.take()) return Outcome::Failed;
-        JS::RootedObject obj(cx);
-        if (!asArray(cx, v, &obj)) return Outcome::Failed;
-        bool isArray = obj != nullptr;
-        obj = &v.toObject();
-        Entered entered(walk, obj);
-        if (!entered) return Outcome::Skipped;
-        if (isArray) {
-            __Array* array = nullptr;
-            Outcome outcome = fillArray(walk, obj, &array);
-            if (outcome != Outcome::Converted) return outcome;
-            *out = array;
-        } else {
-            __Dictionary* dictionary = nullptr;
-            Outcome outcome = fillDictionary(walk, obj, &dictionary);
-            if (outcome != Outcome::Converted) return outcome;
-            // A null element is never stored: an object without string-named
-            // properties is left out.
-            if (!dictionary) return Outcome::Skipped;
-            *out = dictionary;
-        }
-        return Outcome::Converted;
+        return intoObject(walk, v, [&](JS::HandleObject obj, bool isArray) {
+            if (isArray) {
+                __Array* array = nullptr;
+                Outcome outcome = fillArray(walk, obj, &array);
+                if (outcome != Outcome::Converted) return outcome;
+                *out = array;
+            } else {
+                __Dictionary* dictionary = nullptr;
+                Outcome outcome = fillDictionary(walk, obj, &dictionary);
+                if (outcome != Outcome::Converted) return outcome;
+                // A null element is never stored: an object without string-named
+                // properties is left out.
+                if (!dictionary) return Outcome::Skipped;
+                *out = dictionary;
+            }
+            return Outcome::Converted;
+        });
     } else {
         return Outcome::Skipped;
     }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "2d/Label.h"
 #include "base/Console.h"
@@ -43,6 +44,17 @@ bool readNumbers(JSContext* cx, JS::HandleValue v, NaNs nans, double (&out)[size
         if (!JS_GetPropertyById(cx, obj, JS::HandleId::fromMarkedLocation(&keys[i]), properties[i])) return false;
     for (std::size_t i = 0; i < N; ++i)
         if (!jsb::readNumber(cx, properties[i], &out[i], nans)) return false;
+    return true;
+}
+
+// The same, as floats handed to `store` in order.
+template <jsb::Name... Names, class Store>
+bool readFloats(JSContext* cx, JS::HandleValue v, NaNs nans, Store store) {
+    double d[sizeof...(Names)];
+    if (!readNumbers<Names...>(cx, v, nans, d)) return false;
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        store(static_cast<float>(d[I])...);
+    }(std::make_index_sequence<sizeof...(Names)>());
     return true;
 }
 
@@ -103,46 +115,27 @@ bool readPoint(JSContext* cx, JS::HandleValue v, Vec2* ret, PointReading reading
 }
 
 bool jsval_to_Tex2F(JSContext* cx, JS::HandleValue v, Tex2F* ret) {
-    double d[2];
-    if (!readNumbers<"x", "y">(cx, v, NaNs::Refused, d)) return false;
-    ret->u = static_cast<float>(d[0]);
-    ret->v = static_cast<float>(d[1]);
-    return true;
+    return readFloats<"x", "y">(cx, v, NaNs::Refused, [ret](auto... f) { *ret = Tex2F(f...); });
 }
 
 bool jsval_to_Vec3(JSContext* cx, JS::HandleValue v, Vec3* ret) {
-    double d[3];
-    if (!readNumbers<"x", "y", "z">(cx, v, NaNs::Refused, d)) return false;
-    ret->set(static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2]));
-    return true;
+    return readFloats<"x", "y", "z">(cx, v, NaNs::Refused, [ret](auto... f) { ret->set(f...); });
 }
 
 bool jsval_to_Vec4(JSContext* cx, JS::HandleValue v, Vec4* ret) {
-    double d[4];
-    if (!readNumbers<"x", "y", "z", "w">(cx, v, NaNs::Refused, d)) return false;
-    ret->set(static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2]), static_cast<float>(d[3]));
-    return true;
+    return readFloats<"x", "y", "z", "w">(cx, v, NaNs::Refused, [ret](auto... f) { ret->set(f...); });
 }
 
 bool jsval_to_Quaternion(JSContext* cx, JS::HandleValue v, Quaternion* ret) {
-    double d[4];
-    if (!readNumbers<"x", "y", "z", "w">(cx, v, NaNs::Refused, d)) return false;
-    ret->set(static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2]), static_cast<float>(d[3]));
-    return true;
+    return readFloats<"x", "y", "z", "w">(cx, v, NaNs::Refused, [ret](auto... f) { ret->set(f...); });
 }
 
 bool jsval_to_Size(JSContext* cx, JS::HandleValue v, Size* ret) {
-    double d[2];
-    if (!readNumbers<"width", "height">(cx, v, NaNs::Kept, d)) return false;
-    ret->setSize(static_cast<float>(d[0]), static_cast<float>(d[1]));
-    return true;
+    return readFloats<"width", "height">(cx, v, NaNs::Kept, [ret](auto... f) { ret->setSize(f...); });
 }
 
 bool jsval_to_Rect(JSContext* cx, JS::HandleValue v, Rect* ret) {
-    double d[4];
-    if (!readNumbers<"x", "y", "width", "height">(cx, v, NaNs::Kept, d)) return false;
-    ret->setRect(static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2]), static_cast<float>(d[3]));
-    return true;
+    return readFloats<"x", "y", "width", "height">(cx, v, NaNs::Kept, [ret](auto... f) { ret->setRect(f...); });
 }
 
 // --- colours and blending -----------------------------------------------------

@@ -16,6 +16,16 @@
 //       jsb::registering("cc", js_cocos2dx_EventKeyboard_register),
 //   };
 //   jsb::defineHandRows(cx, global, kFooRows);
+//
+// A module with many groups keeps one table of jsb::GroupRow rows per file
+// instead, each row naming its group, and its list names the groups:
+//
+//   const jsb::GroupRow kNodeRows[] = {               // node_natives.cpp
+//       {core::NodeLifeCycle, JSB_NATIVE("onEnter", js_cocos2dx_Node_onEnter, 0)},
+//       {core::SpriteStatics, JSB_NATIVE("create", js_cocos2dx_Sprite_create, 0), "Sprite"},
+//   };
+//   jsb::onPrototype(typeid(Node), core::NodeLifeCycle),    // in the module's list
+//   jsb::defineHandRows(cx, global, kCoreRows, tablesOfEveryFile);
 
 #include <jsapi.h>
 
@@ -27,6 +37,19 @@ struct StaticRow {
     const char* className;
     JSFunctionSpec function;
 };
+
+namespace jsb {
+
+// A row of a module's file table: its group, which the module's list places,
+// the function, and for a static row the class whose constructor gets it.
+struct GroupRow {
+    int group;
+    JSFunctionSpec function;
+    const char* className = nullptr;
+};
+using GroupTable = std::span<const GroupRow>;
+
+}  // namespace jsb
 
 namespace jsb {
 
@@ -47,6 +70,7 @@ struct HandRows {
     void (*registerOn)(JSContext* cx, JS::HandleObject ns) = nullptr;  // Register
     unsigned attrs = kMethodAttrs;
     const JSPropertySpec* properties = nullptr;  // PrototypeProperties (up to JS_PS_END)
+    int group = -1;  // Prototype, Constructors, Object: the group's rows of the module's tables, for `rows`
 };
 
 inline HandRows onPrototype(const std::type_info& type, const JSFunctionSpec* rows, unsigned attrs = kMethodAttrs) {
@@ -57,6 +81,22 @@ inline HandRows onConstructors(const StaticRow* rows, unsigned attrs = kStaticAt
 }
 inline HandRows onObject(const char* path, const JSFunctionSpec* rows, unsigned attrs) {
     return {HandRows::On::Object, nullptr, path, rows, nullptr, nullptr, attrs};
+}
+// The same for the rows of a group of the module's tables.
+inline HandRows onPrototype(const std::type_info& type, int group, unsigned attrs = kMethodAttrs) {
+    HandRows rows = onPrototype(type, nullptr, attrs);
+    rows.group = group;
+    return rows;
+}
+inline HandRows onConstructors(int group, unsigned attrs = kStaticAttrs, const char* path = "cc") {
+    HandRows rows = onConstructors(nullptr, attrs, path);
+    rows.group = group;
+    return rows;
+}
+inline HandRows onObject(const char* path, int group, unsigned attrs) {
+    HandRows rows = onObject(path, nullptr, attrs);
+    rows.group = group;
+    return rows;
 }
 // Accessor properties on a class's prototype, with the rows' own flags.
 inline HandRows onPrototypeProperties(const std::type_info& type, const JSPropertySpec* properties) {
@@ -69,9 +109,11 @@ inline HandRows registering(const char* path, void (*registerOn)(JSContext*, JS:
     return {HandRows::On::Register, nullptr, path, nullptr, nullptr, registerOn, 0};
 }
 
-// Defines the entries in list order. A missing class or prototype leaves its
-// entry out.
-void defineHandRows(JSContext* cx, JS::HandleObject global, std::span<const HandRows> list);
+// Defines the entries in list order, a group's rows in the order of
+// `tables` and of each table. A missing class or prototype leaves its entry
+// out.
+void defineHandRows(JSContext* cx, JS::HandleObject global, std::span<const HandRows> list,
+                    std::span<const GroupTable> tables = {});
 
 }  // namespace jsb
 

@@ -54,13 +54,13 @@ struct ConstraintExtra {
 
 // The query records made for the bindings: a record keeps its shape only
 // while the shape lives (a freed shape's address may be a new shape's).
-std::unordered_set<cpSegmentQueryInfo*> liveSegmentQueryInfos;
-std::unordered_set<cpNearestPointQueryInfo*> liveNearestPointQueryInfos;
+template <class Info>
+std::unordered_set<Info*> liveQueryInfos;
 
 void forgetShapeInQueryInfos(const cpShape* shape) {
-    for (cpSegmentQueryInfo* info : liveSegmentQueryInfos)
+    for (cpSegmentQueryInfo* info : liveQueryInfos<cpSegmentQueryInfo>)
         if (info->shape == shape) info->shape = nullptr;
-    for (cpNearestPointQueryInfo* info : liveNearestPointQueryInfos)
+    for (cpNearestPointQueryInfo* info : liveQueryInfos<cpNearestPointQueryInfo>)
         if (info->shape == shape) info->shape = nullptr;
 }
 
@@ -917,30 +917,30 @@ const cpSplittingPlane* polyShapePlanes(const cpShape* shape) {
     return extra(shape)->planes.data();
 }
 
+template <class Info, CPKind kind>
+Info* newQueryInfo() {
+    auto* info = new Info{};
+    cpHandles::add(info, kind);
+    liveQueryInfos<Info>.insert(info);
+    return info;
+}
+
+template <class Info>
+void freeQueryInfo(Info* info) {
+    noteFreeCall(info);
+    cpHandles::remove(info);
+    liveQueryInfos<Info>.erase(info);
+    delete info;
+}
+
 cpSegmentQueryInfo* segmentQueryInfoNew() {
-    auto* info = new cpSegmentQueryInfo{};
-    cpHandles::add(info, CPKind::SegmentQueryInfo);
-    liveSegmentQueryInfos.insert(info);
-    return info;
+    return newQueryInfo<cpSegmentQueryInfo, CPKind::SegmentQueryInfo>();
 }
-void segmentQueryInfoFree(cpSegmentQueryInfo* info) {
-    noteFreeCall(info);
-    cpHandles::remove(info);
-    liveSegmentQueryInfos.erase(info);
-    delete info;
-}
+void segmentQueryInfoFree(cpSegmentQueryInfo* info) { freeQueryInfo(info); }
 cpNearestPointQueryInfo* nearestPointQueryInfoNew() {
-    auto* info = new cpNearestPointQueryInfo{};
-    cpHandles::add(info, CPKind::NearestPointQueryInfo);
-    liveNearestPointQueryInfos.insert(info);
-    return info;
+    return newQueryInfo<cpNearestPointQueryInfo, CPKind::NearestPointQueryInfo>();
 }
-void nearestPointQueryInfoFree(cpNearestPointQueryInfo* info) {
-    noteFreeCall(info);
-    cpHandles::remove(info);
-    liveNearestPointQueryInfos.erase(info);
-    delete info;
-}
+void nearestPointQueryInfoFree(cpNearestPointQueryInfo* info) { freeQueryInfo(info); }
 
 // --- arbiters -----------------------------------------------------------------
 

@@ -118,23 +118,6 @@ bool setUserData(JSContext* cx, JS::MutableHandleValue rval, JS::HandleValue val
 
 // --- arbiters -----------------------------------------------------------------------
 
-// An arbiter's two objects of one sort in the order of the handler being
-// called: as their JS objects (made as plain objects of `cls` when they have
-// none) or as handles.
-template <class T>
-bool arbiterPair(JSContext* cx, JS::MutableHandleValue rval, cpArbiter* arb, bool objectForm,
-                 void (*get)(const cpArbiter*, T**, T**)) {
-    T *a = nullptr, *b = nullptr;
-    get(arb, &a, &b);
-    JS::RootedValueArray<2> pair(cx);
-    pair[0].set(objectForm ? cpb::objectResult(cx, a) : opaque_to_jsval(cx, a));
-    pair[1].set(objectForm ? cpb::objectResult(cx, b) : opaque_to_jsval(cx, b));
-    JSObject* array = JS::NewArrayObject(cx, pair);
-    if (!array) return false;
-    rval.setObject(*array);
-    return true;
-}
-
 // The object form's arbiter: `this` with no argument.
 cpArbiter* thisArbiter(JSContext* cx, const JS::CallArgs& args, const jsb::Site& s) {
     if (args.length() != 0) {
@@ -157,6 +140,25 @@ cpArbiter* handleArbiter(JSContext* cx, const JS::CallArgs& args, const jsb::Sit
         return nullptr;
     }
     return arb;
+}
+
+// An arbiter's two objects of one sort, in the order of the handler being
+// called: for the object form (`this`) as their JS objects (made as plain
+// objects of their class when they have none), for the handle form as handles.
+template <class T, void (*Get)(const cpArbiter*, T**, T**), bool objectForm>
+bool arbiterPair(JSContext* cx, unsigned argc, JS::Value* vp, const char* native) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    cpArbiter* arb = objectForm ? thisArbiter(cx, args, site(native)) : handleArbiter(cx, args, site(native));
+    if (!arb) return false;
+    T *a = nullptr, *b = nullptr;
+    Get(arb, &a, &b);
+    JS::RootedValueArray<2> pair(cx);
+    pair[0].set(objectForm ? cpb::objectResult(cx, a) : opaque_to_jsval(cx, a));
+    pair[1].set(objectForm ? cpb::objectResult(cx, b) : opaque_to_jsval(cx, b));
+    JSObject* array = JS::NewArrayObject(cx, pair);
+    if (!array) return false;
+    args.rval().setObject(*array);
+    return true;
 }
 
 // The object form's body: `this` with `count` arguments; null after a
@@ -315,27 +317,16 @@ std::size_t cpUserDataCount() { return userData.size(); }
 // --- cp.Arbiter ------------------------------------------------------------------------------
 
 bool JSB_cpArbiter_getBodies(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    cpArbiter* arb = thisArbiter(cx, args, site("JSB_cpArbiter_getBodies"));
-    return arb && arbiterPair<cpBody>(cx, args.rval(), arb, true, cp62::cpArbiterGetBodies);
+    return arbiterPair<cpBody, cp62::cpArbiterGetBodies, true>(cx, argc, vp, "JSB_cpArbiter_getBodies");
 }
-
 bool JSB_cpArbiter_getShapes(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    cpArbiter* arb = thisArbiter(cx, args, site("JSB_cpArbiter_getShapes"));
-    return arb && arbiterPair<cpShape>(cx, args.rval(), arb, true, cp62::cpArbiterGetShapes);
+    return arbiterPair<cpShape, cp62::cpArbiterGetShapes, true>(cx, argc, vp, "JSB_cpArbiter_getShapes");
 }
-
 bool JSB_cpArbiterGetBodies(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    cpArbiter* arb = handleArbiter(cx, args, site("JSB_cpArbiterGetBodies"));
-    return arb && arbiterPair<cpBody>(cx, args.rval(), arb, false, cp62::cpArbiterGetBodies);
+    return arbiterPair<cpBody, cp62::cpArbiterGetBodies, false>(cx, argc, vp, "JSB_cpArbiterGetBodies");
 }
-
 bool JSB_cpArbiterGetShapes(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    cpArbiter* arb = handleArbiter(cx, args, site("JSB_cpArbiterGetShapes"));
-    return arb && arbiterPair<cpShape>(cx, args.rval(), arb, false, cp62::cpArbiterGetShapes);
+    return arbiterPair<cpShape, cp62::cpArbiterGetShapes, false>(cx, argc, vp, "JSB_cpArbiterGetShapes");
 }
 
 // --- the bindings' state -----------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "binder/errors.h"
 #include "binder/numbers.h"
 #include "binder/object_vectors.h"
+#include "cocos2d/core_rows.h"
 
 using namespace cocos2d;
 
@@ -444,61 +445,35 @@ std::function<void(Node*)> scriptCallFuncCallback(JS::HandleValue function, JS::
     return [holder](Node* target) { callScriptFunction(*holder, target); };
 }
 
-const StaticRow kCurveActionStatics[] = {
-    {"BezierBy", JSB_NATIVE("create", js_BezierActions_create<BezierBy>, 2)},
-    {"BezierTo", JSB_NATIVE("create", js_BezierActions_create<BezierTo>, 2)},
-    {"CardinalSplineBy", JSB_NATIVE("create", js_CardinalSplineActions_create<CardinalSplineBy>, 2)},
-    {"CardinalSplineTo", JSB_NATIVE("create", js_CardinalSplineActions_create<CardinalSplineTo>, 2)},
-    {"CatmullRomBy", JSB_NATIVE("create", js_CatmullRomActions_create<CatmullRomBy>, 2)},
-    {"CatmullRomTo", JSB_NATIVE("create", js_CatmullRomActions_create<CatmullRomTo>, 2)},
-    {nullptr, JS_FS_END},
+namespace {
+
+// This file's rows of the core module, each naming its group (core_rows.h).
+const jsb::GroupRow kRows[] = {
+    {core::CurveActionStatics, JSB_NATIVE("create", js_BezierActions_create<BezierBy>, 2), "BezierBy"},
+    {core::CurveActionStatics, JSB_NATIVE("create", js_BezierActions_create<BezierTo>, 2), "BezierTo"},
+    {core::CurveActionStatics,
+     JSB_NATIVE("create", js_CardinalSplineActions_create<CardinalSplineBy>, 2), "CardinalSplineBy"},
+    {core::CurveActionStatics,
+     JSB_NATIVE("create", js_CardinalSplineActions_create<CardinalSplineTo>, 2), "CardinalSplineTo"},
+    {core::CurveActionStatics, JSB_NATIVE("create", js_CatmullRomActions_create<CatmullRomBy>, 2), "CatmullRomBy"},
+    {core::CurveActionStatics, JSB_NATIVE("create", js_CatmullRomActions_create<CatmullRomTo>, 2), "CatmullRomTo"},
+    {core::BezierByFunctions, JSB_NATIVE("initWithDuration", js_BezierActions_initWithDuration<BezierBy>, 2)},
+    {core::BezierToFunctions, JSB_NATIVE("initWithDuration", js_BezierActions_initWithDuration<BezierTo>, 2)},
+    {core::CardinalSplineToFunctions, JSB_NATIVE("initWithDuration", js_cocos2dx_CardinalSplineTo_initWithDuration, 3)},
+    {core::CatmullRomByFunctions,
+     JSB_NATIVE("initWithDuration", js_CatmullRomActions_initWithDuration<CatmullRomBy>, 2)},
+    {core::CatmullRomToFunctions,
+     JSB_NATIVE("initWithDuration", js_CatmullRomActions_initWithDuration<CatmullRomTo>, 2)},
+    {core::ActionIntervalFunctions, JSB_NATIVE("repeat", js_cocos2dx_ActionInterval_repeat, 1)},
+    {core::ActionIntervalFunctions, JSB_NATIVE("repeatForever", js_cocos2dx_ActionInterval_repeatForever, 0)},
+    {core::ActionIntervalFunctions, JSB_NATIVE("_speed", js_cocos2dx_ActionInterval_speed, 1)},
+    {core::ActionIntervalFunctions, JSB_NATIVE("easing", js_cocos2dx_ActionInterval_easing, 0)},
+    {core::SequenceSpawnStatics, JSB_NATIVE("create", js_cocos2dx_CCSequence_create, 0), "Sequence"},
+    {core::SequenceSpawnStatics, JSB_NATIVE("create", js_cocos2dx_CCSpawn_create, 0), "Spawn"},
+    {core::CallFuncStatics, JSB_NATIVE("create", js_cocos2dx_CallFunc_create, 1), "CallFunc"},
+    {core::CallFuncFunctions, JSB_NATIVE("initWithFunction", js_cocos2dx_CallFunc_initWithFunction, 1)},
 };
 
-const JSFunctionSpec kBezierByFunctions[] = {
-    JSB_NATIVE("initWithDuration", js_BezierActions_initWithDuration<BezierBy>, 2),
-    JS_FS_END,
-};
+}  // namespace
 
-const JSFunctionSpec kBezierToFunctions[] = {
-    JSB_NATIVE("initWithDuration", js_BezierActions_initWithDuration<BezierTo>, 2),
-    JS_FS_END,
-};
-
-const JSFunctionSpec kCardinalSplineToFunctions[] = {
-    JSB_NATIVE("initWithDuration", js_cocos2dx_CardinalSplineTo_initWithDuration, 3),
-    JS_FS_END,
-};
-
-const JSFunctionSpec kCatmullRomByFunctions[] = {
-    JSB_NATIVE("initWithDuration", js_CatmullRomActions_initWithDuration<CatmullRomBy>, 2),
-    JS_FS_END,
-};
-
-const JSFunctionSpec kCatmullRomToFunctions[] = {
-    JSB_NATIVE("initWithDuration", js_CatmullRomActions_initWithDuration<CatmullRomTo>, 2),
-    JS_FS_END,
-};
-
-const JSFunctionSpec kActionIntervalFunctions[] = {
-    JSB_NATIVE("repeat", js_cocos2dx_ActionInterval_repeat, 1),
-    JSB_NATIVE("repeatForever", js_cocos2dx_ActionInterval_repeatForever, 0),
-    JSB_NATIVE("_speed", js_cocos2dx_ActionInterval_speed, 1),
-    JSB_NATIVE("easing", js_cocos2dx_ActionInterval_easing, 0),
-    JS_FS_END,
-};
-
-const StaticRow kSequenceSpawnStatics[] = {
-    {"Sequence", JSB_NATIVE("create", js_cocos2dx_CCSequence_create, 0)},
-    {"Spawn", JSB_NATIVE("create", js_cocos2dx_CCSpawn_create, 0)},
-    {nullptr, JS_FS_END},
-};
-
-const StaticRow kCallFuncStatics[] = {
-    {"CallFunc", JSB_NATIVE("create", js_cocos2dx_CallFunc_create, 1)},
-    {nullptr, JS_FS_END},
-};
-
-const JSFunctionSpec kCallFuncFunctions[] = {
-    JSB_NATIVE("initWithFunction", js_cocos2dx_CallFunc_initWithFunction, 1),
-    JS_FS_END,
-};
+const jsb::GroupTable kActionRows = kRows;

@@ -15,23 +15,6 @@ namespace cocos2d {
 class Node;
 }
 
-// `create` of BezierBy, BezierTo, CardinalSplineBy, CardinalSplineTo,
-// CatmullRomBy and CatmullRomTo.
-extern const StaticRow kCurveActionStatics[];
-// `initWithDuration` on the prototypes of the curve classes that have one.
-extern const JSFunctionSpec kBezierByFunctions[];
-extern const JSFunctionSpec kBezierToFunctions[];
-extern const JSFunctionSpec kCardinalSplineToFunctions[];
-extern const JSFunctionSpec kCatmullRomByFunctions[];
-extern const JSFunctionSpec kCatmullRomToFunctions[];
-// cc.ActionInterval.prototype: repeat, repeatForever, _speed, easing.
-extern const JSFunctionSpec kActionIntervalFunctions[];
-// cc.Sequence.create and cc.Spawn.create.
-extern const StaticRow kSequenceSpawnStatics[];
-// cc.CallFunc.create, and initWithFunction on its prototype.
-extern const StaticRow kCallFuncStatics[];
-extern const JSFunctionSpec kCallFuncFunctions[];
-
 // The engine callback of a cc.CallFunc: calls `function` with `thisValue`
 // and the arguments (the target's JS object, `data`). It holds the three
 // values for as long as a copy of it lives; after the runtime that made them

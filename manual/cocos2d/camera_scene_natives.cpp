@@ -1,4 +1,7 @@
-#include "cocos2d/camera_scene_natives.h"
+// Hand-written natives of cc.Camera (unproject, isVisibleInFrustum) and the
+// 3D-physics and navigation-mesh accessors of cc.Scene.
+#include "cocos2d/core_rows.h"
+#include "cocos2d/cocos2d_specifics.h"
 
 #include "cocos2d.h"
 #include "binder/binder.h"
@@ -78,20 +81,18 @@ bool js_cocos2dx_Scene_setPhysics3DDebugCamera(JSContext* cx, unsigned argc, JS:
     return physics3DDebugCamera(cx, argc, vp);
 }
 
+// This file's rows of the core module, each naming its group (core_rows.h).
+const jsb::GroupRow kRows[] = {
+    {core::CameraFunctions, JSB_NATIVE("unproject", js_cocos2dx_Camera_unproject, 1)},
+    {core::CameraFunctions, JSB_NATIVE("isVisibleInFrustum", js_cocos2dx_Camera_isVisibleInFrustum, 1)},
+    {core::Scene3DFunctions, JSB_NATIVE("setPhysics3DDebugCamera", js_cocos2dx_Scene_setPhysics3DDebugCamera, 1)},
+    {core::Scene3DFunctions, JSB_NATIVE("initWithPhysics", js_cocos2dx_Scene_initWithPhysics, 0)},
+    {core::Scene3DFunctions, JSB_NATIVE("getPhysics3DWorld", js_cocos2dx_Scene_getPhysics3DWorld, 0)},
+    {core::Scene3DFunctions, JSB_NATIVE("getNavMesh", js_cocos2dx_Scene_getNavMesh, 0)},
+    {core::Scene3DFunctions, JSB_NATIVE("setNavMeshDebugCamera", js_cocos2dx_Scene_setNavMeshDebugCamera, 1)},
+    {core::Scene3DFunctions, JSB_NATIVE("setNavMesh", js_cocos2dx_Scene_setNavMesh, 1)},
+};
+
 }  // namespace
 
-const JSFunctionSpec kCameraFunctions[] = {
-    JSB_NATIVE("unproject", js_cocos2dx_Camera_unproject, 1),
-    JSB_NATIVE("isVisibleInFrustum", js_cocos2dx_Camera_isVisibleInFrustum, 1),
-    JS_FS_END,
-};
-
-const JSFunctionSpec kScene3DFunctions[] = {
-    JSB_NATIVE("setPhysics3DDebugCamera", js_cocos2dx_Scene_setPhysics3DDebugCamera, 1),
-    JSB_NATIVE("initWithPhysics", js_cocos2dx_Scene_initWithPhysics, 0),
-    JSB_NATIVE("getPhysics3DWorld", js_cocos2dx_Scene_getPhysics3DWorld, 0),
-    JSB_NATIVE("getNavMesh", js_cocos2dx_Scene_getNavMesh, 0),
-    JSB_NATIVE("setNavMeshDebugCamera", js_cocos2dx_Scene_setNavMeshDebugCamera, 1),
-    JSB_NATIVE("setNavMesh", js_cocos2dx_Scene_setNavMesh, 1),
-    JS_FS_END,
-};
+const jsb::GroupTable kCameraSceneRows = kRows;

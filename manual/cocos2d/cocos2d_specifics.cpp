@@ -12,19 +12,15 @@
 #include <string>
 
 #include "cocos2d/component_js.h"
+#include "cocos2d/core_rows.h"
 #include "host/scripting_core.h"
 #include "cocos2d/action_natives.h"
-#include "cocos2d/camera_scene_natives.h"
 #include "cocos2d.h"
 #include "cocos2d/event_console_natives.h"
-#include "cocos2d/file_natives.h"
 #include "bridge/type_registry.h"
 #include "binder/errors.h"
 #include "cocos2d/plist_natives.h"
-#include "cocos2d/math_natives.h"
 #include "cocos2d/node_natives.h"
-#include "cocos2d/render_natives.h"
-#include "cocos2d/tilemap_natives.h"
 #include "cocos2d/polygon_natives.h"
 #include "cocos2d/menu_natives.h"
 #include "host/script_holder.h"
@@ -224,9 +220,27 @@ void defineStaticRows(JSContext* cx, JS::HandleObject ns, const StaticRow* rows,
     }
 }
 
+// A group's rows of the module's tables, in table order: the functions on
+// `target`, or with a class name on that class's constructor in `target`.
+void defineGroup(JSContext* cx, JS::HandleObject target, std::span<const jsb::GroupTable> tables, int group,
+                 unsigned attrs) {
+    for (const jsb::GroupTable& table : tables)
+        for (const jsb::GroupRow& row : table) {
+            if (row.group != group) continue;
+            if (!row.className) {
+                const JSFunctionSpec one[] = {row.function, JS_FS_END};
+                defineRows(cx, target, one, attrs);
+                continue;
+            }
+            const StaticRow one[] = {{row.className, row.function}, {nullptr, JS_FS_END}};
+            defineStaticRows(cx, target, one, attrs);
+        }
+}
+
 }  // namespace
 
-void jsb::defineHandRows(JSContext* cx, JS::HandleObject global, std::span<const HandRows> list) {
+void jsb::defineHandRows(JSContext* cx, JS::HandleObject global, std::span<const HandRows> list,
+                         std::span<const GroupTable> tables) {
     JS::RootedObject target(cx);
     for (const HandRows& entry : list) {
         if (entry.on == HandRows::On::Prototype || entry.on == HandRows::On::PrototypeProperties) {
@@ -236,6 +250,10 @@ void jsb::defineHandRows(JSContext* cx, JS::HandleObject global, std::span<const
             target = objectAt(cx, global, entry.path);
         }
         if (!target) continue;
+        if (entry.group >= 0) {
+            defineGroup(cx, target, tables, entry.group, entry.attrs);
+            continue;
+        }
         switch (entry.on) {
             case HandRows::On::Prototype:
             case HandRows::On::Object: defineRows(cx, target, entry.rows, entry.attrs); break;
@@ -256,73 +274,77 @@ void jsb::defineHandRows(JSContext* cx, JS::HandleObject global, std::span<const
 static const jsb::HandRows kCoreRows[] = {
     jsb::registering("jsb", js_cocos2dx_PolygonInfo_register),
     jsb::registering("jsb", js_cocos2dx_AutoPolygon_register),
-    jsb::onConstructors(kPlistParserStatics),
-    jsb::onPrototype(typeid(cocos2d::SAXParser), kPlistParserFunctions, jsb::kStaticAttrs),
-    jsb::onConstructors(kLabelStatics),
-    jsb::onPrototype(typeid(cocos2d::Label), kLabelFunctions),
-    jsb::onPrototype(typeid(cocos2d::NodeGrid), kNodeGridFunctions),
-    jsb::onPrototype(typeid(cocos2d::Node), kNodeLifeCycle),
-    jsb::onPrototype(typeid(cocos2d::Node), kSchedulingNodeFunctions),
-    jsb::onPrototype(typeid(cocos2d::Node), kNodeSetterFunctions),
-    jsb::onPrototype(typeid(cocos2d::Node), kSchedulingNodePauseFunctions),
-    jsb::onPrototype(typeid(cocos2d::Node), kNodeTransformFunctions),
-    jsb::onPrototype(typeid(cocos2d::EventListener), kRetainRelease),
-    jsb::onPrototype(typeid(cocos2d::Touch), kRetainRelease),
-    jsb::onPrototype(typeid(cocos2d::EventTouch), kEventTouchFunctions),
-    jsb::onPrototype(typeid(cocos2d::GLProgram), kGLProgramFunctions),
-    jsb::onPrototype(typeid(cocos2d::GLProgramState), kGLProgramStateFunctions),
-    jsb::onPrototype(typeid(cocos2d::Scheduler), kRetainRelease),
-    jsb::onPrototype(typeid(cocos2d::Scheduler), kSchedulerFunctions),
-    jsb::onPrototype(typeid(cocos2d::ActionManager), kRetainRelease),
-    jsb::onPrototype(typeid(cocos2d::TMXLayer), kTMXLayerFlagsFunctions),
-    jsb::onPrototype(typeid(cocos2d::Texture2D), kTexture2DFunctions),
-    jsb::onPrototype(typeid(cocos2d::Menu), kMenuFunctions),
-    jsb::onPrototype(typeid(cocos2d::Layer), kLayerInitFunctions),
-    jsb::onPrototype(typeid(cocos2d::FileUtils), kFileUtilsSearchFunctions, jsb::kPermanentAttrs),
-    jsb::onPrototype(typeid(cocos2d::FileUtils), kFileUtilsDataFunctions),
-    jsb::onConstructors(kListenerCreateFunctions),
-    jsb::onConstructors(kCurveActionStatics),
-    jsb::onPrototype(typeid(cocos2d::BezierBy), kBezierByFunctions),
-    jsb::onPrototype(typeid(cocos2d::BezierTo), kBezierToFunctions),
-    jsb::onPrototype(typeid(cocos2d::CardinalSplineTo), kCardinalSplineToFunctions),
-    jsb::onPrototype(typeid(cocos2d::CatmullRomBy), kCatmullRomByFunctions),
-    jsb::onPrototype(typeid(cocos2d::CatmullRomTo), kCatmullRomToFunctions),
-    jsb::onConstructors(kSpriteStatics),
-    jsb::onPrototype(typeid(cocos2d::Sprite), kSpritePolygonFunctions),
-    jsb::onPrototype(typeid(cocos2d::Sprite), kSpriteFunctions),
-    jsb::onPrototype(typeid(cocos2d::SpriteBatchNode), kSpriteBatchNodeFunctions),
-    jsb::onPrototype(typeid(cocos2d::RenderTexture), kRenderTextureFunctions),
-    jsb::onPrototype(typeid(cocos2d::Action), kRetainRelease),
-    jsb::onPrototype(typeid(cocos2d::Animation), kRetainRelease),
-    jsb::onPrototype(typeid(cocos2d::SpriteFrame), kRetainRelease),
-    jsb::onPrototype(typeid(cocos2d::MenuItem), kMenuItemFunctions),
-    jsb::onPrototype(typeid(cocos2d::TMXLayer), kTMXLayerTilesFunctions),
-    jsb::onPrototype(typeid(cocos2d::ActionInterval), kActionIntervalFunctions),
-    jsb::onConstructors(kMenuStatics),
-    jsb::onConstructors(kSequenceSpawnStatics),
-    jsb::onPrototype(typeid(cocos2d::Scene), kSceneInitFunctions),
-    jsb::onConstructors(kLayerMultiplexStatics),
-    jsb::onConstructors(kCallFuncStatics),
-    jsb::onPrototype(typeid(cocos2d::CallFuncN), kCallFuncFunctions),
-    jsb::onConstructors(kGLProgramStatics),
-    jsb::onPrototype(typeid(cocos2d::Camera), kCameraFunctions),
-    jsb::onPrototype(typeid(cocos2d::ClippingNode), kClippingNodeFunctions),
-    jsb::onPrototype(typeid(cocos2d::ComponentJS), kComponentJSFunctions),
-    jsb::onObject("cc", kGLFunctions, jsb::kStaticAttrs),
-    jsb::onObject("cc", kPointFunctions, jsb::kStaticAttrs),
-    jsb::onObject("cc", kTouchDelegateFunctions, jsb::kStaticAttrs),
+    jsb::onConstructors(core::PlistParserStatics),
+    jsb::onPrototype(typeid(cocos2d::SAXParser), core::PlistParserFunctions, jsb::kStaticAttrs),
+    jsb::onConstructors(core::LabelStatics),
+    jsb::onPrototype(typeid(cocos2d::Label), core::LabelFunctions),
+    jsb::onPrototype(typeid(cocos2d::NodeGrid), core::NodeGridFunctions),
+    jsb::onPrototype(typeid(cocos2d::Node), core::NodeLifeCycle),
+    jsb::onPrototype(typeid(cocos2d::Node), core::SchedulingNodeFunctions),
+    jsb::onPrototype(typeid(cocos2d::Node), core::NodeSetterFunctions),
+    jsb::onPrototype(typeid(cocos2d::Node), core::SchedulingNodePauseFunctions),
+    jsb::onPrototype(typeid(cocos2d::Node), core::NodeTransformFunctions),
+    jsb::onPrototype(typeid(cocos2d::EventListener), core::RetainRelease),
+    jsb::onPrototype(typeid(cocos2d::Touch), core::RetainRelease),
+    jsb::onPrototype(typeid(cocos2d::EventTouch), core::EventTouchFunctions),
+    jsb::onPrototype(typeid(cocos2d::GLProgram), core::GLProgramFunctions),
+    jsb::onPrototype(typeid(cocos2d::GLProgramState), core::GLProgramStateFunctions),
+    jsb::onPrototype(typeid(cocos2d::Scheduler), core::RetainRelease),
+    jsb::onPrototype(typeid(cocos2d::Scheduler), core::SchedulerFunctions),
+    jsb::onPrototype(typeid(cocos2d::ActionManager), core::RetainRelease),
+    jsb::onPrototype(typeid(cocos2d::TMXLayer), core::TMXLayerFlagsFunctions),
+    jsb::onPrototype(typeid(cocos2d::Texture2D), core::Texture2DFunctions),
+    jsb::onPrototype(typeid(cocos2d::Menu), core::MenuFunctions),
+    jsb::onPrototype(typeid(cocos2d::Layer), core::LayerInitFunctions),
+    jsb::onPrototype(typeid(cocos2d::FileUtils), core::FileUtilsSearchFunctions, jsb::kPermanentAttrs),
+    jsb::onPrototype(typeid(cocos2d::FileUtils), core::FileUtilsDataFunctions),
+    jsb::onConstructors(core::ListenerCreateFunctions),
+    jsb::onConstructors(core::CurveActionStatics),
+    jsb::onPrototype(typeid(cocos2d::BezierBy), core::BezierByFunctions),
+    jsb::onPrototype(typeid(cocos2d::BezierTo), core::BezierToFunctions),
+    jsb::onPrototype(typeid(cocos2d::CardinalSplineTo), core::CardinalSplineToFunctions),
+    jsb::onPrototype(typeid(cocos2d::CatmullRomBy), core::CatmullRomByFunctions),
+    jsb::onPrototype(typeid(cocos2d::CatmullRomTo), core::CatmullRomToFunctions),
+    jsb::onConstructors(core::SpriteStatics),
+    jsb::onPrototype(typeid(cocos2d::Sprite), core::SpritePolygonFunctions),
+    jsb::onPrototype(typeid(cocos2d::Sprite), core::SpriteFunctions),
+    jsb::onPrototype(typeid(cocos2d::SpriteBatchNode), core::SpriteBatchNodeFunctions),
+    jsb::onPrototype(typeid(cocos2d::RenderTexture), core::RenderTextureFunctions),
+    jsb::onPrototype(typeid(cocos2d::Action), core::RetainRelease),
+    jsb::onPrototype(typeid(cocos2d::Animation), core::RetainRelease),
+    jsb::onPrototype(typeid(cocos2d::SpriteFrame), core::RetainRelease),
+    jsb::onPrototype(typeid(cocos2d::MenuItem), core::MenuItemFunctions),
+    jsb::onPrototype(typeid(cocos2d::TMXLayer), core::TMXLayerTilesFunctions),
+    jsb::onPrototype(typeid(cocos2d::ActionInterval), core::ActionIntervalFunctions),
+    jsb::onConstructors(core::MenuStatics),
+    jsb::onConstructors(core::SequenceSpawnStatics),
+    jsb::onPrototype(typeid(cocos2d::Scene), core::SceneInitFunctions),
+    jsb::onConstructors(core::LayerMultiplexStatics),
+    jsb::onConstructors(core::CallFuncStatics),
+    jsb::onPrototype(typeid(cocos2d::CallFuncN), core::CallFuncFunctions),
+    jsb::onConstructors(core::GLProgramStatics),
+    jsb::onPrototype(typeid(cocos2d::Camera), core::CameraFunctions),
+    jsb::onPrototype(typeid(cocos2d::ClippingNode), core::ClippingNodeFunctions),
+    jsb::onPrototype(typeid(cocos2d::ComponentJS), core::ComponentJSFunctions),
+    jsb::onObject("cc", core::GLFunctions, jsb::kStaticAttrs),
+    jsb::onObject("cc", core::PointFunctions, jsb::kStaticAttrs),
+    jsb::onObject("cc", core::TouchDelegateFunctions, jsb::kStaticAttrs),
     // A cc.math the game made before is kept and extended.
-    jsb::onObject("cc.math", kMathFunctions, jsb::kStaticAttrs),
+    jsb::onObject("cc.math", core::MathFunctions, jsb::kStaticAttrs),
     jsb::registering("cc", js_cocos2dx_EventKeyboard_register),
     // A console the game made before is kept and given log.
-    jsb::onObject("console", kConsoleFunctions, jsb::kStaticAttrs),
-    jsb::onObject("", kGarbageCollectFunctions, jsb::kStaticAttrs),
-    jsb::onPrototype(typeid(cocos2d::Scene), kScene3DFunctions),
+    jsb::onObject("console", core::ConsoleFunctions, jsb::kStaticAttrs),
+    jsb::onObject("", core::GarbageCollectFunctions, jsb::kStaticAttrs),
+    jsb::onPrototype(typeid(cocos2d::Scene), core::Scene3DFunctions),
 };
 
 void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global) {
     JS::RootedObject ns(cx);
     getOrCreateNamespaceObject(cx, global, "cc", &ns);
     getOrCreateNamespaceObject(cx, global, "jsb", &ns);
-    jsb::defineHandRows(cx, global, kCoreRows);
+    const jsb::GroupTable tables[] = {kActionRows,  kCameraSceneRows, kEventConsoleRows, kFileRows,
+                                      kLabelRows,   kMathRows,        kMenuRows,         kNodeRows,
+                                      kPlistRows,   kPolygonRows,     kRenderRows,       kSchedulingRows,
+                                      kShaderRows,  kTextureRows,     kTilemapRows,      kTouchRows};
+    jsb::defineHandRows(cx, global, kCoreRows, tables);
 }

@@ -58,32 +58,6 @@ T* computedThisNative(JSContext* cx, const JS::CallArgs& args) {
     return computedThisNative<T>(cx, args, &thisObj);
 }
 
-// Hand-written natives are rows of the same kind as generated ones
-// (JSB_NATIVE, binder/binder.h); each module's manual registration publishes
-// them from one ordered list (hand_rows.h).
-// Scheduling natives of cc.Node (in two groups, as they are defined) and of
-// cc.Scheduler.
-extern const JSFunctionSpec kSchedulingNodeFunctions[];
-extern const JSFunctionSpec kSchedulingNodePauseFunctions[];
-extern const JSFunctionSpec kSchedulerFunctions[];
-
-// Touch delegates on cc, and the script-wired listener `create` functions.
-extern const JSFunctionSpec kTouchDelegateFunctions[];
-extern const StaticRow kListenerCreateFunctions[];
-
-// cc.Label.createWithTTF and cc.Label.prototype.setTTFConfig.
-extern const StaticRow kLabelStatics[];
-extern const JSFunctionSpec kLabelFunctions[];
-
-// Shader natives: cc.GLProgram.prototype (retain and release with them),
-// cc.GLProgramState.prototype, cc.GLProgram's statics and
-// cc.glEnableVertexAttribs.
-extern const JSFunctionSpec kGLProgramFunctions[];
-extern const JSFunctionSpec kGLProgramStateFunctions[];
-extern const StaticRow kGLProgramStatics[];
-extern const JSFunctionSpec kGLFunctions[];
-
-// cc.Texture2D.prototype: retain, release and setTexParameters.
-extern const JSFunctionSpec kTexture2DFunctions[];
-
+// Publishes the core module's hand-written rows (core_rows.h), in the order
+// of its list.
 void js_cocos2dx_manual_registerAll(JSContext* cx, JS::HandleObject global);

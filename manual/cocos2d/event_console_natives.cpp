@@ -13,6 +13,7 @@
 #include "binder/binder.h"
 #include "binder/errors.h"
 #include "binder/object_vectors.h"
+#include "cocos2d/core_rows.h"
 
 using namespace cocos2d;
 
@@ -101,18 +102,16 @@ void js_cocos2dx_EventKeyboard_register(JSContext* cx, JS::HandleObject ns) {
     jsb::registerClass<EventKeyboard, Event>(cx, ns, {&jsClass, js_cocos2dx_EventKeyboard_constructor, nullptr, nullptr});
 }
 
-const JSFunctionSpec kEventTouchFunctions[] = {
-    JSB_NATIVE("getTouches", js_cocos2dx_EventTouch_getTouches, 0),
-    JSB_NATIVE("setTouches", js_cocos2dx_EventTouch_setTouches, 0),
-    JS_FS_END,
+namespace {
+
+// This file's rows of the core module, each naming its group (core_rows.h).
+const jsb::GroupRow kRows[] = {
+    {core::EventTouchFunctions, JSB_NATIVE("getTouches", js_cocos2dx_EventTouch_getTouches, 0)},
+    {core::EventTouchFunctions, JSB_NATIVE("setTouches", js_cocos2dx_EventTouch_setTouches, 0)},
+    {core::ConsoleFunctions, JSB_NATIVE("log", js_console_log, 1)},
+    {core::GarbageCollectFunctions, JSB_NATIVE("garbageCollect", JSB_core_garbageCollect, 1)},
 };
 
-const JSFunctionSpec kConsoleFunctions[] = {
-    JSB_NATIVE("log", js_console_log, 1),
-    JS_FS_END,
-};
+}  // namespace
 
-const JSFunctionSpec kGarbageCollectFunctions[] = {
-    JSB_NATIVE("garbageCollect", JSB_core_garbageCollect, 1),
-    JS_FS_END,
-};
+const jsb::GroupTable kEventConsoleRows = kRows;

@@ -9,10 +9,3 @@
 
 // Registers cc.EventKeyboard in `ns` (cc), after cc.Event.
 void js_cocos2dx_EventKeyboard_register(JSContext* cx, JS::HandleObject ns);
-
-// cc.EventTouch.prototype: getTouches and setTouches.
-extern const JSFunctionSpec kEventTouchFunctions[];
-// console: log.
-extern const JSFunctionSpec kConsoleFunctions[];
-// The global object: garbageCollect.
-extern const JSFunctionSpec kGarbageCollectFunctions[];

@@ -1,5 +1,6 @@
 // Hand-written natives of cc.FileUtils.
-#include "cocos2d/file_natives.h"
+#include "cocos2d/core_rows.h"
+#include "cocos2d/cocos2d_specifics.h"
 
 #include <js/experimental/TypedData.h>
 
@@ -100,19 +101,20 @@ bool js_cocos2dx_CCFileUtils_writeDataToFile(JSContext* cx, unsigned argc, JS::V
     return true;
 }
 
+// This file's rows of the core module, each naming its group (core_rows.h).
+const jsb::GroupRow kRows[] = {
+    {core::FileUtilsSearchFunctions,
+     JSB_NATIVE("setSearchResolutionsOrder", js_cocos2dx_CCFileUtils_setSearchResolutionsOrder, 1)},
+    {core::FileUtilsSearchFunctions, JSB_NATIVE("setSearchPaths", js_cocos2dx_CCFileUtils_setSearchPaths, 1)},
+    {core::FileUtilsSearchFunctions, JSB_NATIVE("getSearchPaths", js_cocos2dx_CCFileUtils_getSearchPaths, 0)},
+    {core::FileUtilsSearchFunctions,
+     JSB_NATIVE("getSearchResolutionsOrder", js_cocos2dx_CCFileUtils_getSearchResolutionsOrder, 0)},
+    {core::FileUtilsDataFunctions,
+     JSB_NATIVE("createDictionaryWithContentsOfFile", js_cocos2dx_FileUtils_createDictionaryWithContentsOfFile, 1)},
+    {core::FileUtilsDataFunctions, JSB_NATIVE("getDataFromFile", js_cocos2dx_CCFileUtils_getDataFromFile, 1)},
+    {core::FileUtilsDataFunctions, JSB_NATIVE("writeDataToFile", js_cocos2dx_CCFileUtils_writeDataToFile, 2)},
+};
+
 }  // namespace
 
-const JSFunctionSpec kFileUtilsSearchFunctions[] = {
-    JSB_NATIVE("setSearchResolutionsOrder", js_cocos2dx_CCFileUtils_setSearchResolutionsOrder, 1),
-    JSB_NATIVE("setSearchPaths", js_cocos2dx_CCFileUtils_setSearchPaths, 1),
-    JSB_NATIVE("getSearchPaths", js_cocos2dx_CCFileUtils_getSearchPaths, 0),
-    JSB_NATIVE("getSearchResolutionsOrder", js_cocos2dx_CCFileUtils_getSearchResolutionsOrder, 0),
-    JS_FS_END,
-};
-
-const JSFunctionSpec kFileUtilsDataFunctions[] = {
-    JSB_NATIVE("createDictionaryWithContentsOfFile", js_cocos2dx_FileUtils_createDictionaryWithContentsOfFile, 1),
-    JSB_NATIVE("getDataFromFile", js_cocos2dx_CCFileUtils_getDataFromFile, 1),
-    JSB_NATIVE("writeDataToFile", js_cocos2dx_CCFileUtils_writeDataToFile, 2),
-    JS_FS_END,
-};
+const jsb::GroupTable kFileRows = kRows;

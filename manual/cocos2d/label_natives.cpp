@@ -5,6 +5,7 @@
 #include "binder/conversions.h"
 #include "binder/binder.h"
 #include "binder/errors.h"
+#include "cocos2d/core_rows.h"
 
 using namespace cocos2d;
 
@@ -49,14 +50,12 @@ bool js_cocos2dx_Label_setTTFConfig(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
+// This file's rows of the core module, each naming its group (core_rows.h).
+const jsb::GroupRow kRows[] = {
+    {core::LabelStatics, JSB_NATIVE("createWithTTF", js_cocos2dx_Label_createWithTTF, 4), "Label"},
+    {core::LabelFunctions, JSB_NATIVE("setTTFConfig", js_cocos2dx_Label_setTTFConfig, 1)},
+};
+
 }  // namespace
 
-const StaticRow kLabelStatics[] = {
-    {"Label", JSB_NATIVE("createWithTTF", js_cocos2dx_Label_createWithTTF, 4)},
-    {nullptr, JS_FS_END},
-};
-
-const JSFunctionSpec kLabelFunctions[] = {
-    JSB_NATIVE("setTTFConfig", js_cocos2dx_Label_setTTFConfig, 1),
-    JS_FS_END,
-};
+const jsb::GroupTable kLabelRows = kRows;

@@ -1,4 +1,7 @@
-#include "cocos2d/math_natives.h"
+// The point helpers on cc (cc.pAdd ...) and the 3D math of cc.math: matrices,
+// quaternions, oriented boxes and rays, computed by the engine's math.
+#include "cocos2d/core_rows.h"
+#include "cocos2d/cocos2d_specifics.h"
 
 #include <tuple>
 #include <utility>
@@ -136,42 +139,61 @@ bool js_cocos2dx_ccobbGetCorners(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// This file's rows of the core module, each naming its group (core_rows.h).
+const jsb::GroupRow kRows[] = {
+    {core::PointFunctions, JSB_NATIVE("pAdd", (exact<"js_cocos2dx_ccpAdd", &add, ReadPoint, ReadPoint>), 1)},
+    {core::PointFunctions,
+     JSB_NATIVE("pDistanceSQ", (exact<"js_cocos2dx_ccpDistanceSQ", &distanceSquared, ReadPoint, ReadPoint>), 1)},
+    {core::PointFunctions,
+     JSB_NATIVE("pDistance", (exact<"js_cocos2dx_ccpDistance", &distance, ReadPoint, ReadPoint>), 1)},
+    {core::PointFunctions, JSB_NATIVE("pSub", (exact<"js_cocos2dx_ccpSub", &subtract, ReadPoint, ReadPoint>), 0)},
+    {core::PointFunctions, JSB_NATIVE("pNeg", (exact<"js_cocos2dx_ccpNeg", &negate, ReadPoint>), 0)},
+    {core::PointFunctions, JSB_NATIVE("pMult", (exact<"js_cocos2dx_ccpMult", &multiply, ReadPoint, ReadScalar>), 0)},
+    {core::PointFunctions,
+     JSB_NATIVE("pMidpoint", (exact<"js_cocos2dx_ccpMidpoint", &midpoint, ReadPoint, ReadPoint>), 0)},
+    {core::PointFunctions, JSB_NATIVE("pDot", (exact<"js_cocos2dx_ccpDot", &dot, ReadPoint, ReadPoint>), 0)},
+    {core::PointFunctions, JSB_NATIVE("pCross", (exact<"js_cocos2dx_ccpCross", &cross, ReadPoint, ReadPoint>), 0)},
+    {core::PointFunctions, JSB_NATIVE("pPerp", (exact<"js_cocos2dx_ccpPerp", &perp, ReadPoint>), 0)},
+    {core::PointFunctions, JSB_NATIVE("pRPerp", (exact<"js_cocos2dx_ccpRPerp", &rperp, ReadPoint>), 0)},
+    {core::PointFunctions,
+     JSB_NATIVE("pProject", (exact<"js_cocos2dx_ccpProject", &project, ReadPoint, ReadPoint>), 0)},
+    {core::PointFunctions, JSB_NATIVE("pRotate", (exact<"js_cocos2dx_ccpRotate", &rotate, ReadPoint, ReadPoint>), 0)},
+    {core::PointFunctions,
+     JSB_NATIVE("pNormalize", (exact<"js_cocos2dx_ccpNormalize", &normalize, ReadStrictPoint>), 0)},
+    {core::PointFunctions,
+     JSB_NATIVE("pClamp", (exact<"js_cocos2dx_ccpClamp", &clamp, ReadPoint, ReadPoint, ReadPoint>), 2)},
+    {core::PointFunctions, JSB_NATIVE("pLengthSQ", (exact<"js_cocos2dx_ccpLengthSQ", &lengthSquared, ReadPoint>), 1)},
+    {core::PointFunctions, JSB_NATIVE("pLength", (exact<"js_cocos2dx_ccpLength", &length, ReadPoint>), 1)},
+    {core::MathFunctions, JSB_NATIVE("obbGetCorners", js_cocos2dx_ccobbGetCorners, 1)},
+    {core::MathFunctions,
+     JSB_NATIVE("obbIntersectsObb", (exact<"js_cocos2dx_ccobbIntersects", &boxesIntersect, ReadOBB, ReadOBB>), 1)},
+    {core::MathFunctions,
+     JSB_NATIVE("rayIntersectsObb", (exact<"js_cocos2dx_ccrayIntersectsObb", &rayHitsBox, ReadRay, ReadOBB>), 1)},
+    {core::MathFunctions,
+     JSB_NATIVE("mat4CreateTranslation", (exact<"js_cocos2dx_ccmat4CreateTranslation", &translation, ReadVec3>), 1)},
+    {core::MathFunctions,
+     JSB_NATIVE("mat4CreateRotation", (exact<"js_cocos2dx_ccmat4CreateRotation", &rotation, ReadQuat>), 1)},
+    {core::MathFunctions,
+     JSB_NATIVE("mat4Multiply", (exact<"js_cocos2dx_ccmat4Multiply", &product, ReadMat4, ReadMat4>), 2)},
+    {core::MathFunctions,
+     JSB_NATIVE("mat4MultiplyVec3",
+                (exact<"js_cocos2dx_ccmat4MultiplyVec3", &transformDirection, ReadMat4, ReadVec3>), 2)},
+    {core::MathFunctions,
+     JSB_NATIVE("mat4GetInversed", (exact<"js_cocos2dx_ccmat4GetInversed", &inversed, ReadMat4>), 1)},
+    {core::MathFunctions,
+     JSB_NATIVE("mat4TransformVector",
+                (mathNative<"js_cocos2dx_ccmat4TransformVector", &transformVector, Arity::AtLeast, ReadMat4,
+                            ReadVec4>),
+                3)},
+    {core::MathFunctions,
+     JSB_NATIVE("mat4TransformPoint",
+                (mathNative<"js_cocos2dx_ccmat4TransformPoint", &transformPoint, Arity::AtLeast, ReadMat4,
+                            ReadVec3>),
+                3)},
+    {core::MathFunctions,
+     JSB_NATIVE("quatMultiply", (exact<"js_cocos2dx_ccquatMultiply", &quatProduct, ReadQuat, ReadQuat>), 2)},
+};
+
 }  // namespace
 
-const JSFunctionSpec kPointFunctions[] = {
-    JSB_NATIVE("pAdd", (exact<"js_cocos2dx_ccpAdd", &add, ReadPoint, ReadPoint>), 1),
-    JSB_NATIVE("pDistanceSQ", (exact<"js_cocos2dx_ccpDistanceSQ", &distanceSquared, ReadPoint, ReadPoint>), 1),
-    JSB_NATIVE("pDistance", (exact<"js_cocos2dx_ccpDistance", &distance, ReadPoint, ReadPoint>), 1),
-    JSB_NATIVE("pSub", (exact<"js_cocos2dx_ccpSub", &subtract, ReadPoint, ReadPoint>), 0),
-    JSB_NATIVE("pNeg", (exact<"js_cocos2dx_ccpNeg", &negate, ReadPoint>), 0),
-    JSB_NATIVE("pMult", (exact<"js_cocos2dx_ccpMult", &multiply, ReadPoint, ReadScalar>), 0),
-    JSB_NATIVE("pMidpoint", (exact<"js_cocos2dx_ccpMidpoint", &midpoint, ReadPoint, ReadPoint>), 0),
-    JSB_NATIVE("pDot", (exact<"js_cocos2dx_ccpDot", &dot, ReadPoint, ReadPoint>), 0),
-    JSB_NATIVE("pCross", (exact<"js_cocos2dx_ccpCross", &cross, ReadPoint, ReadPoint>), 0),
-    JSB_NATIVE("pPerp", (exact<"js_cocos2dx_ccpPerp", &perp, ReadPoint>), 0),
-    JSB_NATIVE("pRPerp", (exact<"js_cocos2dx_ccpRPerp", &rperp, ReadPoint>), 0),
-    JSB_NATIVE("pProject", (exact<"js_cocos2dx_ccpProject", &project, ReadPoint, ReadPoint>), 0),
-    JSB_NATIVE("pRotate", (exact<"js_cocos2dx_ccpRotate", &rotate, ReadPoint, ReadPoint>), 0),
-    JSB_NATIVE("pNormalize", (exact<"js_cocos2dx_ccpNormalize", &normalize, ReadStrictPoint>), 0),
-    JSB_NATIVE("pClamp", (exact<"js_cocos2dx_ccpClamp", &clamp, ReadPoint, ReadPoint, ReadPoint>), 2),
-    JSB_NATIVE("pLengthSQ", (exact<"js_cocos2dx_ccpLengthSQ", &lengthSquared, ReadPoint>), 1),
-    JSB_NATIVE("pLength", (exact<"js_cocos2dx_ccpLength", &length, ReadPoint>), 1),
-    JS_FS_END,
-};
-
-const JSFunctionSpec kMathFunctions[] = {
-    JSB_NATIVE("obbGetCorners", js_cocos2dx_ccobbGetCorners, 1),
-    JSB_NATIVE("obbIntersectsObb", (exact<"js_cocos2dx_ccobbIntersects", &boxesIntersect, ReadOBB, ReadOBB>), 1),
-    JSB_NATIVE("rayIntersectsObb", (exact<"js_cocos2dx_ccrayIntersectsObb", &rayHitsBox, ReadRay, ReadOBB>), 1),
-    JSB_NATIVE("mat4CreateTranslation", (exact<"js_cocos2dx_ccmat4CreateTranslation", &translation, ReadVec3>), 1),
-    JSB_NATIVE("mat4CreateRotation", (exact<"js_cocos2dx_ccmat4CreateRotation", &rotation, ReadQuat>), 1),
-    JSB_NATIVE("mat4Multiply", (exact<"js_cocos2dx_ccmat4Multiply", &product, ReadMat4, ReadMat4>), 2),
-    JSB_NATIVE("mat4MultiplyVec3", (exact<"js_cocos2dx_ccmat4MultiplyVec3", &transformDirection, ReadMat4, ReadVec3>), 2),
-    JSB_NATIVE("mat4GetInversed", (exact<"js_cocos2dx_ccmat4GetInversed", &inversed, ReadMat4>), 1),
-    JSB_NATIVE("mat4TransformVector",
-               (mathNative<"js_cocos2dx_ccmat4TransformVector", &transformVector, Arity::AtLeast, ReadMat4, ReadVec4>), 3),
-    JSB_NATIVE("mat4TransformPoint",
-               (mathNative<"js_cocos2dx_ccmat4TransformPoint", &transformPoint, Arity::AtLeast, ReadMat4, ReadVec3>), 3),
-    JSB_NATIVE("quatMultiply", (exact<"js_cocos2dx_ccquatMultiply", &quatProduct, ReadQuat, ReadQuat>), 2),
-    JS_FS_END,
-};
+const jsb::GroupTable kMathRows = kRows;

@@ -5,6 +5,7 @@
 #include "binder/binder.h"
 #include "binder/errors.h"
 #include "binder/conversions.h"
+#include "cocos2d/core_rows.h"
 
 using namespace cocos2d;
 
@@ -181,26 +182,20 @@ bool js_cocos2dx_MenuItem_setCallback(JSContext* cx, unsigned argc, JS::Value* v
 constexpr JSNative js_cocos2dx_CCMenu_alignItemsInRows = alignInGroups<&Menu::alignItemsInRowsWithArray>;
 constexpr JSNative js_cocos2dx_CCMenu_alignItemsInColumns = alignInGroups<&Menu::alignItemsInColumnsWithArray>;
 
+// This file's rows of the core module, each naming its group (core_rows.h).
+const jsb::GroupRow kRows[] = {
+    {core::MenuFunctions, JSB_NATIVE("alignItemsInRows", js_cocos2dx_CCMenu_alignItemsInRows, 1)},
+    {core::MenuFunctions, JSB_NATIVE("alignItemsInColumns", js_cocos2dx_CCMenu_alignItemsInColumns, 1)},
+    {core::MenuItemFunctions, JSB_NATIVE("setCallback", js_cocos2dx_MenuItem_setCallback, 2)},
+    {core::MenuStatics, JSB_NATIVE("_create", js_cocos2dx_CCMenu_create, 0), "Menu"},
+    {core::MenuStatics, JSB_NATIVE("create", js_cocos2dx_CCMenuItem_create, 1), "MenuItem"},
+    {core::MenuStatics, JSB_NATIVE("create", js_cocos2dx_CCMenuItemSprite_create, 1), "MenuItemSprite"},
+    {core::MenuStatics, JSB_NATIVE("create", js_cocos2dx_CCMenuItemLabel_create, 1), "MenuItemLabel"},
+    {core::MenuStatics, JSB_NATIVE("create", js_cocos2dx_CCMenuItemAtlasFont_create, 1), "MenuItemAtlasFont"},
+    {core::MenuStatics, JSB_NATIVE("create", js_cocos2dx_CCMenuItemFont_create, 1), "MenuItemFont"},
+    {core::MenuStatics, JSB_NATIVE("_create", js_cocos2dx_CCMenuItemToggle_create, 1), "MenuItemToggle"},
+};
+
 }  // namespace
 
-const JSFunctionSpec kMenuFunctions[] = {
-    JSB_NATIVE("alignItemsInRows", js_cocos2dx_CCMenu_alignItemsInRows, 1),
-    JSB_NATIVE("alignItemsInColumns", js_cocos2dx_CCMenu_alignItemsInColumns, 1),
-    JS_FS_END,
-};
-
-const JSFunctionSpec kMenuItemFunctions[] = {
-    JSB_NATIVE("setCallback", js_cocos2dx_MenuItem_setCallback, 2),
-    JS_FS_END,
-};
-
-const StaticRow kMenuStatics[] = {
-    {"Menu", JSB_NATIVE("_create", js_cocos2dx_CCMenu_create, 0)},
-    {"MenuItem", JSB_NATIVE("create", js_cocos2dx_CCMenuItem_create, 1)},
-    {"MenuItemSprite", JSB_NATIVE("create", js_cocos2dx_CCMenuItemSprite_create, 1)},
-    {"MenuItemLabel", JSB_NATIVE("create", js_cocos2dx_CCMenuItemLabel_create, 1)},
-    {"MenuItemAtlasFont", JSB_NATIVE("create", js_cocos2dx_CCMenuItemAtlasFont_create, 1)},
-    {"MenuItemFont", JSB_NATIVE("create", js_cocos2dx_CCMenuItemFont_create, 1)},
-    {"MenuItemToggle", JSB_NATIVE("_create", js_cocos2dx_CCMenuItemToggle_create, 1)},
-    {nullptr, JS_FS_END},
-};
+const jsb::GroupTable kMenuRows = kRows;

@@ -30,10 +30,3 @@ struct Arg<MenuItemList> {
 };
 
 }  // namespace jsb
-
-// cc.Menu.prototype: alignItemsInRows and alignItemsInColumns.
-extern const JSFunctionSpec kMenuFunctions[];
-// cc.MenuItem.prototype.setCallback.
-extern const JSFunctionSpec kMenuItemFunctions[];
-// cc.Menu._create, the items' create functions and cc.MenuItemToggle._create.
-extern const StaticRow kMenuStatics[];

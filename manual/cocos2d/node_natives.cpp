@@ -11,6 +11,7 @@
 #include "binder/binder.h"
 #include "binder/errors.h"
 #include "binder/object_vectors.h"
+#include "cocos2d/core_rows.h"
 
 using namespace cocos2d;
 
@@ -201,81 +202,35 @@ constexpr JSNative js_cocos2dx_ComponentJS_getScriptObject =
 constexpr JSNative js_cocos2dx_CCScene_init =
     jsb::method<"js_cocos2dx_CCScene_init", Scene, &Scene::init, jsb::Count::Signature, "js_cocos2dx_Scene_init">;
 
+// This file's rows of the core module, each naming its group (core_rows.h).
+const jsb::GroupRow kRows[] = {
+    {core::RetainRelease, JSB_NATIVE("retain", js_cocos2dx_retain, 0)},
+    {core::RetainRelease, JSB_NATIVE("release", js_cocos2dx_release, 0)},
+    {core::NodeLifeCycle, JSB_NATIVE("retain", js_cocos2dx_retain, 0)},
+    {core::NodeLifeCycle, JSB_NATIVE("release", js_cocos2dx_release, 0)},
+    {core::NodeLifeCycle, JSB_NATIVE("onEnter", js_cocos2dx_Node_onEnter, 0)},
+    {core::NodeLifeCycle, JSB_NATIVE("onExit", js_cocos2dx_Node_onExit, 0)},
+    {core::NodeLifeCycle, JSB_NATIVE("onEnterTransitionDidFinish", js_cocos2dx_Node_onEnterTransitionDidFinish, 0)},
+    {core::NodeLifeCycle, JSB_NATIVE("onExitTransitionDidStart", js_cocos2dx_Node_onExitTransitionDidStart, 0)},
+    {core::NodeLifeCycle, JSB_NATIVE("cleanup", js_cocos2dx_Node_cleanup, 0)},
+    {core::NodeSetterFunctions, JSB_NATIVE("setPosition", js_cocos2dx_CCNode_setPosition, 1)},
+    {core::NodeSetterFunctions, JSB_NATIVE("setContentSize", js_cocos2dx_CCNode_setContentSize, 1)},
+    {core::NodeSetterFunctions, JSB_NATIVE("setAnchorPoint", js_cocos2dx_CCNode_setAnchorPoint, 1)},
+    {core::NodeSetterFunctions, JSB_NATIVE("setColor", js_cocos2dx_CCNode_setColor, 1)},
+    {core::NodeTransformFunctions, JSB_NATIVE("convertToWorldSpace", js_cocos2dx_CCNode_convertToWorldSpace, 0)},
+    {core::NodeTransformFunctions, JSB_NATIVE("convertToWorldSpaceAR", js_cocos2dx_CCNode_convertToWorldSpaceAR, 0)},
+    {core::NodeTransformFunctions, JSB_NATIVE("setAdditionalTransform", js_cocos2dx_Node_setAdditionalTransform, 1)},
+    {core::LayerInitFunctions, JSB_NATIVE("init", js_cocos2dx_CCLayer_init, 0)},
+    {core::SceneInitFunctions, JSB_NATIVE("init", js_cocos2dx_CCScene_init, 0)},
+    {core::LayerMultiplexStatics, JSB_NATIVE("create", js_cocos2dx_CCLayerMultiplex_create, 0), "LayerMultiplex"},
+    {core::NodeGridFunctions, JSB_NATIVE("setGrid", js_cocos2dx_NodeGrid_setGrid, 1)},
+    {core::ClippingNodeFunctions, JSB_NATIVE("init", js_cocos2dx_ClippingNode_init, 0)},
+    {core::ComponentJSFunctions, JSB_NATIVE("getScriptObject", js_cocos2dx_ComponentJS_getScriptObject, 0)},
+    {core::SpriteStatics, JSB_NATIVE("create", js_cocos2dx_Sprite_create, 0), "Sprite"},
+    {core::SpriteFunctions, JSB_NATIVE("textureLoaded", js_cocos2dx_Sprite_textureLoaded, 0)},
+    {core::SpriteBatchNodeFunctions, JSB_NATIVE("getDescendants", js_cocos2dx_SpriteBatchNode_getDescendants, 0)},
+};
+
 }  // namespace
 
-const JSFunctionSpec kRetainRelease[] = {
-    JSB_NATIVE("retain", js_cocos2dx_retain, 0),
-    JSB_NATIVE("release", js_cocos2dx_release, 0),
-    JS_FS_END,
-};
-
-const JSFunctionSpec kNodeLifeCycle[] = {
-    JSB_NATIVE("retain", js_cocos2dx_retain, 0),
-    JSB_NATIVE("release", js_cocos2dx_release, 0),
-    JSB_NATIVE("onEnter", js_cocos2dx_Node_onEnter, 0),
-    JSB_NATIVE("onExit", js_cocos2dx_Node_onExit, 0),
-    JSB_NATIVE("onEnterTransitionDidFinish", js_cocos2dx_Node_onEnterTransitionDidFinish, 0),
-    JSB_NATIVE("onExitTransitionDidStart", js_cocos2dx_Node_onExitTransitionDidStart, 0),
-    JSB_NATIVE("cleanup", js_cocos2dx_Node_cleanup, 0),
-    JS_FS_END,
-};
-
-const JSFunctionSpec kNodeSetterFunctions[] = {
-    JSB_NATIVE("setPosition", js_cocos2dx_CCNode_setPosition, 1),
-    JSB_NATIVE("setContentSize", js_cocos2dx_CCNode_setContentSize, 1),
-    JSB_NATIVE("setAnchorPoint", js_cocos2dx_CCNode_setAnchorPoint, 1),
-    JSB_NATIVE("setColor", js_cocos2dx_CCNode_setColor, 1),
-    JS_FS_END,
-};
-
-const JSFunctionSpec kNodeTransformFunctions[] = {
-    JSB_NATIVE("convertToWorldSpace", js_cocos2dx_CCNode_convertToWorldSpace, 0),
-    JSB_NATIVE("convertToWorldSpaceAR", js_cocos2dx_CCNode_convertToWorldSpaceAR, 0),
-    JSB_NATIVE("setAdditionalTransform", js_cocos2dx_Node_setAdditionalTransform, 1),
-    JS_FS_END,
-};
-
-const JSFunctionSpec kLayerInitFunctions[] = {
-    JSB_NATIVE("init", js_cocos2dx_CCLayer_init, 0),
-    JS_FS_END,
-};
-
-const JSFunctionSpec kSceneInitFunctions[] = {
-    JSB_NATIVE("init", js_cocos2dx_CCScene_init, 0),
-    JS_FS_END,
-};
-
-const StaticRow kLayerMultiplexStatics[] = {
-    {"LayerMultiplex", JSB_NATIVE("create", js_cocos2dx_CCLayerMultiplex_create, 0)},
-    {nullptr, JS_FS_END},
-};
-
-const JSFunctionSpec kNodeGridFunctions[] = {
-    JSB_NATIVE("setGrid", js_cocos2dx_NodeGrid_setGrid, 1),
-    JS_FS_END,
-};
-
-const JSFunctionSpec kClippingNodeFunctions[] = {
-    JSB_NATIVE("init", js_cocos2dx_ClippingNode_init, 0),
-    JS_FS_END,
-};
-
-const JSFunctionSpec kComponentJSFunctions[] = {
-    JSB_NATIVE("getScriptObject", js_cocos2dx_ComponentJS_getScriptObject, 0),
-    JS_FS_END,
-};
-
-const StaticRow kSpriteStatics[] = {
-    {"Sprite", JSB_NATIVE("create", js_cocos2dx_Sprite_create, 0)},
-    {nullptr, JS_FS_END},
-};
-
-const JSFunctionSpec kSpriteFunctions[] = {
-    JSB_NATIVE("textureLoaded", js_cocos2dx_Sprite_textureLoaded, 0),
-    JS_FS_END,
-};
-
-const JSFunctionSpec kSpriteBatchNodeFunctions[] = {
-    JSB_NATIVE("getDescendants", js_cocos2dx_SpriteBatchNode_getDescendants, 0),
-    JS_FS_END,
-};
+const jsb::GroupTable kNodeRows = kRows;

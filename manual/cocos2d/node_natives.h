@@ -62,28 +62,3 @@ inline constexpr JSNative js_cocos2dx_retain =
     jsb::method<"js_cocos2dx_retain", cocos2d::Ref, &retainFromScript, jsb::Count::Ignored>;
 inline constexpr JSNative js_cocos2dx_release =
     jsb::method<"js_cocos2dx_release", cocos2d::Ref, &releaseFromScript, jsb::Count::Ignored>;
-
-// retain and release.
-extern const JSFunctionSpec kRetainRelease[];
-// cc.Node.prototype: retain, release and the life-cycle methods.
-extern const JSFunctionSpec kNodeLifeCycle[];
-// cc.Node.prototype: setPosition, setContentSize, setAnchorPoint, setColor.
-extern const JSFunctionSpec kNodeSetterFunctions[];
-// cc.Node.prototype: convertToWorldSpace, convertToWorldSpaceAR,
-// setAdditionalTransform.
-extern const JSFunctionSpec kNodeTransformFunctions[];
-// cc.Layer.prototype.init and cc.Scene.prototype.init.
-extern const JSFunctionSpec kLayerInitFunctions[];
-extern const JSFunctionSpec kSceneInitFunctions[];
-// cc.LayerMultiplex.create.
-extern const StaticRow kLayerMultiplexStatics[];
-// cc.NodeGrid.prototype.setGrid, cc.ClippingNode.prototype.init and
-// cc.ComponentJS.prototype.getScriptObject.
-extern const JSFunctionSpec kNodeGridFunctions[];
-extern const JSFunctionSpec kClippingNodeFunctions[];
-extern const JSFunctionSpec kComponentJSFunctions[];
-// cc.Sprite.create, cc.Sprite.prototype.textureLoaded and
-// cc.SpriteBatchNode.prototype.getDescendants.
-extern const StaticRow kSpriteStatics[];
-extern const JSFunctionSpec kSpriteFunctions[];
-extern const JSFunctionSpec kSpriteBatchNodeFunctions[];

@@ -11,6 +11,7 @@
 #include "binder/errors.h"
 #include "bridge/object_bridge.h"
 #include "platform/FileUtils.h"
+#include "cocos2d/core_rows.h"
 
 namespace {
 
@@ -195,12 +196,14 @@ bool js_PlistParser_parse(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-const StaticRow kPlistParserStatics[] = {
-    {"PlistParser", JSB_NATIVE("getInstance", js_PlistParser_getInstance, 0)},
-    {nullptr, JS_FS_END},
+namespace {
+
+// This file's rows of the core module, each naming its group (core_rows.h).
+const jsb::GroupRow kRows[] = {
+    {core::PlistParserStatics, JSB_NATIVE("getInstance", js_PlistParser_getInstance, 0), "PlistParser"},
+    {core::PlistParserFunctions, JSB_NATIVE("parse", js_PlistParser_parse, 1)},
 };
 
-const JSFunctionSpec kPlistParserFunctions[] = {
-    JSB_NATIVE("parse", js_PlistParser_parse, 1),
-    JS_FS_END,
-};
+}  // namespace
+
+const jsb::GroupTable kPlistRows = kRows;

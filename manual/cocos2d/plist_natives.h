@@ -52,7 +52,3 @@ bool js_PlistParser_getInstance(JSContext* cx, unsigned argc, JS::Value* vp);
 // cc.PlistParser.prototype.parse(text): the plist document as a JS value;
 // undefined, with the parse error reported, when it cannot be read.
 bool js_PlistParser_parse(JSContext* cx, unsigned argc, JS::Value* vp);
-
-// cc.PlistParser.getInstance and cc.PlistParser.prototype.parse.
-extern const StaticRow kPlistParserStatics[];
-extern const JSFunctionSpec kPlistParserFunctions[];

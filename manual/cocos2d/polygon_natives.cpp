@@ -8,6 +8,7 @@
 #include "cocos2d.h"
 #include "binder/binder.h"
 #include "binder/errors.h"
+#include "cocos2d/core_rows.h"
 
 using namespace cocos2d;
 
@@ -97,8 +98,14 @@ void js_cocos2dx_AutoPolygon_register(JSContext* cx, JS::HandleObject ns) {
         cx, ns, {&jsClass, AutoPolygonTable::constructor<std::string>, nullptr, AutoPolygonTable::statics});
 }
 
-const JSFunctionSpec kSpritePolygonFunctions[] = {
-    JSB_NATIVE("initWithPolygon", js_cocos2dx_Sprite_initWithPolygon, 1),
-    JSB_NATIVE("setPolygonInfo", js_cocos2dx_Sprite_setPolygonInfo, 1),
-    JS_FS_END,
+namespace {
+
+// This file's rows of the core module, each naming its group (core_rows.h).
+const jsb::GroupRow kRows[] = {
+    {core::SpritePolygonFunctions, JSB_NATIVE("initWithPolygon", js_cocos2dx_Sprite_initWithPolygon, 1)},
+    {core::SpritePolygonFunctions, JSB_NATIVE("setPolygonInfo", js_cocos2dx_Sprite_setPolygonInfo, 1)},
 };
+
+}  // namespace
+
+const jsb::GroupTable kPolygonRows = kRows;

@@ -10,6 +10,3 @@
 // Register the classes in `ns` (jsb).
 void js_cocos2dx_PolygonInfo_register(JSContext* cx, JS::HandleObject ns);
 void js_cocos2dx_AutoPolygon_register(JSContext* cx, JS::HandleObject ns);
-
-// cc.Sprite.prototype: initWithPolygon and setPolygonInfo.
-extern const JSFunctionSpec kSpritePolygonFunctions[];

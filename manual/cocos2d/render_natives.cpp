@@ -1,5 +1,5 @@
 // Hand-written natives of cc.RenderTexture.
-#include "cocos2d/render_natives.h"
+#include "cocos2d/core_rows.h"
 
 #include <memory>
 #include <optional>
@@ -65,9 +65,11 @@ bool js_cocos2dx_RenderTexture_saveToFile(JSContext* cx, unsigned argc, JS::Valu
     return true;
 }
 
+// This file's rows of the core module, each naming its group (core_rows.h).
+const jsb::GroupRow kRows[] = {
+    {core::RenderTextureFunctions, JSB_NATIVE("saveToFile", js_cocos2dx_RenderTexture_saveToFile, 4)},
+};
+
 }  // namespace
 
-const JSFunctionSpec kRenderTextureFunctions[] = {
-    JSB_NATIVE("saveToFile", js_cocos2dx_RenderTexture_saveToFile, 4),
-    JS_FS_END,
-};
+const jsb::GroupTable kRenderRows = kRows;

@@ -17,6 +17,7 @@
 #include "binder/conversions.h"
 #include "binder/converters.h"
 #include "binder/errors.h"
+#include "cocos2d/core_rows.h"
 
 using namespace cocos2d;
 
@@ -427,37 +428,35 @@ bool js_cocos2dx_CCScheduler_unscheduleAllCallbacksWithMinPriority(JSContext* cx
     });
 }
 
+// This file's rows of the core module, each naming its group (core_rows.h).
+const jsb::GroupRow kRows[] = {
+    {core::SchedulingNodeFunctions, JSB_NATIVE("schedule", js_CCNode_schedule, 1)},
+    {core::SchedulingNodeFunctions, JSB_NATIVE("scheduleOnce", js_CCNode_scheduleOnce, 1)},
+    {core::SchedulingNodeFunctions,
+     JSB_NATIVE("scheduleUpdateWithPriority", js_cocos2dx_CCNode_scheduleUpdateWithPriority, 1)},
+    {core::SchedulingNodeFunctions, JSB_NATIVE("unscheduleUpdate", js_cocos2dx_CCNode_unscheduleUpdate, 0)},
+    {core::SchedulingNodeFunctions, JSB_NATIVE("scheduleUpdate", js_cocos2dx_CCNode_scheduleUpdate, 0)},
+    {core::SchedulingNodeFunctions, JSB_NATIVE("unschedule", js_CCNode_unschedule, 1)},
+    {core::SchedulingNodeFunctions, JSB_NATIVE("unscheduleAllCallbacks", js_cocos2dx_CCNode_unscheduleAllCallbacks, 0)},
+    {core::SchedulingNodePauseFunctions, JSB_NATIVE("pause", js_cocos2dx_CCNode_pause, 0)},
+    {core::SchedulingNodePauseFunctions, JSB_NATIVE("resume", js_cocos2dx_CCNode_resume, 0)},
+    {core::SchedulerFunctions, JSB_NATIVE("resumeTarget", js_cocos2dx_CCScheduler_resumeTarget, 1)},
+    {core::SchedulerFunctions, JSB_NATIVE("pauseTarget", js_cocos2dx_CCScheduler_pauseTarget, 1)},
+    {core::SchedulerFunctions, JSB_NATIVE("scheduleUpdateForTarget", js_CCScheduler_scheduleUpdateForTarget, 1)},
+    {core::SchedulerFunctions, JSB_NATIVE("unscheduleUpdate", js_CCScheduler_unscheduleUpdate, 1)},
+    {core::SchedulerFunctions, JSB_NATIVE("schedule", js_CCScheduler_schedule, 2)},
+    {core::SchedulerFunctions, JSB_NATIVE("scheduleCallbackForTarget", js_CCScheduler_scheduleCallbackForTarget, 2)},
+    {core::SchedulerFunctions, JSB_NATIVE("unschedule", js_CCScheduler_unscheduleCallbackForTarget, 2)},
+    {core::SchedulerFunctions,
+     JSB_NATIVE("unscheduleCallbackForTarget", js_CCScheduler_unscheduleCallbackForTarget, 2)},
+    {core::SchedulerFunctions, JSB_NATIVE("unscheduleAllForTarget", js_cocos2dx_CCScheduler_unscheduleAllForTarget, 1)},
+    {core::SchedulerFunctions, JSB_NATIVE("unscheduleAllCallbacks", js_cocos2dx_CCScheduler_unscheduleAll, 1)},
+    {core::SchedulerFunctions,
+     JSB_NATIVE("unscheduleAllCallbacksWithMinPriority",
+                js_cocos2dx_CCScheduler_unscheduleAllCallbacksWithMinPriority, 1)},
+    {core::SchedulerFunctions, JSB_NATIVE("isTargetPaused", js_cocos2dx_CCScheduler_isTargetPaused, 1)},
+};
+
 }  // namespace
 
-const JSFunctionSpec kSchedulingNodeFunctions[] = {
-    JSB_NATIVE("schedule", js_CCNode_schedule, 1),
-    JSB_NATIVE("scheduleOnce", js_CCNode_scheduleOnce, 1),
-    JSB_NATIVE("scheduleUpdateWithPriority", js_cocos2dx_CCNode_scheduleUpdateWithPriority, 1),
-    JSB_NATIVE("unscheduleUpdate", js_cocos2dx_CCNode_unscheduleUpdate, 0),
-    JSB_NATIVE("scheduleUpdate", js_cocos2dx_CCNode_scheduleUpdate, 0),
-    JSB_NATIVE("unschedule", js_CCNode_unschedule, 1),
-    JSB_NATIVE("unscheduleAllCallbacks", js_cocos2dx_CCNode_unscheduleAllCallbacks, 0),
-    JS_FS_END,
-};
-
-const JSFunctionSpec kSchedulingNodePauseFunctions[] = {
-    JSB_NATIVE("pause", js_cocos2dx_CCNode_pause, 0),
-    JSB_NATIVE("resume", js_cocos2dx_CCNode_resume, 0),
-    JS_FS_END,
-};
-
-const JSFunctionSpec kSchedulerFunctions[] = {
-    JSB_NATIVE("resumeTarget", js_cocos2dx_CCScheduler_resumeTarget, 1),
-    JSB_NATIVE("pauseTarget", js_cocos2dx_CCScheduler_pauseTarget, 1),
-    JSB_NATIVE("scheduleUpdateForTarget", js_CCScheduler_scheduleUpdateForTarget, 1),
-    JSB_NATIVE("unscheduleUpdate", js_CCScheduler_unscheduleUpdate, 1),
-    JSB_NATIVE("schedule", js_CCScheduler_schedule, 2),
-    JSB_NATIVE("scheduleCallbackForTarget", js_CCScheduler_scheduleCallbackForTarget, 2),
-    JSB_NATIVE("unschedule", js_CCScheduler_unscheduleCallbackForTarget, 2),
-    JSB_NATIVE("unscheduleCallbackForTarget", js_CCScheduler_unscheduleCallbackForTarget, 2),
-    JSB_NATIVE("unscheduleAllForTarget", js_cocos2dx_CCScheduler_unscheduleAllForTarget, 1),
-    JSB_NATIVE("unscheduleAllCallbacks", js_cocos2dx_CCScheduler_unscheduleAll, 1),
-    JSB_NATIVE("unscheduleAllCallbacksWithMinPriority", js_cocos2dx_CCScheduler_unscheduleAllCallbacksWithMinPriority, 1),
-    JSB_NATIVE("isTargetPaused", js_cocos2dx_CCScheduler_isTargetPaused, 1),
-    JS_FS_END,
-};
+const jsb::GroupTable kSchedulingRows = kRows;

@@ -7,6 +7,7 @@
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/GLStateCache.h"
+#include "cocos2d/core_rows.h"
 
 using namespace cocos2d;
 
@@ -150,30 +151,23 @@ constexpr JSNative js_cocos2dx_GLProgramState_setUniformVec4 =
                              jsb::sig<void(const std::string&, const Vec4&)>(&GLProgramState::setUniformVec4),
                              jsb::sig<void(GLint, const Vec4&)>(&GLProgramState::setUniformVec4)>;
 
+// This file's rows of the core module, each naming its group (core_rows.h).
+const jsb::GroupRow kRows[] = {
+    {core::GLProgramFunctions, JSB_NATIVE("retain", js_cocos2dx_retain, 0)},
+    {core::GLProgramFunctions, JSB_NATIVE("release", js_cocos2dx_release, 0)},
+    {core::GLProgramFunctions,
+     JSB_NATIVE("setUniformLocationF32", js_cocos2dx_CCGLProgram_setUniformLocationWith4f, 1)},
+    {core::GLProgramFunctions, JSB_NATIVE("getProgram", js_cocos2dx_CCGLProgram_getProgram, 1)},
+    {core::GLProgramFunctions,
+     JSB_NATIVE("setUniformLocationWithMatrixfvUnion", js_cocos2dx_CCGLProgram_setUniformLocationWithMatrixfvUnion, 4)},
+    {core::GLProgramStateFunctions,
+     JSB_NATIVE("setVertexAttribPointer", js_cocos2dx_GLProgramState_setVertexAttribPointer, 6)},
+    {core::GLProgramStateFunctions, JSB_NATIVE("setUniformVec4", js_cocos2dx_GLProgramState_setUniformVec4, 2)},
+    {core::GLProgramStatics, JSB_NATIVE("create", js_cocos2dx_CCGLProgram_create, 1), "GLProgram"},
+    {core::GLProgramStatics, JSB_NATIVE("createWithString", js_cocos2dx_CCGLProgram_createWithString, 1), "GLProgram"},
+    {core::GLFunctions, JSB_NATIVE("glEnableVertexAttribs", js_cocos2dx_ccGLEnableVertexAttribs, 1)},
+};
+
 }  // namespace
 
-const JSFunctionSpec kGLProgramFunctions[] = {
-    JSB_NATIVE("retain", js_cocos2dx_retain, 0),
-    JSB_NATIVE("release", js_cocos2dx_release, 0),
-    JSB_NATIVE("setUniformLocationF32", js_cocos2dx_CCGLProgram_setUniformLocationWith4f, 1),
-    JSB_NATIVE("getProgram", js_cocos2dx_CCGLProgram_getProgram, 1),
-    JSB_NATIVE("setUniformLocationWithMatrixfvUnion", js_cocos2dx_CCGLProgram_setUniformLocationWithMatrixfvUnion, 4),
-    JS_FS_END,
-};
-
-const JSFunctionSpec kGLProgramStateFunctions[] = {
-    JSB_NATIVE("setVertexAttribPointer", js_cocos2dx_GLProgramState_setVertexAttribPointer, 6),
-    JSB_NATIVE("setUniformVec4", js_cocos2dx_GLProgramState_setUniformVec4, 2),
-    JS_FS_END,
-};
-
-const StaticRow kGLProgramStatics[] = {
-    {"GLProgram", JSB_NATIVE("create", js_cocos2dx_CCGLProgram_create, 1)},
-    {"GLProgram", JSB_NATIVE("createWithString", js_cocos2dx_CCGLProgram_createWithString, 1)},
-    {nullptr, JS_FS_END},
-};
-
-const JSFunctionSpec kGLFunctions[] = {
-    JSB_NATIVE("glEnableVertexAttribs", js_cocos2dx_ccGLEnableVertexAttribs, 1),
-    JS_FS_END,
-};
+const jsb::GroupTable kShaderRows = kRows;

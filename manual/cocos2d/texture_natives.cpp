@@ -4,6 +4,7 @@
 #include "binder/errors.h"
 #include "cocos2d/node_natives.h"
 #include "renderer/Texture2D.h"
+#include "cocos2d/core_rows.h"
 
 using namespace cocos2d;
 
@@ -24,11 +25,13 @@ bool js_cocos2dx_CCTexture2D_setTexParameters(JSContext* cx, unsigned argc, JS::
     return setTexParametersOfTexture(cx, argc, vp);
 }
 
+// This file's rows of the core module, each naming its group (core_rows.h).
+const jsb::GroupRow kRows[] = {
+    {core::Texture2DFunctions, JSB_NATIVE("retain", js_cocos2dx_retain, 0)},
+    {core::Texture2DFunctions, JSB_NATIVE("release", js_cocos2dx_release, 0)},
+    {core::Texture2DFunctions, JSB_NATIVE("setTexParameters", js_cocos2dx_CCTexture2D_setTexParameters, 4)},
+};
+
 }  // namespace
 
-const JSFunctionSpec kTexture2DFunctions[] = {
-    JSB_NATIVE("retain", js_cocos2dx_retain, 0),
-    JSB_NATIVE("release", js_cocos2dx_release, 0),
-    JSB_NATIVE("setTexParameters", js_cocos2dx_CCTexture2D_setTexParameters, 4),
-    JS_FS_END,
-};
+const jsb::GroupTable kTextureRows = kRows;

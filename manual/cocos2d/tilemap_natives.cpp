@@ -1,4 +1,7 @@
-#include "cocos2d/tilemap_natives.h"
+// Hand-written natives of cc.TMXLayer: a tile's flags and the layer's GIDs
+// as a Uint32Array, in the two places the manual registration defines them.
+#include "cocos2d/core_rows.h"
+#include "cocos2d/cocos2d_specifics.h"
 
 #include <js/experimental/TypedData.h>
 
@@ -58,14 +61,12 @@ bool js_cocos2dx_CCTMXLayer_getTiles(JSContext* cx, unsigned argc, JS::Value* vp
     return true;
 }
 
+// This file's rows of the core module, each naming its group (core_rows.h).
+const jsb::GroupRow kRows[] = {
+    {core::TMXLayerFlagsFunctions, JSB_NATIVE("getTileFlagsAt", js_cocos2dx_CCTMXLayer_getTileFlagsAt, 1)},
+    {core::TMXLayerTilesFunctions, JSB_NATIVE("getTiles", js_cocos2dx_CCTMXLayer_getTiles, 0)},
+};
+
 }  // namespace
 
-const JSFunctionSpec kTMXLayerFlagsFunctions[] = {
-    JSB_NATIVE("getTileFlagsAt", js_cocos2dx_CCTMXLayer_getTileFlagsAt, 1),
-    JS_FS_END,
-};
-
-const JSFunctionSpec kTMXLayerTilesFunctions[] = {
-    JSB_NATIVE("getTiles", js_cocos2dx_CCTMXLayer_getTiles, 0),
-    JS_FS_END,
-};
+const jsb::GroupTable kTilemapRows = kRows;

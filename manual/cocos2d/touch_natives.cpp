@@ -9,6 +9,7 @@
 #include "binder/errors.h"
 #include "binder/numbers.h"
 #include "bridge/object_bridge.h"
+#include "cocos2d/core_rows.h"
 
 using namespace cocos2d;
 
@@ -146,20 +147,26 @@ bool js_cocos2dx_EventListenerFocus_create(JSContext* cx, unsigned argc, JS::Val
     return createListener<EventListenerFocus>(cx, argc, vp, wireFocus);
 }
 
+// This file's rows of the core module, each naming its group (core_rows.h).
+const jsb::GroupRow kRows[] = {
+    {core::ListenerCreateFunctions,
+     JSB_NATIVE("create", js_cocos2dx_EventListenerTouchOneByOne_create, 0), "EventListenerTouchOneByOne"},
+    {core::ListenerCreateFunctions,
+     JSB_NATIVE("create", js_cocos2dx_EventListenerTouchAllAtOnce_create, 0), "EventListenerTouchAllAtOnce"},
+    {core::ListenerCreateFunctions,
+     JSB_NATIVE("create", js_cocos2dx_EventListenerMouse_create, 0), "EventListenerMouse"},
+    {core::ListenerCreateFunctions,
+     JSB_NATIVE("create", js_cocos2dx_EventListenerKeyboard_create, 0), "EventListenerKeyboard"},
+    {core::ListenerCreateFunctions,
+     JSB_NATIVE("create", js_cocos2dx_EventListenerFocus_create, 0), "EventListenerFocus"},
+    {core::TouchDelegateFunctions,
+     JSB_NATIVE("registerTargetedDelegate", js_cocos2dx_JSTouchDelegate_registerTargetedDelegate, 1)},
+    {core::TouchDelegateFunctions,
+     JSB_NATIVE("registerStandardDelegate", js_cocos2dx_JSTouchDelegate_registerStandardDelegate, 1)},
+    {core::TouchDelegateFunctions,
+     JSB_NATIVE("unregisterTouchDelegate", js_cocos2dx_JSTouchDelegate_unregisterTouchDelegate, 1)},
+};
+
 }  // namespace
 
-const StaticRow kListenerCreateFunctions[] = {
-    {"EventListenerTouchOneByOne", JSB_NATIVE("create", js_cocos2dx_EventListenerTouchOneByOne_create, 0)},
-    {"EventListenerTouchAllAtOnce", JSB_NATIVE("create", js_cocos2dx_EventListenerTouchAllAtOnce_create, 0)},
-    {"EventListenerMouse", JSB_NATIVE("create", js_cocos2dx_EventListenerMouse_create, 0)},
-    {"EventListenerKeyboard", JSB_NATIVE("create", js_cocos2dx_EventListenerKeyboard_create, 0)},
-    {"EventListenerFocus", JSB_NATIVE("create", js_cocos2dx_EventListenerFocus_create, 0)},
-    {nullptr, JS_FS_END},
-};
-
-const JSFunctionSpec kTouchDelegateFunctions[] = {
-    JSB_NATIVE("registerTargetedDelegate", js_cocos2dx_JSTouchDelegate_registerTargetedDelegate, 1),
-    JSB_NATIVE("registerStandardDelegate", js_cocos2dx_JSTouchDelegate_registerStandardDelegate, 1),
-    JSB_NATIVE("unregisterTouchDelegate", js_cocos2dx_JSTouchDelegate_unregisterTouchDelegate, 1),
-    JS_FS_END,
-};
+const jsb::GroupTable kTouchRows = kRows;

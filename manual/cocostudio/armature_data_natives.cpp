@@ -61,15 +61,27 @@ JS::Value fieldValue(JSContext*, float value) { return JS::NumberValue(JS::Canon
 JS::Value fieldValue(JSContext*, int value) { return JS::Int32Value(value); }
 JS::Value fieldValue(JSContext*, bool value) { return JS::BooleanValue(value); }
 JS::Value fieldValue(JSContext* cx, const std::string& value) { return std_string_to_jsval(cx, value); }
+// Lists: an array of strings; the movements by name, a plain object of
+// ccs.MovementData objects; an array of ccs.ContourData objects. The records'
+// lists are taken as copies, which keep the records while their objects are
+// made.
+JS::Value fieldValue(JSContext* cx, const std::vector<std::string>& value) {
+    return std_vector_string_to_jsval(cx, value);
+}
+JS::Value fieldValue(JSContext* cx, cocos2d::Map<std::string, MovementData*> value) {
+    return refmap_to_jsval(cx, value);
+}
+JS::Value fieldValue(JSContext* cx, cocos2d::Vector<ContourData*> value) { return refvector_to_jsval(cx, value); }
 
-template <jsb::Name N, class C, auto Field>
+// A field's value; null only for a text that is no UTF-8 or a list whose
+// array or object could not be made, which ends the script with `missing`.
+template <jsb::Name N, class C, auto Field, jsb::Name missing = "the field has no script value">
 bool getField(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     C* self = jsb::thisNative<C>(args);
     if (!self) return noNative<N>(cx);
     JS::Value value = fieldValue(cx, self->*Field);
-    // Only a text that is no UTF-8 has no script value.
-    if (value.isNull()) return endQuietly(cx, N.text, "the field has no script value");
+    if (value.isNull()) return endQuietly(cx, N.text, missing.text);
     args.rval().set(value);
     return true;
 }
@@ -105,15 +117,9 @@ bool setField(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 // "movementNames" of AnimationData: an array of strings both ways.
-bool js_get_AnimationData_movementNames(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    AnimationData* self = jsb::thisNative<AnimationData>(args);
-    if (!self) return noNative<"js_get_AnimationData_movementNames">(cx);
-    JS::Value names = std_vector_string_to_jsval(cx, self->movementNames);
-    if (names.isNull()) return endQuietly(cx, "js_get_AnimationData_movementNames", "no array could be made");
-    args.rval().set(names);
-    return true;
-}
+constexpr JSNative js_get_AnimationData_movementNames =
+    getField<"js_get_AnimationData_movementNames", AnimationData, &AnimationData::movementNames,
+             "no array could be made">;
 
 bool js_set_AnimationData_movementNames(JSContext* cx, unsigned argc, JS::Value* vp) {
     constexpr jsb::Name kName = "js_set_AnimationData_movementNames";
@@ -130,19 +136,10 @@ bool js_set_AnimationData_movementNames(JSContext* cx, unsigned argc, JS::Value*
     return true;
 }
 
-// "movementDataDic" of AnimationData: the movements by name, a plain object
-// of ccs.MovementData objects.
-bool js_get_AnimationData_movementDataDic(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    AnimationData* self = jsb::thisNative<AnimationData>(args);
-    if (!self) return noNative<"js_get_AnimationData_movementDataDic">(cx);
-    // A copy: it keeps the movements while their objects are made.
-    const cocos2d::Map<std::string, MovementData*> movements = self->movementDataDic;
-    JS::Value object = refmap_to_jsval(cx, movements);
-    if (object.isNull()) return endQuietly(cx, "js_get_AnimationData_movementDataDic", "no object could be made");
-    args.rval().set(object);
-    return true;
-}
+// "movementDataDic" of AnimationData: the movements by name.
+constexpr JSNative js_get_AnimationData_movementDataDic =
+    getField<"js_get_AnimationData_movementDataDic", AnimationData, &AnimationData::movementDataDic,
+             "no object could be made">;
 
 // Null and undefined change nothing; otherwise the object's own string-named
 // properties, each a ccs.MovementData object, replace the map whole.
@@ -227,17 +224,10 @@ bool js_set_ContourData_vertexList(JSContext* cx, unsigned argc, JS::Value* vp) 
     return true;
 }
 
-// "contourDataList" of TextureData: an array of ccs.ContourData objects.
-bool js_get_TextureData_contourDataList(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    TextureData* self = jsb::thisNative<TextureData>(args);
-    if (!self) return noNative<"js_get_TextureData_contourDataList">(cx);
-    const cocos2d::Vector<ContourData*> contours = self->contourDataList;
-    JS::Value array = refvector_to_jsval(cx, contours);
-    if (array.isNull()) return endQuietly(cx, "js_get_TextureData_contourDataList", "no array could be made");
-    args.rval().set(array);
-    return true;
-}
+// "contourDataList" of TextureData.
+constexpr JSNative js_get_TextureData_contourDataList =
+    getField<"js_get_TextureData_contourDataList", TextureData, &TextureData::contourDataList,
+             "no array could be made">;
 
 // The list is replaced whole, or not at all.
 bool js_set_TextureData_contourDataList(JSContext* cx, unsigned argc, JS::Value* vp) {

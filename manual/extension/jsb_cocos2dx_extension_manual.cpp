@@ -105,25 +105,20 @@ void ScriptDelegateObject::reset() {
     _pairedNative = nullptr;
 }
 
-// --- the scroll view's delegate ---------------------------------------------------------
+// --- the scroll and table views' delegates ---------------------------------------------------
 
-void JSB_ScrollViewDelegate::scrollViewDidScroll(ScrollView* view) {
-    callDelegate(this, _delegate, "scrollViewDidScroll", view);
+template <class Interface>
+void ScrollAdapter<Interface>::scrollViewDidScroll(ScrollView* view) {
+    callDelegate(this, this->_delegate, "scrollViewDidScroll", view);
 }
 
-void JSB_ScrollViewDelegate::scrollViewDidZoom(ScrollView* view) {
-    callDelegate(this, _delegate, "scrollViewDidZoom", view);
+template <class Interface>
+void ScrollAdapter<Interface>::scrollViewDidZoom(ScrollView* view) {
+    callDelegate(this, this->_delegate, "scrollViewDidZoom", view);
 }
 
-// --- the table view's delegate ------------------------------------------------------------
-
-void JSB_TableViewDelegate::scrollViewDidScroll(ScrollView* view) {
-    callDelegate(this, _delegate, "scrollViewDidScroll", view);
-}
-
-void JSB_TableViewDelegate::scrollViewDidZoom(ScrollView* view) {
-    callDelegate(this, _delegate, "scrollViewDidZoom", view);
-}
+template class ScrollAdapter<ScrollViewDelegate>;
+template class ScrollAdapter<TableViewDelegate>;
 
 void JSB_TableViewDelegate::tableCellTouched(TableView* table, TableViewCell* cell) {
     callDelegate(this, _delegate, "tableCellTouched", table, cell);
@@ -146,8 +141,8 @@ void JSB_TableViewDelegate::tableCellWillRecycle(TableView* table, TableViewCell
 bool JSB_TableViewDataSource::callJSDataSource(JSContext* cx, TableView* table, ssize_t idx, const char* method,
                                                JS::MutableHandleValue result) {
     JSObject* tableObject = objectOf(table);
-    if (!tableObject || !_dataSource.get()) return false;
-    JS::RootedObject source(cx, _dataSource.get());
+    if (!tableObject || !_delegate.get()) return false;
+    JS::RootedObject source(cx, _delegate.get());
     bool has = false;
     JS::RootedValue function(cx);
     if (!JS_HasProperty(cx, source, method, &has) || !has || !JS_GetProperty(cx, source, method, &function) ||
@@ -205,14 +200,30 @@ TableViewCell* JSB_TableViewDataSource::tableCellAtIndex(TableView* table, ssize
 
 namespace {
 
+// `this` as a T and its one argument, an object; null after a failure, which
+// it raises (the count's message with the counts where `countsSaid`).
+template <class T>
+T* thisAndObject(JSContext* cx, const JS::CallArgs& args, const char* native, bool countsSaid,
+                 JS::MutableHandleObject object) {
+    T* self = thisOrFail<T>(cx, args, native);
+    if (!self) return nullptr;
+    if (args.length() != 1) {
+        (void)(countsSaid ? jsb::wrongCount(cx, jsb::quiet(), args.length(), {1}) : jsb::wrongCount(cx, jsb::quiet()));
+        return nullptr;
+    }
+    if (!args[0].isObject()) {
+        (void)jsb::argumentError(cx, site(native));
+        return nullptr;
+    }
+    object.set(&args[0].toObject());
+    return self;
+}
+
 bool js_cocos2dx_CCScrollView_setDelegate(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    const char* native = "js_cocos2dx_CCScrollView_setDelegate";
-    ScrollView* view = thisOrFail<ScrollView>(cx, args, native);
+    JS::RootedObject object(cx);
+    ScrollView* view = thisAndObject<ScrollView>(cx, args, "js_cocos2dx_CCScrollView_setDelegate", true, &object);
     if (!view) return false;
-    if (argc != 1) return jsb::wrongCount(cx, jsb::quiet(), argc, {1});
-    if (!args[0].isObject()) return jsb::argumentError(cx, site(native));
-    JS::RootedObject object(cx, &args[0].toObject());
     auto* delegate = new JSB_ScrollViewDelegate();
     delegate->setJSDelegate(cx, object);
     // The user object owns it; the one it replaces clears the view's pointer
@@ -226,14 +237,14 @@ bool js_cocos2dx_CCScrollView_setDelegate(JSContext* cx, unsigned argc, JS::Valu
 
 // Sets a table view's delegate or data source: an adapter of `Adapter` kept
 // in the table's dictionary under `key`.
-template <class Adapter>
-Adapter* attachAdapter(JSContext* cx, TableView* table, JS::HandleObject object, const char* key) {
+template <class Adapter, const char* key>
+bool setTableAdapter(JSContext* cx, unsigned argc, JS::Value* vp, const char* native, bool countsSaid) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject object(cx);
+    TableView* table = thisAndObject<TableView>(cx, args, native, countsSaid, &object);
+    if (!table) return false;
     auto* adapter = new Adapter();
-    if constexpr (std::is_same_v<Adapter, JSB_TableViewDataSource>) {
-        adapter->setJSDataSource(cx, object);
-    } else {
-        adapter->setJSDelegate(cx, object);
-    }
+    adapter->setJSDelegate(cx, object);
     // Replacing the earlier adapter makes the table forget it.
     adaptersOf(table)->setObject(adapter, key);
     if constexpr (std::is_same_v<Adapter, JSB_TableViewDataSource>)
@@ -241,33 +252,18 @@ Adapter* attachAdapter(JSContext* cx, TableView* table, JS::HandleObject object,
     else
         table->setDelegate(adapter);
     adapter->release();
-    return adapter;
+    args.rval().setUndefined();
+    return true;
 }
 
 bool js_cocos2dx_CCTableView_setDelegate(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    const char* native = "js_cocos2dx_CCTableView_setDelegate";
-    TableView* table = thisOrFail<TableView>(cx, args, native);
-    if (!table) return false;
-    if (argc != 1) return jsb::wrongCount(cx, jsb::quiet(), argc, {1});
-    if (!args[0].isObject()) return jsb::argumentError(cx, site(native));
-    JS::RootedObject object(cx, &args[0].toObject());
-    attachAdapter<JSB_TableViewDelegate>(cx, table, object, kDelegateKey);
-    args.rval().setUndefined();
-    return true;
+    return setTableAdapter<JSB_TableViewDelegate, kDelegateKey>(cx, argc, vp, "js_cocos2dx_CCTableView_setDelegate",
+                                                                true);
 }
 
 bool js_cocos2dx_CCTableView_setDataSource(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    const char* native = "js_cocos2dx_CCTableView_setDataSource";
-    TableView* table = thisOrFail<TableView>(cx, args, native);
-    if (!table) return false;
-    if (argc != 1) return jsb::wrongCount(cx, jsb::quiet());
-    if (!args[0].isObject()) return jsb::argumentError(cx, site(native));
-    JS::RootedObject object(cx, &args[0].toObject());
-    attachAdapter<JSB_TableViewDataSource>(cx, table, object, kDataSourceKey);
-    args.rval().setUndefined();
-    return true;
+    return setTableAdapter<JSB_TableViewDataSource, kDataSourceKey>(cx, argc, vp,
+                                                                    "js_cocos2dx_CCTableView_setDataSource", false);
 }
 
 // What create and _init share once the table has its data source: reads the
@@ -303,7 +299,7 @@ bool js_cocos2dx_CCTableView_create(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!args[0].isObject()) return jsb::argumentError(cx, site(native));
     JS::RootedObject object(cx, &args[0].toObject());
     auto* source = new JSB_TableViewDataSource();
-    source->setJSDataSource(cx, object);
+    source->setJSDelegate(cx, object);
     auto* table = new TableView();
     table->autorelease();
     table->setDataSource(source);
@@ -328,7 +324,7 @@ bool js_cocos2dx_CCTableView_init(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::RootedObject object(cx, &args[0].toObject());
     KeepAlive keep(table);
     auto* source = new JSB_TableViewDataSource();
-    source->setJSDataSource(cx, object);
+    source->setJSDelegate(cx, object);
     table->setDataSource(source);
     const bool ok = initTable(cx, args, table, source, native);
     source->release();

@@ -35,70 +35,61 @@ private:
     void* _pairedNative = nullptr;
 };
 
-// Tells a script object of a scroll view's moves and zooms: calls its
-// "scrollViewDidScroll" and "scrollViewDidZoom" where it has them. The view's
-// user object holds it.
-class JSB_ScrollViewDelegate : public cocos2d::Ref,
-                               public cocos2d::extension::ScrollViewDelegate,
-                               public ScriptHolder {
+// An engine adapter interface answered by one script object, which the
+// adapter drops when the runtime goes.
+template <class Interface>
+class ScriptAdapter : public cocos2d::Ref, public Interface, public ScriptHolder {
 public:
     void setJSDelegate(JSContext* cx, JS::HandleObject object) { _delegate.set(cx, object); }
     const ScriptDelegateObject& jsDelegate() const { return _delegate; }
 
-    void scrollViewDidScroll(cocos2d::extension::ScrollView* view) override;
-    void scrollViewDidZoom(cocos2d::extension::ScrollView* view) override;
+protected:
+    ScriptDelegateObject _delegate;
 
 private:
     void disarm() override { _delegate.reset(); }
-
-    ScriptDelegateObject _delegate;
 };
+
+// Tells the script object of a scroll view's (or table view's) moves and
+// zooms: calls its "scrollViewDidScroll" and "scrollViewDidZoom" where it has
+// them.
+template <class Interface>
+class ScrollAdapter : public ScriptAdapter<Interface> {
+public:
+    void scrollViewDidScroll(cocos2d::extension::ScrollView* view) override;
+    void scrollViewDidZoom(cocos2d::extension::ScrollView* view) override;
+};
+
+// A scroll view's delegate. The view's user object holds it.
+class JSB_ScrollViewDelegate : public ScrollAdapter<cocos2d::extension::ScrollViewDelegate> {};
 
 // Tells a script object of a table view's scrolling and of its cells'
 // touches and recycling. The table's user-object dictionary holds it under
 // "TableViewDelegate".
-class JSB_TableViewDelegate : public cocos2d::Ref,
-                              public cocos2d::extension::TableViewDelegate,
-                              public ScriptHolder {
+class JSB_TableViewDelegate : public ScrollAdapter<cocos2d::extension::TableViewDelegate> {
 public:
-    void setJSDelegate(JSContext* cx, JS::HandleObject object) { _delegate.set(cx, object); }
-    const ScriptDelegateObject& jsDelegate() const { return _delegate; }
-
-    void scrollViewDidScroll(cocos2d::extension::ScrollView* view) override;
-    void scrollViewDidZoom(cocos2d::extension::ScrollView* view) override;
     void tableCellTouched(cocos2d::extension::TableView* table, cocos2d::extension::TableViewCell* cell) override;
     void tableCellHighlight(cocos2d::extension::TableView* table, cocos2d::extension::TableViewCell* cell) override;
     void tableCellUnhighlight(cocos2d::extension::TableView* table, cocos2d::extension::TableViewCell* cell) override;
     void tableCellWillRecycle(cocos2d::extension::TableView* table, cocos2d::extension::TableViewCell* cell) override;
-
-private:
-    void disarm() override { _delegate.reset(); }
-
-    ScriptDelegateObject _delegate;
 };
 
 // Answers a table view's questions with a script object's
 // "numberOfCellsInTableView", "tableCellSizeForIndex" (else
 // "cellSizeForTable") and "tableCellAtIndex". The table's user-object
 // dictionary holds it under "TableViewDataSource".
-class JSB_TableViewDataSource : public cocos2d::Ref,
-                                public cocos2d::extension::TableViewDataSource,
-                                public ScriptHolder {
+class JSB_TableViewDataSource : public ScriptAdapter<cocos2d::extension::TableViewDataSource> {
 public:
-    void setJSDataSource(JSContext* cx, JS::HandleObject object) { _dataSource.set(cx, object); }
-    const ScriptDelegateObject& jsDataSource() const { return _dataSource; }
+    const ScriptDelegateObject& jsDataSource() const { return jsDelegate(); }
 
     cocos2d::Size tableCellSizeForIndex(cocos2d::extension::TableView* table, ssize_t idx) override;
     cocos2d::extension::TableViewCell* tableCellAtIndex(cocos2d::extension::TableView* table, ssize_t idx) override;
     ssize_t numberOfCellsInTableView(cocos2d::extension::TableView* table) override;
 
 private:
-    void disarm() override { _dataSource.reset(); }
     // Calls `method` with (table object, idx), or with the table object alone
     // for a negative idx, when the data source has it. Whether it was called
     // (and, with an index, succeeded).
     bool callJSDataSource(JSContext* cx, cocos2d::extension::TableView* table, ssize_t idx, const char* method,
                           JS::MutableHandleValue result);
-
-    ScriptDelegateObject _dataSource;
 };

@@ -3,6 +3,8 @@
 #include <js/Array.h>
 #include <js/CallAndConstruct.h>
 
+#include <optional>
+
 #include "host/scripting_core.h"
 #include "cocos2d/cocos2d_specifics.h"
 #include "jsb_cocos2dx_auto.h"
@@ -158,18 +160,29 @@ bool ScriptingCore::dispatchActionEvent(ScriptEventActionData* data) {
 
 // --- touches and events -------------------------------------------------------
 
+// Calls `method` of the script object paired with `native` with the
+// arguments `fill` sets, in the caller's engine entry: whether it was called
+// and succeeded, or nothing when `native` has no script object.
+template <std::size_t N, class Fill>
+static std::optional<bool> callPairedOwner(ScriptingCore* host, void* native, const char* method,
+                                           JS::MutableHandleValue result, Fill fill) {
+    JSProxyRecord* record = native ? findProxyByNative(native) : nullptr;
+    if (!record) return std::nullopt;
+    JSContext* cx = host->mainContext();
+    JS::RootedValue owner(cx, jsValueOfPairing(record));
+    JS::RootedValueArray<N> args(cx);
+    fill(args);
+    return host->callFunctionOnOwner(owner, method, args, result);
+}
+
 bool ScriptingCore::dispatchTouchEvent(void* native, int code, Touch* touch, Event* event,
                                        JS::MutableHandleValue result) {
     if (!hasRuntime()) return false;
     AutoEngineEntry entry(this);
-    bool called = false;
-    if (JSProxyRecord* record = native ? findProxyByNative(native) : nullptr) {
-        JS::RootedValue owner(_cx, jsValueOfPairing(record));
-        JS::RootedValueArray<2> args(_cx);
-        args[0].set(native_to_jsval(_cx, touch));
-        args[1].set(native_to_jsval(_cx, event));
-        called = callFunctionOnOwner(owner, nameFor(kTouchEventNames, code), args, result);
-    }
+    bool called = callPairedOwner<2>(this, native, nameFor(kTouchEventNames, code), result, [&](auto& args) {
+                      args[0].set(native_to_jsval(_cx, touch));
+                      args[1].set(native_to_jsval(_cx, event));
+                  }).value_or(false);
     removeScriptObjectOfNative(_cx, touch);
     removeScriptObjectOfNative(_cx, event);
     return called;
@@ -201,15 +214,12 @@ bool ScriptingCore::dispatchTouchesEvent(void* native, int code, const std::vect
                                          JS::MutableHandleValue result) {
     if (!hasRuntime()) return false;
     AutoEngineEntry entry(this);
-    bool called = false;
     JS::RootedObject array(_cx, touchArray(_cx, touches));
-    if (JSProxyRecord* record = native ? findProxyByNative(native) : nullptr; record && array) {
-        JS::RootedValue owner(_cx, jsValueOfPairing(record));
-        JS::RootedValueArray<2> args(_cx);
-        args[0].setObject(*array);
-        args[1].set(native_to_jsval(_cx, event));
-        called = callFunctionOnOwner(owner, nameFor(kTouchesEventNames, code), args, result);
-    }
+    bool called = array && callPairedOwner<2>(this, native, nameFor(kTouchesEventNames, code), result,
+                                              [&](auto& args) {
+                                                  args[0].setObject(*array);
+                                                  args[1].set(native_to_jsval(_cx, event));
+                                              }).value_or(false);
     for (Touch* touch : touches) removeScriptObjectOfNative(_cx, touch);
     removeScriptObjectOfNative(_cx, event);
     return called;
@@ -223,12 +233,9 @@ bool ScriptingCore::dispatchTouchesEvent(void* native, int code, const std::vect
 bool ScriptingCore::dispatchMouseEvent(void* listener, int code, Event* event, JS::MutableHandleValue result) {
     if (!hasRuntime()) return false;
     AutoEngineEntry entry(this);
-    bool called = false;
-    if (JSProxyRecord* record = listener ? findProxyByNative(listener) : nullptr) {
-        JS::RootedValue owner(_cx, jsValueOfPairing(record));
-        JS::RootedValue arg(_cx, native_to_jsval(_cx, event));
-        called = callFunctionOnOwner(owner, nameFor(kMouseEventNames, code), 1, arg.address(), result);
-    }
+    bool called = callPairedOwner<1>(this, listener, nameFor(kMouseEventNames, code), result,
+                                     [&](auto& args) { args[0].set(native_to_jsval(_cx, event)); })
+                      .value_or(false);
     removeScriptObjectOfNative(_cx, event);
     return called;
 }
@@ -241,27 +248,26 @@ bool ScriptingCore::dispatchMouseEvent(void* listener, int code, Event* event) {
 bool ScriptingCore::dispatchKeyboardEvent(void* listener, int keyCode, bool pressed, Event* event) {
     if (!hasRuntime()) return false;
     AutoEngineEntry entry(this);
-    JSProxyRecord* record = listener ? findProxyByNative(listener) : nullptr;
-    if (!record) return false;
-    JS::RootedValue owner(_cx, jsValueOfPairing(record));
-    JS::RootedValueArray<2> args(_cx);
-    args[0].setInt32(keyCode);
-    args[1].set(native_to_jsval(_cx, event));
-    bool called = callFunctionOnOwner(owner, pressed ? "_onKeyPressed" : "_onKeyReleased", args);
+    JS::RootedValue ignored(_cx);
+    std::optional<bool> called =
+        callPairedOwner<2>(this, listener, pressed ? "_onKeyPressed" : "_onKeyReleased", &ignored, [&](auto& args) {
+            args[0].setInt32(keyCode);
+            args[1].set(native_to_jsval(_cx, event));
+        });
+    // An event that reached no script object keeps the one it may have.
+    if (!called) return false;
     removeScriptObjectOfNative(_cx, event);
-    return called;
+    return *called;
 }
 
 bool ScriptingCore::dispatchFocusEvent(void* listener, ui::Widget* losing, ui::Widget* gaining) {
     if (!hasRuntime()) return false;
     AutoEngineEntry entry(this);
-    JSProxyRecord* record = listener ? findProxyByNative(listener) : nullptr;
-    if (!record) return false;
-    JS::RootedValue owner(_cx, jsValueOfPairing(record));
-    JS::RootedValueArray<2> args(_cx);
-    args[0].set(native_to_jsval(_cx, losing));
-    args[1].set(native_to_jsval(_cx, gaining));
-    return callFunctionOnOwner(owner, "onFocusChanged", args);
+    JS::RootedValue ignored(_cx);
+    return callPairedOwner<2>(this, listener, "onFocusChanged", &ignored, [&](auto& args) {
+               args[0].set(native_to_jsval(_cx, losing));
+               args[1].set(native_to_jsval(_cx, gaining));
+           }).value_or(false);
 }
 
 bool ScriptingCore::dispatchDelegateTouch(int code, Touch* touch, JS::HandleObject obj, JS::MutableHandleValue result) {

@@ -1,6 +1,8 @@
 // The script `SocketIO` over the engine's Socket.IO client.
 #include "network/jsb_socketio.h"
 
+#include <array>
+#include <string>
 #include <utility>
 
 #include "binder/conversions.h"
@@ -124,56 +126,51 @@ bool js_cocos2dx_SocketIO_close(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-bool js_cocos2dx_SocketIO_send(JSContext* cx, unsigned argc, JS::Value* vp) {
+// A client method of `count` arguments, the first `texts` of them read as
+// strings (in order, until one fails); `act` does the rest, its result
+// undefined unless it sets one. The wrong count's message is the method's own.
+template <unsigned count, std::size_t texts, class Act>
+bool clientMethod(JSContext* cx, unsigned argc, JS::Value* vp, const jsb::Site& site, const char* countMessage,
+                  Act act) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     SIOClient* client = thisClient(args);
-    if (!client) return jsb::invalidNative(cx, kSend);
-    if (argc != 1) return jsb::wrongCount(cx, jsb::quiet(), "Wrong number of arguments");
-    std::string message;
-    if (!jsval_to_std_string(cx, args[0], &message)) return jsb::argumentError(cx, kSend);
-    client->send(message);
+    if (!client) return jsb::invalidNative(cx, site);
+    if (argc != count) return jsb::wrongCount(cx, jsb::quiet(), countMessage);
+    std::array<std::string, texts> text;
+    for (std::size_t i = 0; i < texts; ++i)
+        if (!jsval_to_std_string(cx, args[i], &text[i])) return jsb::argumentError(cx, site);
     args.rval().setUndefined();
+    act(args, client, text);
     return true;
 }
 
+bool js_cocos2dx_SocketIO_send(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return clientMethod<1, 1>(cx, argc, vp, kSend, "Wrong number of arguments",
+                              [](auto&, SIOClient* client, const auto& text) { client->send(text[0]); });
+}
+
+// An object payload does not convert: scripts pass text.
 bool js_cocos2dx_SocketIO_emit(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    SIOClient* client = thisClient(args);
-    if (!client) return jsb::invalidNative(cx, kEmit);
-    if (argc != 2) return jsb::wrongCount(cx, jsb::quiet(), "JSB SocketIO.emit: Wrong number of arguments");
-    std::string eventName, payload;
-    // An object payload does not convert: scripts pass text.
-    if (!jsval_to_std_string(cx, args[0], &eventName) || !jsval_to_std_string(cx, args[1], &payload))
-        return jsb::argumentError(cx, kEmit);
-    client->emit(eventName, payload);
-    args.rval().setUndefined();
-    return true;
+    return clientMethod<2, 2>(cx, argc, vp, kEmit, "JSB SocketIO.emit: Wrong number of arguments",
+                              [](auto&, SIOClient* client, const auto& text) { client->emit(text[0], text[1]); });
 }
 
 bool js_cocos2dx_SocketIO_disconnect(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    SIOClient* client = thisClient(args);
-    if (!client) return jsb::invalidNative(cx, kDisconnect);
-    if (argc != 0) return jsb::wrongCount(cx, jsb::quiet(), "JSB SocketIO.disconnect: Wrong number of arguments");
-    client->disconnect();
-    args.rval().setUndefined();
-    return true;
+    return clientMethod<0, 0>(cx, argc, vp, kDisconnect, "JSB SocketIO.disconnect: Wrong number of arguments",
+                              [](auto&, SIOClient* client, const auto&) { client->disconnect(); });
 }
 
 bool js_cocos2dx_SocketIO_on(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    SIOClient* client = thisClient(args);
-    if (!client) return jsb::invalidNative(cx, kOn);
-    if (argc != 2) return jsb::wrongCount(cx, jsb::quiet(), "JSB SocketIO.on: Wrong number of arguments");
-    std::string eventName;
-    if (!jsval_to_std_string(cx, args[0], &eventName)) return jsb::argumentError(cx, kOn);
-    JS::RootedObject self(cx, &args.thisv().toObject());
-    // Only clients made by connect have this delegate; any other has no
-    // script handlers to keep.
-    if (auto* delegate = dynamic_cast<JSB_SocketIODelegate*>(client->getDelegate()))
-        delegate->setEventHandler(eventName, std::make_shared<JSFunctionWrapper>(cx, self, args[1]));
-    args.rval().setObject(*self);
-    return true;
+    return clientMethod<2, 1>(cx, argc, vp, kOn, "JSB SocketIO.on: Wrong number of arguments",
+                              [cx](JS::CallArgs& args, SIOClient* client, const auto& text) {
+                                  JS::RootedObject self(cx, &args.thisv().toObject());
+                                  // Only clients made by connect have this delegate; any other
+                                  // has no script handlers to keep.
+                                  if (auto* delegate = dynamic_cast<JSB_SocketIODelegate*>(client->getDelegate()))
+                                      delegate->setEventHandler(
+                                          text[0], std::make_shared<JSFunctionWrapper>(cx, self, args[1]));
+                                  args.rval().setObject(*self);
+                              });
 }
 
 bool _js_get_SIOClient_tag(JSContext* cx, unsigned argc, JS::Value* vp) {

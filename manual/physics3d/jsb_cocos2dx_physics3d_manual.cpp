@@ -31,25 +31,25 @@ namespace {
 
 const char kSourceFile[] = "..\\manual\\physics3d\\jsb_cocos2dx_physics3d_manual";
 
-// Each native's log name, then the name its messages start with: three of
-// them say "Physics3DShape" where their own name says "Physics3dShape", and
-// the sprite's `create` logs a name without the module.
-constexpr jsb::Site kSpriteCreate{"js_cocos2dx_PhysicsSprite3D_create", "js_cocos2dx_physics3d_PhysicsSprite3D_create",
-                                  kSourceFile};
-constexpr jsb::Site kBodyCreate{"js_cocos2dx_physics3d_Physics3DRigidBody_create",
-                                "js_cocos2dx_physics3d_Physics3DRigidBody_create", kSourceFile};
-constexpr jsb::Site kCreateMesh{"js_cocos2dx_physics3d_Physics3dShape_createMesh",
-                                "js_cocos2dx_physics3d_Physics3dShape_createMesh", kSourceFile};
-constexpr jsb::Site kCreateHeightfield{"js_cocos2dx_physics3d_Physics3dShape_createHeightfield",
-                                       "js_cocos2dx_physics3d_Physics3DShape_createHeightfield", kSourceFile};
-constexpr jsb::Site kInitMesh{"js_cocos2dx_physics3d_Physics3dShape_initMesh",
-                              "js_cocos2dx_physics3d_Physics3DShape_initMesh", kSourceFile};
-constexpr jsb::Site kInitHeightfield{"js_cocos2dx_physics3d_Physics3dShape_initHeightfield",
-                                     "js_cocos2dx_physics3d_Physics3DShape_initHeightfield", kSourceFile};
-constexpr jsb::Site kSetCollisionCallback{"jsb_cocos2d_Physics3DObject_setCollisionCallback",
-                                          "jsb_cocos2d_Physics3DObject_setCollisionCallback", kSourceFile};
-constexpr jsb::Site kRayCast{"js_cocos2dx_physics3d_Physics3DWorld_rayCast",
-                             "js_cocos2dx_physics3d_Physics3DWorld_rayCast", kSourceFile};
+// Each native's site: its log name, which its messages start with too, but
+// for three that say "Physics3DShape" where their own name says
+// "Physics3dShape", and the sprite's `create`, which logs a name without the
+// module.
+constexpr jsb::Site site(const char* native, const char* named = nullptr) {
+    return {native, named ? named : native, kSourceFile};
+}
+constexpr jsb::Site kSpriteCreate =
+    site("js_cocos2dx_PhysicsSprite3D_create", "js_cocos2dx_physics3d_PhysicsSprite3D_create");
+constexpr jsb::Site kBodyCreate = site("js_cocos2dx_physics3d_Physics3DRigidBody_create");
+constexpr jsb::Site kCreateMesh = site("js_cocos2dx_physics3d_Physics3dShape_createMesh");
+constexpr jsb::Site kCreateHeightfield = site("js_cocos2dx_physics3d_Physics3dShape_createHeightfield",
+                                              "js_cocos2dx_physics3d_Physics3DShape_createHeightfield");
+constexpr jsb::Site kInitMesh =
+    site("js_cocos2dx_physics3d_Physics3dShape_initMesh", "js_cocos2dx_physics3d_Physics3DShape_initMesh");
+constexpr jsb::Site kInitHeightfield = site("js_cocos2dx_physics3d_Physics3dShape_initHeightfield",
+                                            "js_cocos2dx_physics3d_Physics3DShape_initHeightfield");
+constexpr jsb::Site kSetCollisionCallback = site("jsb_cocos2d_Physics3DObject_setCollisionCallback");
+constexpr jsb::Site kRayCast = site("js_cocos2dx_physics3d_Physics3DWorld_rayCast");
 
 // Runs every conversion in order, as long as no script error is pending
 // (nothing may call into the script engine then); whether all succeeded.

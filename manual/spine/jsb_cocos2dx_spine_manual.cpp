@@ -5,6 +5,7 @@
 
 #include <js/Conversions.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -336,41 +337,39 @@ bool readTrackIndex(JSContext* cx, JS::HandleValue v, int* index) {
     return true;
 }
 
-bool jsb_cocos2dx_spine_findBone(JSContext* cx, unsigned argc, JS::Value* vp) {
+// A renderer's look-up by N names, read in order until one fails; `answer`
+// gives the result from the renderer and the names.
+template <std::size_t N, class Answer>
+bool lookUp(JSContext* cx, unsigned argc, JS::Value* vp, const char* native, Answer answer) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    constexpr jsb::Site kSite = site("jsb_cocos2dx_spine_findBone");
+    const jsb::Site kSite = site(native);
     ThisNode<SkeletonRenderer> self(cx, args);
     if (!self.node) return jsb::invalidNative(cx, kSite);
-    if (argc != 1) return jsb::wrongCount(cx, kSite, argc, {1});
-    std::string name;
-    if (!jsval_to_std_string(cx, args[0], &name)) return jsb::argumentError(cx, kSite);
-    args.rval().set(SpineBone_to_jsval(cx, self.node->findBone(name)));
+    if (argc != N) return jsb::wrongCount(cx, kSite, argc, {static_cast<unsigned>(N)});
+    std::array<std::string, N> names;
+    for (std::size_t i = 0; i < N; ++i)
+        if (!jsval_to_std_string(cx, args[i], &names[i])) return jsb::argumentError(cx, kSite);
+    args.rval().set(answer(self.node, names));
     return true;
+}
+
+bool jsb_cocos2dx_spine_findBone(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return lookUp<1>(cx, argc, vp, "jsb_cocos2dx_spine_findBone", [cx](SkeletonRenderer* node, const auto& names) {
+        return SpineBone_to_jsval(cx, node->findBone(names[0]));
+    });
 }
 
 bool jsb_cocos2dx_spine_findSlot(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    constexpr jsb::Site kSite = site("jsb_cocos2dx_spine_findSlot");
-    ThisNode<SkeletonRenderer> self(cx, args);
-    if (!self.node) return jsb::invalidNative(cx, kSite);
-    if (argc != 1) return jsb::wrongCount(cx, kSite, argc, {1});
-    std::string name;
-    if (!jsval_to_std_string(cx, args[0], &name)) return jsb::argumentError(cx, kSite);
-    args.rval().set(SpineSlot_to_jsval(cx, self.node->findSlot(name)));
-    return true;
+    return lookUp<1>(cx, argc, vp, "jsb_cocos2dx_spine_findSlot", [cx](SkeletonRenderer* node, const auto& names) {
+        return SpineSlot_to_jsval(cx, node->findSlot(names[0]));
+    });
 }
 
 bool jsb_cocos2dx_spine_getAttachment(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    constexpr jsb::Site kSite = site("jsb_cocos2dx_spine_getAttachment");
-    ThisNode<SkeletonRenderer> self(cx, args);
-    if (!self.node) return jsb::invalidNative(cx, kSite);
-    if (argc != 2) return jsb::wrongCount(cx, kSite, argc, {2});
-    std::string slotName, attachmentName;
-    if (!jsval_to_std_string(cx, args[0], &slotName) || !jsval_to_std_string(cx, args[1], &attachmentName))
-        return jsb::argumentError(cx, kSite);
-    args.rval().set(SpineAttachment_to_jsval(cx, self.node->getAttachment(slotName, attachmentName)));
-    return true;
+    return lookUp<2>(cx, argc, vp, "jsb_cocos2dx_spine_getAttachment",
+                     [cx](SkeletonRenderer* node, const auto& names) {
+                         return SpineAttachment_to_jsval(cx, node->getAttachment(names[0], names[1]));
+                     });
 }
 
 // The debug switches read their argument as it is (true, a non-zero number,
