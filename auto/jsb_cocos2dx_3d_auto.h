@@ -21,6 +21,7 @@
 // The 3d module: its classes on `jsb`.
 #define JSB_MODULE_ID js_cocos2dx_3d
 #define JSB_MODULE_CLASSES "3d_classes.inc"
+#define JSB_MODULE_NAMESPACE module3d
 #include "declare_module.inc"
 
 namespace jsb {
@@ -41,12 +42,4 @@ JSB_NO_CONVERSION(void*)
 JSB_NO_CONVERSION(cocos2d::SkinData*)
 JSB_NO_CONVERSION(cocos2d::Animation3DData*)
 
-namespace module3d {
-
-// The native-name prefix of a 3d class: js_cocos2dx_3d_<Class>, in the
-// module's source file.
-template <Name ClassName>
-inline constexpr auto prefix = modules::js_cocos2dx_3d::classPrefix<ClassName>;
-
-}  // namespace module3d
 }  // namespace jsb

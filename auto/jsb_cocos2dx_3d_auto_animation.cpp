@@ -1,4 +1,5 @@
 // The animation classes of the 3d module: 3D actions and their clips.
+#include "class_tables.h"
 #include "jsb_cocos2dx_3d_auto.h"
 
 #include <optional>
@@ -60,5 +61,4 @@ struct Animation3DTable : jsb::Table<Animation3D, jsb::module3d::prefix<"Animati
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_3d_Animate3D_tables = jsb::tablesOf<Animate3DTable>();
-const jsb::ClassTables js_cocos2dx_3d_Animation3D_tables = jsb::tablesOf<Animation3DTable>();
+JSB_CLASS_TABLES(js_cocos2dx_3d, Animate3D, Animation3D)

@@ -1,4 +1,5 @@
 // The model classes of the 3d module: 3D sprites, their meshes and skeletons.
+#include "class_tables.h"
 #include "jsb_cocos2dx_3d_auto.h"
 
 #include <optional>
@@ -142,6 +143,4 @@ struct Skeleton3DTable : jsb::Table<Skeleton3D, jsb::module3d::prefix<"Skeleton3
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_3d_Sprite3D_tables = jsb::tablesOf<Sprite3DTable>();
-const jsb::ClassTables js_cocos2dx_3d_Mesh_tables = jsb::tablesOf<MeshTable>();
-const jsb::ClassTables js_cocos2dx_3d_Skeleton3D_tables = jsb::tablesOf<Skeleton3DTable>();
+JSB_CLASS_TABLES(js_cocos2dx_3d, Sprite3D, Mesh, Skeleton3D)

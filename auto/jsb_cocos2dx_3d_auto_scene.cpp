@@ -1,5 +1,6 @@
 // The scene parts of the 3d module: attachment nodes, bundles, billboards,
 // sky boxes and the sprite cache.
+#include "class_tables.h"
 #include "jsb_cocos2dx_3d_auto.h"
 
 #include <optional>
@@ -20,9 +21,7 @@ using cocos2d::TextureCube;
 
 namespace {
 
-struct AttachNodeTable : jsb::Table<AttachNode, jsb::module3d::prefix<"AttachNode">> {
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
-};
+struct AttachNodeTable : jsb::CreateTable<AttachNode, jsb::module3d::prefix<"AttachNode">> {};
 
 struct Sprite3DCacheTable : jsb::Table<Sprite3DCache, jsb::module3d::prefix<"Sprite3DCache">> {
     static constexpr JSFunctionSpec methods[] = {
@@ -112,8 +111,4 @@ struct BillBoardTable : jsb::Table<BillBoard, jsb::module3d::prefix<"BillBoard">
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_3d_AttachNode_tables = jsb::tablesOf<AttachNodeTable>();
-const jsb::ClassTables js_cocos2dx_3d_Sprite3DCache_tables = jsb::tablesOf<Sprite3DCacheTable>();
-const jsb::ClassTables js_cocos2dx_3d_Skybox_tables = jsb::tablesOf<SkyboxTable>();
-const jsb::ClassTables js_cocos2dx_3d_Bundle3D_tables = jsb::tablesOf<Bundle3DTable>();
-const jsb::ClassTables js_cocos2dx_3d_BillBoard_tables = jsb::tablesOf<BillBoardTable>();
+JSB_CLASS_TABLES(js_cocos2dx_3d, AttachNode, Sprite3DCache, Skybox, Bundle3D, BillBoard)

@@ -1,5 +1,6 @@
 // The terrain classes of the 3d module: the height-map terrain and the cube
 // texture. Their rows come with the terrain.
+#include "class_tables.h"
 #include "jsb_cocos2dx_3d_auto.h"
 
 #include "3d/jsb_cocos2dx_3d_manual.h"
@@ -98,12 +99,10 @@ struct TerrainTable : jsb::Table<Terrain, jsb::module3d::prefix<"Terrain">> {
         JS_FS_END};
 };
 
-struct TextureCubeTable : jsb::Table<TextureCube, jsb::module3d::prefix<"TextureCube">> {
+struct TextureCubeTable : jsb::CreateTable<TextureCube, jsb::module3d::prefix<"TextureCube">> {
     static constexpr JSFunctionSpec methods[] = {JSB_METHOD(reloadTexture), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_3d_Terrain_tables = jsb::tablesOf<TerrainTable>();
-const jsb::ClassTables js_cocos2dx_3d_TextureCube_tables = jsb::tablesOf<TextureCubeTable>();
+JSB_CLASS_TABLES(js_cocos2dx_3d, Terrain, TextureCube)

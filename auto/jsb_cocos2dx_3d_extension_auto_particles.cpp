@@ -1,4 +1,5 @@
 // The classes of the 3d_extension module: 3D particle systems.
+#include "class_tables.h"
 #include "jsb_cocos2dx_3d_extension_auto.h"
 
 using cocos2d::ParticleSystem3D;
@@ -78,5 +79,4 @@ struct PUParticleSystem3DTable
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_3d_extension_ParticleSystem3D_tables = jsb::tablesOf<ParticleSystem3DTable>();
-const jsb::ClassTables js_cocos2dx_3d_extension_PUParticleSystem3D_tables = jsb::tablesOf<PUParticleSystem3DTable>();
+JSB_CLASS_TABLES(js_cocos2dx_3d_extension, ParticleSystem3D, PUParticleSystem3D)

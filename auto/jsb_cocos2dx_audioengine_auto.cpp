@@ -1,5 +1,8 @@
 #include "jsb_cocos2dx_audioengine_auto.h"
 
+#include <type_traits>
+#include <utility>
+
 #include "cocos2d/cocos2d_specifics.h"
 #include "binder/errors.h"
 
@@ -79,13 +82,15 @@ AudioProfile* thisProfile(JSContext* cx, const JS::CallArgs& args, const char* n
 
 // A field of the profile behind `this`, read and written through the field
 // type's one conversion.
+template <auto Field>
+using FieldType = std::remove_cvref_t<decltype(std::declval<AudioProfile&>().*Field)>;
+
 template <jsb::Name N, auto Field>
 bool getField(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     AudioProfile* profile = thisProfile(cx, args, N.text);
     if (!profile) return false;
-    using T = std::remove_cvref_t<decltype(profile->*Field)>;
-    args.rval().set(jsb::Result<T>::to(cx, profile->*Field));
+    args.rval().set(jsb::Result<FieldType<Field>>::to(cx, profile->*Field));
     return true;
 }
 
@@ -94,7 +99,7 @@ bool setField(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     AudioProfile* profile = thisProfile(cx, args, N.text);
     if (!profile) return false;
-    using T = std::remove_cvref_t<decltype(profile->*Field)>;
+    using T = FieldType<Field>;
     typename jsb::Arg<T>::Storage value{};
     jsb::Call call{cx, args.thisv()};
     if (jsb::Arg<T>::from(call, args.get(0), value) != jsb::Conv::Ok || JS_IsExceptionPending(cx))

@@ -1,4 +1,5 @@
 // The roots of the actions, the action manager and the movement actions.
+#include "class_tables.h"
 #include "cocos2d.h"
 #include "jsb_cocos2dx_auto.h"
 
@@ -126,22 +127,20 @@ struct MoveToTable : jsb::Table<MoveTo, "js_cocos2dx_MoveTo"> {
     };
 };
 
-struct JumpByTable : jsb::Table<JumpBy, "js_cocos2dx_JumpBy"> {
+struct JumpByTable : jsb::CreateTable<JumpBy, "js_cocos2dx_JumpBy"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(initWithDuration),
         JSB_CTOR(),
         JS_FS_END,
     };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
-struct JumpToTable : jsb::Table<JumpTo, "js_cocos2dx_JumpTo"> {
+struct JumpToTable : jsb::CreateTable<JumpTo, "js_cocos2dx_JumpTo"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(initWithDuration),
         JSB_CTOR(),
         JS_FS_END,
     };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 // The curve's create and initWithDuration are hand-written.
@@ -203,44 +202,24 @@ struct ScaleByTable : jsb::Table<ScaleBy, "js_cocos2dx_ScaleBy"> {
     };
 };
 
-struct SkewToTable : jsb::Table<SkewTo, "js_cocos2dx_SkewTo"> {
+struct SkewToTable : jsb::CreateTable<SkewTo, "js_cocos2dx_SkewTo"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(initWithDuration),
         JSB_CTOR(),
         JS_FS_END,
     };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
-struct SkewByTable : jsb::Table<SkewBy, "js_cocos2dx_SkewBy"> {
+struct SkewByTable : jsb::CreateTable<SkewBy, "js_cocos2dx_SkewBy"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(initWithDuration),
         JSB_CTOR(),
         JS_FS_END,
     };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_Action_tables = jsb::tablesOf<ActionTable>();
-const jsb::ClassTables js_cocos2dx_FiniteTimeAction_tables = jsb::tablesOf<FiniteTimeActionTable>();
-const jsb::ClassTables js_cocos2dx_ActionInstant_tables = jsb::tablesOf<ActionInstantTable>();
-const jsb::ClassTables js_cocos2dx_ActionInterval_tables = jsb::tablesOf<ActionIntervalTable>();
-const jsb::ClassTables js_cocos2dx_ActionEase_tables = jsb::tablesOf<ActionEaseTable>();
-const jsb::ClassTables js_cocos2dx_GridAction_tables = jsb::tablesOf<GridActionTable>();
-const jsb::ClassTables js_cocos2dx_Grid3DAction_tables = jsb::tablesOf<Grid3DActionTable>();
-const jsb::ClassTables js_cocos2dx_TiledGrid3DAction_tables = jsb::tablesOf<TiledGrid3DActionTable>();
-const jsb::ClassTables js_cocos2dx_ActionManager_tables = jsb::tablesOf<ActionManagerTable>();
-const jsb::ClassTables js_cocos2dx_MoveBy_tables = jsb::tablesOf<MoveByTable>();
-const jsb::ClassTables js_cocos2dx_MoveTo_tables = jsb::tablesOf<MoveToTable>();
-const jsb::ClassTables js_cocos2dx_JumpBy_tables = jsb::tablesOf<JumpByTable>();
-const jsb::ClassTables js_cocos2dx_JumpTo_tables = jsb::tablesOf<JumpToTable>();
-const jsb::ClassTables js_cocos2dx_BezierBy_tables = jsb::tablesOf<BezierByTable>();
-const jsb::ClassTables js_cocos2dx_BezierTo_tables = jsb::tablesOf<BezierToTable>();
-const jsb::ClassTables js_cocos2dx_RotateBy_tables = jsb::tablesOf<RotateByTable>();
-const jsb::ClassTables js_cocos2dx_RotateTo_tables = jsb::tablesOf<RotateToTable>();
-const jsb::ClassTables js_cocos2dx_ScaleTo_tables = jsb::tablesOf<ScaleToTable>();
-const jsb::ClassTables js_cocos2dx_ScaleBy_tables = jsb::tablesOf<ScaleByTable>();
-const jsb::ClassTables js_cocos2dx_SkewTo_tables = jsb::tablesOf<SkewToTable>();
-const jsb::ClassTables js_cocos2dx_SkewBy_tables = jsb::tablesOf<SkewByTable>();
+JSB_CLASS_TABLES(js_cocos2dx, Action, FiniteTimeAction, ActionInstant, ActionInterval, ActionEase, GridAction,
+                 Grid3DAction, TiledGrid3DAction, ActionManager, MoveBy, MoveTo, JumpBy, JumpTo, BezierBy, BezierTo,
+                 RotateBy, RotateTo, ScaleTo, ScaleBy, SkewTo, SkewBy)

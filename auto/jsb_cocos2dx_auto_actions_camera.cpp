@@ -1,4 +1,5 @@
 // The camera, orbit, tween and float actions, and the spline actions.
+#include "class_tables.h"
 #include "cocos2d.h"
 #include "jsb_cocos2dx_auto.h"
 
@@ -22,7 +23,7 @@ struct ActionCameraTable : jsb::Table<ActionCamera, "js_cocos2dx_ActionCamera"> 
     };
 };
 
-struct OrbitCameraTable : jsb::Table<OrbitCamera, "js_cocos2dx_OrbitCamera"> {
+struct OrbitCameraTable : jsb::CreateTable<OrbitCamera, "js_cocos2dx_OrbitCamera"> {
     static constexpr JSFunctionSpec methods[] = {
         // Scripts have no form for its three output places: it always fails.
         JSB_METHOD(sphericalRadius),
@@ -30,23 +31,20 @@ struct OrbitCameraTable : jsb::Table<OrbitCamera, "js_cocos2dx_OrbitCamera"> {
         JSB_CTOR(),
         JS_FS_END,
     };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
-struct ActionTweenTable : jsb::Table<ActionTween, "js_cocos2dx_ActionTween"> {
+struct ActionTweenTable : jsb::CreateTable<ActionTween, "js_cocos2dx_ActionTween"> {
     static constexpr JSFunctionSpec methods[] = {JSB_METHOD(initWithDuration), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 // Its callback calls the script function with the `this` of the call that
 // gave it: the class object for create, the action for initWithDuration.
-struct ActionFloatTable : jsb::Table<ActionFloat, "js_cocos2dx_ActionFloat"> {
+struct ActionFloatTable : jsb::CreateTable<ActionFloat, "js_cocos2dx_ActionFloat"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(initWithDuration),
         JSB_CTOR(),
         JS_FS_END,
     };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 // --- splines ---
@@ -68,11 +66,5 @@ struct CatmullRomByTable : jsb::Table<CatmullRomBy, "js_cocos2dx_CatmullRomBy"> 
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_ActionCamera_tables = jsb::tablesOf<ActionCameraTable>();
-const jsb::ClassTables js_cocos2dx_OrbitCamera_tables = jsb::tablesOf<OrbitCameraTable>();
-const jsb::ClassTables js_cocos2dx_ActionTween_tables = jsb::tablesOf<ActionTweenTable>();
-const jsb::ClassTables js_cocos2dx_ActionFloat_tables = jsb::tablesOf<ActionFloatTable>();
-const jsb::ClassTables js_cocos2dx_CardinalSplineTo_tables = jsb::tablesOf<CardinalSplineToTable>();
-const jsb::ClassTables js_cocos2dx_CardinalSplineBy_tables = jsb::tablesOf<CardinalSplineByTable>();
-const jsb::ClassTables js_cocos2dx_CatmullRomTo_tables = jsb::tablesOf<CatmullRomToTable>();
-const jsb::ClassTables js_cocos2dx_CatmullRomBy_tables = jsb::tablesOf<CatmullRomByTable>();
+JSB_CLASS_TABLES(js_cocos2dx, ActionCamera, OrbitCamera, ActionTween, ActionFloat, CardinalSplineTo, CardinalSplineBy,
+                 CatmullRomTo, CatmullRomBy)

@@ -1,6 +1,7 @@
 // The fade, tint, blink and progress actions. Opacities and colour
 // components reach the engine as bytes and tint amounts as 16-bit numbers:
 // both keep the low bits of the integer read.
+#include "class_tables.h"
 #include "cocos2d.h"
 #include "jsb_cocos2dx_auto.h"
 
@@ -10,15 +11,11 @@ namespace {
 
 // create(duration, ...) and initWithDuration(duration, ...) of one signature.
 template <class C, jsb::Name Prefix>
-struct TimedTable : jsb::Table<C, Prefix> {
+struct TimedTable : jsb::CreateTable<C, Prefix> {
     using Rows = jsb::Table<C, Prefix>;
     static constexpr JSFunctionSpec methods[] = {
-        Rows::template method<"initWithDuration", &C::initWithDuration>("initWithDuration"),
+        JSB_SHAPE_METHOD(initWithDuration),
         Rows::template ctor<>(),
-        JS_FS_END,
-    };
-    static constexpr JSFunctionSpec statics[] = {
-        Rows::template staticFunction<"create", &C::create>("create"),
         JS_FS_END,
     };
 };
@@ -26,15 +23,11 @@ struct TimedTable : jsb::Table<C, Prefix> {
 // FadeIn and FadeOut: create(duration); initialised through FadeTo's
 // initWithDuration, which their prototypes inherit.
 template <class C, jsb::Name Prefix>
-struct FadeTable : jsb::Table<C, Prefix> {
+struct FadeTable : jsb::CreateTable<C, Prefix> {
     using Rows = jsb::Table<C, Prefix>;
     static constexpr JSFunctionSpec methods[] = {
-        Rows::template method<"setReverseAction", &C::setReverseAction>("setReverseAction"),
+        JSB_SHAPE_METHOD(setReverseAction),
         Rows::template ctor<>(),
-        JS_FS_END,
-    };
-    static constexpr JSFunctionSpec statics[] = {
-        Rows::template staticFunction<"create", &C::create>("create"),
         JS_FS_END,
     };
 };
@@ -55,14 +48,6 @@ struct TintToTable : jsb::Table<TintTo, "js_cocos2dx_TintTo"> {
 
 }  // namespace
 
-#define JSB_COLOUR_ACTION(Shape, Fragment) \
-    const jsb::ClassTables js_cocos2dx_##Fragment##_tables = jsb::tablesOf<Shape<Fragment, "js_cocos2dx_" #Fragment>>();
-
-JSB_COLOUR_ACTION(TimedTable, FadeTo)
-JSB_COLOUR_ACTION(FadeTable, FadeIn)
-JSB_COLOUR_ACTION(FadeTable, FadeOut)
-const jsb::ClassTables js_cocos2dx_TintTo_tables = jsb::tablesOf<TintToTable>();
-JSB_COLOUR_ACTION(TimedTable, TintBy)
-JSB_COLOUR_ACTION(TimedTable, Blink)
-JSB_COLOUR_ACTION(TimedTable, ProgressTo)
-JSB_COLOUR_ACTION(TimedTable, ProgressFromTo)
+JSB_SHAPED_CLASS_TABLES(js_cocos2dx, TimedTable, FadeTo, TintBy, Blink, ProgressTo, ProgressFromTo)
+JSB_SHAPED_CLASS_TABLES(js_cocos2dx, FadeTable, FadeIn, FadeOut)
+JSB_CLASS_TABLES(js_cocos2dx, TintTo)

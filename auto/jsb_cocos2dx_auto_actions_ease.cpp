@@ -3,6 +3,7 @@
 // ease).
 #include <optional>
 
+#include "class_tables.h"
 #include "cocos2d.h"
 #include "jsb_cocos2dx_auto.h"
 
@@ -14,14 +15,13 @@ namespace {
 
 // Its create gives a rate ease that passes the time through, although `new`
 // on it fails.
-struct EaseRateActionTable : jsb::Table<EaseRateAction, "js_cocos2dx_EaseRateAction"> {
+struct EaseRateActionTable : jsb::CreateTable<EaseRateAction, "js_cocos2dx_EaseRateAction"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(setRate),
         JSB_METHOD(initWithAction),
         JSB_METHOD(getRate),
         JS_FS_END,
     };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 constexpr float kDefaultElasticPeriod = 0.3f;
@@ -41,13 +41,12 @@ struct EaseElasticTable : jsb::Table<EaseElastic, "js_cocos2dx_EaseElastic"> {
 
 struct EaseBounceTable : jsb::Table<EaseBounce, "js_cocos2dx_EaseBounce"> {};
 
-struct EaseBezierActionTable : jsb::Table<EaseBezierAction, "js_cocos2dx_EaseBezierAction"> {
+struct EaseBezierActionTable : jsb::CreateTable<EaseBezierAction, "js_cocos2dx_EaseBezierAction"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(setBezierParamer),
         JSB_CTOR(),
         JS_FS_END,
     };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 // --- the curves, by shape ---
@@ -90,44 +89,14 @@ struct ElasticEaseTable : jsb::Table<E, Prefix> {
 
 }  // namespace
 
-#define JSB_EASE(Shape, Fragment) \
-    const jsb::ClassTables js_cocos2dx_##Fragment##_tables = jsb::tablesOf<Shape<Fragment, "js_cocos2dx_" #Fragment>>();
+JSB_CLASS_TABLES(js_cocos2dx, EaseRateAction, EaseElastic, EaseBounce, EaseBezierAction)
 
-const jsb::ClassTables js_cocos2dx_EaseRateAction_tables = jsb::tablesOf<EaseRateActionTable>();
-const jsb::ClassTables js_cocos2dx_EaseElastic_tables = jsb::tablesOf<EaseElasticTable>();
-const jsb::ClassTables js_cocos2dx_EaseBounce_tables = jsb::tablesOf<EaseBounceTable>();
-const jsb::ClassTables js_cocos2dx_EaseBezierAction_tables = jsb::tablesOf<EaseBezierActionTable>();
-
-JSB_EASE(RateEaseTable, EaseIn)
-JSB_EASE(RateEaseTable, EaseOut)
-JSB_EASE(RateEaseTable, EaseInOut)
-JSB_EASE(ElasticEaseTable, EaseElasticIn)
-JSB_EASE(ElasticEaseTable, EaseElasticOut)
-JSB_EASE(ElasticEaseTable, EaseElasticInOut)
-JSB_EASE(PlainEaseTable, EaseBounceIn)
-JSB_EASE(PlainEaseTable, EaseBounceOut)
-JSB_EASE(PlainEaseTable, EaseBounceInOut)
-JSB_EASE(PlainEaseTable, EaseBackIn)
-JSB_EASE(PlainEaseTable, EaseBackOut)
-JSB_EASE(PlainEaseTable, EaseBackInOut)
-JSB_EASE(PlainEaseTable, EaseCircleActionIn)
-JSB_EASE(PlainEaseTable, EaseCircleActionOut)
-JSB_EASE(PlainEaseTable, EaseCircleActionInOut)
-JSB_EASE(PlainEaseTable, EaseCubicActionIn)
-JSB_EASE(PlainEaseTable, EaseCubicActionOut)
-JSB_EASE(PlainEaseTable, EaseCubicActionInOut)
-JSB_EASE(PlainEaseTable, EaseExponentialIn)
-JSB_EASE(PlainEaseTable, EaseExponentialOut)
-JSB_EASE(PlainEaseTable, EaseExponentialInOut)
-JSB_EASE(PlainEaseTable, EaseQuadraticActionIn)
-JSB_EASE(PlainEaseTable, EaseQuadraticActionOut)
-JSB_EASE(PlainEaseTable, EaseQuadraticActionInOut)
-JSB_EASE(PlainEaseTable, EaseQuarticActionIn)
-JSB_EASE(PlainEaseTable, EaseQuarticActionOut)
-JSB_EASE(PlainEaseTable, EaseQuarticActionInOut)
-JSB_EASE(PlainEaseTable, EaseQuinticActionIn)
-JSB_EASE(PlainEaseTable, EaseQuinticActionOut)
-JSB_EASE(PlainEaseTable, EaseQuinticActionInOut)
-JSB_EASE(PlainEaseTable, EaseSineIn)
-JSB_EASE(PlainEaseTable, EaseSineOut)
-JSB_EASE(PlainEaseTable, EaseSineInOut)
+JSB_SHAPED_CLASS_TABLES(js_cocos2dx, RateEaseTable, EaseIn, EaseOut, EaseInOut)
+JSB_SHAPED_CLASS_TABLES(js_cocos2dx, ElasticEaseTable, EaseElasticIn, EaseElasticOut, EaseElasticInOut)
+JSB_SHAPED_CLASS_TABLES(js_cocos2dx, PlainEaseTable, EaseBounceIn, EaseBounceOut, EaseBounceInOut, EaseBackIn,
+                        EaseBackOut, EaseBackInOut, EaseCircleActionIn, EaseCircleActionOut, EaseCircleActionInOut,
+                        EaseCubicActionIn, EaseCubicActionOut, EaseCubicActionInOut, EaseExponentialIn,
+                        EaseExponentialOut, EaseExponentialInOut, EaseQuadraticActionIn, EaseQuadraticActionOut,
+                        EaseQuadraticActionInOut, EaseQuarticActionIn, EaseQuarticActionOut, EaseQuarticActionInOut,
+                        EaseQuinticActionIn, EaseQuinticActionOut, EaseQuinticActionInOut, EaseSineIn, EaseSineOut,
+                        EaseSineInOut)

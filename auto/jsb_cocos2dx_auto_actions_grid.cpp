@@ -1,5 +1,6 @@
 // The grid effects: the 3D ones, which move the grid's vertices, and the
 // tiled ones, which move its tiles.
+#include "class_tables.h"
 #include "cocos2d.h"
 #include "jsb_cocos2dx_auto.h"
 
@@ -13,27 +14,61 @@ JSB_NO_CONVERSION(unsigned int*)
 
 namespace {
 
+// --- the shapes several effects share ---
+
+// Their own initWithDuration.
+template <class C, jsb::Name Prefix>
+struct DurationTable : jsb::CreateTable<C, Prefix> {
+    using Rows = jsb::Table<C, Prefix>;
+    static constexpr JSFunctionSpec methods[] = {JSB_SHAPE_METHOD(initWithDuration), JS_FS_END};
+};
+
+// The waves: an amplitude and the rate at which it is applied.
+template <class C, jsb::Name Prefix>
+struct WaveTable : jsb::CreateTable<C, Prefix> {
+    using Rows = jsb::Table<C, Prefix>;
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_SHAPE_METHOD(setAmplitudeRate),
+        JSB_SHAPE_METHOD(initWithDuration),
+        JSB_SHAPE_METHOD(getAmplitude),
+        JSB_SHAPE_METHOD(getAmplitudeRate),
+        JSB_SHAPE_METHOD(setAmplitude),
+        JS_FS_END,
+    };
+};
+
+// The waves around a centre: the same accessors in another order, and the
+// centre's.
+template <class C, jsb::Name Prefix>
+struct CentredWaveTable : jsb::CreateTable<C, Prefix> {
+    using Rows = jsb::Table<C, Prefix>;
+    static constexpr JSFunctionSpec methods[] = {
+        JSB_SHAPE_METHOD(setAmplitudeRate),
+        JSB_SHAPE_METHOD(initWithDuration),
+        JSB_SHAPE_METHOD(getAmplitudeRate),
+        JSB_SHAPE_METHOD(setAmplitude),
+        JSB_SHAPE_METHOD(getAmplitude),
+        JSB_SHAPE_METHOD(setPosition),
+        JSB_SHAPE_METHOD(getPosition),
+        JS_FS_END,
+    };
+};
+
 // --- the 3D effects ---
 //
 // Each class's own initWithDuration hides the one of cc.GridAction, but for
 // PageTurn3D, whose table is empty.
 
-struct FlipX3DTable : jsb::Table<FlipX3D, "js_cocos2dx_FlipX3D"> {
+struct FlipX3DTable : jsb::CreateTable<FlipX3D, "js_cocos2dx_FlipX3D"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(initWithSize),
         JSB_METHOD(initWithDuration),
         JSB_CTOR(),
         JS_FS_END,
     };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
-struct FlipY3DTable : jsb::Table<FlipY3D, "js_cocos2dx_FlipY3D"> {
-    static constexpr JSFunctionSpec methods[] = {JSB_CTOR(), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
-};
-
-struct Lens3DTable : jsb::Table<Lens3D, "js_cocos2dx_Lens3D"> {
+struct Lens3DTable : jsb::CreateTable<Lens3D, "js_cocos2dx_Lens3D"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(setConcave),
         JSB_METHOD(initWithDuration),
@@ -43,88 +78,16 @@ struct Lens3DTable : jsb::Table<Lens3D, "js_cocos2dx_Lens3D"> {
         JSB_METHOD(getPosition),
         JS_FS_END,
     };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
-struct LiquidTable : jsb::Table<Liquid, "js_cocos2dx_Liquid"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setAmplitudeRate),
-        JSB_METHOD(initWithDuration),
-        JSB_METHOD(getAmplitude),
-        JSB_METHOD(getAmplitudeRate),
-        JSB_METHOD(setAmplitude),
-        JS_FS_END,
-    };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
-};
-
-struct Ripple3DTable : jsb::Table<Ripple3D, "js_cocos2dx_Ripple3D"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setAmplitudeRate),
-        JSB_METHOD(initWithDuration),
-        JSB_METHOD(getAmplitudeRate),
-        JSB_METHOD(setAmplitude),
-        JSB_METHOD(getAmplitude),
-        JSB_METHOD(setPosition),
-        JSB_METHOD(getPosition),
-        JS_FS_END,
-    };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
-};
-
-struct Shaky3DTable : jsb::Table<Shaky3D, "js_cocos2dx_Shaky3D"> {
-    static constexpr JSFunctionSpec methods[] = {JSB_METHOD(initWithDuration), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
-};
-
-struct TwirlTable : jsb::Table<Twirl, "js_cocos2dx_Twirl"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setAmplitudeRate),
-        JSB_METHOD(initWithDuration),
-        JSB_METHOD(getAmplitudeRate),
-        JSB_METHOD(setAmplitude),
-        JSB_METHOD(getAmplitude),
-        JSB_METHOD(setPosition),
-        JSB_METHOD(getPosition),
-        JS_FS_END,
-    };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
-};
-
-struct Waves3DTable : jsb::Table<Waves3D, "js_cocos2dx_Waves3D"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setAmplitudeRate),
-        JSB_METHOD(initWithDuration),
-        JSB_METHOD(getAmplitude),
-        JSB_METHOD(getAmplitudeRate),
-        JSB_METHOD(setAmplitude),
-        JS_FS_END,
-    };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
-};
-
-struct WavesTable : jsb::Table<Waves, "js_cocos2dx_Waves"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setAmplitudeRate),
-        JSB_METHOD(initWithDuration),
-        JSB_METHOD(getAmplitude),
-        JSB_METHOD(getAmplitudeRate),
-        JSB_METHOD(setAmplitude),
-        JS_FS_END,
-    };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
-};
-
-struct PageTurn3DTable : jsb::Table<PageTurn3D, "js_cocos2dx_PageTurn3D"> {
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
-};
+struct PageTurn3DTable : jsb::CreateTable<PageTurn3D, "js_cocos2dx_PageTurn3D"> {};
 
 // --- the tiled effects ---
 //
 // The fade-outs' tile functions are bound once, on FadeOutTRTiles; the
 // virtual ones reach each subclass's own.
 
-struct FadeOutTRTilesTable : jsb::Table<FadeOutTRTiles, "js_cocos2dx_FadeOutTRTiles"> {
+struct FadeOutTRTilesTable : jsb::CreateTable<FadeOutTRTiles, "js_cocos2dx_FadeOutTRTiles"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(turnOnTile),
         JSB_METHOD(turnOffTile),
@@ -133,25 +96,9 @@ struct FadeOutTRTilesTable : jsb::Table<FadeOutTRTiles, "js_cocos2dx_FadeOutTRTi
         JSB_CTOR(),
         JS_FS_END,
     };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
-struct FadeOutBLTilesTable : jsb::Table<FadeOutBLTiles, "js_cocos2dx_FadeOutBLTiles"> {
-    static constexpr JSFunctionSpec methods[] = {JSB_CTOR(), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
-};
-
-struct FadeOutUpTilesTable : jsb::Table<FadeOutUpTiles, "js_cocos2dx_FadeOutUpTiles"> {
-    static constexpr JSFunctionSpec methods[] = {JSB_CTOR(), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
-};
-
-struct FadeOutDownTilesTable : jsb::Table<FadeOutDownTiles, "js_cocos2dx_FadeOutDownTiles"> {
-    static constexpr JSFunctionSpec methods[] = {JSB_CTOR(), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
-};
-
-struct JumpTiles3DTable : jsb::Table<JumpTiles3D, "js_cocos2dx_JumpTiles3D"> {
+struct JumpTiles3DTable : jsb::CreateTable<JumpTiles3D, "js_cocos2dx_JumpTiles3D"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(setAmplitudeRate),
         JSB_METHOD(initWithDuration),
@@ -161,34 +108,11 @@ struct JumpTiles3DTable : jsb::Table<JumpTiles3D, "js_cocos2dx_JumpTiles3D"> {
         JSB_CTOR(),
         JS_FS_END,
     };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
-};
-
-struct WavesTiles3DTable : jsb::Table<WavesTiles3D, "js_cocos2dx_WavesTiles3D"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setAmplitudeRate),
-        JSB_METHOD(initWithDuration),
-        JSB_METHOD(getAmplitude),
-        JSB_METHOD(getAmplitudeRate),
-        JSB_METHOD(setAmplitude),
-        JS_FS_END,
-    };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
-};
-
-struct ShakyTiles3DTable : jsb::Table<ShakyTiles3D, "js_cocos2dx_ShakyTiles3D"> {
-    static constexpr JSFunctionSpec methods[] = {JSB_METHOD(initWithDuration), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
-};
-
-struct ShatteredTiles3DTable : jsb::Table<ShatteredTiles3D, "js_cocos2dx_ShatteredTiles3D"> {
-    static constexpr JSFunctionSpec methods[] = {JSB_METHOD(initWithDuration), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 // placeTile and shuffle always fail: their tile record and cell array have
 // no script form, though the other argument is still converted.
-struct ShuffleTilesTable : jsb::Table<ShuffleTiles, "js_cocos2dx_ShuffleTiles"> {
+struct ShuffleTilesTable : jsb::CreateTable<ShuffleTiles, "js_cocos2dx_ShuffleTiles"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(placeTile),
         JSB_METHOD(shuffle),
@@ -196,7 +120,6 @@ struct ShuffleTilesTable : jsb::Table<ShuffleTiles, "js_cocos2dx_ShuffleTiles"> 
         JSB_METHOD(getDelta),
         JS_FS_END,
     };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 struct TurnOffTilesTable : jsb::Table<TurnOffTiles, "js_cocos2dx_TurnOffTiles"> {
@@ -214,37 +137,10 @@ struct TurnOffTilesTable : jsb::Table<TurnOffTiles, "js_cocos2dx_TurnOffTiles"> 
     };
 };
 
-struct SplitColsTable : jsb::Table<SplitCols, "js_cocos2dx_SplitCols"> {
-    static constexpr JSFunctionSpec methods[] = {JSB_METHOD(initWithDuration), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
-};
-
-struct SplitRowsTable : jsb::Table<SplitRows, "js_cocos2dx_SplitRows"> {
-    static constexpr JSFunctionSpec methods[] = {JSB_METHOD(initWithDuration), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
-};
-
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_FlipX3D_tables = jsb::tablesOf<FlipX3DTable>();
-const jsb::ClassTables js_cocos2dx_FlipY3D_tables = jsb::tablesOf<FlipY3DTable>();
-const jsb::ClassTables js_cocos2dx_Lens3D_tables = jsb::tablesOf<Lens3DTable>();
-const jsb::ClassTables js_cocos2dx_Liquid_tables = jsb::tablesOf<LiquidTable>();
-const jsb::ClassTables js_cocos2dx_Ripple3D_tables = jsb::tablesOf<Ripple3DTable>();
-const jsb::ClassTables js_cocos2dx_Shaky3D_tables = jsb::tablesOf<Shaky3DTable>();
-const jsb::ClassTables js_cocos2dx_Twirl_tables = jsb::tablesOf<TwirlTable>();
-const jsb::ClassTables js_cocos2dx_Waves3D_tables = jsb::tablesOf<Waves3DTable>();
-const jsb::ClassTables js_cocos2dx_Waves_tables = jsb::tablesOf<WavesTable>();
-const jsb::ClassTables js_cocos2dx_PageTurn3D_tables = jsb::tablesOf<PageTurn3DTable>();
-const jsb::ClassTables js_cocos2dx_FadeOutTRTiles_tables = jsb::tablesOf<FadeOutTRTilesTable>();
-const jsb::ClassTables js_cocos2dx_FadeOutBLTiles_tables = jsb::tablesOf<FadeOutBLTilesTable>();
-const jsb::ClassTables js_cocos2dx_FadeOutUpTiles_tables = jsb::tablesOf<FadeOutUpTilesTable>();
-const jsb::ClassTables js_cocos2dx_FadeOutDownTiles_tables = jsb::tablesOf<FadeOutDownTilesTable>();
-const jsb::ClassTables js_cocos2dx_JumpTiles3D_tables = jsb::tablesOf<JumpTiles3DTable>();
-const jsb::ClassTables js_cocos2dx_WavesTiles3D_tables = jsb::tablesOf<WavesTiles3DTable>();
-const jsb::ClassTables js_cocos2dx_ShakyTiles3D_tables = jsb::tablesOf<ShakyTiles3DTable>();
-const jsb::ClassTables js_cocos2dx_ShatteredTiles3D_tables = jsb::tablesOf<ShatteredTiles3DTable>();
-const jsb::ClassTables js_cocos2dx_ShuffleTiles_tables = jsb::tablesOf<ShuffleTilesTable>();
-const jsb::ClassTables js_cocos2dx_TurnOffTiles_tables = jsb::tablesOf<TurnOffTilesTable>();
-const jsb::ClassTables js_cocos2dx_SplitCols_tables = jsb::tablesOf<SplitColsTable>();
-const jsb::ClassTables js_cocos2dx_SplitRows_tables = jsb::tablesOf<SplitRowsTable>();
+JSB_CLASS_TABLES(js_cocos2dx, FlipX3D, Lens3D, PageTurn3D, FadeOutTRTiles, JumpTiles3D, ShuffleTiles, TurnOffTiles)
+JSB_SHAPED_CLASS_TABLES(js_cocos2dx, jsb::CtorCreateTable, FlipY3D, FadeOutBLTiles, FadeOutUpTiles, FadeOutDownTiles)
+JSB_SHAPED_CLASS_TABLES(js_cocos2dx, DurationTable, Shaky3D, ShakyTiles3D, ShatteredTiles3D, SplitCols, SplitRows)
+JSB_SHAPED_CLASS_TABLES(js_cocos2dx, WaveTable, Liquid, Waves3D, Waves, WavesTiles3D)
+JSB_SHAPED_CLASS_TABLES(js_cocos2dx, CentredWaveTable, Ripple3D, Twirl)

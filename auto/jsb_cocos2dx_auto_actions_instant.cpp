@@ -3,6 +3,7 @@
 // animation.
 #include <optional>
 
+#include "class_tables.h"
 #include "cocos2d.h"
 #include "jsb_cocos2dx_auto.h"
 
@@ -27,41 +28,28 @@ struct CallFuncNTable : jsb::Table<CallFuncN, "js_cocos2dx_CallFuncN"> {
     static constexpr JSFunctionSpec methods[] = {JSB_CTOR(), JS_FS_END};
 };
 
-struct FlipXTable : jsb::Table<FlipX, "js_cocos2dx_FlipX"> {
+struct FlipXTable : jsb::CreateTable<FlipX, "js_cocos2dx_FlipX"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(initWithFlipX),
         JSB_CTOR(),
         JS_FS_END,
     };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
-struct FlipYTable : jsb::Table<FlipY, "js_cocos2dx_FlipY"> {
+struct FlipYTable : jsb::CreateTable<FlipY, "js_cocos2dx_FlipY"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(initWithFlipY),
         JSB_CTOR(),
         JS_FS_END,
     };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
-struct HideTable : jsb::Table<Hide, "js_cocos2dx_Hide"> {
-    static constexpr JSFunctionSpec methods[] = {JSB_CTOR(), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
-};
-
-struct ShowTable : jsb::Table<Show, "js_cocos2dx_Show"> {
-    static constexpr JSFunctionSpec methods[] = {JSB_CTOR(), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
-};
-
-struct PlaceTable : jsb::Table<Place, "js_cocos2dx_Place"> {
+struct PlaceTable : jsb::CreateTable<Place, "js_cocos2dx_Place"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(initWithPosition),
         JSB_CTOR(),
         JS_FS_END,
     };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 // Cleanup unless the script says otherwise.
@@ -74,18 +62,13 @@ struct RemoveSelfTable : jsb::Table<RemoveSelf, "js_cocos2dx_RemoveSelf"> {
     static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create, &createRemoveSelf), JS_FS_END};
 };
 
-struct ReuseGridTable : jsb::Table<ReuseGrid, "js_cocos2dx_ReuseGrid"> {
+struct ReuseGridTable : jsb::CreateTable<ReuseGrid, "js_cocos2dx_ReuseGrid"> {
     static constexpr JSFunctionSpec methods[] = {JSB_METHOD(initWithTimes), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
-struct StopGridTable : jsb::Table<StopGrid, "js_cocos2dx_StopGrid"> {
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
-};
+struct StopGridTable : jsb::CreateTable<StopGrid, "js_cocos2dx_StopGrid"> {};
 
-struct ToggleVisibilityTable : jsb::Table<ToggleVisibility, "js_cocos2dx_ToggleVisibility"> {
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
-};
+struct ToggleVisibilityTable : jsb::CreateTable<ToggleVisibility, "js_cocos2dx_ToggleVisibility"> {};
 
 // --- composite and time-control actions ---
 
@@ -106,7 +89,7 @@ struct SpawnTable : jsb::Table<Spawn, "js_cocos2dx_Spawn"> {
     };
 };
 
-struct RepeatTable : jsb::Table<Repeat, "js_cocos2dx_Repeat"> {
+struct RepeatTable : jsb::CreateTable<Repeat, "js_cocos2dx_Repeat"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(setInnerAction),
         JSB_METHOD(initWithAction),
@@ -114,10 +97,9 @@ struct RepeatTable : jsb::Table<Repeat, "js_cocos2dx_Repeat"> {
         JSB_CTOR(),
         JS_FS_END,
     };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
-struct RepeatForeverTable : jsb::Table<RepeatForever, "js_cocos2dx_RepeatForever"> {
+struct RepeatForeverTable : jsb::CreateTable<RepeatForever, "js_cocos2dx_RepeatForever"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(setInnerAction),
         JSB_METHOD(initWithAction),
@@ -125,12 +107,11 @@ struct RepeatForeverTable : jsb::Table<RepeatForever, "js_cocos2dx_RepeatForever
         JSB_CTOR(),
         JS_FS_END,
     };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 // The speed accessors are "_getSpeed" and "_setSpeed" to scripts, whose own
 // classes build a speed property on them.
-struct SpeedTable : jsb::Table<Speed, "js_cocos2dx_Speed"> {
+struct SpeedTable : jsb::CreateTable<Speed, "js_cocos2dx_Speed"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(setInnerAction),
         JSB_METHOD_AS("_getSpeed", getSpeed),
@@ -139,22 +120,20 @@ struct SpeedTable : jsb::Table<Speed, "js_cocos2dx_Speed"> {
         JSB_METHOD(getInnerAction),
         JS_FS_END,
     };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
-struct ReverseTimeTable : jsb::Table<ReverseTime, "js_cocos2dx_ReverseTime"> {
+struct ReverseTimeTable : jsb::CreateTable<ReverseTime, "js_cocos2dx_ReverseTime"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(initWithAction),
         JSB_CTOR(),
         JS_FS_END,
     };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 // getForcedTarget here and Animate's getAnimation have const twins in the
 // engine: bound in the overloaded form, whose wrong count gives the short
 // message.
-struct TargetedActionTable : jsb::Table<TargetedAction, "js_cocos2dx_TargetedAction"> {
+struct TargetedActionTable : jsb::CreateTable<TargetedAction, "js_cocos2dx_TargetedAction"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_OVERLOADS(getForcedTarget, Node*()),
         JSB_METHOD(initWithTarget),
@@ -162,12 +141,6 @@ struct TargetedActionTable : jsb::Table<TargetedAction, "js_cocos2dx_TargetedAct
         JSB_CTOR(),
         JS_FS_END,
     };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
-};
-
-struct DelayTimeTable : jsb::Table<DelayTime, "js_cocos2dx_DelayTime"> {
-    static constexpr JSFunctionSpec methods[] = {JSB_CTOR(), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 // Without a rectangle, the follow action has no boundary.
@@ -189,7 +162,7 @@ struct FollowTable : jsb::Table<Follow, "js_cocos2dx_Follow"> {
     static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create, &createFollow), JS_FS_END};
 };
 
-struct AnimateTable : jsb::Table<Animate, "js_cocos2dx_Animate"> {
+struct AnimateTable : jsb::CreateTable<Animate, "js_cocos2dx_Animate"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(initWithAnimation),
         JSB_OVERLOADS(getAnimation, Animation*()),
@@ -198,29 +171,11 @@ struct AnimateTable : jsb::Table<Animate, "js_cocos2dx_Animate"> {
         JSB_CTOR(),
         JS_FS_END,
     };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_CallFunc_tables = jsb::tablesOf<CallFuncTable>();
-const jsb::ClassTables js_cocos2dx_CallFuncN_tables = jsb::tablesOf<CallFuncNTable>();
-const jsb::ClassTables js_cocos2dx_FlipX_tables = jsb::tablesOf<FlipXTable>();
-const jsb::ClassTables js_cocos2dx_FlipY_tables = jsb::tablesOf<FlipYTable>();
-const jsb::ClassTables js_cocos2dx_Hide_tables = jsb::tablesOf<HideTable>();
-const jsb::ClassTables js_cocos2dx_Show_tables = jsb::tablesOf<ShowTable>();
-const jsb::ClassTables js_cocos2dx_Place_tables = jsb::tablesOf<PlaceTable>();
-const jsb::ClassTables js_cocos2dx_RemoveSelf_tables = jsb::tablesOf<RemoveSelfTable>();
-const jsb::ClassTables js_cocos2dx_ReuseGrid_tables = jsb::tablesOf<ReuseGridTable>();
-const jsb::ClassTables js_cocos2dx_StopGrid_tables = jsb::tablesOf<StopGridTable>();
-const jsb::ClassTables js_cocos2dx_ToggleVisibility_tables = jsb::tablesOf<ToggleVisibilityTable>();
-const jsb::ClassTables js_cocos2dx_Sequence_tables = jsb::tablesOf<SequenceTable>();
-const jsb::ClassTables js_cocos2dx_Spawn_tables = jsb::tablesOf<SpawnTable>();
-const jsb::ClassTables js_cocos2dx_Repeat_tables = jsb::tablesOf<RepeatTable>();
-const jsb::ClassTables js_cocos2dx_RepeatForever_tables = jsb::tablesOf<RepeatForeverTable>();
-const jsb::ClassTables js_cocos2dx_Speed_tables = jsb::tablesOf<SpeedTable>();
-const jsb::ClassTables js_cocos2dx_ReverseTime_tables = jsb::tablesOf<ReverseTimeTable>();
-const jsb::ClassTables js_cocos2dx_TargetedAction_tables = jsb::tablesOf<TargetedActionTable>();
-const jsb::ClassTables js_cocos2dx_DelayTime_tables = jsb::tablesOf<DelayTimeTable>();
-const jsb::ClassTables js_cocos2dx_Follow_tables = jsb::tablesOf<FollowTable>();
-const jsb::ClassTables js_cocos2dx_Animate_tables = jsb::tablesOf<AnimateTable>();
+JSB_CLASS_TABLES(js_cocos2dx, CallFunc, CallFuncN, FlipX, FlipY, Place, RemoveSelf, ReuseGrid, StopGrid,
+                 ToggleVisibility, Sequence, Spawn, Repeat, RepeatForever, Speed, ReverseTime, TargetedAction, Follow,
+                 Animate)
+JSB_SHAPED_CLASS_TABLES(js_cocos2dx, jsb::CtorCreateTable, Hide, Show, DelayTime)

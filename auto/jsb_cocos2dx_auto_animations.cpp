@@ -1,5 +1,6 @@
 // cc.Animation, cc.AnimationFrame, cc.AnimationCache, cc.ProgressTimer and
 // cc.MotionStreak.
+#include "class_tables.h"
 #include "cocos2d.h"
 #include "jsb_cocos2dx_auto.h"
 
@@ -53,7 +54,7 @@ struct AnimationTable : jsb::Table<Animation, "js_cocos2dx_Animation"> {
     };
 };
 
-struct AnimationFrameTable : jsb::Table<AnimationFrame, "js_cocos2dx_AnimationFrame"> {
+struct AnimationFrameTable : jsb::CreateTable<AnimationFrame, "js_cocos2dx_AnimationFrame"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(setSpriteFrame),
         JSB_OVERLOADS(getUserInfo, ValueMap&()),
@@ -63,11 +64,6 @@ struct AnimationFrameTable : jsb::Table<AnimationFrame, "js_cocos2dx_AnimationFr
         JSB_METHOD(getDelayUnits),
         JSB_METHOD(setUserInfo),
         JSB_METHOD(initWithSpriteFrame),
-        JS_FS_END,
-    };
-
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(create),
         JS_FS_END,
     };
 };
@@ -91,7 +87,7 @@ struct AnimationCacheTable : jsb::Table<AnimationCache, "js_cocos2dx_AnimationCa
     };
 };
 
-struct ProgressTimerTable : jsb::Table<ProgressTimer, "js_cocos2dx_ProgressTimer"> {
+struct ProgressTimerTable : jsb::CreateTable<ProgressTimer, "js_cocos2dx_ProgressTimer"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(initWithSprite),
         JSB_METHOD(isReverseDirection),
@@ -106,11 +102,6 @@ struct ProgressTimerTable : jsb::Table<ProgressTimer, "js_cocos2dx_ProgressTimer
         JSB_METHOD(getMidpoint),
         JSB_METHOD(setPercentage),
         JSB_METHOD(setType),
-        JS_FS_END,
-    };
-
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(create),
         JS_FS_END,
     };
 };
@@ -145,8 +136,4 @@ struct MotionStreakTable : jsb::Table<MotionStreak, "js_cocos2dx_MotionStreak"> 
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_Animation_tables = jsb::tablesOf<AnimationTable>();
-const jsb::ClassTables js_cocos2dx_AnimationFrame_tables = jsb::tablesOf<AnimationFrameTable>();
-const jsb::ClassTables js_cocos2dx_AnimationCache_tables = jsb::tablesOf<AnimationCacheTable>();
-const jsb::ClassTables js_cocos2dx_ProgressTimer_tables = jsb::tablesOf<ProgressTimerTable>();
-const jsb::ClassTables js_cocos2dx_MotionStreak_tables = jsb::tablesOf<MotionStreakTable>();
+JSB_CLASS_TABLES(js_cocos2dx, Animation, AnimationFrame, AnimationCache, ProgressTimer, MotionStreak)

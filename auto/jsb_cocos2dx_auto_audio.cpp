@@ -1,4 +1,5 @@
 // The simple audio engine: background music and sound effects.
+#include "class_tables.h"
 #include "cocos2d.h"
 #include "jsb_cocos2dx_auto.h"
 
@@ -55,4 +56,4 @@ struct SimpleAudioEngineTable : jsb::Table<SimpleAudioEngine, "js_cocos2dx_Simpl
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_SimpleAudioEngine_tables = jsb::tablesOf<SimpleAudioEngineTable>();
+JSB_CLASS_TABLES(js_cocos2dx, SimpleAudioEngine)

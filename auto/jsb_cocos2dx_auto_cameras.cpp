@@ -1,5 +1,6 @@
 // cc.Camera and the camera background brushes: none, depth, colour (with a
 // depth) and sky box.
+#include "class_tables.h"
 #include "cocos2d.h"
 #include "jsb_cocos2dx_auto.h"
 
@@ -78,15 +79,13 @@ struct CameraBackgroundBrushTable : jsb::Table<CameraBackgroundBrush, "js_cocos2
 };
 
 struct CameraBackgroundDepthBrushTable
-    : jsb::Table<CameraBackgroundDepthBrush, "js_cocos2dx_CameraBackgroundDepthBrush"> {
+    : jsb::CreateTable<CameraBackgroundDepthBrush, "js_cocos2dx_CameraBackgroundDepthBrush"> {
     static constexpr JSFunctionSpec methods[] = {JSB_METHOD(setDepth), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 struct CameraBackgroundColorBrushTable
-    : jsb::Table<CameraBackgroundColorBrush, "js_cocos2dx_CameraBackgroundColorBrush"> {
+    : jsb::CreateTable<CameraBackgroundColorBrush, "js_cocos2dx_CameraBackgroundColorBrush"> {
     static constexpr JSFunctionSpec methods[] = {JSB_METHOD(setColor), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 using SkyBox = CameraBackgroundSkyBoxBrush;
@@ -103,8 +102,7 @@ struct CameraBackgroundSkyBoxBrushTable : jsb::Table<SkyBox, "js_cocos2dx_Camera
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_Camera_tables = jsb::tablesOf<CameraTable>();
-const jsb::ClassTables js_cocos2dx_CameraBackgroundBrush_tables = jsb::tablesOf<CameraBackgroundBrushTable>();
+JSB_CLASS_TABLES(js_cocos2dx, Camera, CameraBackgroundBrush)
 const jsb::ClassTables js_cocos2dx_CameraBackgroundDepthBrush_tables =
     jsb::tablesOf<CameraBackgroundDepthBrushTable>();
 const jsb::ClassTables js_cocos2dx_CameraBackgroundColorBrush_tables =

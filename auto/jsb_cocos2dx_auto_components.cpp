@@ -3,6 +3,7 @@
 #include "2d/Component.h"
 #include "2d/ComponentContainer.h"
 #include "2d/Node.h"
+#include "class_tables.h"
 #include "cocos2d/component_js.h"
 #include "jsb_cocos2dx_auto.h"
 
@@ -10,7 +11,7 @@ using namespace cocos2d;
 
 namespace {
 
-struct ComponentTable : jsb::Table<Component, "js_cocos2dx_Component"> {
+struct ComponentTable : jsb::CreateTable<Component, "js_cocos2dx_Component"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(setEnabled),
         JSB_METHOD(setName),
@@ -21,10 +22,6 @@ struct ComponentTable : jsb::Table<Component, "js_cocos2dx_Component"> {
         JSB_METHOD(getName),
         JS_FS_END,
     };
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(create),
-        JS_FS_END,
-    };
 };
 
 // Its ctor reads the script path as `new` does, but its messages carry the
@@ -32,13 +29,9 @@ struct ComponentTable : jsb::Table<Component, "js_cocos2dx_Component"> {
 constexpr JSNative js_cocos2dx_ComponentJS_ctor =
     jsb::ctorNamed<"js_cocos2dx_ComponentJS_ctor", "js_cocos2d_ComponentJS_ctor", ComponentJS, const std::string&>;
 
-struct ComponentJSTable : jsb::Table<ComponentJS, "js_cocos2dx_ComponentJS"> {
+struct ComponentJSTable : jsb::CreateTable<ComponentJS, "js_cocos2dx_ComponentJS"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_NATIVE("ctor", js_cocos2dx_ComponentJS_ctor, 0),
-        JS_FS_END,
-    };
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(create),
         JS_FS_END,
     };
 };
@@ -58,6 +51,4 @@ struct ComponentContainerTable : jsb::Table<ComponentContainer, "js_cocos2dx_Com
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_Component_tables = jsb::tablesOf<ComponentTable>();
-const jsb::ClassTables js_cocos2dx_ComponentJS_tables = jsb::tablesOf<ComponentJSTable>();
-const jsb::ClassTables js_cocos2dx_ComponentContainer_tables = jsb::tablesOf<ComponentContainerTable>();
+JSB_CLASS_TABLES(js_cocos2dx, Component, ComponentJS, ComponentContainer)

@@ -5,6 +5,7 @@
 #include "2d/NodeGrid.h"
 #include "2d/ParallaxNode.h"
 #include "2d/ProtectedNode.h"
+#include "class_tables.h"
 #include "jsb_cocos2dx_auto.h"
 
 using namespace cocos2d;
@@ -32,7 +33,7 @@ void removeProtectedChildByTag(ProtectedNode* node, int tag, std::optional<bool>
     node->removeProtectedChildByTag(tag, cleanup.value_or(true));
 }
 
-struct ProtectedNodeTable : jsb::Table<ProtectedNode, "js_cocos2dx_ProtectedNode"> {
+struct ProtectedNodeTable : jsb::CreateTable<ProtectedNode, "js_cocos2dx_ProtectedNode"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_OVERLOADS(addProtectedChild, void(Node*), void(Node*, int), void(Node*, int, int)),
         JSB_METHOD(disableCascadeColor),
@@ -46,24 +47,16 @@ struct ProtectedNodeTable : jsb::Table<ProtectedNode, "js_cocos2dx_ProtectedNode
         JSB_METHOD(removeAllProtectedChildren),
         JS_FS_END,
     };
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(create),
-        JS_FS_END,
-    };
 };
 
 // The parallax array has no script form: it reads as null, and no script
 // value sets it. addChild takes the four-argument form only.
-struct ParallaxNodeTable : jsb::Table<ParallaxNode, "js_cocos2dx_ParallaxNode"> {
+struct ParallaxNodeTable : jsb::CreateTable<ParallaxNode, "js_cocos2dx_ParallaxNode"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_OVERLOADS(getParallaxArray, const std::vector<ParallaxNode::PointObject>&() const),
         JSB_METHOD(addChild, jsb::sig<void(Node*, int, const Vec2&, const Vec2&)>(&Class::addChild)),
         JSB_METHOD(removeAllChildrenWithCleanup),
         JSB_METHOD(setParallaxArray),
-        JS_FS_END,
-    };
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(create),
         JS_FS_END,
     };
 };
@@ -88,7 +81,4 @@ struct ClippingNodeTable : jsb::Table<ClippingNode, "js_cocos2dx_ClippingNode"> 
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_NodeGrid_tables = jsb::tablesOf<NodeGridTable>();
-const jsb::ClassTables js_cocos2dx_ProtectedNode_tables = jsb::tablesOf<ProtectedNodeTable>();
-const jsb::ClassTables js_cocos2dx_ParallaxNode_tables = jsb::tablesOf<ParallaxNodeTable>();
-const jsb::ClassTables js_cocos2dx_ClippingNode_tables = jsb::tablesOf<ClippingNodeTable>();
+JSB_CLASS_TABLES(js_cocos2dx, NodeGrid, ProtectedNode, ParallaxNode, ClippingNode)

@@ -1,4 +1,5 @@
 // cc.Director: the engine's director.
+#include "class_tables.h"
 #include "cocos2d.h"
 #include "jsb_cocos2dx_auto.h"
 
@@ -82,4 +83,4 @@ struct DirectorTable : jsb::Table<Director, "js_cocos2dx_Director"> {
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_Director_tables = jsb::tablesOf<DirectorTable>();
+JSB_CLASS_TABLES(js_cocos2dx, Director)

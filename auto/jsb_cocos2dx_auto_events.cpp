@@ -1,4 +1,5 @@
 // Events, event listeners, the event dispatcher and touches.
+#include "class_tables.h"
 #include "cocos2d.h"
 #include "jsb_cocos2dx_auto.h"
 
@@ -70,23 +71,15 @@ struct EventListenerTable : jsb::Table<EventListener, "js_cocos2dx_EventListener
     };
 };
 
-struct EventListenerAccelerationTable : jsb::Table<EventListenerAcceleration, "js_cocos2dx_EventListenerAcceleration"> {
+struct EventListenerAccelerationTable
+    : jsb::CreateTable<EventListenerAcceleration, "js_cocos2dx_EventListenerAcceleration"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(init),
         JS_FS_END,
     };
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(create),
-        JS_FS_END,
-    };
 };
 
-struct EventListenerCustomTable : jsb::Table<EventListenerCustom, "js_cocos2dx_EventListenerCustom"> {
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(create),
-        JS_FS_END,
-    };
-};
+struct EventListenerCustomTable : jsb::CreateTable<EventListenerCustom, "js_cocos2dx_EventListenerCustom"> {};
 
 struct EventListenerFocusTable : jsb::Table<EventListenerFocus, "js_cocos2dx_EventListenerFocus"> {
     static constexpr JSFunctionSpec methods[] = {
@@ -173,19 +166,10 @@ struct TouchTable : jsb::Table<Touch, "js_cocos2dx_Touch"> {
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_Event_tables = jsb::tablesOf<EventTable>();
+JSB_CLASS_TABLES(js_cocos2dx, Event)
 const jsb::ClassTables js_cocos2dx_EventAcceleration_tables = {jsb::kNoFunctions, nullptr};
-const jsb::ClassTables js_cocos2dx_EventCustom_tables = jsb::tablesOf<EventCustomTable>();
+JSB_CLASS_TABLES(js_cocos2dx, EventCustom)
 const jsb::ClassTables js_cocos2dx_EventFocus_tables = {jsb::kNoFunctions, nullptr};
-const jsb::ClassTables js_cocos2dx_EventMouse_tables = jsb::tablesOf<EventMouseTable>();
-const jsb::ClassTables js_cocos2dx_EventTouch_tables = jsb::tablesOf<EventTouchTable>();
-const jsb::ClassTables js_cocos2dx_EventListener_tables = jsb::tablesOf<EventListenerTable>();
-const jsb::ClassTables js_cocos2dx_EventListenerAcceleration_tables = jsb::tablesOf<EventListenerAccelerationTable>();
-const jsb::ClassTables js_cocos2dx_EventListenerCustom_tables = jsb::tablesOf<EventListenerCustomTable>();
-const jsb::ClassTables js_cocos2dx_EventListenerFocus_tables = jsb::tablesOf<EventListenerFocusTable>();
-const jsb::ClassTables js_cocos2dx_EventListenerKeyboard_tables = jsb::tablesOf<EventListenerKeyboardTable>();
-const jsb::ClassTables js_cocos2dx_EventListenerMouse_tables = jsb::tablesOf<EventListenerMouseTable>();
-const jsb::ClassTables js_cocos2dx_EventListenerTouchAllAtOnce_tables = jsb::tablesOf<EventListenerTouchAllAtOnceTable>();
-const jsb::ClassTables js_cocos2dx_EventListenerTouchOneByOne_tables = jsb::tablesOf<EventListenerTouchOneByOneTable>();
-const jsb::ClassTables js_cocos2dx_EventDispatcher_tables = jsb::tablesOf<EventDispatcherTable>();
-const jsb::ClassTables js_cocos2dx_Touch_tables = jsb::tablesOf<TouchTable>();
+JSB_CLASS_TABLES(js_cocos2dx, EventMouse, EventTouch, EventListener, EventListenerAcceleration, EventListenerCustom,
+                 EventListenerFocus, EventListenerKeyboard, EventListenerMouse, EventListenerTouchAllAtOnce,
+                 EventListenerTouchOneByOne, EventDispatcher, Touch)

@@ -1,5 +1,6 @@
 // cc.FileUtils and cc.PlistParser: finding, reading and writing files, and
 // the XML parser behind the plist parser.
+#include "class_tables.h"
 #include "cocos2d.h"
 #include "jsb_cocos2dx_auto.h"
 
@@ -76,5 +77,4 @@ struct SAXParserTable : jsb::Table<SAXParser, "js_cocos2dx_SAXParser"> {
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_FileUtils_tables = jsb::tablesOf<FileUtilsTable>();
-const jsb::ClassTables js_cocos2dx_SAXParser_tables = jsb::tablesOf<SAXParserTable>();
+JSB_CLASS_TABLES(js_cocos2dx, FileUtils, SAXParser)

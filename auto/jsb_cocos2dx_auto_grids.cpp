@@ -1,5 +1,6 @@
 // cc.GridBase, cc.Grid3D and cc.TiledGrid3D: the grids grid actions distort.
 #include "2d/Grid.h"
+#include "class_tables.h"
 #include "jsb_cocos2dx_auto.h"
 #include "renderer/Texture2D.h"
 
@@ -65,6 +66,4 @@ struct TiledGrid3DTable : jsb::Table<TiledGrid3D, "js_cocos2dx_TiledGrid3D"> {
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_GridBase_tables = jsb::tablesOf<GridBaseTable>();
-const jsb::ClassTables js_cocos2dx_Grid3D_tables = jsb::tablesOf<Grid3DTable>();
-const jsb::ClassTables js_cocos2dx_TiledGrid3D_tables = jsb::tablesOf<TiledGrid3DTable>();
+JSB_CLASS_TABLES(js_cocos2dx, GridBase, Grid3D, TiledGrid3D)

@@ -1,5 +1,6 @@
 // cc.Label, cc.LabelTTF, cc.LabelBMFont, cc.LabelAtlas and cc.TextFieldTTF.
 // Alignments and effects cross as numbers cast without a range check.
+#include "class_tables.h"
 #include "cocos2d.h"
 #include "jsb_cocos2dx_auto.h"
 
@@ -252,8 +253,4 @@ struct TextFieldTTFTable : jsb::Table<TextFieldTTF, "js_cocos2dx_TextFieldTTF"> 
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_Label_tables = jsb::tablesOf<LabelTable>();
-const jsb::ClassTables js_cocos2dx_LabelTTF_tables = jsb::tablesOf<LabelTTFTable>();
-const jsb::ClassTables js_cocos2dx_LabelBMFont_tables = jsb::tablesOf<LabelBMFontTable>();
-const jsb::ClassTables js_cocos2dx_LabelAtlas_tables = jsb::tablesOf<LabelAtlasTable>();
-const jsb::ClassTables js_cocos2dx_TextFieldTTF_tables = jsb::tablesOf<TextFieldTTFTable>();
+JSB_CLASS_TABLES(js_cocos2dx, Label, LabelTTF, LabelBMFont, LabelAtlas, TextFieldTTF)

@@ -1,4 +1,5 @@
 // cc.Scene, the layers and the two colour shims (cc.LayerRGBA, cc.NodeRGBA).
+#include "class_tables.h"
 #include "cocos2d.h"
 #include "jsb_cocos2dx_auto.h"
 #include "renderer/Renderer.h"
@@ -25,19 +26,9 @@ struct SceneTable : jsb::Table<Scene, "js_cocos2dx_Scene"> {
     };
 };
 
-struct LayerTable : jsb::Table<Layer, "js_cocos2dx_Layer"> {
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(create),
-        JS_FS_END,
-    };
-};
+struct LayerTable : jsb::CreateTable<Layer, "js_cocos2dx_Layer"> {};
 
-struct LayerRGBATable : jsb::Table<__LayerRGBA, "js_cocos2dx___LayerRGBA"> {
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(create),
-        JS_FS_END,
-    };
-};
+struct LayerRGBATable : jsb::CreateTable<__LayerRGBA, "js_cocos2dx___LayerRGBA"> {};
 
 struct LayerColorTable : jsb::Table<LayerColor, "js_cocos2dx_LayerColor"> {
     static constexpr JSFunctionSpec methods[] = {
@@ -96,10 +87,7 @@ struct LayerMultiplexTable : jsb::Table<LayerMultiplex, "js_cocos2dx_LayerMultip
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_Scene_tables = jsb::tablesOf<SceneTable>();
-const jsb::ClassTables js_cocos2dx_Layer_tables = jsb::tablesOf<LayerTable>();
+JSB_CLASS_TABLES(js_cocos2dx, Scene, Layer)
 const jsb::ClassTables js_cocos2dx___LayerRGBA_tables = jsb::tablesOf<LayerRGBATable>();
-const jsb::ClassTables js_cocos2dx_LayerColor_tables = jsb::tablesOf<LayerColorTable>();
-const jsb::ClassTables js_cocos2dx_LayerGradient_tables = jsb::tablesOf<LayerGradientTable>();
-const jsb::ClassTables js_cocos2dx_LayerMultiplex_tables = jsb::tablesOf<LayerMultiplexTable>();
+JSB_CLASS_TABLES(js_cocos2dx, LayerColor, LayerGradient, LayerMultiplex)
 const jsb::ClassTables js_cocos2dx___NodeRGBA_tables = {jsb::kNoFunctions, nullptr};

@@ -1,4 +1,5 @@
 // cc.BaseLight and its four kinds: ambient, direction, point and spot lights.
+#include "class_tables.h"
 #include "cocos2d.h"
 #include "jsb_cocos2dx_auto.h"
 
@@ -19,30 +20,26 @@ struct BaseLightTable : jsb::Table<BaseLight, "js_cocos2dx_BaseLight"> {
     };
 };
 
-struct AmbientLightTable : jsb::Table<AmbientLight, "js_cocos2dx_AmbientLight"> {
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
-};
+struct AmbientLightTable : jsb::CreateTable<AmbientLight, "js_cocos2dx_AmbientLight"> {};
 
-struct DirectionLightTable : jsb::Table<DirectionLight, "js_cocos2dx_DirectionLight"> {
+struct DirectionLightTable : jsb::CreateTable<DirectionLight, "js_cocos2dx_DirectionLight"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(getDirection),
         JSB_METHOD(getDirectionInWorld),
         JSB_METHOD(setDirection),
         JS_FS_END,
     };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
-struct PointLightTable : jsb::Table<PointLight, "js_cocos2dx_PointLight"> {
+struct PointLightTable : jsb::CreateTable<PointLight, "js_cocos2dx_PointLight"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(getRange),
         JSB_METHOD(setRange),
         JS_FS_END,
     };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
-struct SpotLightTable : jsb::Table<SpotLight, "js_cocos2dx_SpotLight"> {
+struct SpotLightTable : jsb::CreateTable<SpotLight, "js_cocos2dx_SpotLight"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(getRange),
         JSB_METHOD(setDirection),
@@ -57,13 +54,8 @@ struct SpotLightTable : jsb::Table<SpotLight, "js_cocos2dx_SpotLight"> {
         JSB_METHOD(setRange),
         JS_FS_END,
     };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_BaseLight_tables = jsb::tablesOf<BaseLightTable>();
-const jsb::ClassTables js_cocos2dx_AmbientLight_tables = jsb::tablesOf<AmbientLightTable>();
-const jsb::ClassTables js_cocos2dx_DirectionLight_tables = jsb::tablesOf<DirectionLightTable>();
-const jsb::ClassTables js_cocos2dx_PointLight_tables = jsb::tablesOf<PointLightTable>();
-const jsb::ClassTables js_cocos2dx_SpotLight_tables = jsb::tablesOf<SpotLightTable>();
+JSB_CLASS_TABLES(js_cocos2dx, BaseLight, AmbientLight, DirectionLight, PointLight, SpotLight)

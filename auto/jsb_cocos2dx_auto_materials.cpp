@@ -1,6 +1,7 @@
 // cc.RenderState, cc.Material, cc.Technique, cc.Pass and cc.Properties:
 // materials of techniques of passes, the render states they draw over, and
 // the property files they are read from.
+#include "class_tables.h"
 #include "cocos2d.h"
 #include "jsb_cocos2dx_auto.h"
 #include "platform/Properties.h"
@@ -195,8 +196,4 @@ struct PropertiesTable : jsb::Table<Properties, "js_cocos2dx_Properties"> {
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_RenderState_tables = jsb::tablesOf<RenderStateTable>();
-const jsb::ClassTables js_cocos2dx_Material_tables = jsb::tablesOf<MaterialTable>();
-const jsb::ClassTables js_cocos2dx_Technique_tables = jsb::tablesOf<TechniqueTable>();
-const jsb::ClassTables js_cocos2dx_Pass_tables = jsb::tablesOf<PassTable>();
-const jsb::ClassTables js_cocos2dx_Properties_tables = jsb::tablesOf<PropertiesTable>();
+JSB_CLASS_TABLES(js_cocos2dx, RenderState, Material, Technique, Pass, Properties)

@@ -1,4 +1,5 @@
 // cc.Menu and the menu items.
+#include "class_tables.h"
 #include "cocos2d.h"
 #include "jsb_cocos2dx_auto.h"
 #include "cocos2d/menu_natives.h"
@@ -124,11 +125,5 @@ struct MenuItemToggleTable : jsb::Table<MenuItemToggle, "js_cocos2dx_MenuItemTog
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_Menu_tables = jsb::tablesOf<MenuTable>();
-const jsb::ClassTables js_cocos2dx_MenuItem_tables = jsb::tablesOf<MenuItemTable>();
-const jsb::ClassTables js_cocos2dx_MenuItemLabel_tables = jsb::tablesOf<MenuItemLabelTable>();
-const jsb::ClassTables js_cocos2dx_MenuItemAtlasFont_tables = jsb::tablesOf<MenuItemAtlasFontTable>();
-const jsb::ClassTables js_cocos2dx_MenuItemFont_tables = jsb::tablesOf<MenuItemFontTable>();
-const jsb::ClassTables js_cocos2dx_MenuItemSprite_tables = jsb::tablesOf<MenuItemSpriteTable>();
-const jsb::ClassTables js_cocos2dx_MenuItemImage_tables = jsb::tablesOf<MenuItemImageTable>();
-const jsb::ClassTables js_cocos2dx_MenuItemToggle_tables = jsb::tablesOf<MenuItemToggleTable>();
+JSB_CLASS_TABLES(js_cocos2dx, Menu, MenuItem, MenuItemLabel, MenuItemAtlasFont, MenuItemFont, MenuItemSprite,
+                 MenuItemImage, MenuItemToggle)

@@ -1,4 +1,5 @@
 // cc.Node: the scene graph's element.
+#include "class_tables.h"
 #include "cocos2d.h"
 #include "jsb_cocos2dx_auto.h"
 #include "physics/PhysicsBody.h"
@@ -20,7 +21,7 @@ void setCameraMask(Node* node, unsigned short mask, std::optional<bool> applyChi
     node->setCameraMask(mask, applyChildren.value_or(true));
 }
 
-struct NodeTable : jsb::Table<Node, "js_cocos2dx_Node"> {
+struct NodeTable : jsb::CreateTable<Node, "js_cocos2dx_Node"> {
     static constexpr JSFunctionSpec methods[] = {
         // Children, parent and scene.
         JSB_OVERLOADS(addChild, void(Node*), void(Node*, int), void(Node*, int, int),
@@ -184,13 +185,8 @@ struct NodeTable : jsb::Table<Node, "js_cocos2dx_Node"> {
         JSB_METHOD(setPhysicsBody),
         JS_FS_END,
     };
-
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(create),
-        JS_FS_END,
-    };
 };
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_Node_tables = jsb::tablesOf<NodeTable>();
+JSB_CLASS_TABLES(js_cocos2dx, Node)

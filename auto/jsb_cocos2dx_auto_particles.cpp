@@ -1,6 +1,7 @@
 // cc.ParticleSystem (the emitter, whose script name the quad emitter takes
 // over), cc.ParticleBatchNode, cc.ParticleData and the eleven ready-made
 // effects.
+#include "class_tables.h"
 #include "cocos2d.h"
 #include "jsb_cocos2dx_auto.h"
 
@@ -176,20 +177,6 @@ JSB_PARTICLE_EFFECT(ParticleSun)
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_ParticleSystem_tables = jsb::tablesOf<ParticleSystemTable>();
-const jsb::ClassTables js_cocos2dx_ParticleSystemQuad_tables = jsb::tablesOf<ParticleSystemQuadTable>();
-const jsb::ClassTables js_cocos2dx_ParticleBatchNode_tables = jsb::tablesOf<ParticleBatchNodeTable>();
-const jsb::ClassTables js_cocos2dx_ParticleData_tables = jsb::tablesOf<ParticleDataTable>();
-#define JSB_PARTICLE_TABLES(Name) const jsb::ClassTables js_cocos2dx_##Name##_tables = jsb::tablesOf<Name##Table>();
-JSB_PARTICLE_TABLES(ParticleFire)
-JSB_PARTICLE_TABLES(ParticleExplosion)
-JSB_PARTICLE_TABLES(ParticleFireworks)
-JSB_PARTICLE_TABLES(ParticleFlower)
-JSB_PARTICLE_TABLES(ParticleGalaxy)
-JSB_PARTICLE_TABLES(ParticleMeteor)
-JSB_PARTICLE_TABLES(ParticleRain)
-JSB_PARTICLE_TABLES(ParticleSmoke)
-JSB_PARTICLE_TABLES(ParticleSnow)
-JSB_PARTICLE_TABLES(ParticleSpiral)
-JSB_PARTICLE_TABLES(ParticleSun)
-#undef JSB_PARTICLE_TABLES
+JSB_CLASS_TABLES(js_cocos2dx, ParticleSystem, ParticleSystemQuad, ParticleBatchNode, ParticleData, ParticleFire,
+                 ParticleExplosion, ParticleFireworks, ParticleFlower, ParticleGalaxy, ParticleMeteor, ParticleRain,
+                 ParticleSmoke, ParticleSnow, ParticleSpiral, ParticleSun)

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "class_tables.h"
 #include "cocos2d.h"
 #include "jsb_cocos2dx_auto.h"
 
@@ -115,7 +116,4 @@ struct GLViewTable : jsb::Table<GLView, "js_cocos2dx_GLView"> {
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_Application_tables = jsb::tablesOf<ApplicationTable>();
-const jsb::ClassTables js_cocos2dx_Device_tables = jsb::tablesOf<DeviceTable>();
-const jsb::ClassTables js_cocos2dx_Configuration_tables = jsb::tablesOf<ConfigurationTable>();
-const jsb::ClassTables js_cocos2dx_GLView_tables = jsb::tablesOf<GLViewTable>();
+JSB_CLASS_TABLES(js_cocos2dx, Application, Device, Configuration, GLView)

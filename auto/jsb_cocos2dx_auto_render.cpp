@@ -4,6 +4,7 @@
 #include "2d/RenderTexture.h"
 #include "2d/Sprite.h"
 #include "actions/ActionCatmullRom.h"
+#include "class_tables.h"
 #include "jsb_cocos2dx_auto.h"
 
 using namespace cocos2d;
@@ -68,7 +69,7 @@ void drawSolidPoly(DrawNode* node, Points points, unsigned int count, const Colo
     node->drawSolidPoly(points, count, color);
 }
 
-struct DrawNodeTable : jsb::Table<DrawNode, "js_cocos2dx_DrawNode"> {
+struct DrawNodeTable : jsb::CreateTable<DrawNode, "js_cocos2dx_DrawNode"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(drawLine),
         JSB_OVERLOADS_OF("drawPoints", drawPoints, &drawPoints, &drawSizedPoints),
@@ -98,14 +99,8 @@ struct DrawNodeTable : jsb::Table<DrawNode, "js_cocos2dx_DrawNode"> {
         JSB_METHOD(drawCubicBezier),
         JS_FS_END,
     };
-
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(create),
-        JS_FS_END,
-    };
 };
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_RenderTexture_tables = jsb::tablesOf<RenderTextureTable>();
-const jsb::ClassTables js_cocos2dx_DrawNode_tables = jsb::tablesOf<DrawNodeTable>();
+JSB_CLASS_TABLES(js_cocos2dx, RenderTexture, DrawNode)

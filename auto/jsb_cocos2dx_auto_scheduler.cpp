@@ -1,4 +1,5 @@
 // The scheduler and the task pool.
+#include "class_tables.h"
 #include "cocos2d.h"
 #include "jsb_cocos2dx_auto.h"
 
@@ -40,5 +41,4 @@ struct AsyncTaskPoolTable : jsb::Table<AsyncTaskPool, "js_cocos2dx_AsyncTaskPool
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_Scheduler_tables = jsb::tablesOf<SchedulerTable>();
-const jsb::ClassTables js_cocos2dx_AsyncTaskPool_tables = jsb::tablesOf<AsyncTaskPoolTable>();
+JSB_CLASS_TABLES(js_cocos2dx, Scheduler, AsyncTaskPool)

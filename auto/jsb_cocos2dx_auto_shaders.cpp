@@ -1,5 +1,6 @@
 // cc.GLProgram, cc.ShaderCache and cc.GLProgramState: shader programs, their
 // cache and the uniform and attribute values drawn with them.
+#include "class_tables.h"
 #include "cocos2d.h"
 #include "jsb_cocos2dx_auto.h"
 #include "renderer/GLProgram.h"
@@ -116,6 +117,4 @@ struct GLProgramStateTable : jsb::Table<GLProgramState, "js_cocos2dx_GLProgramSt
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_GLProgram_tables = jsb::tablesOf<GLProgramTable>();
-const jsb::ClassTables js_cocos2dx_GLProgramCache_tables = jsb::tablesOf<GLProgramCacheTable>();
-const jsb::ClassTables js_cocos2dx_GLProgramState_tables = jsb::tablesOf<GLProgramStateTable>();
+JSB_CLASS_TABLES(js_cocos2dx, GLProgram, GLProgramCache, GLProgramState)

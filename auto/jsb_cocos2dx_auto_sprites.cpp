@@ -1,6 +1,7 @@
 // cc.Sprite, cc.SpriteBatchNode, cc.SpriteFrame, cc.SpriteFrameCache and
 // cc.AtlasNode. No script class is bound to TextureAtlas: its getters give
 // null and its setters take only null.
+#include "class_tables.h"
 #include "cocos2d.h"
 #include "jsb_cocos2dx_auto.h"
 
@@ -159,7 +160,7 @@ struct SpriteFrameCacheTable : jsb::Table<SpriteFrameCache, "js_cocos2dx_SpriteF
     };
 };
 
-struct AtlasNodeTable : jsb::Table<AtlasNode, "js_cocos2dx_AtlasNode"> {
+struct AtlasNodeTable : jsb::CreateTable<AtlasNode, "js_cocos2dx_AtlasNode"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(updateAtlasValues),
         JSB_METHOD(initWithTileFile),
@@ -174,17 +175,8 @@ struct AtlasNodeTable : jsb::Table<AtlasNode, "js_cocos2dx_AtlasNode"> {
         JSB_METHOD(setQuadsToDraw),
         JS_FS_END,
     };
-
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(create),
-        JS_FS_END,
-    };
 };
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_Sprite_tables = jsb::tablesOf<SpriteTable>();
-const jsb::ClassTables js_cocos2dx_SpriteBatchNode_tables = jsb::tablesOf<SpriteBatchNodeTable>();
-const jsb::ClassTables js_cocos2dx_SpriteFrame_tables = jsb::tablesOf<SpriteFrameTable>();
-const jsb::ClassTables js_cocos2dx_SpriteFrameCache_tables = jsb::tablesOf<SpriteFrameCacheTable>();
-const jsb::ClassTables js_cocos2dx_AtlasNode_tables = jsb::tablesOf<AtlasNodeTable>();
+JSB_CLASS_TABLES(js_cocos2dx, Sprite, SpriteBatchNode, SpriteFrame, SpriteFrameCache, AtlasNode)

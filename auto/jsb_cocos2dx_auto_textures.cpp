@@ -1,5 +1,6 @@
 // cc.Texture2D, cc.TextureCache and cc.Image: textures, the cache that loads
 // them (also on its worker thread), and decoded images.
+#include "class_tables.h"
 #include "cocos2d.h"
 #include "jsb_cocos2dx_auto.h"
 #include "platform/Image.h"
@@ -127,6 +128,4 @@ struct ImageTable : jsb::Table<Image, "js_cocos2dx_Image"> {
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_Texture2D_tables = jsb::tablesOf<Texture2DTable>();
-const jsb::ClassTables js_cocos2dx_TextureCache_tables = jsb::tablesOf<TextureCacheTable>();
-const jsb::ClassTables js_cocos2dx_Image_tables = jsb::tablesOf<ImageTable>();
+JSB_CLASS_TABLES(js_cocos2dx, Texture2D, TextureCache, Image)

@@ -3,6 +3,7 @@
 // cc.TileMapAtlas.
 #include <optional>
 
+#include "class_tables.h"
 #include "cocos2d.h"
 #include "jsb_cocos2dx_auto.h"
 
@@ -56,7 +57,7 @@ struct TMXTiledMapTable : jsb::Table<TMXTiledMap, "js_cocos2dx_TMXTiledMap"> {
 };
 
 // getTiles and getTileFlagsAt come from the manual registration.
-struct TMXLayerTable : jsb::Table<TMXLayer, "js_cocos2dx_TMXLayer"> {
+struct TMXLayerTable : jsb::CreateTable<TMXLayer, "js_cocos2dx_TMXLayer"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(getTileGIDAt, &tileGIDAt),
         JSB_METHOD(getPositionAt),
@@ -80,11 +81,6 @@ struct TMXLayerTable : jsb::Table<TMXLayer, "js_cocos2dx_TMXLayer"> {
         JSB_METHOD(getTileSet),
         JSB_OVERLOADS(getProperties, ValueMap&()),
         JSB_METHOD(getTileAt),
-        JS_FS_END,
-    };
-
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(create),
         JS_FS_END,
     };
 };
@@ -166,7 +162,7 @@ struct TMXObjectGroupTable : jsb::Table<TMXObjectGroup, "js_cocos2dx_TMXObjectGr
 
 // The TGA record has no script form: getTGAInfo gives null and setTGAInfo
 // takes nothing.
-struct TileMapAtlasTable : jsb::Table<TileMapAtlas, "js_cocos2dx_TileMapAtlas"> {
+struct TileMapAtlasTable : jsb::CreateTable<TileMapAtlas, "js_cocos2dx_TileMapAtlas"> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(initWithTileFile,
                    jsb::sig<bool(const std::string&, const std::string&, int, int)>(&Class::initWithTileFile)),
@@ -177,19 +173,9 @@ struct TileMapAtlasTable : jsb::Table<TileMapAtlas, "js_cocos2dx_TileMapAtlas"> 
         JSB_METHOD(setTGAInfo),
         JS_FS_END,
     };
-
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(create),
-        JS_FS_END,
-    };
 };
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_TMXTiledMap_tables = jsb::tablesOf<TMXTiledMapTable>();
-const jsb::ClassTables js_cocos2dx_TMXLayer_tables = jsb::tablesOf<TMXLayerTable>();
-const jsb::ClassTables js_cocos2dx_TMXMapInfo_tables = jsb::tablesOf<TMXMapInfoTable>();
-const jsb::ClassTables js_cocos2dx_TMXLayerInfo_tables = jsb::tablesOf<TMXLayerInfoTable>();
-const jsb::ClassTables js_cocos2dx_TMXTilesetInfo_tables = jsb::tablesOf<TMXTilesetInfoTable>();
-const jsb::ClassTables js_cocos2dx_TMXObjectGroup_tables = jsb::tablesOf<TMXObjectGroupTable>();
-const jsb::ClassTables js_cocos2dx_TileMapAtlas_tables = jsb::tablesOf<TileMapAtlasTable>();
+JSB_CLASS_TABLES(js_cocos2dx, TMXTiledMap, TMXLayer, TMXMapInfo, TMXLayerInfo, TMXTilesetInfo, TMXObjectGroup,
+                 TileMapAtlas)

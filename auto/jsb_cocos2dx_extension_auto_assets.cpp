@@ -1,12 +1,13 @@
 // The assets manager's classes: the manager, its manifests, its events and
 // their listener.
+#include "class_tables.h"
 #include "jsb_cocos2dx_extension_auto.h"
 
 using namespace cocos2d::extension;
 
 namespace {
 
-struct AssetsManagerExTable : jsb::Table<AssetsManagerEx, jsb::extension::prefix<"AssetsManagerEx">> {
+struct AssetsManagerExTable : jsb::CreateTable<AssetsManagerEx, jsb::extension::prefix<"AssetsManagerEx">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(checkUpdate),
         JSB_METHOD(update),
@@ -16,7 +17,6 @@ struct AssetsManagerExTable : jsb::Table<AssetsManagerEx, jsb::extension::prefix
         JSB_METHOD(getLocalManifest),
         JSB_METHOD(getRemoteManifest),
         JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 struct ManifestTable : jsb::Table<Manifest, jsb::extension::prefix<"Manifest">> {
@@ -45,15 +45,12 @@ struct EventAssetsManagerExTable : jsb::Table<EventAssetsManagerEx, jsb::extensi
 };
 
 struct EventListenerAssetsManagerExTable
-    : jsb::Table<EventListenerAssetsManagerEx, jsb::extension::prefix<"EventListenerAssetsManagerEx">> {
+    : jsb::CreateTable<EventListenerAssetsManagerEx, jsb::extension::prefix<"EventListenerAssetsManagerEx">> {
     static constexpr JSFunctionSpec methods[] = {JSB_METHOD(init), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_extension_AssetsManagerEx_tables = jsb::tablesOf<AssetsManagerExTable>();
-const jsb::ClassTables js_cocos2dx_extension_Manifest_tables = jsb::tablesOf<ManifestTable>();
-const jsb::ClassTables js_cocos2dx_extension_EventAssetsManagerEx_tables = jsb::tablesOf<EventAssetsManagerExTable>();
+JSB_CLASS_TABLES(js_cocos2dx_extension, AssetsManagerEx, Manifest, EventAssetsManagerEx)
 const jsb::ClassTables js_cocos2dx_extension_EventListenerAssetsManagerEx_tables =
     jsb::tablesOf<EventListenerAssetsManagerExTable>();

@@ -1,5 +1,6 @@
 // The extension module's controls: the control base, the push button, the
 // colour pickers, the potentiometer, the slider, the stepper and the switch.
+#include "class_tables.h"
 #include "jsb_cocos2dx_extension_auto.h"
 
 #include "2d/ProgressTimer.h"
@@ -14,7 +15,7 @@ using cocos2d::ui::Scale9Sprite;
 
 namespace {
 
-struct ControlTable : jsb::Table<Control, jsb::extension::prefix<"Control">> {
+struct ControlTable : jsb::CreateTable<Control, jsb::extension::prefix<"Control">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(getState),
         JSB_METHOD(getTouchLocation),
@@ -29,7 +30,6 @@ struct ControlTable : jsb::Table<Control, jsb::extension::prefix<"Control">> {
         JSB_METHOD(setHighlighted),
         JSB_METHOD(setSelected),
         JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 struct ControlButtonTable : jsb::Table<ControlButton, jsb::extension::prefix<"ControlButton">> {
@@ -81,7 +81,7 @@ struct ControlButtonTable : jsb::Table<ControlButton, jsb::extension::prefix<"Co
         JS_FS_END};
 };
 
-struct ControlColourPickerTable : jsb::Table<ControlColourPicker, jsb::extension::prefix<"ControlColourPicker">> {
+struct ControlColourPickerTable : jsb::CreateTable<ControlColourPicker, jsb::extension::prefix<"ControlColourPicker">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(colourSliderValueChanged),
         JSB_METHOD(hueSliderValueChanged),
@@ -92,10 +92,9 @@ struct ControlColourPickerTable : jsb::Table<ControlColourPicker, jsb::extension
         JSB_METHOD(setHuePicker),
         JSB_METHOD(setcolourPicker),
         JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
-struct ControlHuePickerTable : jsb::Table<ControlHuePicker, jsb::extension::prefix<"ControlHuePicker">> {
+struct ControlHuePickerTable : jsb::CreateTable<ControlHuePicker, jsb::extension::prefix<"ControlHuePicker">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(initWithTargetAndPos),
         JSB_METHOD(getBackground),
@@ -108,11 +107,10 @@ struct ControlHuePickerTable : jsb::Table<ControlHuePicker, jsb::extension::pref
         JSB_METHOD(setHuePercentage),
         JSB_METHOD(setSlider),
         JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 struct ControlSaturationBrightnessPickerTable
-    : jsb::Table<ControlSaturationBrightnessPicker, jsb::extension::prefix<"ControlSaturationBrightnessPicker">> {
+    : jsb::CreateTable<ControlSaturationBrightnessPicker, jsb::extension::prefix<"ControlSaturationBrightnessPicker">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(initWithTargetAndPos),
         JSB_METHOD(getBackground),
@@ -123,10 +121,10 @@ struct ControlSaturationBrightnessPickerTable
         JSB_METHOD(getSlider),
         JSB_METHOD(getStartPos),
         JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
-struct ControlPotentiometerTable : jsb::Table<ControlPotentiometer, jsb::extension::prefix<"ControlPotentiometer">> {
+struct ControlPotentiometerTable
+    : jsb::CreateTable<ControlPotentiometer, jsb::extension::prefix<"ControlPotentiometer">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(angleInDegreesBetweenLineFromPoint_toPoint_toLineFromPoint_toPoint),
         JSB_METHOD(distanceBetweenPointAndPoint),
@@ -147,7 +145,6 @@ struct ControlPotentiometerTable : jsb::Table<ControlPotentiometer, jsb::extensi
         JSB_METHOD(setThumbSprite),
         JSB_METHOD(setValue),
         JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 struct ControlSliderTable : jsb::Table<ControlSlider, jsb::extension::prefix<"ControlSlider">> {
@@ -183,7 +180,7 @@ struct ControlSliderTable : jsb::Table<ControlSlider, jsb::extension::prefix<"Co
         JS_FS_END};
 };
 
-struct ControlStepperTable : jsb::Table<ControlStepper, jsb::extension::prefix<"ControlStepper">> {
+struct ControlStepperTable : jsb::CreateTable<ControlStepper, jsb::extension::prefix<"ControlStepper">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(getMinusLabel),
         JSB_METHOD(getMinusSprite),
@@ -206,7 +203,6 @@ struct ControlStepperTable : jsb::Table<ControlStepper, jsb::extension::prefix<"
         JSB_METHOD(stopAutorepeat),
         JSB_METHOD(updateLayoutUsingTouchLocation),
         JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 struct ControlSwitchTable : jsb::Table<ControlSwitch, jsb::extension::prefix<"ControlSwitch">> {
@@ -226,13 +222,7 @@ struct ControlSwitchTable : jsb::Table<ControlSwitch, jsb::extension::prefix<"Co
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_extension_Control_tables = jsb::tablesOf<ControlTable>();
-const jsb::ClassTables js_cocos2dx_extension_ControlButton_tables = jsb::tablesOf<ControlButtonTable>();
-const jsb::ClassTables js_cocos2dx_extension_ControlColourPicker_tables = jsb::tablesOf<ControlColourPickerTable>();
-const jsb::ClassTables js_cocos2dx_extension_ControlHuePicker_tables = jsb::tablesOf<ControlHuePickerTable>();
+JSB_CLASS_TABLES(js_cocos2dx_extension, Control, ControlButton, ControlColourPicker, ControlHuePicker)
 const jsb::ClassTables js_cocos2dx_extension_ControlSaturationBrightnessPicker_tables =
     jsb::tablesOf<ControlSaturationBrightnessPickerTable>();
-const jsb::ClassTables js_cocos2dx_extension_ControlPotentiometer_tables = jsb::tablesOf<ControlPotentiometerTable>();
-const jsb::ClassTables js_cocos2dx_extension_ControlSlider_tables = jsb::tablesOf<ControlSliderTable>();
-const jsb::ClassTables js_cocos2dx_extension_ControlStepper_tables = jsb::tablesOf<ControlStepperTable>();
-const jsb::ClassTables js_cocos2dx_extension_ControlSwitch_tables = jsb::tablesOf<ControlSwitchTable>();
+JSB_CLASS_TABLES(js_cocos2dx_extension, ControlPotentiometer, ControlSlider, ControlStepper, ControlSwitch)

@@ -1,5 +1,6 @@
 // The scrolling classes of the extension module: the scroll view, the table
 // view and its cells.
+#include "class_tables.h"
 #include "jsb_cocos2dx_extension_auto.h"
 
 #include <optional>
@@ -79,17 +80,14 @@ struct TableViewTable : jsb::Table<TableView, jsb::extension::prefix<"TableView"
         JS_FS_END};
 };
 
-struct TableViewCellTable : jsb::Table<TableViewCell, jsb::extension::prefix<"TableViewCell">> {
+struct TableViewCellTable : jsb::CreateTable<TableViewCell, jsb::extension::prefix<"TableViewCell">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(getIdx),
         JSB_METHOD(setIdx),
         JSB_METHOD(reset),
         JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_extension_ScrollView_tables = jsb::tablesOf<ScrollViewTable>();
-const jsb::ClassTables js_cocos2dx_extension_TableView_tables = jsb::tablesOf<TableViewTable>();
-const jsb::ClassTables js_cocos2dx_extension_TableViewCell_tables = jsb::tablesOf<TableViewCellTable>();
+JSB_CLASS_TABLES(js_cocos2dx_extension, ScrollView, TableView, TableViewCell)

@@ -11,6 +11,7 @@
 // The navmesh module: its classes on `jsb`.
 #define JSB_MODULE_ID js_cocos2dx_navmesh
 #define JSB_MODULE_CLASSES "navmesh_classes.inc"
+#define JSB_MODULE_NAMESPACE navmesh
 #include "declare_module.inc"
 
 // Agent parameters from a plain object: every key is read, none has a
@@ -25,12 +26,4 @@ namespace jsb {
 JSB_ARG_CONVERSION(cocos2d::NavMeshAgentParam, jsval_to_NavMeshAgentParam)
 JSB_RESULT_CONVERSION(cocos2d::OffMeshLinkData, OffMeshLinkData_to_jsval)
 
-namespace navmesh {
-
-// The native-name prefix of a navmesh class: js_cocos2dx_navmesh_<Class>,
-// in the module's source file.
-template <Name ClassName>
-inline constexpr auto prefix = modules::js_cocos2dx_navmesh::classPrefix<ClassName>;
-
-}  // namespace navmesh
 }  // namespace jsb

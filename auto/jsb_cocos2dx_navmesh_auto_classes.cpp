@@ -1,4 +1,5 @@
 // The classes of the navmesh module: meshes, agents and obstacles.
+#include "class_tables.h"
 #include "jsb_cocos2dx_navmesh_auto.h"
 
 #include <cmath>
@@ -115,7 +116,7 @@ struct NavMeshObstacleTable : jsb::Table<NavMeshObstacle, jsb::navmesh::prefix<"
         JS_FS_END};
 };
 
-struct NavMeshTable : jsb::Table<NavMesh, jsb::navmesh::prefix<"NavMesh">> {
+struct NavMeshTable : jsb::CreateTable<NavMesh, jsb::navmesh::prefix<"NavMesh">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(removeNavMeshObstacle),
         JSB_METHOD(removeNavMeshAgent),
@@ -126,11 +127,8 @@ struct NavMeshTable : jsb::Table<NavMesh, jsb::navmesh::prefix<"NavMesh">> {
         JSB_METHOD(setDebugDrawEnable),
         JSB_METHOD(debugDraw),
         JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_navmesh_NavMeshObstacle_tables = jsb::tablesOf<NavMeshObstacleTable>();
-const jsb::ClassTables js_cocos2dx_navmesh_NavMeshAgent_tables = jsb::tablesOf<NavMeshAgentTable>();
-const jsb::ClassTables js_cocos2dx_navmesh_NavMesh_tables = jsb::tablesOf<NavMeshTable>();
+JSB_CLASS_TABLES(js_cocos2dx_navmesh, NavMeshObstacle, NavMeshAgent, NavMesh)

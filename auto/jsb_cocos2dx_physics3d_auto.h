@@ -15,13 +15,5 @@
 // The physics3d module: its classes on `jsb`.
 #define JSB_MODULE_ID js_cocos2dx_physics3d
 #define JSB_MODULE_CLASSES "physics3d_classes.inc"
+#define JSB_MODULE_NAMESPACE physics3d
 #include "declare_module.inc"
-
-namespace jsb::physics3d {
-
-// The native-name prefix of a physics3d class: js_cocos2dx_physics3d_<Class>,
-// in the module's source file.
-template <Name ClassName>
-inline constexpr auto prefix = modules::js_cocos2dx_physics3d::classPrefix<ClassName>;
-
-}  // namespace jsb::physics3d

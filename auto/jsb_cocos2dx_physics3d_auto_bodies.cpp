@@ -1,4 +1,5 @@
 // The world, physics objects, rigid bodies and shapes of the physics3d module.
+#include "class_tables.h"
 #include "jsb_cocos2dx_physics3d_auto.h"
 
 #include <optional>
@@ -139,7 +140,7 @@ struct Physics3DRigidBodyTable : jsb::Table<Physics3DRigidBody, jsb::physics3d::
         JS_FS_END};
 };
 
-struct Physics3DWorldTable : jsb::Table<Physics3DWorld, jsb::physics3d::prefix<"Physics3DWorld">> {
+struct Physics3DWorldTable : jsb::CreateTable<Physics3DWorld, jsb::physics3d::prefix<"Physics3DWorld">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(setGravity),
         JSB_METHOD(stepSimulate),
@@ -160,7 +161,6 @@ struct Physics3DWorldTable : jsb::Table<Physics3DWorld, jsb::physics3d::prefix<"
         JSB_METHOD(debugDraw),
         JSB_METHOD(sweepShape),
         JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 struct Physics3DShapeTable : jsb::Table<Physics3DShape, jsb::physics3d::prefix<"Physics3DShape">> {
@@ -184,7 +184,4 @@ struct Physics3DShapeTable : jsb::Table<Physics3DShape, jsb::physics3d::prefix<"
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_physics3d_Physics3DObject_tables = jsb::tablesOf<Physics3DObjectTable>();
-const jsb::ClassTables js_cocos2dx_physics3d_Physics3DRigidBody_tables = jsb::tablesOf<Physics3DRigidBodyTable>();
-const jsb::ClassTables js_cocos2dx_physics3d_Physics3DWorld_tables = jsb::tablesOf<Physics3DWorldTable>();
-const jsb::ClassTables js_cocos2dx_physics3d_Physics3DShape_tables = jsb::tablesOf<Physics3DShapeTable>();
+JSB_CLASS_TABLES(js_cocos2dx_physics3d, Physics3DObject, Physics3DRigidBody, Physics3DWorld, Physics3DShape)

@@ -1,5 +1,6 @@
 // The physics component and the physics-driven 3D sprite of the physics3d
 // module.
+#include "class_tables.h"
 #include "jsb_cocos2dx_physics3d_auto.h"
 
 #include <optional>
@@ -50,5 +51,4 @@ struct PhysicsSprite3DTable : jsb::Table<PhysicsSprite3D, jsb::physics3d::prefix
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_physics3d_Physics3DComponent_tables = jsb::tablesOf<Physics3DComponentTable>();
-const jsb::ClassTables js_cocos2dx_physics3d_PhysicsSprite3D_tables = jsb::tablesOf<PhysicsSprite3DTable>();
+JSB_CLASS_TABLES(js_cocos2dx_physics3d, Physics3DComponent, PhysicsSprite3D)

@@ -1,5 +1,6 @@
 // The constraint classes of the physics3d module: the base class and its
 // five joint kinds.
+#include "class_tables.h"
 #include "jsb_cocos2dx_physics3d_auto.h"
 
 #include <optional>
@@ -72,7 +73,7 @@ struct Physics3D6DofConstraintTable
 #define PHYSICS3D_SLIDER_FLOAT(Name) JSB_METHOD(get##Name), JSB_METHOD(set##Name),
 
 struct Physics3DSliderConstraintTable
-    : jsb::Table<Physics3DSliderConstraint, jsb::physics3d::prefix<"Physics3DSliderConstraint">> {
+    : jsb::CreateTable<Physics3DSliderConstraint, jsb::physics3d::prefix<"Physics3DSliderConstraint">> {
     static constexpr JSFunctionSpec methods[] = {
 #include "physics3d/Physics3DSliderFloats.inc"
         JSB_METHOD(getLinearPos),
@@ -88,7 +89,6 @@ struct Physics3DSliderConstraintTable
         JSB_METHOD(getFrameOffsetB),
         JSB_METHOD(setFrames),
         JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 #undef PHYSICS3D_SLIDER_FLOAT
@@ -207,7 +207,7 @@ struct Physics3DHingeConstraintTable
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_physics3d_Physics3DConstraint_tables = jsb::tablesOf<Physics3DConstraintTable>();
+JSB_CLASS_TABLES(js_cocos2dx_physics3d, Physics3DConstraint)
 const jsb::ClassTables js_cocos2dx_physics3d_Physics3D6DofConstraint_tables =
     jsb::tablesOf<Physics3D6DofConstraintTable>();
 const jsb::ClassTables js_cocos2dx_physics3d_Physics3DSliderConstraint_tables =

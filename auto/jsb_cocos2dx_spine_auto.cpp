@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "class_tables.h"
+
 using spine::SkeletonAnimation;
 using spine::SkeletonRenderer;
 
@@ -30,7 +32,19 @@ void initWithData(SkeletonRenderer* node, spine::SkeletonData* data, std::option
 }
 void clearTrack(SkeletonAnimation* node, std::optional<int> trackIndex) { node->clearTrack(trackIndex.value_or(0)); }
 
-struct SkeletonRendererTable : jsb::Table<SkeletonRenderer, jsb::sp::prefix<"SkeletonRenderer">> {
+// What the two nodes share: made from the two files by create and `new`
+// alike.
+template <class Node, jsb::Name Prefix>
+struct SkeletonNodeTable : jsb::Table<Node, Prefix> {
+    using Rows = jsb::Table<Node, Prefix>;
+    static constexpr JSFunctionSpec statics[] = {
+        Rows::template staticOverloads<"createWithFile", &createWithFiles<Node>, &Node::createWithFile>("create"),
+        JS_FS_END};
+    static constexpr JSNative constructorNative =
+        Rows::template overloadedConstructor<jsb::TypeList<>, Files, ScaledFiles>;
+};
+
+struct SkeletonRendererTable : SkeletonNodeTable<SkeletonRenderer, jsb::sp::prefix<"SkeletonRenderer">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(setTimeScale),
         JSB_METHOD(getTimeScale),
@@ -53,13 +67,9 @@ struct SkeletonRendererTable : jsb::Table<SkeletonRenderer, jsb::sp::prefix<"Ske
         JSB_METHOD(drawSkeleton),
         JSB_METHOD(getSkeleton),
         JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC_OVERLOADS_OF("create", createWithFile, &createWithFiles<SkeletonRenderer>, &Class::createWithFile),
-        JS_FS_END};
-    static constexpr JSNative constructorNative = overloadedConstructor<jsb::TypeList<>, Files, ScaledFiles>;
 };
 
-struct SkeletonAnimationTable : jsb::Table<SkeletonAnimation, jsb::sp::prefix<"SkeletonAnimation">> {
+struct SkeletonAnimationTable : SkeletonNodeTable<SkeletonAnimation, jsb::sp::prefix<"SkeletonAnimation">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_CTOR_OVERLOADS(This, jsb::TypeList<>, Files, ScaledFiles),
         JSB_METHOD(update),
@@ -82,16 +92,11 @@ struct SkeletonAnimationTable : jsb::Table<SkeletonAnimation, jsb::sp::prefix<"S
         JSB_METHOD(onAnimationStateEvent),
         JSB_METHOD(onTrackEntryEvent),
         JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC_OVERLOADS_OF("create", createWithFile, &createWithFiles<SkeletonAnimation>, &Class::createWithFile),
-        JS_FS_END};
-    static constexpr JSNative constructorNative = overloadedConstructor<jsb::TypeList<>, Files, ScaledFiles>;
 };
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_spine_SkeletonRenderer_tables = jsb::tablesOf<SkeletonRendererTable>();
-const jsb::ClassTables js_cocos2dx_spine_SkeletonAnimation_tables = jsb::tablesOf<SkeletonAnimationTable>();
+JSB_CLASS_TABLES(js_cocos2dx_spine, SkeletonRenderer, SkeletonAnimation)
 
 #define JSB_MODULE_ID js_cocos2dx_spine
 #define JSB_MODULE_CLASSES "spine_classes.inc"

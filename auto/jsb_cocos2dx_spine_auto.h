@@ -10,6 +10,7 @@
 // The spine module: its classes on `sp`.
 #define JSB_MODULE_ID js_cocos2dx_spine
 #define JSB_MODULE_CLASSES "spine_classes.inc"
+#define JSB_MODULE_NAMESPACE sp
 #include "declare_module.inc"
 
 namespace jsb {
@@ -36,12 +37,4 @@ struct Result<spine::Event*> {
     static JS::Value to(JSContext* cx, spine::Event* event) { return SpineEvent_to_jsval(cx, event); }
 };
 
-namespace sp {
-
-// The native-name prefix of a spine class: js_cocos2dx_spine_<Class>, in the
-// module's source file.
-template <Name ClassName>
-inline constexpr auto prefix = modules::js_cocos2dx_spine::classPrefix<ClassName>;
-
-}  // namespace sp
 }  // namespace jsb

@@ -9,6 +9,7 @@
 // The studio module: its classes on `ccs`.
 #define JSB_MODULE_ID js_cocos2dx_studio
 #define JSB_MODULE_CLASSES "studio_classes.inc"
+#define JSB_MODULE_NAMESPACE studio
 #include "declare_module.inc"
 
 namespace jsb {
@@ -17,12 +18,4 @@ namespace jsb {
 // value converts to one (the binary readers' rows always fail).
 JSB_NO_CONVERSION(cocostudio::stExpCocoNode*)
 
-namespace studio {
-
-// The native-name prefix of a studio class: js_cocos2dx_studio_<Class>, in
-// the module's source file.
-template <Name ClassName>
-inline constexpr auto prefix = modules::js_cocos2dx_studio::classPrefix<ClassName>;
-
-}  // namespace studio
 }  // namespace jsb

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "class_tables.h"
 #include "jsb_cocos2dx_studio_auto.h"
 
 using namespace cocostudio;
@@ -50,7 +51,7 @@ struct ProcessBaseTable : jsb::Table<ProcessBase, jsb::studio::prefix<"ProcessBa
 };
 
 // Its own "play" shadows the base's four-integer one.
-struct TweenTable : jsb::Table<Tween, jsb::studio::prefix<"Tween">> {
+struct TweenTable : jsb::CreateTable<Tween, jsb::studio::prefix<"Tween">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(getAnimation),
         JSB_METHOD(gotoAndPause),
@@ -59,10 +60,9 @@ struct TweenTable : jsb::Table<Tween, jsb::studio::prefix<"Tween">> {
         JSB_METHOD(play),
         JSB_METHOD(setAnimation),
         JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
-struct ArmatureAnimationTable : jsb::Table<ArmatureAnimation, jsb::studio::prefix<"ArmatureAnimation">> {
+struct ArmatureAnimationTable : jsb::CreateTable<ArmatureAnimation, jsb::studio::prefix<"ArmatureAnimation">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(getAnimationData),
         JSB_METHOD(getCurrentMovementID),
@@ -78,7 +78,6 @@ struct ArmatureAnimationTable : jsb::Table<ArmatureAnimation, jsb::studio::prefi
         JSB_METHOD(setAnimationData),
         JSB_METHOD(setSpeedScale),
         JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 struct ArmatureTable : jsb::Table<Armature, jsb::studio::prefix<"Armature">> {
@@ -152,15 +151,8 @@ struct BoneTable : jsb::Table<Bone, jsb::studio::prefix<"Bone">> {
         JSB_STATIC_OVERLOADS(create, Bone*(const std::string&), Bone*()), JS_FS_END};
 };
 
-struct BatchNodeTable : jsb::Table<BatchNode, jsb::studio::prefix<"BatchNode">> {
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
-};
+struct BatchNodeTable : jsb::CreateTable<BatchNode, jsb::studio::prefix<"BatchNode">> {};
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_studio_ProcessBase_tables = jsb::tablesOf<ProcessBaseTable>();
-const jsb::ClassTables js_cocos2dx_studio_Tween_tables = jsb::tablesOf<TweenTable>();
-const jsb::ClassTables js_cocos2dx_studio_ArmatureAnimation_tables = jsb::tablesOf<ArmatureAnimationTable>();
-const jsb::ClassTables js_cocos2dx_studio_Armature_tables = jsb::tablesOf<ArmatureTable>();
-const jsb::ClassTables js_cocos2dx_studio_Bone_tables = jsb::tablesOf<BoneTable>();
-const jsb::ClassTables js_cocos2dx_studio_BatchNode_tables = jsb::tablesOf<BatchNodeTable>();
+JSB_CLASS_TABLES(js_cocos2dx_studio, ProcessBase, Tween, ArmatureAnimation, Armature, Bone, BatchNode)

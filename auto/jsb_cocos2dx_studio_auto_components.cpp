@@ -4,6 +4,7 @@
 #include <string>
 
 #include "actions/ActionInstant.h"
+#include "class_tables.h"
 #include "jsb_cocos2dx_studio_auto.h"
 
 using namespace cocostudio;
@@ -45,14 +46,13 @@ struct BoneNodeTable : jsb::Table<BoneNode, jsb::studio::prefix<"BoneNode">> {
 
 // A group name first, then a map of bone names to skin names (null and
 // undefined being the empty map).
-struct SkeletonNodeTable : jsb::Table<SkeletonNode, jsb::studio::prefix<"SkeletonNode">> {
+struct SkeletonNodeTable : jsb::CreateTable<SkeletonNode, jsb::studio::prefix<"SkeletonNode">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(addSkinGroup),
         JSB_OVERLOADS(changeSkins, void(const std::string&), void(const jsb::StringMap&)),
         JSB_METHOD(getAllSubBonesMap),
         JSB_METHOD(getBoneNode),
         JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 // --- components -------------------------------------------------------------------------
@@ -71,7 +71,7 @@ int getInt(ComAttribute* self, const std::string& key, std::optional<int> def) {
     return self->getInt(key, def.value_or(0));
 }
 
-struct ComAttributeTable : jsb::Table<ComAttribute, jsb::studio::prefix<"ComAttribute">> {
+struct ComAttributeTable : jsb::CreateTable<ComAttribute, jsb::studio::prefix<"ComAttribute">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(getFloat, &getFloat),
         JSB_METHOD(getBool, &getBool),
@@ -83,12 +83,11 @@ struct ComAttributeTable : jsb::Table<ComAttribute, jsb::studio::prefix<"ComAttr
         JSB_METHOD(getInt, &getInt),
         JSB_METHOD(setBool),
         JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 // The play and stop overloads go by count: a file, a file and the loop flag,
 // or the component's own file and flag.
-struct ComAudioTable : jsb::Table<ComAudio, jsb::studio::prefix<"ComAudio">> {
+struct ComAudioTable : jsb::CreateTable<ComAudio, jsb::studio::prefix<"ComAudio">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(stopAllEffects),
         JSB_METHOD(getEffectsVolume),
@@ -117,21 +116,17 @@ struct ComAudioTable : jsb::Table<ComAudio, jsb::studio::prefix<"ComAudio">> {
         JSB_METHOD(getFile),
         JSB_METHOD(resumeEffect),
         JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
-struct ComControllerTable : jsb::Table<ComController, jsb::studio::prefix<"ComController">> {
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
-};
+struct ComControllerTable : jsb::CreateTable<ComController, jsb::studio::prefix<"ComController">> {};
 
-struct ComExtensionDataTable : jsb::Table<ComExtensionData, jsb::studio::prefix<"ComExtensionData">> {
+struct ComExtensionDataTable : jsb::CreateTable<ComExtensionData, jsb::studio::prefix<"ComExtensionData">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(setActionTag),
         JSB_METHOD(getCustomProperty),
         JSB_METHOD(getActionTag),
         JSB_METHOD(setCustomProperty),
         JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 struct ComRenderTable : jsb::Table<ComRender, jsb::studio::prefix<"ComRender">> {
@@ -203,13 +198,5 @@ struct ActionObjectTable : jsb::Table<ActionObject, jsb::studio::prefix<"ActionO
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_studio_BoneNode_tables = jsb::tablesOf<BoneNodeTable>();
-const jsb::ClassTables js_cocos2dx_studio_SkeletonNode_tables = jsb::tablesOf<SkeletonNodeTable>();
-const jsb::ClassTables js_cocos2dx_studio_ComAttribute_tables = jsb::tablesOf<ComAttributeTable>();
-const jsb::ClassTables js_cocos2dx_studio_ComAudio_tables = jsb::tablesOf<ComAudioTable>();
-const jsb::ClassTables js_cocos2dx_studio_ComController_tables = jsb::tablesOf<ComControllerTable>();
-const jsb::ClassTables js_cocos2dx_studio_ComExtensionData_tables = jsb::tablesOf<ComExtensionDataTable>();
-const jsb::ClassTables js_cocos2dx_studio_ComRender_tables = jsb::tablesOf<ComRenderTable>();
-const jsb::ClassTables js_cocos2dx_studio_InputDelegate_tables = jsb::tablesOf<InputDelegateTable>();
-const jsb::ClassTables js_cocos2dx_studio_ActionManagerEx_tables = jsb::tablesOf<ActionManagerExTable>();
-const jsb::ClassTables js_cocos2dx_studio_ActionObject_tables = jsb::tablesOf<ActionObjectTable>();
+JSB_CLASS_TABLES(js_cocos2dx_studio, BoneNode, SkeletonNode, ComAttribute, ComAudio, ComController, ComExtensionData,
+                 ComRender, InputDelegate, ActionManagerEx, ActionObject)

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "class_tables.h"
 #include "jsb_cocos2dx_studio_auto.h"
 
 using namespace cocostudio;
@@ -54,36 +55,31 @@ struct ArmatureDataManagerTable : jsb::Table<ArmatureDataManager, jsb::studio::p
 };
 
 // The records' fields are properties of the manual registration.
-struct BaseDataTable : jsb::Table<BaseData, jsb::studio::prefix<"BaseData">> {
+struct BaseDataTable : jsb::CreateTable<BaseData, jsb::studio::prefix<"BaseData">> {
     static constexpr JSFunctionSpec methods[] = {JSB_METHOD(getColor), JSB_METHOD(setColor), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
-struct AnimationDataTable : jsb::Table<AnimationData, jsb::studio::prefix<"AnimationData">> {
+struct AnimationDataTable : jsb::CreateTable<AnimationData, jsb::studio::prefix<"AnimationData">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(addMovement), JSB_METHOD(getMovement), JSB_METHOD(getMovementCount), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 // Its bone data has no script class: only null is added, and none comes back.
-struct MovementDataTable : jsb::Table<MovementData, jsb::studio::prefix<"MovementData">> {
+struct MovementDataTable : jsb::CreateTable<MovementData, jsb::studio::prefix<"MovementData">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(addMovementBoneData), JSB_METHOD(getMovementBoneData), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
-struct ContourDataTable : jsb::Table<ContourData, jsb::studio::prefix<"ContourData">> {
+struct ContourDataTable : jsb::CreateTable<ContourData, jsb::studio::prefix<"ContourData">> {
     static constexpr JSFunctionSpec methods[] = {JSB_METHOD(addVertex), JSB_METHOD(init), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
-struct TextureDataTable : jsb::Table<TextureData, jsb::studio::prefix<"TextureData">> {
+struct TextureDataTable : jsb::CreateTable<TextureData, jsb::studio::prefix<"TextureData">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(addContourData), JSB_METHOD(getContourData), JSB_METHOD(init), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
-struct DisplayManagerTable : jsb::Table<DisplayManager, jsb::studio::prefix<"DisplayManager">> {
+struct DisplayManagerTable : jsb::CreateTable<DisplayManager, jsb::studio::prefix<"DisplayManager">> {
     static constexpr JSFunctionSpec methods[] = {
         // A node first: null and any paired object take it when the index converts.
         JSB_OVERLOADS(addDisplay, void(Node*, int), void(DisplayData*, int)),
@@ -110,11 +106,10 @@ struct DisplayManagerTable : jsb::Table<DisplayManager, jsb::studio::prefix<"Dis
         JSB_METHOD(setForceChangeDisplay),
         JSB_METHOD(setVisible),
         JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 // Display data has no script class: getDisplayData is null.
-struct DecorativeDisplayTable : jsb::Table<DecorativeDisplay, jsb::studio::prefix<"DecorativeDisplay">> {
+struct DecorativeDisplayTable : jsb::CreateTable<DecorativeDisplay, jsb::studio::prefix<"DecorativeDisplay">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(getColliderDetector),
         JSB_METHOD(getDisplay),
@@ -124,7 +119,6 @@ struct DecorativeDisplayTable : jsb::Table<DecorativeDisplay, jsb::studio::prefi
         JSB_METHOD(setDisplay),
         JSB_METHOD(setDisplayData),
         JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 struct SkinTable : jsb::Table<Skin, jsb::studio::prefix<"Skin">> {
@@ -159,15 +153,7 @@ struct ColliderDetectorTable : jsb::Table<ColliderDetector, jsb::studio::prefix<
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_studio_ArmatureDataManager_tables = jsb::tablesOf<ArmatureDataManagerTable>();
-const jsb::ClassTables js_cocos2dx_studio_BaseData_tables = jsb::tablesOf<BaseDataTable>();
-const jsb::ClassTables js_cocos2dx_studio_AnimationData_tables = jsb::tablesOf<AnimationDataTable>();
-const jsb::ClassTables js_cocos2dx_studio_MovementData_tables = jsb::tablesOf<MovementDataTable>();
-const jsb::ClassTables js_cocos2dx_studio_ContourData_tables = jsb::tablesOf<ContourDataTable>();
-const jsb::ClassTables js_cocos2dx_studio_TextureData_tables = jsb::tablesOf<TextureDataTable>();
-const jsb::ClassTables js_cocos2dx_studio_DisplayManager_tables = jsb::tablesOf<DisplayManagerTable>();
-const jsb::ClassTables js_cocos2dx_studio_DecorativeDisplay_tables = jsb::tablesOf<DecorativeDisplayTable>();
-const jsb::ClassTables js_cocos2dx_studio_Skin_tables = jsb::tablesOf<SkinTable>();
-const jsb::ClassTables js_cocos2dx_studio_ColliderDetector_tables = jsb::tablesOf<ColliderDetectorTable>();
+JSB_CLASS_TABLES(js_cocos2dx_studio, ArmatureDataManager, BaseData, AnimationData, MovementData, ContourData,
+                 TextureData, DisplayManager, DecorativeDisplay, Skin, ColliderDetector)
 const jsb::ClassTables js_cocos2dx_studio_ColliderBody_tables = {jsb::kNoFunctions, nullptr};
 const jsb::ClassTables js_cocos2dx_studio_ColliderFilter_tables = {jsb::kNoFunctions, nullptr};

@@ -1,4 +1,5 @@
 // The timeline classes of ccs: timeline actions, timelines and their frames.
+#include "class_tables.h"
 #include "jsb_cocos2dx_studio_auto.h"
 
 using namespace cocostudio::timeline;
@@ -10,20 +11,19 @@ JSB_VALUE_CONVERSION(cocostudio::timeline::AnimationInfo, jsval_to_AnimationInfo
 
 namespace {
 
-struct ActionTimelineDataTable : jsb::Table<ActionTimelineData, jsb::studio::prefix<"ActionTimelineData">> {
+struct ActionTimelineDataTable : jsb::CreateTable<ActionTimelineData, jsb::studio::prefix<"ActionTimelineData">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(getActionTag),
         JSB_METHOD(init),
         JSB_METHOD(setActionTag),
         JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 // The four callback setters take a function as the binder's callback
 // parameter: one wrapper, shared by every copy of the engine's callback,
 // holds the function and this timeline's object; anything else gives an
 // empty callback.
-struct ActionTimelineTable : jsb::Table<ActionTimeline, jsb::studio::prefix<"ActionTimeline">> {
+struct ActionTimelineTable : jsb::CreateTable<ActionTimeline, jsb::studio::prefix<"ActionTimeline">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(addAnimationInfo),
         JSB_METHOD(addFrameEndCallFunc),
@@ -57,10 +57,9 @@ struct ActionTimelineTable : jsb::Table<ActionTimeline, jsb::studio::prefix<"Act
         JSB_METHOD(setLastFrameCallFunc),
         JSB_METHOD(setTimeSpeed),
         JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
-struct TimelineTable : jsb::Table<Timeline, jsb::studio::prefix<"Timeline">> {
+struct TimelineTable : jsb::CreateTable<Timeline, jsb::studio::prefix<"Timeline">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(addFrame),
         JSB_METHOD(clone),
@@ -76,7 +75,6 @@ struct TimelineTable : jsb::Table<Timeline, jsb::studio::prefix<"Timeline">> {
         JSB_METHOD(setNode),
         JSB_METHOD(stepToFrame),
         JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 // The frame index is unsigned; the tween type travels as its number.
@@ -100,36 +98,30 @@ struct FrameTable : jsb::Table<Frame, jsb::studio::prefix<"Frame">> {
 
 // --- the frame classes: a static create and the value's getters and setters ---
 
-template <class F, jsb::Name Prefix>
-struct FrameClassTable : jsb::Table<F, Prefix> {
-    static constexpr JSFunctionSpec statics[] = {jsb::Table<F, Prefix>::template staticFunction<"create", &F::create>("create"),
-                                                 JS_FS_END};
-};
-
-struct AlphaFrameTable : FrameClassTable<AlphaFrame, jsb::studio::prefix<"AlphaFrame">> {
+struct AlphaFrameTable : jsb::CreateTable<AlphaFrame, jsb::studio::prefix<"AlphaFrame">> {
     // The byte keeps the low 8 bits of the number: 300 gives 44, -1 gives 255.
     static constexpr JSFunctionSpec methods[] = {JSB_METHOD(getAlpha), JSB_METHOD(setAlpha), JS_FS_END};
 };
 
 // Points keep NaN, as the point reader does.
-struct AnchorPointFrameTable : FrameClassTable<AnchorPointFrame, jsb::studio::prefix<"AnchorPointFrame">> {
+struct AnchorPointFrameTable : jsb::CreateTable<AnchorPointFrame, jsb::studio::prefix<"AnchorPointFrame">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(getAnchorPoint), JSB_METHOD_READING(setAnchorPoint, 0, jsval_to_Point), JS_FS_END};
 };
 
-struct BlendFuncFrameTable : FrameClassTable<BlendFuncFrame, jsb::studio::prefix<"BlendFuncFrame">> {
+struct BlendFuncFrameTable : jsb::CreateTable<BlendFuncFrame, jsb::studio::prefix<"BlendFuncFrame">> {
     static constexpr JSFunctionSpec methods[] = {JSB_METHOD(getBlendFunc), JSB_METHOD(setBlendFunc), JS_FS_END};
 };
 
-struct ColorFrameTable : FrameClassTable<ColorFrame, jsb::studio::prefix<"ColorFrame">> {
+struct ColorFrameTable : jsb::CreateTable<ColorFrame, jsb::studio::prefix<"ColorFrame">> {
     static constexpr JSFunctionSpec methods[] = {JSB_METHOD(getColor), JSB_METHOD(setColor), JS_FS_END};
 };
 
-struct EventFrameTable : FrameClassTable<EventFrame, jsb::studio::prefix<"EventFrame">> {
+struct EventFrameTable : jsb::CreateTable<EventFrame, jsb::studio::prefix<"EventFrame">> {
     static constexpr JSFunctionSpec methods[] = {JSB_METHOD(getEvent), JSB_METHOD(setEvent), JSB_METHOD(init), JS_FS_END};
 };
 
-struct InnerActionFrameTable : FrameClassTable<InnerActionFrame, jsb::studio::prefix<"InnerActionFrame">> {
+struct InnerActionFrameTable : jsb::CreateTable<InnerActionFrame, jsb::studio::prefix<"InnerActionFrame">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(getEndFrameIndex),
         JSB_METHOD(getInnerActionType),
@@ -144,60 +136,45 @@ struct InnerActionFrameTable : FrameClassTable<InnerActionFrame, jsb::studio::pr
         JS_FS_END};
 };
 
-struct PositionFrameTable : FrameClassTable<PositionFrame, jsb::studio::prefix<"PositionFrame">> {
+struct PositionFrameTable : jsb::CreateTable<PositionFrame, jsb::studio::prefix<"PositionFrame">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(getPosition), JSB_METHOD(getX), JSB_METHOD(getY),
         JSB_METHOD_READING(setPosition, 0, jsval_to_Point), JSB_METHOD(setX), JSB_METHOD(setY),
         JS_FS_END};
 };
 
-struct RotationFrameTable : FrameClassTable<RotationFrame, jsb::studio::prefix<"RotationFrame">> {
+struct RotationFrameTable : jsb::CreateTable<RotationFrame, jsb::studio::prefix<"RotationFrame">> {
     static constexpr JSFunctionSpec methods[] = {JSB_METHOD(getRotation), JSB_METHOD(setRotation), JS_FS_END};
 };
 
 // Its methods are the skew frame's.
-struct RotationSkewFrameTable : FrameClassTable<RotationSkewFrame, jsb::studio::prefix<"RotationSkewFrame">> {};
+struct RotationSkewFrameTable : jsb::CreateTable<RotationSkewFrame, jsb::studio::prefix<"RotationSkewFrame">> {};
 
-struct ScaleFrameTable : FrameClassTable<ScaleFrame, jsb::studio::prefix<"ScaleFrame">> {
+struct ScaleFrameTable : jsb::CreateTable<ScaleFrame, jsb::studio::prefix<"ScaleFrame">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(getScaleX), JSB_METHOD(getScaleY), JSB_METHOD(setScale), JSB_METHOD(setScaleX), JSB_METHOD(setScaleY),
         JS_FS_END};
 };
 
-struct SkewFrameTable : FrameClassTable<SkewFrame, jsb::studio::prefix<"SkewFrame">> {
+struct SkewFrameTable : jsb::CreateTable<SkewFrame, jsb::studio::prefix<"SkewFrame">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(getSkewX), JSB_METHOD(getSkewY), JSB_METHOD(setSkewX), JSB_METHOD(setSkewY), JS_FS_END};
 };
 
-struct TextureFrameTable : FrameClassTable<TextureFrame, jsb::studio::prefix<"TextureFrame">> {
+struct TextureFrameTable : jsb::CreateTable<TextureFrame, jsb::studio::prefix<"TextureFrame">> {
     static constexpr JSFunctionSpec methods[] = {JSB_METHOD(getTextureName), JSB_METHOD(setTextureName), JS_FS_END};
 };
 
-struct VisibleFrameTable : FrameClassTable<VisibleFrame, jsb::studio::prefix<"VisibleFrame">> {
+struct VisibleFrameTable : jsb::CreateTable<VisibleFrame, jsb::studio::prefix<"VisibleFrame">> {
     static constexpr JSFunctionSpec methods[] = {JSB_METHOD(isVisible), JSB_METHOD(setVisible), JS_FS_END};
 };
 
-struct ZOrderFrameTable : FrameClassTable<ZOrderFrame, jsb::studio::prefix<"ZOrderFrame">> {
+struct ZOrderFrameTable : jsb::CreateTable<ZOrderFrame, jsb::studio::prefix<"ZOrderFrame">> {
     static constexpr JSFunctionSpec methods[] = {JSB_METHOD(getZOrder), JSB_METHOD(setZOrder), JS_FS_END};
 };
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_studio_ActionTimeline_tables = jsb::tablesOf<ActionTimelineTable>();
-const jsb::ClassTables js_cocos2dx_studio_ActionTimelineData_tables = jsb::tablesOf<ActionTimelineDataTable>();
-const jsb::ClassTables js_cocos2dx_studio_Timeline_tables = jsb::tablesOf<TimelineTable>();
-const jsb::ClassTables js_cocos2dx_studio_Frame_tables = jsb::tablesOf<FrameTable>();
-const jsb::ClassTables js_cocos2dx_studio_PositionFrame_tables = jsb::tablesOf<PositionFrameTable>();
-const jsb::ClassTables js_cocos2dx_studio_ScaleFrame_tables = jsb::tablesOf<ScaleFrameTable>();
-const jsb::ClassTables js_cocos2dx_studio_SkewFrame_tables = jsb::tablesOf<SkewFrameTable>();
-const jsb::ClassTables js_cocos2dx_studio_RotationSkewFrame_tables = jsb::tablesOf<RotationSkewFrameTable>();
-const jsb::ClassTables js_cocos2dx_studio_RotationFrame_tables = jsb::tablesOf<RotationFrameTable>();
-const jsb::ClassTables js_cocos2dx_studio_AnchorPointFrame_tables = jsb::tablesOf<AnchorPointFrameTable>();
-const jsb::ClassTables js_cocos2dx_studio_ColorFrame_tables = jsb::tablesOf<ColorFrameTable>();
-const jsb::ClassTables js_cocos2dx_studio_AlphaFrame_tables = jsb::tablesOf<AlphaFrameTable>();
-const jsb::ClassTables js_cocos2dx_studio_VisibleFrame_tables = jsb::tablesOf<VisibleFrameTable>();
-const jsb::ClassTables js_cocos2dx_studio_ZOrderFrame_tables = jsb::tablesOf<ZOrderFrameTable>();
-const jsb::ClassTables js_cocos2dx_studio_TextureFrame_tables = jsb::tablesOf<TextureFrameTable>();
-const jsb::ClassTables js_cocos2dx_studio_BlendFuncFrame_tables = jsb::tablesOf<BlendFuncFrameTable>();
-const jsb::ClassTables js_cocos2dx_studio_EventFrame_tables = jsb::tablesOf<EventFrameTable>();
-const jsb::ClassTables js_cocos2dx_studio_InnerActionFrame_tables = jsb::tablesOf<InnerActionFrameTable>();
+JSB_CLASS_TABLES(js_cocos2dx_studio, ActionTimeline, ActionTimelineData, Timeline, Frame, PositionFrame, ScaleFrame,
+                 SkewFrame, RotationSkewFrame, RotationFrame, AnchorPointFrame, ColorFrame, AlphaFrame, VisibleFrame,
+                 ZOrderFrame, TextureFrame, BlendFuncFrame, EventFrame, InnerActionFrame)

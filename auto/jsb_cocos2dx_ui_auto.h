@@ -12,16 +12,12 @@
 // The UI module: its widget classes on `ccui`.
 #define JSB_MODULE_ID js_cocos2dx_ui
 #define JSB_MODULE_CLASSES "ui_classes.inc"
+#define JSB_MODULE_NAMESPACE ui
 #define JSB_UI_CLASS JSB_CLASS
 #include "declare_module.inc"
 #undef JSB_UI_CLASS
 
 namespace jsb::ui {
-
-// The native-name prefix of a UI class: js_cocos2dx_ui_<Class>, in the
-// module's source file.
-template <Name ClassName>
-inline constexpr auto prefix = modules::js_cocos2dx_ui::classPrefix<ClassName>;
 
 // An image loader with the resource type as an optional last argument (a
 // file, LOCAL, when left out).

@@ -2,6 +2,7 @@
 // ccui.PageView.
 #include <optional>
 
+#include "class_tables.h"
 #include "cocos2d.h"
 #include "ui/CocosGUI.h"
 #include "jsb_cocos2dx_ui_auto.h"
@@ -130,7 +131,7 @@ struct ScrollViewTable : jsb::Table<ScrollView, jsb::ui::prefix<"ScrollView">> {
 };
 
 // Made for a parent view and a direction, by `new`, "ctor" and create alike.
-struct ScrollViewBarTable : jsb::Table<ScrollViewBar, jsb::ui::prefix<"ScrollViewBar">> {
+struct ScrollViewBarTable : jsb::CreateTable<ScrollViewBar, jsb::ui::prefix<"ScrollViewBar">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(setAutoHideEnabled),
         JSB_METHOD(onScrolled),
@@ -143,7 +144,6 @@ struct ScrollViewBarTable : jsb::Table<ScrollViewBar, jsb::ui::prefix<"ScrollVie
         JSB_METHOD(setWidth),
         JSB_CTOR(ScrollView*, ScrollView::Direction),
         JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 struct ListViewTable : jsb::Table<ListView, jsb::ui::prefix<"ListView">> {
@@ -215,12 +215,6 @@ struct PageViewTable : jsb::Table<PageView, jsb::ui::prefix<"PageView">> {
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_ui_Layout_tables = jsb::tablesOf<LayoutTable>();
-const jsb::ClassTables js_cocos2dx_ui_HBox_tables = jsb::tablesOf<BoxTable<HBox, jsb::ui::prefix<"HBox">>>();
-const jsb::ClassTables js_cocos2dx_ui_VBox_tables = jsb::tablesOf<BoxTable<VBox, jsb::ui::prefix<"VBox">>>();
-const jsb::ClassTables js_cocos2dx_ui_RelativeBox_tables =
-    jsb::tablesOf<BoxTable<RelativeBox, jsb::ui::prefix<"RelativeBox">>>();
-const jsb::ClassTables js_cocos2dx_ui_ScrollView_tables = jsb::tablesOf<ScrollViewTable>();
-const jsb::ClassTables js_cocos2dx_ui_ScrollViewBar_tables = jsb::tablesOf<ScrollViewBarTable>();
-const jsb::ClassTables js_cocos2dx_ui_ListView_tables = jsb::tablesOf<ListViewTable>();
-const jsb::ClassTables js_cocos2dx_ui_PageView_tables = jsb::tablesOf<PageViewTable>();
+JSB_CLASS_TABLES(js_cocos2dx_ui, Layout)
+JSB_SHAPED_CLASS_TABLES(js_cocos2dx_ui, BoxTable, HBox, VBox, RelativeBox)
+JSB_CLASS_TABLES(js_cocos2dx_ui, ScrollView, ScrollViewBar, ListView, PageView)

@@ -1,6 +1,7 @@
 // ccui.EditBox.
 #include <optional>
 
+#include "class_tables.h"
 #include "cocos2d.h"
 #include "ui/CocosGUI.h"
 #include "jsb_cocos2dx_ui_auto.h"
@@ -67,4 +68,4 @@ struct EditBoxTable : jsb::Table<EditBox, jsb::ui::prefix<"EditBox">> {
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_ui_EditBox_tables = jsb::tablesOf<EditBoxTable>();
+JSB_CLASS_TABLES(js_cocos2dx_ui, EditBox)

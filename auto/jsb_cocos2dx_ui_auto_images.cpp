@@ -5,6 +5,7 @@
 
 #include "2d/Sprite.h"
 #include "2d/SpriteFrame.h"
+#include "class_tables.h"
 #include "cocos2d.h"
 #include "ui/CocosGUI.h"
 #include "jsb_cocos2dx_ui_auto.h"
@@ -212,7 +213,7 @@ struct CheckButtonTable : jsb::Table<B, Prefix> {
 using CheckBoxTable = CheckButtonTable<CheckBox, jsb::ui::prefix<"CheckBox">>;
 using RadioButtonTable = CheckButtonTable<RadioButton, jsb::ui::prefix<"RadioButton">>;
 
-struct RadioButtonGroupTable : jsb::Table<RadioButtonGroup, jsb::ui::prefix<"RadioButtonGroup">> {
+struct RadioButtonGroupTable : jsb::CreateTable<RadioButtonGroup, jsb::ui::prefix<"RadioButtonGroup">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(removeRadioButton),
         JSB_METHOD(isAllowedNoSelection),
@@ -227,7 +228,6 @@ struct RadioButtonGroupTable : jsb::Table<RadioButtonGroup, jsb::ui::prefix<"Rad
         JSB_OVERLOADS(setSelectedButton, void(RadioButton*), void(int)),
         JSB_CTOR(),
         JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 // --- ccui.Slider, ccui.LoadingBar, ccui.ImageView ---
@@ -326,12 +326,5 @@ struct ImageViewTable : jsb::Table<ImageView, jsb::ui::prefix<"ImageView">> {
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_ui_Scale9Sprite_tables = jsb::tablesOf<Scale9SpriteTable>();
-const jsb::ClassTables js_cocos2dx_ui_Button_tables = jsb::tablesOf<ButtonTable>();
-const jsb::ClassTables js_cocos2dx_ui_AbstractCheckButton_tables = jsb::tablesOf<AbstractCheckButtonTable>();
-const jsb::ClassTables js_cocos2dx_ui_CheckBox_tables = jsb::tablesOf<CheckBoxTable>();
-const jsb::ClassTables js_cocos2dx_ui_RadioButton_tables = jsb::tablesOf<RadioButtonTable>();
-const jsb::ClassTables js_cocos2dx_ui_RadioButtonGroup_tables = jsb::tablesOf<RadioButtonGroupTable>();
-const jsb::ClassTables js_cocos2dx_ui_Slider_tables = jsb::tablesOf<SliderTable>();
-const jsb::ClassTables js_cocos2dx_ui_LoadingBar_tables = jsb::tablesOf<LoadingBarTable>();
-const jsb::ClassTables js_cocos2dx_ui_ImageView_tables = jsb::tablesOf<ImageViewTable>();
+JSB_CLASS_TABLES(js_cocos2dx_ui, Scale9Sprite, Button, AbstractCheckButton, CheckBox, RadioButton, RadioButtonGroup,
+                 Slider, LoadingBar, ImageView)

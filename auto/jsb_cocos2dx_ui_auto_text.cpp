@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "class_tables.h"
 #include "cocos2d.h"
 #include "ui/CocosGUI.h"
 #include "jsb_cocos2dx_ui_auto.h"
@@ -158,7 +159,7 @@ bool onTextFieldDeleteBackward(UICCTextField* field, TextFieldTTF* sender, const
                                                                              bytesWithin(text, count));
 }
 
-struct UICCTextFieldTable : jsb::Table<UICCTextField, jsb::ui::prefix<"UICCTextField">> {
+struct UICCTextFieldTable : jsb::CreateTable<UICCTextField, jsb::ui::prefix<"UICCTextField">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(onTextFieldAttachWithIME, &TextFieldDelegate::onTextFieldAttachWithIME),
         JSB_METHOD(setPasswordText),
@@ -186,7 +187,6 @@ struct UICCTextFieldTable : jsb::Table<UICCTextField, jsb::ui::prefix<"UICCTextF
         JSB_METHOD(setMaxLength),
         JSB_METHOD(setDeleteBackward),
         JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 // --- rich text ----------------------------------------------------------------------
@@ -195,22 +195,19 @@ struct RichElementTable : jsb::Table<RichElement, jsb::ui::prefix<"RichElement">
     static constexpr JSFunctionSpec methods[] = {JSB_METHOD(init), JSB_CTOR(), JS_FS_END};
 };
 
-struct RichElementTextTable : jsb::Table<RichElementText, jsb::ui::prefix<"RichElementText">> {
+struct RichElementTextTable : jsb::CreateTable<RichElementText, jsb::ui::prefix<"RichElementText">> {
     static constexpr JSFunctionSpec methods[] = {JSB_METHOD(init), JSB_CTOR(), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
-struct RichElementImageTable : jsb::Table<RichElementImage, jsb::ui::prefix<"RichElementImage">> {
+struct RichElementImageTable : jsb::CreateTable<RichElementImage, jsb::ui::prefix<"RichElementImage">> {
     static constexpr JSFunctionSpec methods[] = {JSB_METHOD(init), JSB_CTOR(), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
-struct RichElementCustomNodeTable : jsb::Table<RichElementCustomNode, jsb::ui::prefix<"RichElementCustomNode">> {
+struct RichElementCustomNodeTable : jsb::CreateTable<RichElementCustomNode, jsb::ui::prefix<"RichElementCustomNode">> {
     static constexpr JSFunctionSpec methods[] = {JSB_METHOD(init), JSB_CTOR(), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
-struct RichTextTable : jsb::Table<RichText, jsb::ui::prefix<"RichText">> {
+struct RichTextTable : jsb::CreateTable<RichText, jsb::ui::prefix<"RichText">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(insertElement),
         JSB_METHOD(pushBackElement),
@@ -220,7 +217,6 @@ struct RichTextTable : jsb::Table<RichText, jsb::ui::prefix<"RichText">> {
         JSB_OVERLOADS(removeElement, void(RichElement*), void(int)),
         JSB_CTOR(),
         JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 // --- layout component ------------------------------------------------------------------
@@ -287,14 +283,5 @@ struct LayoutComponentTable : jsb::Table<LayoutComponent, jsb::ui::prefix<"Layou
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_ui_Text_tables = jsb::tablesOf<TextTable>();
-const jsb::ClassTables js_cocos2dx_ui_TextAtlas_tables = jsb::tablesOf<TextAtlasTable>();
-const jsb::ClassTables js_cocos2dx_ui_TextBMFont_tables = jsb::tablesOf<TextBMFontTable>();
-const jsb::ClassTables js_cocos2dx_ui_TextField_tables = jsb::tablesOf<TextFieldTable>();
-const jsb::ClassTables js_cocos2dx_ui_UICCTextField_tables = jsb::tablesOf<UICCTextFieldTable>();
-const jsb::ClassTables js_cocos2dx_ui_RichElement_tables = jsb::tablesOf<RichElementTable>();
-const jsb::ClassTables js_cocos2dx_ui_RichElementText_tables = jsb::tablesOf<RichElementTextTable>();
-const jsb::ClassTables js_cocos2dx_ui_RichElementImage_tables = jsb::tablesOf<RichElementImageTable>();
-const jsb::ClassTables js_cocos2dx_ui_RichElementCustomNode_tables = jsb::tablesOf<RichElementCustomNodeTable>();
-const jsb::ClassTables js_cocos2dx_ui_RichText_tables = jsb::tablesOf<RichTextTable>();
-const jsb::ClassTables js_cocos2dx_ui_LayoutComponent_tables = jsb::tablesOf<LayoutComponentTable>();
+JSB_CLASS_TABLES(js_cocos2dx_ui, Text, TextAtlas, TextBMFont, TextField, UICCTextField, RichElement, RichElementText,
+                 RichElementImage, RichElementCustomNode, RichText, LayoutComponent)

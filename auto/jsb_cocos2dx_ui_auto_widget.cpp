@@ -1,4 +1,5 @@
 // ccui.Widget, ccui.Helper and the layout parameters.
+#include "class_tables.h"
 #include "cocos2d.h"
 #include "ui/CocosGUI.h"
 #include "jsb_cocos2dx_ui_auto.h"
@@ -110,27 +111,24 @@ struct HelperTable : jsb::Table<Helper, jsb::ui::prefix<"Helper">> {
         JS_FS_END};
 };
 
-struct LayoutParameterTable : jsb::Table<LayoutParameter, jsb::ui::prefix<"LayoutParameter">> {
+struct LayoutParameterTable : jsb::CreateTable<LayoutParameter, jsb::ui::prefix<"LayoutParameter">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(clone),
         JSB_METHOD(getLayoutType),
         JSB_METHOD(createCloneInstance),
         JSB_METHOD(copyProperties),
         JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
-struct LinearLayoutParameterTable
-    : jsb::Table<LinearLayoutParameter, jsb::ui::prefix<"LinearLayoutParameter">> {
+struct LinearLayoutParameterTable : jsb::CreateTable<LinearLayoutParameter, jsb::ui::prefix<"LinearLayoutParameter">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(setGravity),
         JSB_METHOD(getGravity),
         JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 struct RelativeLayoutParameterTable
-    : jsb::Table<RelativeLayoutParameter, jsb::ui::prefix<"RelativeLayoutParameter">> {
+    : jsb::CreateTable<RelativeLayoutParameter, jsb::ui::prefix<"RelativeLayoutParameter">> {
     static constexpr JSFunctionSpec methods[] = {
         JSB_METHOD(setAlign),
         JSB_METHOD(setRelativeToWidgetName),
@@ -139,13 +137,8 @@ struct RelativeLayoutParameterTable
         JSB_METHOD(setRelativeName),
         JSB_METHOD(getAlign),
         JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create), JS_FS_END};
 };
 
 }  // namespace
 
-const jsb::ClassTables js_cocos2dx_ui_Widget_tables = jsb::tablesOf<WidgetTable>();
-const jsb::ClassTables js_cocos2dx_ui_Helper_tables = jsb::tablesOf<HelperTable>();
-const jsb::ClassTables js_cocos2dx_ui_LayoutParameter_tables = jsb::tablesOf<LayoutParameterTable>();
-const jsb::ClassTables js_cocos2dx_ui_LinearLayoutParameter_tables = jsb::tablesOf<LinearLayoutParameterTable>();
-const jsb::ClassTables js_cocos2dx_ui_RelativeLayoutParameter_tables = jsb::tablesOf<RelativeLayoutParameterTable>();
+JSB_CLASS_TABLES(js_cocos2dx_ui, Widget, Helper, LayoutParameter, LinearLayoutParameter, RelativeLayoutParameter)

@@ -13,8 +13,9 @@
 //                             "abstract_class_constructor_cocos2dx_foo")
 //   - jsb_cocos2dx_foo_auto.h:   #define JSB_MODULE_ID js_cocos2dx_foo
 //                                #define JSB_MODULE_CLASSES "foo_classes.inc"
+//                                #define JSB_MODULE_NAMESPACE foo  // jsb::foo::prefix<"Class">
 //                                #include "declare_module.inc"
-//   - jsb_cocos2dx_foo_auto.cpp: the same two defines, then
+//   - jsb_cocos2dx_foo_auto.cpp: the first two defines, then
 //                                #include "register_module.inc"
 //   - its hand-written natives: manual/<module>/, published by the module's
 //     manual registration (manual/binder/hand_rows.h).
@@ -23,13 +24,11 @@
 //       JSB_CLASS(3, "ScrollView", ScrollView, cocos2d::extension::ScrollView, cocos2d::Layer,
 //                 Generated, ExtendWithCtor, RefCounted, ())
 //   - its tables, in a file of the module's classes (jsb_cocos2dx_foo_auto_<group>.cpp,
-//     including the module's header), rows as binder/binder.h shows:
-//       struct ScrollViewTable
-//           : jsb::Table<cocos2d::extension::ScrollView,
-//                        jsb::modules::js_cocos2dx_foo::classPrefix<"ScrollView">> {
+//     including the module's header and class_tables.h), rows as binder/binder.h shows:
+//       struct ScrollViewTable : jsb::Table<cocos2d::extension::ScrollView, jsb::foo::prefix<"ScrollView">> {
 //           static constexpr JSFunctionSpec methods[] = {JSB_METHOD(setContentOffset), JS_FS_END};
 //       };
-//       const jsb::ClassTables js_cocos2dx_foo_ScrollView_tables = jsb::tablesOf<ScrollViewTable>();
+//       JSB_CLASS_TABLES(js_cocos2dx_foo, ScrollView)  // with the file's other classes
 //     Its natives are then js_cocos2dx_foo_ScrollView_<member>, logging
 //     "..\\auto\\jsb_cocos2dx_foo_auto"; a table with `properties` gives the
 //     class those in place of `__nativeObj` alone.
