@@ -3,7 +3,7 @@
 #include "class_tables.h"
 #include "jsb_cocos2dx_3d_auto.h"
 
-#include "3d/jsb_cocos2dx_3d_manual.h"
+#include "3d/sprite3d_natives.h"
 #include "math/Ray.h"
 
 using cocos2d::Ray;

@@ -1,6 +1,6 @@
 #include "jsb_cocos2dx_auto.h"
 
-#include "cocos2d/component_js.h"
+#include "cocos2d/component_natives.h"
 #include "cocos2d.h"
 
 // The core module: its classes on `cc`.

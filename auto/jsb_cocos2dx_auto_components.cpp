@@ -4,7 +4,7 @@
 #include "2d/ComponentContainer.h"
 #include "2d/Node.h"
 #include "class_tables.h"
-#include "cocos2d/component_js.h"
+#include "cocos2d/component_natives.h"
 #include "jsb_cocos2dx_auto.h"
 
 using namespace cocos2d;

@@ -5,7 +5,7 @@
 #include "binder/binder.h"
 #include "module_registration.h"
 #include "spine/SkeletonAnimation.h"
-#include "spine/jsb_cocos2dx_spine_manual.h"
+#include "spine/spine_natives.h"
 
 // The spine module: its classes on `sp`.
 #define JSB_MODULE_ID js_cocos2dx_spine

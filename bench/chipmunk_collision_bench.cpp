@@ -18,8 +18,8 @@
 #include "bridge/c_pointer_table.h"
 #include "chipmunk/chipmunk62.h"
 #include "chipmunk/cp_binder.h"
-#include "chipmunk/js_bindings_chipmunk_registration.h"
-#include "chipmunk/js_bindings_chipmunk_spaces.h"
+#include "chipmunk/registration.h"
+#include "chipmunk/space_natives.h"
 
 namespace {
 

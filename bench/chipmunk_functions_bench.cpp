@@ -10,7 +10,7 @@
 #include <string>
 
 #include "bench_script.h"
-#include "chipmunk/js_bindings_chipmunk_registration.h"
+#include "chipmunk/registration.h"
 
 int main(int argc, char** argv) {
     bench::parseArguments(argc, argv);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench_script.h"
-#include "chipmunk/js_bindings_chipmunk_registration.h"
+#include "chipmunk/registration.h"
 
 namespace {
 

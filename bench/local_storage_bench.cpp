@@ -10,7 +10,7 @@
 
 #include "host/scripting_core.h"
 #include "bench_script.h"
-#include "localstorage/js_bindings_system_registration.h"
+#include "localstorage/local_storage_natives.h"
 #include "platform/FileUtils.h"
 #include "storage/LocalStorage.h"
 

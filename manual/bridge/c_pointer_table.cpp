@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "binder/errors.h"
-#include "chipmunk/js_bindings_chipmunk_spaces.h"
+#include "chipmunk/space_natives.h"
 
 namespace {
 

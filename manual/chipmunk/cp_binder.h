@@ -63,9 +63,9 @@
 #include "binder/numbers.h"
 #include "bridge/c_pointer_table.h"
 #include "chipmunk/chipmunk62.h"
-#include "chipmunk/js_bindings_chipmunk_conversions.h"
-#include "chipmunk/js_bindings_chipmunk_registration.h"
-#include "chipmunk/js_bindings_chipmunk_spaces.h"
+#include "chipmunk/conversions.h"
+#include "chipmunk/registration.h"
+#include "chipmunk/space_natives.h"
 
 namespace cpb {
 

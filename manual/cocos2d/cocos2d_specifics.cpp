@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "cocos2d/component_js.h"
+#include "cocos2d/component_natives.h"
 #include "cocos2d/core_rows.h"
 #include "host/scripting_core.h"
 #include "cocos2d/action_natives.h"

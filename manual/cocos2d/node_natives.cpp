@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "cocos2d/component_js.h"
+#include "cocos2d/component_natives.h"
 #include "host/scripting_core.h"
 #include "cocos2d.h"
 #include "binder/binder.h"

@@ -27,8 +27,8 @@
 #include <unordered_map>
 
 #include "bridge/c_pointer_table.h"
-#include "chipmunk/js_bindings_chipmunk_manual.h"
-#include "chipmunk/js_bindings_chipmunk_spaces.h"
+#include "chipmunk/chipmunk_natives.h"
+#include "chipmunk/space_natives.h"
 #include "cocos2d/cocos2d_specifics.h"
 #include "bridge/callback_holders.h"
 #include "binder/conversions.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cocos2d/component_js.h"
+#include "cocos2d/component_natives.h"
 #include "host/scripting_core.h"
 #include "cocos2d.h"
 #include "game_fixture.h"

@@ -18,7 +18,7 @@
 #include "bridge/proxy_tables.h"
 #include "cocos2d/cocos2d_specifics.h"
 #include "cocosbuilder/CocosBuilder.h"
-#include "cocosbuilder/js_bindings_ccbreader.h"
+#include "cocosbuilder/ccbreader_natives.h"
 #include "engine_fixture.h"
 #include "game_fixture.h"
 #include "live_counts.h"

@@ -13,7 +13,7 @@
 #include "bridge/c_pointer_table.h"
 #include "chipmunk/chipmunk62.h"
 #include "chipmunk/cp_binder.h"
-#include "chipmunk/js_bindings_chipmunk_manual.h"
+#include "chipmunk/chipmunk_natives.h"
 #include "chipmunk_test_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "bridge/c_pointer_table.h"
 #include "chipmunk/chipmunk62.h"
-#include "chipmunk/js_bindings_chipmunk_conversions.h"
+#include "chipmunk/conversions.h"
 #include "conversion_test_fixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "bridge/c_pointer_table.h"
 #include "chipmunk/chipmunk_handles.h"
-#include "chipmunk/js_bindings_chipmunk_functions.h"
-#include "chipmunk/js_bindings_chipmunk_spaces.h"
+#include "chipmunk/function_natives.h"
+#include "chipmunk/space_natives.h"
 #include "chipmunk_test_fixture.h"
 
 namespace {

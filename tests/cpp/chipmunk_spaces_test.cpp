@@ -10,7 +10,7 @@
 #include "bridge/c_pointer_table.h"
 #include "chipmunk/chipmunk62.h"
 #include "chipmunk/cp_binder.h"
-#include "chipmunk/js_bindings_chipmunk_spaces.h"
+#include "chipmunk/space_natives.h"
 #include "chipmunk_test_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "cocos2d/component_js.h"
+#include "cocos2d/component_natives.h"
 #include "cocos2d.h"
 #include "game_fixture.h"
 #include "bridge/object_bridge.h"

@@ -12,7 +12,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "cocos2d/component_js.h"
+#include "cocos2d/component_natives.h"
 #include "cocos2d.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "bridge/proxy_tables.h"
 #include "engine_fixture.h"
 #include "extension/Extension.h"
-#include "extension/jsb_control_targets.h"
+#include "extension/control_targets.h"
 #include "game_fixture.h"
 #include "host/script_holder.h"
 #include "host/scripting_core.h"

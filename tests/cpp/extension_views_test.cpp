@@ -11,7 +11,7 @@
 #include "2d/Director.h"
 #include "bridge/proxy_tables.h"
 #include "extension/Extension.h"
-#include "extension/jsb_cocos2dx_extension_manual.h"
+#include "extension/extension_natives.h"
 #include "game_fixture.h"
 #include "host/script_holder.h"
 #include "host/scripting_core.h"

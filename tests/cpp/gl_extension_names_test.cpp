@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "opengl/jsb_opengl_manual.h"
+#include "opengl/opengl_natives.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "host/script_holder.h"
 #include "image_files.h"
 #include "ui/CocosGUI.h"
-#include "ui/jsb_cocos2dx_ui_manual.h"
+#include "ui/ui_natives.h"
 
 using namespace cocos2d;
 

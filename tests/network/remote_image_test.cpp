@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "extension/jsb_remote_image.h"
+#include "extension/remote_image.h"
 #include "network/Downloader.h"
 #include "peer_host_test.h"
 

@@ -14,7 +14,7 @@
 #include "bridge/function_wrapper.h"
 #include "bridge/proxy_tables.h"
 #include "network/SocketIO.h"
-#include "network/jsb_socketio.h"
+#include "network/socketio_natives.h"
 #include "peer_host_test.h"
 
 using namespace std::chrono_literals;

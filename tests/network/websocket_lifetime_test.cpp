@@ -12,7 +12,7 @@
 
 #include "bridge/proxy_tables.h"
 #include "network/WebSocket.h"
-#include "network/jsb_websocket.h"
+#include "network/websocket_natives.h"
 #include "peer_host_test.h"
 
 using namespace std::chrono_literals;

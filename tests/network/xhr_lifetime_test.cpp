@@ -13,7 +13,7 @@
 #include "bridge/function_wrapper.h"
 #include "bridge/proxy_tables.h"
 #include "network/HttpClient.h"
-#include "network/XMLHTTPRequest.h"
+#include "network/xhr_natives.h"
 #include "peer_host_test.h"
 
 using namespace std::chrono_literals;

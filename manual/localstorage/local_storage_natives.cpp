@@ -1,0 +1,90 @@
+#include "local_storage_natives.h"
+
+#include <array>
+#include <string>
+
+#include "binder/conversions.h"
+#include "binder/errors.h"
+#include "cocos2d/cocos2d_specifics.h"
+#include "platform/FileUtils.h"
+#include "storage/LocalStorage.h"
+
+namespace {
+
+const char kSourceFile[] = "..\\manual\\localstorage\\js_bindings_system_registration";
+
+// The exactly `N` arguments of a store native, each as text. All are
+// converted before any is looked at; a wrong count or a refused kind fails
+// the native, with its two log lines, before the store is touched.
+template <std::size_t N>
+bool readTexts(JSContext* cx, const JS::CallArgs& args, const char* native, std::array<std::string, N>& texts,
+               jsb::Where at = jsb::Where::current()) {
+    const jsb::Site site{native, "", kSourceFile};
+    if (args.length() != N) return jsb::fail(cx, site, "Invalid number of arguments", at);
+    bool converted = true;
+    for (std::size_t i = 0; i < N; ++i) converted &= jsval_to_std_string(cx, args[i], &texts[i]);
+    if (!converted) return jsb::argumentError(cx, site, at);
+    return true;
+}
+
+bool JSB_localStorageGetItem(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    std::array<std::string, 1> key;
+    if (!readTexts(cx, args, "JSB_localStorageGetItem", key)) return false;
+    std::string value;
+    if (localStorageGetItem(key[0], &value))
+        args.rval().set(std_string_to_jsval(cx, value));
+    else
+        args.rval().setNull();
+    return true;
+}
+
+bool JSB_localStorageRemoveItem(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    std::array<std::string, 1> key;
+    if (!readTexts(cx, args, "JSB_localStorageRemoveItem", key)) return false;
+    localStorageRemoveItem(key[0]);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool JSB_localStorageSetItem(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    std::array<std::string, 2> keyAndValue;
+    if (!readTexts(cx, args, "JSB_localStorageSetItem", keyAndValue)) return false;
+    localStorageSetItem(keyAndValue[0], keyAndValue[1]);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool JSB_localStorageClear(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    std::array<std::string, 0> none;
+    if (!readTexts(cx, args, "JSB_localStorageClear", none)) return false;
+    localStorageClear();
+    args.rval().setUndefined();
+    return true;
+}
+
+constexpr unsigned kAttrs = JSPROP_ENUMERATE | JSPROP_READONLY | JSPROP_PERMANENT;
+const JSFunctionSpec kFunctions[] = {
+    JS_FN("getItem", JSB_localStorageGetItem, 1, kAttrs),
+    JS_FN("removeItem", JSB_localStorageRemoveItem, 1, kAttrs),
+    JS_FN("setItem", JSB_localStorageSetItem, 2, kAttrs),
+    JS_FN("clear", JSB_localStorageClear, 0, kAttrs),
+    JS_FS_END,
+};
+
+}  // namespace
+
+void JSB_localStorage_registerAll(JSContext* cx, JS::HandleObject global) {
+    JS::RootedObject sys(cx);
+    createNamespaceObject(cx, global, "sys", &sys);
+    if (!sys) return;
+    JS::RootedObject localStorage(cx);
+    createNamespaceObject(cx, sys, "localStorage", &localStorage);
+    if (!localStorage || !JS_DefineFunctions(cx, localStorage, kFunctions)) return;
+    // The functions are there before the store opens, and stay whether or
+    // not it does.
+    localStorageInit(cocos2d::FileUtils::getInstance()->getWritablePath() + "/jsb.sqlite");
+}
