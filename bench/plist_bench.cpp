@@ -59,7 +59,7 @@ void prepareCc(JSContext* cx, JS::HandleObject global) {
 
 // cc.PlistParser.getInstance().parse of the document, against JSON.parse of
 // the same data as JSON text (what the parser makes of it, stringified).
-bool benchScriptParse(const std::string& xml) {
+bool benchScriptParse(const std::string& xml, double expatMs) {
     ScriptingCore* host = ScriptingCore::getInstance();
     host->addRegistrationCallback(prepareCc);
     host->addRegistrationCallback(js_cocos2dx_registerAll);
@@ -86,6 +86,10 @@ bool benchScriptParse(const std::string& xml) {
                 bench::count(rounds, 1));
     bench::row("JSON.parse of the same data as JSON text", jsonParse, "ms");
     bench::report("cc.PlistParser.getInstance().parse", plistParse, "ms", jsonParse, 3);
+    // Why that goal cannot be met: reading the XML alone, with no handlers,
+    // costs more than 2x JSON.parse of the same data. Against that floor:
+    bench::row("  expat with no handlers, against JSON.parse", expatMs, "ms", jsonParse);
+    bench::row("  cc.PlistParser parse, against expat with no handlers", plistParse, "ms", expatMs);
     return true;
 }
 
@@ -118,7 +122,7 @@ int main(int argc, char** argv) {
     bench::report("getValueMapFromFile", values / 1e6, "ms", expat / 1e6, 2);
     fs::remove_all(dir);
 
-    if (!benchScriptParse(xml)) {
+    if (!benchScriptParse(xml, expat / 1e6)) {
         std::fprintf(stderr, "the document does not reach the script\n");
         return 1;
     }

@@ -3,16 +3,22 @@
 #include "binder/errors.h"
 #include "host/script_context.h"
 
-JSObject* newObjectOfType(JSContext* cx, const JSTypeRecord* type) {
-    // Objects for scripts live in the main global's realm, whatever realm (or
-    // none) the caller is in.
-    jsb::AutoHostRealm realm(cx);
-    if (!realm.inHostRealm()) return nullptr;
+static JSObject* newObjectHere(JSContext* cx, const JSTypeRecord* type) {
     // The registry traces its prototypes, so the field itself is a root.
     auto proto = JS::Handle<JSObject*>::fromMarkedLocation(type->prototype.address());
     JSObject* obj = JS_NewObjectWithGivenProto(cx, type->jsClass, proto);
     if (!obj) JS_ClearPendingException(cx);  // out of memory: the caller gets null
     return obj;
+}
+
+JSObject* newObjectOfType(JSContext* cx, const JSTypeRecord* type) {
+    // Objects for scripts live in the main global's realm, whatever realm (or
+    // none) the caller is in. Nearly every caller is in it already: that
+    // check is one inline read, where entering a realm is several calls.
+    if (JS::Realm* host = jsb::hostRealm(); host && js::GetContextRealm(cx) == host) return newObjectHere(cx, type);
+    jsb::AutoHostRealm realm(cx);
+    if (!realm.inHostRealm()) return nullptr;
+    return newObjectHere(cx, type);
 }
 
 bool initializingOnlyConstruct(JSContext* cx, unsigned argc, JS::Value* vp, const std::type_info& type) {

@@ -144,10 +144,7 @@ static bool isBoundClassObject(JSObject* obj) { return JS::GetClass(obj)->flags 
 
 class ProxyTables {
 public:
-    static ProxyTables& get() {
-        static ProxyTables tables;
-        return tables;
-    }
+    static ProxyTables& get();
 
     JSProxyRecord* add(void* native, JSObject* obj, const JSTypeRecord* type, PairingStrength strength) {
         JSProxyRecord* r = make(native, obj, type);
@@ -232,7 +229,12 @@ private:
     JSProxyRecord* make(void* native, JSObject* obj, const JSTypeRecord* type) {
         JSProxyRecord* r = _pool.make();
         r->native = native;
-        r->obj = obj;
+        // The post barrier only files pointers to nursery objects, and bound
+        // classes are never there: for them it is a call that does nothing.
+        if (JS::ObjectIsTenured(obj))
+            r->obj.unbarrieredSet(obj);
+        else
+            r->obj = obj;
         r->_typeAndFlags = reinterpret_cast<std::uintptr_t>(type);
         return r;
     }
@@ -336,6 +338,11 @@ private:
     std::vector<Moved> _young;
     RecordPool _pool;
 };
+
+// Constant-initialised, so reaching it needs no guard, and destroyed after
+// anything made later that may still remove its pairings at exit.
+static constinit ProxyTables s_tables;
+ProxyTables& ProxyTables::get() { return s_tables; }
 
 static void noFinalize(JS::GCContext*, JSObject*) {}
 const JSClassOps kBoundClassOps = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, noFinalize};

@@ -1,6 +1,5 @@
 #include "bridge/type_registry.h"
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
@@ -14,21 +13,10 @@ std::unordered_map<std::string_view, std::unique_ptr<JSTypeRecord>> records;
 // Look-ups by type_info object skip hashing the name; cleared on every change
 // because it also remembers misses.
 std::unordered_map<const std::type_info*, JSTypeRecord*> byTypeInfo;
-// In front of it, a direct-mapped cache of the last types met: every new
-// pairing looks its type up, and a game pairs a few classes over and over.
-struct RecentType {
-    const std::type_info* type = nullptr;
-    JSTypeRecord* record = nullptr;
-};
-std::array<RecentType, 64> recent;
-
-RecentType& recentSlot(const std::type_info& type) {
-    return recent[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % recent.size()];
-}
 
 void forgetTypeInfo() {
     byTypeInfo.clear();
-    recent.fill({});
+    for (detail::RecentType& slot : detail::recent) slot = {};
 }
 
 }  // namespace
@@ -38,15 +26,19 @@ JSTypeRecord* find(const char* typeName) {
     return found == records.end() ? nullptr : found->second.get();
 }
 
-JSTypeRecord* find(const std::type_info& type) {
-    RecentType& slot = recentSlot(type);
-    if (slot.type == &type) return slot.record;
+namespace detail {
+
+RecentType recent[kRecentTypes];
+
+JSTypeRecord* findAndRemember(const std::type_info& type) {
     auto cached = byTypeInfo.find(&type);
     JSTypeRecord* record = cached != byTypeInfo.end() ? cached->second : find(type.name());
     if (cached == byTypeInfo.end()) byTypeInfo.emplace(&type, record);
-    slot = {&type, record};
+    recentSlot(type) = {&type, record};
     return record;
 }
+
+}  // namespace detail
 
 JSTypeRecord* insertIfAbsent(const std::type_info& type, std::unique_ptr<JSTypeRecord> record) {
     forgetTypeInfo();

@@ -3,6 +3,7 @@
 #include <jsapi.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <typeinfo>
@@ -76,7 +77,25 @@ struct JSTypeRecord {
 // shutdown; the first registration of a name wins.
 namespace JSTypeRegistry {
 
-JSTypeRecord* find(const std::type_info& type);
+namespace detail {
+// The last types met, direct-mapped: every new pairing looks its type up,
+// and a game pairs a few classes over and over. A hit is read inline.
+struct RecentType {
+    const std::type_info* type = nullptr;
+    JSTypeRecord* record = nullptr;
+};
+inline constexpr std::size_t kRecentTypes = 64;
+extern RecentType recent[kRecentTypes];
+inline RecentType& recentSlot(const std::type_info& type) {
+    return recent[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % kRecentTypes];
+}
+JSTypeRecord* findAndRemember(const std::type_info& type);
+}  // namespace detail
+
+inline JSTypeRecord* find(const std::type_info& type) {
+    const detail::RecentType& slot = detail::recentSlot(type);
+    return slot.type == &type ? slot.record : detail::findAndRemember(type);
+}
 JSTypeRecord* find(const char* typeName);
 // Inserts a record for `type` unless one exists; returns the record that is
 // in the registry afterwards.
