@@ -250,22 +250,37 @@ static bool readStruct(JSContext* cx, JS::HandleObject obj, const char* name, F 
     return JS_GetProperty(cx, obj, name, &property) && convert(cx, property, out);
 }
 
-bool jsval_to_OBB(JSContext* cx, JS::HandleValue v, OBB* ret) {
+// A property of a struct: its name, its conversion and the member it fills.
+template <class S, class M, class Convert>
+struct Field {
+    const char* name;
+    Convert convert;
+    M S::*member;
+};
+template <class S, class M, class Convert>
+Field<S, M, Convert> field(const char* name, Convert convert, M S::*member) {
+    return {name, convert, member};
+}
+
+// A struct read from an object's properties, field by field in order (each
+// through readStruct); false for a value that is no object or at the first
+// field that fails, `ret` left as it was.
+template <class S, class... Fields>
+static bool readFields(JSContext* cx, JS::HandleValue v, S* ret, Fields... fields) {
     if (!v.isObject()) return false;
     JS::RootedObject obj(cx, &v.toObject());
-    Vec3 parts[8];
-    const char* names[] = {"center", "xAxis", "yAxis", "zAxis", "extents", "extentX", "extentY", "extentZ"};
-    for (int i = 0; i < 8; ++i)
-        if (!readStruct(cx, obj, names[i], jsval_to_Vec3, &parts[i])) return false;
-    ret->_center = parts[0];
-    ret->_xAxis = parts[1];
-    ret->_yAxis = parts[2];
-    ret->_zAxis = parts[3];
-    ret->_extents = parts[4];
-    ret->_extentX = parts[5];
-    ret->_extentY = parts[6];
-    ret->_extentZ = parts[7];
+    S value;
+    if (!(readStruct(cx, obj, fields.name, fields.convert, &(value.*fields.member)) && ...)) return false;
+    *ret = value;
     return true;
+}
+
+bool jsval_to_OBB(JSContext* cx, JS::HandleValue v, OBB* ret) {
+    return readFields(cx, v, ret, field("center", jsval_to_Vec3, &OBB::_center),
+                      field("xAxis", jsval_to_Vec3, &OBB::_xAxis), field("yAxis", jsval_to_Vec3, &OBB::_yAxis),
+                      field("zAxis", jsval_to_Vec3, &OBB::_zAxis), field("extents", jsval_to_Vec3, &OBB::_extents),
+                      field("extentX", jsval_to_Vec3, &OBB::_extentX), field("extentY", jsval_to_Vec3, &OBB::_extentY),
+                      field("extentZ", jsval_to_Vec3, &OBB::_extentZ));
 }
 
 bool jsval_to_Ray(JSContext* cx, JS::HandleValue v, Ray* ret) {
@@ -280,28 +295,15 @@ bool jsval_to_Ray(JSContext* cx, JS::HandleValue v, Ray* ret) {
 }
 
 bool jsval_to_V3F_C4B_T2F(JSContext* cx, JS::HandleValue v, V3F_C4B_T2F* ret) {
-    if (!v.isObject()) return false;
-    JS::RootedObject obj(cx, &v.toObject());
-    V3F_C4B_T2F vertex;
-    if (!readStruct(cx, obj, "v3f", jsval_to_Vec3, &vertex.vertices) ||
-        !readStruct(cx, obj, "c4b", jsval_to_Color4B, &vertex.colors) ||
-        !readStruct(cx, obj, "t2f", jsval_to_Tex2F, &vertex.texCoords))
-        return false;
-    *ret = vertex;
-    return true;
+    return readFields(cx, v, ret, field("v3f", jsval_to_Vec3, &V3F_C4B_T2F::vertices),
+                      field("c4b", jsval_to_Color4B, &V3F_C4B_T2F::colors),
+                      field("t2f", jsval_to_Tex2F, &V3F_C4B_T2F::texCoords));
 }
 
 bool jsval_to_V3F_C4B_T2F_Quad(JSContext* cx, JS::HandleValue v, V3F_C4B_T2F_Quad* ret) {
-    if (!v.isObject()) return false;
-    JS::RootedObject obj(cx, &v.toObject());
-    V3F_C4B_T2F_Quad quad;
-    if (!readStruct(cx, obj, "tl", jsval_to_V3F_C4B_T2F, &quad.tl) ||
-        !readStruct(cx, obj, "bl", jsval_to_V3F_C4B_T2F, &quad.bl) ||
-        !readStruct(cx, obj, "tr", jsval_to_V3F_C4B_T2F, &quad.tr) ||
-        !readStruct(cx, obj, "br", jsval_to_V3F_C4B_T2F, &quad.br))
-        return false;
-    *ret = quad;
-    return true;
+    using Q = V3F_C4B_T2F_Quad;
+    return readFields(cx, v, ret, field("tl", jsval_to_V3F_C4B_T2F, &Q::tl), field("bl", jsval_to_V3F_C4B_T2F, &Q::bl),
+                      field("tr", jsval_to_V3F_C4B_T2F, &Q::tr), field("br", jsval_to_V3F_C4B_T2F, &Q::br));
 }
 
 bool jsval_to_AnimationInfo(JSContext* cx, JS::HandleValue v, cocostudio::timeline::AnimationInfo* ret) {

@@ -3,6 +3,7 @@
 #include <js/GCHashTable.h>
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 #include "2d/Director.h"
@@ -513,30 +514,33 @@ bool JSTouchDelegate::onTouchBegan(Touch* touch, Event*) {
     return result.isBoolean() && result.toBoolean();
 }
 
-#define JSB_DELEGATE_TOUCH(method, code)                                      \
-    void JSTouchDelegate::method(Touch* touch, Event*) {                      \
-        ScriptingCore* host = ScriptingCore::getInstance();                   \
-        if (!getJSObject() || !host->hasRuntime()) return;                    \
-        JS::RootedObject obj(host->mainContext(), getJSObject());             \
-        host->dispatchDelegateTouch(code, touch, obj);                        \
-    }
-JSB_DELEGATE_TOUCH(onTouchMoved, 1)
-JSB_DELEGATE_TOUCH(onTouchEnded, 2)
-JSB_DELEGATE_TOUCH(onTouchCancelled, 3)
-#undef JSB_DELEGATE_TOUCH
+namespace {
 
-#define JSB_DELEGATE_TOUCHES(method, code)                                        \
-    void JSTouchDelegate::method(const std::vector<Touch*>& touches, Event*) {    \
-        ScriptingCore* host = ScriptingCore::getInstance();                       \
-        if (!getJSObject() || !host->hasRuntime()) return;                        \
-        JS::RootedObject obj(host->mainContext(), getJSObject());                 \
-        host->dispatchDelegateTouches(code, touches, obj);                        \
-    }
-JSB_DELEGATE_TOUCHES(onTouchesBegan, 0)
-JSB_DELEGATE_TOUCHES(onTouchesMoved, 1)
-JSB_DELEGATE_TOUCHES(onTouchesEnded, 2)
-JSB_DELEGATE_TOUCHES(onTouchesCancelled, 3)
-#undef JSB_DELEGATE_TOUCHES
+// Hands a touch (or the touches) to the delegate's script object under
+// `code`, when it has one and the runtime is up.
+template <class Touches>
+void dispatchToScript(JSTouchDelegate* delegate, int code, const Touches& touches) {
+    ScriptingCore* host = ScriptingCore::getInstance();
+    if (!delegate->getJSObject() || !host->hasRuntime()) return;
+    JS::RootedObject obj(host->mainContext(), delegate->getJSObject());
+    if constexpr (std::is_same_v<Touches, std::vector<Touch*>>)
+        host->dispatchDelegateTouches(code, touches, obj);
+    else
+        host->dispatchDelegateTouch(code, touches, obj);
+}
+
+}  // namespace
+
+void JSTouchDelegate::onTouchMoved(Touch* touch, Event*) { dispatchToScript(this, 1, touch); }
+void JSTouchDelegate::onTouchEnded(Touch* touch, Event*) { dispatchToScript(this, 2, touch); }
+void JSTouchDelegate::onTouchCancelled(Touch* touch, Event*) { dispatchToScript(this, 3, touch); }
+
+void JSTouchDelegate::onTouchesBegan(const std::vector<Touch*>& touches, Event*) { dispatchToScript(this, 0, touches); }
+void JSTouchDelegate::onTouchesMoved(const std::vector<Touch*>& touches, Event*) { dispatchToScript(this, 1, touches); }
+void JSTouchDelegate::onTouchesEnded(const std::vector<Touch*>& touches, Event*) { dispatchToScript(this, 2, touches); }
+void JSTouchDelegate::onTouchesCancelled(const std::vector<Touch*>& touches, Event*) {
+    dispatchToScript(this, 3, touches);
+}
 
 void JSTouchDelegate::shutdown() {
     auto* map = delegatesByJSObject.peek();

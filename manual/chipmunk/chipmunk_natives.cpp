@@ -90,12 +90,6 @@ void disown(CPointerProxy* owner) {
     found->second->owned = false;
 }
 
-// The body of a handle argument, or null.
-cpBody* bodyOfHandle(JSContext* cx, JS::HandleValue v) {
-    cpBody* body = nullptr;
-    return jsval_to_opaque(cx, v, &body) ? body : nullptr;
-}
-
 bool getUserData(JSContext* cx, JS::MutableHandleValue rval, cpBody* body) {
     JSObject* object = userDataOf(body);
     rval.set(object ? JS::ObjectValue(*object) : JS::NullValue());
@@ -130,16 +124,7 @@ cpArbiter* thisArbiter(JSContext* cx, const JS::CallArgs& args, const jsb::Site&
 
 // The handle form's arbiter; a value that names none ends the script.
 cpArbiter* handleArbiter(JSContext* cx, const JS::CallArgs& args, const jsb::Site& s) {
-    if (args.length() != 1) {
-        (void)jsb::fail(cx, s, cpb::kWrongCount);
-        return nullptr;
-    }
-    cpArbiter* arb = nullptr;
-    if (!jsval_to_opaque(cx, args[0], &arb) || !arb) {
-        (void)jsb::endScript(cx, s, "the handle names no arbiter");
-        return nullptr;
-    }
-    return arb;
+    return cpb::handleArgument<cpArbiter>(cx, args, 1, s, "the handle names no arbiter", false);
 }
 
 // An arbiter's two objects of one sort, in the order of the handler being
@@ -212,12 +197,22 @@ bool JSB_cpBase_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-bool JSB_cpBase_getHandle(JSContext* cx, unsigned argc, JS::Value* vp) {
-    constexpr jsb::Site s = site("JSB_cpBase_getHandle");
+namespace {
+
+// A cp.Base method named `Name`: `this`, with `Count` arguments; `Use` does
+// the rest.
+template <const char* Name, unsigned Count,
+          bool (*Use)(JSContext* cx, const JS::CallArgs& args, JS::HandleObject obj, const jsb::Site& s)>
+bool baseMethod(JSContext* cx, unsigned argc, JS::Value* vp) {
+    constexpr jsb::Site s = site(Name);
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject obj(cx);
     if (!cpb::thisObject(cx, args, &obj)) return jsb::fail(cx, s, cpb::kNoThis);
-    if (argc != 0) return jsb::fail(cx, s, cpb::kWrongCount);
+    if (argc != Count) return jsb::fail(cx, s, cpb::kWrongCount);
+    return Use(cx, args, obj, s);
+}
+
+bool getHandle(JSContext* cx, const JS::CallArgs& args, JS::HandleObject obj, const jsb::Site& s) {
     CPointerProxy* proxy = get_c_pointer_proxy(obj);
     // A wrapper of a freed object has no handle to give.
     if (!proxy || (proxy->handle && !proxy->live(kCPAnyKind))) return jsb::fail(cx, s, cpb::kNoObject);
@@ -225,12 +220,7 @@ bool JSB_cpBase_getHandle(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-bool JSB_cpBase_setHandle(JSContext* cx, unsigned argc, JS::Value* vp) {
-    constexpr jsb::Site s = site("JSB_cpBase_setHandle");
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    JS::RootedObject obj(cx);
-    if (!cpb::thisObject(cx, args, &obj)) return jsb::fail(cx, s, cpb::kNoThis);
-    if (argc != 1) return jsb::fail(cx, s, cpb::kWrongCount);
+bool setHandle(JSContext* cx, const JS::CallArgs& args, JS::HandleObject obj, const jsb::Site& s) {
     void* handle = nullptr;
     if (!jsval_to_opaque(cx, args[0], &handle)) return jsb::fail(cx, s, "Invalid parsing arguments");
     // Only an object of a cp class has room for a proxy.
@@ -245,6 +235,18 @@ bool JSB_cpBase_setHandle(JSContext* cx, unsigned argc, JS::Value* vp) {
     c_pointer_table_add(obj, handle);
     args.rval().setUndefined();
     return true;
+}
+
+constexpr char kGetHandle[] = "JSB_cpBase_getHandle", kSetHandle[] = "JSB_cpBase_setHandle";
+
+}  // namespace
+
+bool JSB_cpBase_getHandle(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return baseMethod<kGetHandle, 0, getHandle>(cx, argc, vp);
+}
+
+bool JSB_cpBase_setHandle(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return baseMethod<kSetHandle, 1, setHandle>(cx, argc, vp);
 }
 
 // --- cp.Body ------------------------------------------------------------------------------
@@ -283,23 +285,15 @@ bool JSB_cpBody_setUserData(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 bool JSB_cpBodyGetUserData(JSContext* cx, unsigned argc, JS::Value* vp) {
-    constexpr jsb::Site s = site("JSB_cpBodyGetUserData");
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 1) return jsb::fail(cx, s, cpb::kWrongCount);
-    cpBody* body = bodyOfHandle(cx, args[0]);
-    if (!body) return jsb::endScript(cx, s, "the handle names no body");
-    if (cpHandles::isDestroyed(cpHandles::idOf(body))) return jsb::argumentError(cx, s);
-    return getUserData(cx, args.rval(), body);
+    cpBody* body = cpb::handleArgument<cpBody>(cx, args, 1, site("JSB_cpBodyGetUserData"), "the handle names no body", true);
+    return body && getUserData(cx, args.rval(), body);
 }
 
 bool JSB_cpBodySetUserData(JSContext* cx, unsigned argc, JS::Value* vp) {
-    constexpr jsb::Site s = site("JSB_cpBodySetUserData");
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 2) return jsb::fail(cx, s, cpb::kWrongCount);
-    cpBody* body = bodyOfHandle(cx, args[0]);
-    if (!body) return jsb::fail(cx, s, "Error parsing arguments");
-    if (cpHandles::isDestroyed(cpHandles::idOf(body))) return jsb::argumentError(cx, s);
-    return setUserData(cx, args.rval(), args[1], body);
+    cpBody* body = cpb::handleArgument<cpBody>(cx, args, 2, site("JSB_cpBodySetUserData"), nullptr, true);
+    return body && setUserData(cx, args.rval(), args[1], body);
 }
 
 void JSB_cpBody_trace(JSTracer* trc, JSObject* obj) {

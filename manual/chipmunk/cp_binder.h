@@ -145,6 +145,29 @@ inline void* thisCObject(JSContext* cx, const JS::CallArgs& args, const jsb::Sit
     return object;
 }
 
+// The handle form's object: the first of `count` arguments, a handle. Null
+// after a failure, which it reports: a wrong count; a handle that names no
+// object, ending the script with `endText`, or without one failing with
+// "Error parsing arguments"; a destroyed object when `refuseDestroyed`.
+template <class T>
+T* handleArgument(JSContext* cx, const JS::CallArgs& args, unsigned count, const jsb::Site& site,
+                  const char* endText, bool refuseDestroyed) {
+    if (args.length() != count) {
+        (void)jsb::fail(cx, site, kWrongCount);
+        return nullptr;
+    }
+    T* object = nullptr;
+    if (!jsval_to_opaque(cx, args[0], &object) || !object) {
+        (void)(endText ? jsb::endScript(cx, site, endText) : jsb::fail(cx, site, "Error parsing arguments"));
+        return nullptr;
+    }
+    if (refuseDestroyed && cpHandles::isDestroyed(cpHandles::idOf(object))) {
+        (void)jsb::argumentError(cx, site);
+        return nullptr;
+    }
+    return object;
+}
+
 // The JS object for a C object handed back by the library: the one paired
 // with it, else a new borrowed object of T's class; null for none.
 template <class T>

@@ -37,23 +37,26 @@ bool newNodeResult(JSContext* cx, const JS::CallArgs& args, T* node) {
 
 struct PhysicsSpriteTable : jsb::Table<PhysicsSprite, jsb::Name{"JSPROXY_CCPhysicsSprite", kSource}> {};
 
-bool JSPROXY_CCPhysicsSprite_getCPBody(JSContext* cx, unsigned argc, JS::Value* vp) {
+// A method of the sprite behind `this` ("Invalid Native Object" without
+// one); `Use` does the rest.
+template <bool (*Use)(JSContext* cx, const JS::CallArgs& args, PhysicsSprite* sprite)>
+bool spriteMethod(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     PhysicsSprite* sprite = jsb::thisNative<PhysicsSprite>(args);
     if (!sprite) return jsb::invalidNative(cx, kQuiet);
+    return Use(cx, args, sprite);
+}
+
+bool getCPBody(JSContext* cx, const JS::CallArgs& args, PhysicsSprite* sprite) {
     // The body's own cp.Body object, else a borrowed one; null without a body.
     args.rval().set(cpb::objectResult(cx, sprite->getCPBody()));
     return !JS_IsExceptionPending(cx);
 }
 
-bool JSPROXY_CCPhysicsSprite_setCPBody(JSContext* cx, unsigned argc, JS::Value* vp) {
-    constexpr char kNative[] = "JSPROXY_CCPhysicsSprite_setCPBody";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    PhysicsSprite* sprite = jsb::thisNative<PhysicsSprite>(args);
-    if (!sprite) return jsb::invalidNative(cx, kQuiet);
+bool setCPBody(JSContext* cx, const JS::CallArgs& args, PhysicsSprite* sprite) {
     cpBody* body = nullptr;
     if (!jsval_to_opaque(cx, args.get(0), &body))
-        return jsb::endScript(cx, site(kNative), "the argument is no handle of a live body");
+        return jsb::endScript(cx, site("JSPROXY_CCPhysicsSprite_setCPBody"), "the argument is no handle of a live body");
     // Reading the handle may have run a script that unpaired `this`.
     if (jsb::thisNative<PhysicsSprite>(args) != sprite) return jsb::invalidNative(cx, kQuiet);
     sprite->setCPBody(body);
@@ -61,30 +64,27 @@ bool JSPROXY_CCPhysicsSprite_setCPBody(JSContext* cx, unsigned argc, JS::Value* 
     return true;
 }
 
-bool JSPROXY_CCPhysicsSprite_getIgnoreBodyRotation(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    PhysicsSprite* sprite = jsb::thisNative<PhysicsSprite>(args);
-    if (!sprite) return jsb::invalidNative(cx, kQuiet);
+bool getIgnoreBodyRotation(JSContext*, const JS::CallArgs& args, PhysicsSprite* sprite) {
     args.rval().setBoolean(sprite->isIgnoreBodyRotation());
     return true;
 }
 
-bool JSPROXY_CCPhysicsSprite_setIgnoreBodyRotation(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    PhysicsSprite* sprite = jsb::thisNative<PhysicsSprite>(args);
-    if (!sprite) return jsb::invalidNative(cx, kQuiet);
+bool setIgnoreBodyRotation(JSContext*, const JS::CallArgs& args, PhysicsSprite* sprite) {
     sprite->setIgnoreBodyRotation(JS::ToBoolean(args.get(0)));
     args.rval().setUndefined();
     return true;
 }
 
-bool JSPROXY_CCPhysicsSprite_isDirty(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    PhysicsSprite* sprite = jsb::thisNative<PhysicsSprite>(args);
-    if (!sprite) return jsb::invalidNative(cx, kQuiet);
+bool isDirty(JSContext*, const JS::CallArgs& args, PhysicsSprite* sprite) {
     args.rval().setBoolean(sprite->isDirty());
     return true;
 }
+
+constexpr JSNative JSPROXY_CCPhysicsSprite_getCPBody = spriteMethod<getCPBody>;
+constexpr JSNative JSPROXY_CCPhysicsSprite_setCPBody = spriteMethod<setCPBody>;
+constexpr JSNative JSPROXY_CCPhysicsSprite_getIgnoreBodyRotation = spriteMethod<getIgnoreBodyRotation>;
+constexpr JSNative JSPROXY_CCPhysicsSprite_setIgnoreBodyRotation = spriteMethod<setIgnoreBodyRotation>;
+constexpr JSNative JSPROXY_CCPhysicsSprite_isDirty = spriteMethod<isDirty>;
 
 // create(file) and create(file, rect); another count ends the script.
 bool JSPROXY_CCPhysicsSprite_spriteWithFile_rect__static(JSContext* cx, unsigned argc, JS::Value* vp) {

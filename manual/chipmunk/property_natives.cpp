@@ -37,15 +37,24 @@ void* accessorThis(JSContext* cx, const JS::CallArgs& args, const jsb::Site& sit
     return object;
 }
 
+// What an accessor of F takes: the object's class, F's other parameters
+// (Arity of them) and the kinds of C object that may stand behind `this`.
+template <auto F, std::size_t Arity>
+struct AccessorOf {
+    using Self = typename cpb::MethodSignature<decltype(F)>::Self;
+    using P = typename cpb::MethodSignature<decltype(F)>::Args;
+    static_assert(P::arity == Arity);
+    static constexpr CPKinds kinds = cpb::kindsOf<Self>;
+};
+
 // The getter of native N: F of the object, converted as a wrapper's result.
 template <jsb::Name N, auto F>
 bool getter(JSContext* cx, unsigned argc, JS::Value* vp) {
-    using S = cpb::MethodSignature<decltype(F)>;
-    using P = typename S::Args;
-    static_assert(P::arity == 0);
+    using A = AccessorOf<F, 0>;
+    using P = typename A::P;
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject obj(cx);
-    auto* self = static_cast<typename S::Self*>(accessorThis(cx, args, cpb::siteOf<N>, cpb::kindsOf<typename S::Self>, &obj));
+    auto* self = static_cast<typename A::Self*>(accessorThis(cx, args, cpb::siteOf<N>, A::kinds, &obj));
     if (!self) return false;
     typename P::Storage none{};
     cp62::clearRefusal();
@@ -60,13 +69,12 @@ bool getter(JSContext* cx, unsigned argc, JS::Value* vp) {
 // The setter of native N: F of the object and the value (argument 0).
 template <jsb::Name N, auto F>
 bool setter(JSContext* cx, unsigned argc, JS::Value* vp) {
-    using S = cpb::MethodSignature<decltype(F)>;
-    using P = typename S::Args;
-    static_assert(P::arity == 1);
-    constexpr CPKinds kinds = cpb::kindsOf<typename S::Self>;
+    using A = AccessorOf<F, 1>;
+    using P = typename A::P;
+    constexpr CPKinds kinds = A::kinds;
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject obj(cx);
-    auto* self = static_cast<typename S::Self*>(accessorThis(cx, args, cpb::siteOf<N>, kinds, &obj));
+    auto* self = static_cast<typename A::Self*>(accessorThis(cx, args, cpb::siteOf<N>, kinds, &obj));
     if (!self) return false;
     JS::RootedValueArray<1> value(cx);
     value[0].set(args.get(0));

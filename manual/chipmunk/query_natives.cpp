@@ -110,6 +110,24 @@ bool firstHit(JSContext* cx, const JS::CallArgs& args, const jsb::Site& s, cpSpa
     return true;
 }
 
+// A first-hit query native: the space and its arguments (X, Y, layers,
+// group), then `query` of them on a new record (firstHit).
+template <const char* Name, CPClass C, class X, class Y, class Info>
+bool firstHitNative(JSContext* cx, unsigned argc, JS::Value* vp, Info* (*make)(), void (*release)(Info*),
+                    cpShape* (*query)(cpSpace*, X, Y, cp62::cpLayers, cp62::cpGroup, Info*)) {
+    constexpr jsb::Site s = site(Name);
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    using P = cpb::Params<X, Y, cp62::cpLayers, cp62::cpGroup>;
+    typename P::Storage a{};
+    cpSpace* space = firstHitArguments<P>(cx, args, s, a);
+    return space && firstHit(cx, args, s, space, C, make, release, [&](cpSpace* sp, Info* info) {
+               return query(sp, std::get<0>(a), std::get<1>(a), std::get<2>(a), cp62::cpGroup(std::get<3>(a)), info);
+           });
+}
+
+constexpr char kSegmentQueryFirst[] = "JSB_cpSpace_segmentQueryFirst";
+constexpr char kNearestPointQueryNearest[] = "JSB_cpSpace_nearestPointQueryNearest";
+
 }  // namespace
 
 namespace cpq {
@@ -143,29 +161,12 @@ void segmentQuery(cpSpace* space, cpVect start, cpVect end, cpLayers layers, cpG
 }  // namespace cpq
 
 bool JSB_cpSpace_segmentQueryFirst(JSContext* cx, unsigned argc, JS::Value* vp) {
-    constexpr jsb::Site s = site("JSB_cpSpace_segmentQueryFirst");
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    using P = cpb::Params<cpVect, cpVect, cp62::cpLayers, cp62::cpGroup>;
-    P::Storage a{};
-    cpSpace* space = firstHitArguments<P>(cx, args, s, a);
-    return space && firstHit(cx, args, s, space, CPClass::SegmentQueryInfo, cp62::segmentQueryInfoNew,
-                             cp62::segmentQueryInfoFree, [&](cpSpace* sp, cp62::cpSegmentQueryInfo* info) {
-                                 return cp62::cpSpaceSegmentQueryFirst(sp, std::get<0>(a), std::get<1>(a),
-                                                                       std::get<2>(a), cp62::cpGroup(std::get<3>(a)),
-                                                                       info);
-                             });
+    return firstHitNative<kSegmentQueryFirst, CPClass::SegmentQueryInfo, cpVect, cpVect>(
+        cx, argc, vp, cp62::segmentQueryInfoNew, cp62::segmentQueryInfoFree, cp62::cpSpaceSegmentQueryFirst);
 }
 
 bool JSB_cpSpace_nearestPointQueryNearest(JSContext* cx, unsigned argc, JS::Value* vp) {
-    constexpr jsb::Site s = site("JSB_cpSpace_nearestPointQueryNearest");
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    using P = cpb::Params<cpVect, cpFloat, cp62::cpLayers, cp62::cpGroup>;
-    P::Storage a{};
-    cpSpace* space = firstHitArguments<P>(cx, args, s, a);
-    return space && firstHit(cx, args, s, space, CPClass::NearestPointQueryInfo, cp62::nearestPointQueryInfoNew,
-                             cp62::nearestPointQueryInfoFree, [&](cpSpace* sp, cp62::cpNearestPointQueryInfo* info) {
-                                 return cp62::cpSpaceNearestPointQueryNearest(sp, std::get<0>(a), std::get<1>(a),
-                                                                              std::get<2>(a),
-                                                                              cp62::cpGroup(std::get<3>(a)), info);
-                             });
+    return firstHitNative<kNearestPointQueryNearest, CPClass::NearestPointQueryInfo, cpVect, cpFloat>(
+        cx, argc, vp, cp62::nearestPointQueryInfoNew, cp62::nearestPointQueryInfoFree,
+        cp62::cpSpaceNearestPointQueryNearest);
 }

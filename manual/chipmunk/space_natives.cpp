@@ -391,6 +391,16 @@ cpSpace* thisSpace(JSContext* cx, const JS::CallArgs& args, unsigned count, cons
     return space;
 }
 
+// A method of the space behind `this` with `Count` arguments (thisSpace);
+// `use(args, space, thisObj)` does the rest.
+template <unsigned Count, class Use>
+bool withThisSpace(JSContext* cx, unsigned argc, JS::Value* vp, const jsb::Site& s, Use use) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject thisObj(cx);
+    cpSpace* space = thisSpace(cx, args, Count, s, &thisObj);
+    return space && use(args, space, thisObj);
+}
+
 // Whether the space (its id taken before scripts could run) is still the
 // live, undestroyed space it was, and not being taken apart.
 bool spaceStillUsable(cpSpace* space, int32_t id) {
@@ -398,50 +408,54 @@ bool spaceStillUsable(cpSpace* space, int32_t id) {
            std::find(waiting.begin(), waiting.end(), space) == waiting.end();
 }
 
-template <class T, T* (*Add)(cpSpace*, T*)>
-bool addMember(JSContext* cx, unsigned argc, JS::Value* vp, const jsb::Site& s, const char* rootName) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    JS::RootedObject thisObj(cx);
-    cpSpace* space = thisSpace(cx, args, 1, s, &thisObj);
-    if (!space) return false;
+// The member a method adds or removes (argument 0): a live, undestroyed T,
+// with the space still usable; null after the failure, which it reports.
+template <class T>
+T* memberArgument(JSContext* cx, const JS::CallArgs& args, cpSpace* space, const jsb::Site& s) {
     T* member = nullptr;
     CPointerProxy* proxy = nullptr;
     if (!jsval_to_c_class(cx, args[0], &member, &proxy) || cpHandles::isDestroyed(proxy->id) ||
-        !spaceStillUsable(space, cpHandles::idOf(space)))
-        return jsb::argumentError(cx, s);
-    cp62::clearRefusal();
-    Add(space, member);
-    if (cp62::takeRefusal()) return jsb::argumentError(cx, s);
-    noteSpace(space);
-    MemberRoot& root = members[member];
-    root.space = space;
-    root.name = rootName;
-    root.object = &args[0].toObject();
-    args.rval().set(args[0]);
-    return true;
+        !spaceStillUsable(space, cpHandles::idOf(space))) {
+        (void)jsb::argumentError(cx, s);
+        return nullptr;
+    }
+    return member;
+}
+
+template <class T, T* (*Add)(cpSpace*, T*)>
+bool addMember(JSContext* cx, unsigned argc, JS::Value* vp, const jsb::Site& s, const char* rootName) {
+    return withThisSpace<1>(cx, argc, vp, s, [&](const JS::CallArgs& args, cpSpace* space, JS::HandleObject thisObj) {
+        T* member = memberArgument<T>(cx, args, space, s);
+        if (!member) return false;
+        cp62::clearRefusal();
+        Add(space, member);
+        if (cp62::takeRefusal()) return jsb::argumentError(cx, s);
+        noteSpace(space);
+        MemberRoot& root = members[member];
+        root.space = space;
+        root.name = rootName;
+        root.object = &args[0].toObject();
+        args.rval().set(args[0]);
+        return true;
+    });
 }
 
 template <class T, void (*Remove)(cpSpace*, T*)>
 bool removeMember(JSContext* cx, unsigned argc, JS::Value* vp, const jsb::Site& s) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    JS::RootedObject thisObj(cx);
-    cpSpace* space = thisSpace(cx, args, 1, s, &thisObj);
-    if (!space) return false;
-    T* member = nullptr;
-    CPointerProxy* proxy = nullptr;
-    if (!jsval_to_c_class(cx, args[0], &member, &proxy) || cpHandles::isDestroyed(proxy->id) ||
-        !spaceStillUsable(space, cpHandles::idOf(space)))
-        return jsb::argumentError(cx, s);
-    cp62::clearRefusal();
-    // Chipmunk calls "separate" for the contacts the member leaves.
-    cpb::ScriptCalls scriptCalls(cx);
-    Remove(space, member);
-    bool refused = cp62::takeRefusal() != nullptr;
-    if (!refused) members.erase(member);
-    if (!scriptCalls.finish()) return false;
-    if (refused) return jsb::argumentError(cx, s);
-    args.rval().setUndefined();
-    return true;
+    return withThisSpace<1>(cx, argc, vp, s, [&](const JS::CallArgs& args, cpSpace* space, JS::HandleObject thisObj) {
+        T* member = memberArgument<T>(cx, args, space, s);
+        if (!member) return false;
+        cp62::clearRefusal();
+        // Chipmunk calls "separate" for the contacts the member leaves.
+        cpb::ScriptCalls scriptCalls(cx);
+        Remove(space, member);
+        bool refused = cp62::takeRefusal() != nullptr;
+        if (!refused) members.erase(member);
+        if (!scriptCalls.finish()) return false;
+        if (refused) return jsb::argumentError(cx, s);
+        args.rval().setUndefined();
+        return true;
+    });
 }
 
 // A function argument: an object (callable or not), else none.
@@ -543,20 +557,7 @@ bool removeHandler(JSContext* cx, const JS::CallArgs& args, unsigned first, cpSp
 
 // The handle form's space: the first argument; a destroyed one is refused.
 cpSpace* handleSpace(JSContext* cx, const JS::CallArgs& args, unsigned count, const jsb::Site& s) {
-    if (args.length() != count) {
-        (void)jsb::fail(cx, s, cpb::kWrongCount);
-        return nullptr;
-    }
-    cpSpace* space = nullptr;
-    if (!jsval_to_opaque(cx, args[0], &space) || !space) {
-        (void)jsb::fail(cx, s, "Error parsing arguments");
-        return nullptr;
-    }
-    if (cpHandles::isDestroyed(cpHandles::idOf(space))) {
-        (void)jsb::argumentError(cx, s);
-        return nullptr;
-    }
-    return space;
+    return cpb::handleArgument<cpSpace>(cx, args, count, s, nullptr, true);
 }
 
 }  // namespace
@@ -594,65 +595,59 @@ bool JSB_cpSpace_removeConstraint(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 bool JSB_cpSpace_addPostStepCallback(JSContext* cx, unsigned argc, JS::Value* vp) {
     constexpr jsb::Site s = site("JSB_cpSpace_addPostStepCallback");
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    JS::RootedObject thisObj(cx);
-    cpSpace* space = thisSpace(cx, args, 1, s, &thisObj);
-    if (!space) return false;
-    if (!spaceStillUsable(space, cpHandles::idOf(space))) return jsb::argumentError(cx, s);
-    auto step = std::make_unique<PostStep>();
-    step->space = space;
-    step->function = args[0];
-    step->serial = nextSerial++;
-    PostStep* record = step.get();
-    noteSpace(space);
-    postSteps.emplace(record->serial, std::move(step));
-    cp62::clearRefusal();
-    // Every record is a key of its own: each call queues a callback.
-    if (!cp62::cpSpaceAddPostStepCallback(space, myPostStepCallback, record, record) || cp62::takeRefusal()) {
-        postSteps.erase(record->serial);
-        return jsb::argumentError(cx, s);
-    }
-    args.rval().setUndefined();
-    return true;
+    return withThisSpace<1>(cx, argc, vp, s, [&](const JS::CallArgs& args, cpSpace* space, JS::HandleObject thisObj) {
+        if (!spaceStillUsable(space, cpHandles::idOf(space))) return jsb::argumentError(cx, s);
+        auto step = std::make_unique<PostStep>();
+        step->space = space;
+        step->function = args[0];
+        step->serial = nextSerial++;
+        PostStep* record = step.get();
+        noteSpace(space);
+        postSteps.emplace(record->serial, std::move(step));
+        cp62::clearRefusal();
+        // Every record is a key of its own: each call queues a callback.
+        if (!cp62::cpSpaceAddPostStepCallback(space, myPostStepCallback, record, record) || cp62::takeRefusal()) {
+            postSteps.erase(record->serial);
+            return jsb::argumentError(cx, s);
+        }
+        args.rval().setUndefined();
+        return true;
+    });
 }
 
 // --- collision handlers ---------------------------------------------------------------------------
 
 bool JSB_cpSpace_addCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp) {
     constexpr jsb::Site s = site("JSB_cpSpace_addCollisionHandler");
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    JS::RootedObject thisObj(cx);
-    cpSpace* space = thisSpace(cx, args, 6, s, &thisObj);
-    return space && addHandler(cx, args, 0, space, thisObj, true, s);
+    return withThisSpace<6>(cx, argc, vp, s, [&](const JS::CallArgs& args, cpSpace* space, JS::HandleObject thisObj) {
+        return addHandler(cx, args, 0, space, thisObj, true, s);
+    });
 }
 
 bool JSB_cpSpace_setDefaultCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp) {
     constexpr jsb::Site s = site("JSB_cpSpace_setDefaultCollisionHandler");
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    JS::RootedObject thisObj(cx);
-    cpSpace* space = thisSpace(cx, args, 4, s, &thisObj);
-    if (!space) return false;
-    if (!spaceStillUsable(space, cpHandles::idOf(space))) return jsb::argumentError(cx, s);
-    std::unique_ptr<JSCollisionHandler> h = newHandler(cx, args, 0, space, thisObj, true);
-    h->isDefault = true;
-    cp62::clearRefusal();
-    cp62::cpSpaceSetDefaultCollisionHandler(space, present(h->begin, myCollisionBegin),
-                                            present(h->pre, myCollisionPre), present(h->post, myCollisionPost),
-                                            present(h->separate, myCollisionSeparate), h.get());
-    if (cp62::takeRefusal()) return jsb::argumentError(cx, s);
-    eraseHandler(findHandler(space, true, 0, 0));
-    noteSpace(space);
-    handlers.emplace(0u, std::move(h));
-    args.rval().setUndefined();
-    return true;
+    return withThisSpace<4>(cx, argc, vp, s, [&](const JS::CallArgs& args, cpSpace* space, JS::HandleObject thisObj) {
+        if (!spaceStillUsable(space, cpHandles::idOf(space))) return jsb::argumentError(cx, s);
+        std::unique_ptr<JSCollisionHandler> h = newHandler(cx, args, 0, space, thisObj, true);
+        h->isDefault = true;
+        cp62::clearRefusal();
+        cp62::cpSpaceSetDefaultCollisionHandler(space, present(h->begin, myCollisionBegin),
+                                                present(h->pre, myCollisionPre), present(h->post, myCollisionPost),
+                                                present(h->separate, myCollisionSeparate), h.get());
+        if (cp62::takeRefusal()) return jsb::argumentError(cx, s);
+        eraseHandler(findHandler(space, true, 0, 0));
+        noteSpace(space);
+        handlers.emplace(0u, std::move(h));
+        args.rval().setUndefined();
+        return true;
+    });
 }
 
 bool JSB_cpSpace_removeCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp) {
     constexpr jsb::Site s = site("JSB_cpSpace_removeCollisionHandler");
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    JS::RootedObject thisObj(cx);
-    cpSpace* space = thisSpace(cx, args, 2, s, &thisObj);
-    return space && removeHandler(cx, args, 0, space, s);
+    return withThisSpace<2>(cx, argc, vp, s, [&](const JS::CallArgs& args, cpSpace* space, JS::HandleObject thisObj) {
+        return removeHandler(cx, args, 0, space, s);
+    });
 }
 
 bool JSB_cpSpaceAddCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp) {

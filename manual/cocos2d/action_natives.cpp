@@ -196,41 +196,58 @@ bool standFor(JSContext* cx, const JS::CallArgs& args, Action* wrapper, const ch
     return true;
 }
 
-bool js_cocos2dx_ActionInterval_repeat(JSContext* cx, unsigned argc, JS::Value* vp) {
-    constexpr jsb::Site site = asBound("js_cocos2dx_ActionInterval_repeat", "js_cocos2dx_ActionInterval_repeat");
+// A wrapping operation on the T behind `this` with `Count` arguments: the
+// number (when there is one) read with ToNumber and `this` checked again,
+// then `Wrap` makes the wrapper, or fails (reported) on a number it refuses.
+template <class T, unsigned Count, bool (*Wrap)(JSContext* cx, const jsb::Site& site, T* action, double number,
+                                              Action** wrapper)>
+bool wrapThis(JSContext* cx, unsigned argc, JS::Value* vp, const jsb::Site& site) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    auto* action = jsb::thisNative<FiniteTimeAction>(args);
+    auto* action = jsb::thisNative<T>(args);
     if (!action) return jsb::invalidNative(cx, site);
-    if (argc != 1) return jsb::wrongCount(cx, site, argc, {1});
-    double times;
-    if (!jsb::readNumber(cx, args[0], &times)) return false;
-    if (!jsb::stillThis(args, action)) return jsb::invalidNative(cx, site);
+    if (argc != Count) return jsb::wrongCount(cx, site, argc, {Count});
+    double number = 0;
+    if constexpr (Count == 1) {
+        if (!jsb::readNumber(cx, args[0], &number)) return false;
+        if (!jsb::stillThis(args, action)) return jsb::invalidNative(cx, site);
+    }
+    Action* wrapper = nullptr;
+    if (!Wrap(cx, site, action, number, &wrapper)) return false;
+    return standFor(cx, args, wrapper, site.native);
+}
+
+bool repeatTimes(JSContext* cx, const jsb::Site& site, FiniteTimeAction* action, double times, Action** wrapper) {
     // NaN, and counts past the int32 range, truncate to the lowest int32.
     int32_t count = jsb::truncateToInt32(times);
     if (count < 1) return jsb::fail(cx, jsb::quiet(site.named), "Repeat times must be greater than 0");
-    return standFor(cx, args, Repeat::create(action, static_cast<unsigned>(count)), site.native);
+    *wrapper = Repeat::create(action, static_cast<unsigned>(count));
+    return true;
+}
+
+bool repeatForever(JSContext*, const jsb::Site&, ActionInterval* action, double, Action** wrapper) {
+    *wrapper = RepeatForever::create(action);
+    return true;
+}
+
+bool atSpeed(JSContext* cx, const jsb::Site& site, ActionInterval* action, double speed, Action** wrapper) {
+    if (speed < 0) return jsb::fail(cx, jsb::quiet(site.named), "Speed must not be negative");
+    *wrapper = Speed::create(action, static_cast<float>(speed));
+    return true;
+}
+
+bool js_cocos2dx_ActionInterval_repeat(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return wrapThis<FiniteTimeAction, 1, repeatTimes>(
+        cx, argc, vp, asBound("js_cocos2dx_ActionInterval_repeat", "js_cocos2dx_ActionInterval_repeat"));
 }
 
 bool js_cocos2dx_ActionInterval_repeatForever(JSContext* cx, unsigned argc, JS::Value* vp) {
-    constexpr jsb::Site site = asBound("js_cocos2dx_ActionInterval_repeatForever", "js_cocos2dx_ActionInterval_repeatForever");
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    auto* action = jsb::thisNative<ActionInterval>(args);
-    if (!action) return jsb::invalidNative(cx, site);
-    if (argc != 0) return jsb::wrongCount(cx, site, argc, {0});
-    return standFor(cx, args, RepeatForever::create(action), site.native);
+    return wrapThis<ActionInterval, 0, repeatForever>(
+        cx, argc, vp, asBound("js_cocos2dx_ActionInterval_repeatForever", "js_cocos2dx_ActionInterval_repeatForever"));
 }
 
 bool js_cocos2dx_ActionInterval_speed(JSContext* cx, unsigned argc, JS::Value* vp) {
-    constexpr jsb::Site site = asBound("js_cocos2dx_ActionInterval_speed", "js_cocos2dx_ActionInterval_speed");
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    auto* action = jsb::thisNative<ActionInterval>(args);
-    if (!action) return jsb::invalidNative(cx, site);
-    if (argc != 1) return jsb::wrongCount(cx, site, argc, {1});
-    double speed;
-    if (!jsb::readNumber(cx, args[0], &speed)) return false;
-    if (!jsb::stillThis(args, action)) return jsb::invalidNative(cx, site);
-    if (speed < 0) return jsb::fail(cx, jsb::quiet(site.named), "Speed must not be negative");
-    return standFor(cx, args, Speed::create(action, static_cast<float>(speed)), site.native);
+    return wrapThis<ActionInterval, 1, atSpeed>(
+        cx, argc, vp, asBound("js_cocos2dx_ActionInterval_speed", "js_cocos2dx_ActionInterval_speed"));
 }
 
 // The ease of each tag, made around the current action; `parameter` is the

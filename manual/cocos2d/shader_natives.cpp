@@ -58,21 +58,21 @@ bool makeProgram(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-// The program of `this`; null, with the bare failure reported, when it has
-// none.
-GLProgram* programOf(JSContext* cx, const JS::CallArgs& args, const char* native) {
+// A method of the program of `this` (computed), named N: without a
+// program, the bare "Invalid Native Object"; else `Use` does the rest.
+template <jsb::Name N, bool (*Use)(JSContext* cx, const JS::CallArgs& args, GLProgram* program, const jsb::Site& site)>
+bool programMethod(JSContext* cx, unsigned argc, JS::Value* vp) {
+    constexpr const jsb::Site& site = jsb::bareSiteOf<N>;
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     GLProgram* program = computedThisNative<GLProgram>(cx, args);
-    if (!program) (void)jsb::invalidNative(cx, {native, "", jsb::kBinderSource});  // the caller returns false
-    return program;
+    if (!program) return jsb::invalidNative(cx, site);
+    return Use(cx, args, program, site);
 }
 
 // setUniformLocationF32: a location and one to four floats (ToNumber: NaN
 // goes to GL as it is); any other count sets nothing.
-bool js_cocos2dx_CCGLProgram_setUniformLocationWith4f(JSContext* cx, unsigned argc, JS::Value* vp) {
-    const char* native = "js_cocos2dx_CCGLProgram_setUniformLocationWith4f";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    GLProgram* program = programOf(cx, args, native);
-    if (!program) return false;
+bool setUniformF32(JSContext* cx, const JS::CallArgs& args, GLProgram* program, const jsb::Site& site) {
+    const unsigned argc = args.length();
     args.rval().setUndefined();
     if (argc < 2 || argc > 5) return true;
     int32_t location = 0;
@@ -83,8 +83,8 @@ bool js_cocos2dx_CCGLProgram_setUniformLocationWith4f(JSContext* cx, unsigned ar
         if (!jsb::readNumber(cx, args[i], &d)) ok = false;
         f[i - 1] = static_cast<float>(d);
     }
-    if (!ok || JS_IsExceptionPending(cx)) return jsb::argumentError(cx, {native, "", jsb::kBinderSource});
-    if (!jsb::stillThis(args, program)) return jsb::invalidNative(cx, {native, "", jsb::kBinderSource});
+    if (!ok || JS_IsExceptionPending(cx)) return jsb::argumentError(cx, site);
+    if (!jsb::stillThis(args, program)) return jsb::invalidNative(cx, site);
     switch (argc) {
         case 2: program->setUniformLocationWith1f(location, f[0]); break;
         case 3: program->setUniformLocationWith2f(location, f[0], f[1]); break;
@@ -97,12 +97,8 @@ bool js_cocos2dx_CCGLProgram_setUniformLocationWith4f(JSContext* cx, unsigned ar
 // (location, numbers, count, dimension): count square matrices of dimension
 // 2, 3 or 4 (another dimension sets nothing). GL reads count x dimension^2
 // numbers: an array with fewer is refused.
-bool js_cocos2dx_CCGLProgram_setUniformLocationWithMatrixfvUnion(JSContext* cx, unsigned argc, JS::Value* vp) {
-    const char* native = "js_cocos2dx_CCGLProgram_setUniformLocationWithMatrixfvUnion";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    GLProgram* program = programOf(cx, args, native);
-    if (!program) return false;
-    if (argc != 4) return jsb::wrongCount(cx, jsb::quiet(), argc, {4});
+bool setUniformMatrices(JSContext* cx, const JS::CallArgs& args, GLProgram* program, const jsb::Site& site) {
+    if (args.length() != 4) return jsb::wrongCount(cx, jsb::quiet(), args.length(), {4});
     int32_t location = 0, dimension = 0;
     uint32_t count = 0;
     std::vector<float> numbers;
@@ -112,8 +108,8 @@ bool js_cocos2dx_CCGLProgram_setUniformLocationWithMatrixfvUnion(JSContext* cx, 
     ok = !JS_IsExceptionPending(cx) && jsval_to_int32(cx, args[3], &dimension) && ok;
     const bool square = dimension >= 2 && dimension <= 4;
     if (ok && square && uint64_t(count) * uint64_t(dimension * dimension) > numbers.size()) ok = false;
-    if (!ok) return jsb::argumentError(cx, {native, "", jsb::kBinderSource});
-    if (!jsb::stillThis(args, program)) return jsb::invalidNative(cx, {native, "", jsb::kBinderSource});
+    if (!ok) return jsb::argumentError(cx, site);
+    if (!jsb::stillThis(args, program)) return jsb::invalidNative(cx, site);
     args.rval().setUndefined();
     switch (square ? dimension : 0) {
         case 2: program->setUniformLocationWithMatrix2fv(location, numbers.data(), count); break;
@@ -123,6 +119,11 @@ bool js_cocos2dx_CCGLProgram_setUniformLocationWithMatrixfvUnion(JSContext* cx, 
     }
     return true;
 }
+
+constexpr JSNative js_cocos2dx_CCGLProgram_setUniformLocationWith4f =
+    programMethod<"js_cocos2dx_CCGLProgram_setUniformLocationWith4f", setUniformF32>;
+constexpr JSNative js_cocos2dx_CCGLProgram_setUniformLocationWithMatrixfvUnion =
+    programMethod<"js_cocos2dx_CCGLProgram_setUniformLocationWithMatrixfvUnion", setUniformMatrices>;
 
 bool js_cocos2dx_ccGLEnableVertexAttribs(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);

@@ -26,14 +26,21 @@ int integerOf(const JS::Value& v) {
     return 0;
 }
 
-// Enters a new delegate for `obj`. A delegate the object already has stops
-// first: two would leave one that nothing can unregister.
-void enterDelegate(JS::HandleObject obj, JSTouchDelegate* delegate) {
+// Makes a delegate for `obj`, listening as `listen` sets it up, and enters
+// it. A delegate the object already has stops first: two would leave one
+// that nothing can unregister.
+template <class Listen>
+bool enterNewDelegate(const JS::CallArgs& args, JS::HandleObject obj, Listen listen) {
+    auto* delegate = new JSTouchDelegate();
+    listen(delegate);
+    delegate->setJSObject(obj);
     if (JSTouchDelegate* old = JSTouchDelegate::findDelegateForJSObject(obj)) {
         JSTouchDelegate::eraseDelegateForJSObject(obj);
         old->stopListening();
     }
     JSTouchDelegate::addDelegateForJSObject(obj, delegate);
+    args.rval().setUndefined();
+    return true;
 }
 
 bool js_cocos2dx_JSTouchDelegate_registerStandardDelegate(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -42,12 +49,9 @@ bool js_cocos2dx_JSTouchDelegate_registerStandardDelegate(JSContext* cx, unsigne
     if (argc != 1 && argc != 2) return jsb::wrongCount(cx, site, argc, {2});
     if (!args[0].isObject()) return jsb::argumentError(cx, site);
     JS::RootedObject obj(cx, &args[0].toObject());
-    auto* delegate = new JSTouchDelegate();
-    delegate->listenAllAtOnce(argc == 2 ? integerOf(args[1]) : 1);
-    delegate->setJSObject(obj);
-    enterDelegate(obj, delegate);
-    args.rval().setUndefined();
-    return true;
+    return enterNewDelegate(args, obj, [&](JSTouchDelegate* delegate) {
+        delegate->listenAllAtOnce(argc == 2 ? integerOf(args[1]) : 1);
+    });
 }
 
 bool js_cocos2dx_JSTouchDelegate_registerTargetedDelegate(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -56,12 +60,9 @@ bool js_cocos2dx_JSTouchDelegate_registerTargetedDelegate(JSContext* cx, unsigne
     if (argc != 3) return jsb::wrongCount(cx, site, argc, {3});
     if (!args[2].isObject()) return jsb::argumentError(cx, site);
     JS::RootedObject obj(cx, &args[2].toObject());
-    auto* delegate = new JSTouchDelegate();
-    delegate->listenOneByOne(integerOf(args[0]), jsb::isSet(args[1]));
-    delegate->setJSObject(obj);
-    enterDelegate(obj, delegate);
-    args.rval().setUndefined();
-    return true;
+    return enterNewDelegate(args, obj, [&](JSTouchDelegate* delegate) {
+        delegate->listenOneByOne(integerOf(args[0]), jsb::isSet(args[1]));
+    });
 }
 
 bool js_cocos2dx_JSTouchDelegate_unregisterTouchDelegate(JSContext* cx, unsigned argc, JS::Value* vp) {

@@ -116,25 +116,82 @@ bool setField(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// An accessor named N of a C record: without a record behind `this`, the
+// family's "Invalid native object."; with one, `Use` does the rest.
+template <jsb::Name N, class C, bool (*Use)(JSContext* cx, const JS::CallArgs& args, C* self, const char* native)>
+bool onRecord(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    C* self = jsb::thisNative<C>(args);
+    if (!self) return noNative<N>(cx);
+    return Use(cx, args, self, N.text);
+}
+
+bool noRecord(JSContext* cx, const char* native) {
+    return jsb::fail(cx, jsb::quiet(native), "Invalid native object.");
+}
+jsb::Site logged(const char* native) { return {native, native, kSourceFile}; }
+jsb::Site loggedBare(const char* native) { return {native, "", kSourceFile}; }
+
+// A method named N of the T behind `this` (computed when `Computed`):
+// without one, the bare "Invalid Native Object"; with one, `Use` does the rest.
+template <jsb::Name N, class T, bool Computed,
+          bool (*Use)(JSContext* cx, const JS::CallArgs& args, T* self, const char* native)>
+bool thisMethod(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    T* self = nullptr;
+    if constexpr (Computed)
+        self = computedThisNative<T>(cx, args);
+    else
+        self = jsb::thisNative<T>(args);
+    if (!self) return jsb::invalidNative(cx, kLoggedBare<N>);
+    return Use(cx, args, self, N.text);
+}
+
+// A list setter's last step: the list replaced, when `this` still stands for
+// the record once the value is read.
+template <class C, class L>
+bool replaceList(JSContext* cx, const JS::CallArgs& args, C* self, L C::*list, L value, const char* native) {
+    if (!jsb::stillThis(args, self)) return noRecord(cx, native);
+    self->*list = std::move(value);
+    args.rval().setUndefined();
+    return true;
+}
+
+// Walks the array a list setter is given, in order: an element that cannot
+// be read is skipped, its exception cleared; `each` false stops the walk
+// (its failure raised). A value that is no array ends the script with
+// `notArray`.
+template <class Each>
+bool walkArray(JSContext* cx, JS::HandleValue value, const char* native, const char* notArray, Each each) {
+    JS::RootedObject array(cx);
+    uint32_t length = 0;
+    if (!arrayToWalk(cx, value, &array, &length)) return endQuietly(cx, native, notArray);
+    JS::RootedValue element(cx);
+    for (uint32_t i = 0; i < length; ++i) {
+        if (!JS_GetElement(cx, array, i, &element)) {
+            JS_ClearPendingException(cx);
+            continue;
+        }
+        if (!each(element)) return false;
+    }
+    return true;
+}
+
 // "movementNames" of AnimationData: an array of strings both ways.
 constexpr JSNative js_get_AnimationData_movementNames =
     getField<"js_get_AnimationData_movementNames", AnimationData, &AnimationData::movementNames,
              "no array could be made">;
 
-bool js_set_AnimationData_movementNames(JSContext* cx, unsigned argc, JS::Value* vp) {
-    constexpr jsb::Name kName = "js_set_AnimationData_movementNames";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    AnimationData* self = jsb::thisNative<AnimationData>(args);
-    if (!self) return noNative<kName>(cx);
+bool setMovementNames(JSContext* cx, const JS::CallArgs& args, AnimationData* self, const char* native) {
     cocos2d::KeepAlive<AnimationData> keep(self);
     std::vector<std::string> names;
     if (!jsval_to_std_vector_string(cx, args.get(0), &names))
-        return jsb::fail(cx, kLogged<kName>, "Error processing arguments.");
-    if (!jsb::stillThis(args, self)) return noNative<kName>(cx);
-    self->movementNames = std::move(names);
-    args.rval().setUndefined();
-    return true;
+        return jsb::fail(cx, logged(native), "Error processing arguments.");
+    return replaceList(cx, args, self, &AnimationData::movementNames, std::move(names), native);
 }
+
+constexpr JSNative js_set_AnimationData_movementNames =
+    onRecord<"js_set_AnimationData_movementNames", AnimationData, setMovementNames>;
 
 // "movementDataDic" of AnimationData: the movements by name.
 constexpr JSNative js_get_AnimationData_movementDataDic =
@@ -143,16 +200,12 @@ constexpr JSNative js_get_AnimationData_movementDataDic =
 
 // Null and undefined change nothing; otherwise the object's own string-named
 // properties, each a ccs.MovementData object, replace the map whole.
-bool js_set_AnimationData_movementDataDic(JSContext* cx, unsigned argc, JS::Value* vp) {
-    constexpr jsb::Name kName = "js_set_AnimationData_movementDataDic";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    AnimationData* self = jsb::thisNative<AnimationData>(args);
-    if (!self) return noNative<kName>(cx);
+bool setMovementDataDic(JSContext* cx, const JS::CallArgs& args, AnimationData* self, const char* native) {
     args.rval().setUndefined();
     JS::HandleValue value = args.get(0);
     if (value.isNullOrUndefined()) return true;
     if (!value.isObject())
-        return jsb::fail(cx, kLoggedBare<kName>, "js_set_AnimationData_movementDataDic: the js value is not an object.");
+        return jsb::fail(cx, loggedBare(native), "js_set_AnimationData_movementDataDic: the js value is not an object.");
     cocos2d::KeepAlive<AnimationData> keep(self);
     JS::RootedObject object(cx, &value.toObject());
     JS::Rooted<JS::IdVector> ids(cx, JS::IdVector(cx));
@@ -163,27 +216,27 @@ bool js_set_AnimationData_movementDataDic(JSContext* cx, unsigned argc, JS::Valu
         if (!ids[i].isString()) continue;  // index properties
         name.setString(ids[i].toString());
         if (!JS_GetPropertyById(cx, object, ids[i], &entry)) return false;
-        if (!entry.isObject()) return jsb::fail(cx, kLogged<kName>, "Error processing arguments.");
+        if (!entry.isObject()) return jsb::fail(cx, logged(native), "Error processing arguments.");
         MovementData* movement = jsb::pairedNative<MovementData>(&entry.toObject());
-        if (!movement) return jsb::fail(cx, kLogged<kName>, "Invalid Native Object.");
+        if (!movement) return jsb::fail(cx, logged(native), "Invalid Native Object.");
         JSUtf8String key(name, cx);
         movements.insert(key.get(), movement);
     }
-    if (!jsb::stillThis(args, self)) return noNative<kName>(cx);
+    if (!jsb::stillThis(args, self)) return noRecord(cx, native);
     self->movementDataDic.clear();
     self->movementDataDic = std::move(movements);
     return true;
 }
 
+constexpr JSNative js_set_AnimationData_movementDataDic =
+    onRecord<"js_set_AnimationData_movementDataDic", AnimationData, setMovementDataDic>;
+
 // "vertextList" of ContourData: an array of {x, y}.
-bool js_get_ContourData_vertexList(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    ContourData* self = jsb::thisNative<ContourData>(args);
-    if (!self) return noNative<"js_get_ContourData_vertexList">(cx);
+bool getVertexList(JSContext* cx, const JS::CallArgs& args, ContourData* self, const char* native) {
     JS::RootedObject array(cx, JS::NewArrayObject(cx, 0));
     if (!array) {
         JS_ClearPendingException(cx);
-        return endQuietly(cx, "js_get_ContourData_vertexList", "no array could be made");
+        return endQuietly(cx, native, "no array could be made");
     }
     JS::RootedValue vertex(cx);
     uint32_t index = 0;
@@ -200,29 +253,23 @@ bool js_get_ContourData_vertexList(JSContext* cx, unsigned argc, JS::Value* vp) 
 
 // Elements that are no points are left out, without a word; a value that is
 // no array ends the script.
-bool js_set_ContourData_vertexList(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    ContourData* self = jsb::thisNative<ContourData>(args);
-    if (!self) return noNative<"js_set_ContourData_vertexList">(cx);
+bool setVertexList(JSContext* cx, const JS::CallArgs& args, ContourData* self, const char* native) {
     cocos2d::KeepAlive<ContourData> keep(self);
-    JS::RootedObject array(cx);
-    uint32_t length = 0;
-    if (!arrayToWalk(cx, args.get(0), &array, &length))
-        return endQuietly(cx, "js_set_ContourData_vertexList", "the value is not an array of points");
     std::vector<cocos2d::Vec2> vertices;
-    JS::RootedValue element(cx);
-    for (uint32_t i = 0; i < length; ++i) {
+    bool walked = walkArray(cx, args.get(0), native, "the value is not an array of points", [&](JS::HandleValue element) {
         cocos2d::Vec2 point;
-        if (JS_GetElement(cx, array, i, &element) && jsval_to_Vec2(cx, element, &point))
+        if (jsval_to_Vec2(cx, element, &point))
             vertices.push_back(point);
         else
             JS_ClearPendingException(cx);
-    }
-    if (!jsb::stillThis(args, self)) return noNative<"js_set_ContourData_vertexList">(cx);
-    self->vertexList = std::move(vertices);
-    args.rval().setUndefined();
-    return true;
+        return true;
+    });
+    if (!walked) return false;
+    return replaceList(cx, args, self, &ContourData::vertexList, std::move(vertices), native);
 }
+
+constexpr JSNative js_get_ContourData_vertexList = onRecord<"js_get_ContourData_vertexList", ContourData, getVertexList>;
+constexpr JSNative js_set_ContourData_vertexList = onRecord<"js_set_ContourData_vertexList", ContourData, setVertexList>;
 
 // "contourDataList" of TextureData.
 constexpr JSNative js_get_TextureData_contourDataList =
@@ -230,33 +277,22 @@ constexpr JSNative js_get_TextureData_contourDataList =
              "no array could be made">;
 
 // The list is replaced whole, or not at all.
-bool js_set_TextureData_contourDataList(JSContext* cx, unsigned argc, JS::Value* vp) {
-    constexpr jsb::Name kName = "js_set_TextureData_contourDataList";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    TextureData* self = jsb::thisNative<TextureData>(args);
-    if (!self) return noNative<kName>(cx);
+bool setContourDataList(JSContext* cx, const JS::CallArgs& args, TextureData* self, const char* native) {
     cocos2d::KeepAlive<TextureData> keep(self);
-    JS::RootedObject array(cx);
-    uint32_t length = 0;
-    if (!arrayToWalk(cx, args.get(0), &array, &length))
-        return endQuietly(cx, kName.text, "the value is not an array of contour data");
     cocos2d::Vector<ContourData*> contours;
-    JS::RootedValue element(cx);
-    for (uint32_t i = 0; i < length; ++i) {
-        if (!JS_GetElement(cx, array, i, &element)) {
-            JS_ClearPendingException(cx);
-            continue;
-        }
-        if (!element.isObject()) return jsb::argumentError(cx, kLogged<kName>);
+    bool walked = walkArray(cx, args.get(0), native, "the value is not an array of contour data", [&](JS::HandleValue element) {
+        if (!element.isObject()) return jsb::argumentError(cx, logged(native));
         ContourData* contour = jsb::pairedNative<ContourData>(&element.toObject());
-        if (!contour) return jsb::invalidNative(cx, kLoggedBare<kName>);
+        if (!contour) return jsb::invalidNative(cx, loggedBare(native));
         contours.pushBack(contour);
-    }
-    if (!jsb::stillThis(args, self)) return noNative<kName>(cx);
-    self->contourDataList = std::move(contours);
-    args.rval().setUndefined();
-    return true;
+        return true;
+    });
+    if (!walked) return false;
+    return replaceList(cx, args, self, &TextureData::contourDataList, std::move(contours), native);
 }
+
+constexpr JSNative js_set_TextureData_contourDataList =
+    onRecord<"js_set_TextureData_contourDataList", TextureData, setContourDataList>;
 
 }  // namespace
 
@@ -307,11 +343,10 @@ const JSPropertySpec kTextureDataProperties[] = {
 
 // --- the methods --------------------------------------------------------------------
 
-bool jsb_Animation_addArmatureFileInfoAsyncCallFunc(JSContext* cx, unsigned argc, JS::Value* vp) {
-    constexpr jsb::Name kName = "jsb_Animation_addArmatureFileInfoAsyncCallFunc";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    auto* manager = computedThisNative<ArmatureDataManager>(cx, args);
-    if (!manager) return jsb::invalidNative(cx, kLoggedBare<kName>);
+namespace {
+
+bool addFileInfoAsync(JSContext* cx, const JS::CallArgs& args, ArmatureDataManager* manager, const char* native) {
+    const unsigned argc = args.length();
     if (argc != 3 && argc != 5) return jsb::wrongCount(cx, jsb::quiet(), "Invalid number of arguments");
     auto* wrapper = new JSArmatureWrapper();
     wrapper->autorelease();
@@ -333,11 +368,16 @@ bool jsb_Animation_addArmatureFileInfoAsyncCallFunc(JSContext* cx, unsigned argc
     return true;
 }
 
-bool js_cocos2dx_studio_ColliderBody_getCalculatedVertexList(JSContext* cx, unsigned argc, JS::Value* vp) {
-    constexpr jsb::Name kName = "js_cocos2dx_studio_ColliderBody_getCalculatedVertexList";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    auto* body = computedThisNative<ColliderBody>(cx, args);
-    if (!body) return jsb::invalidNative(cx, kLoggedBare<kName>);
+}  // namespace
+
+bool jsb_Animation_addArmatureFileInfoAsyncCallFunc(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return thisMethod<"jsb_Animation_addArmatureFileInfoAsyncCallFunc", ArmatureDataManager, true, addFileInfoAsync>(cx, argc, vp);
+}
+
+namespace {
+
+bool getCalculatedVertexList(JSContext* cx, const JS::CallArgs& args, ColliderBody* body, const char* native) {
+    const unsigned argc = args.length();
     if (argc != 0) return jsb::wrongCount(cx, jsb::quiet(), argc, {0});
     JS::RootedObject array(cx, JS::NewArrayObject(cx, 0));
     if (!array) {
@@ -367,11 +407,16 @@ bool js_cocos2dx_studio_ColliderBody_getCalculatedVertexList(JSContext* cx, unsi
     return true;
 }
 
-bool js_cocos2dx_studio_Frame_getEasingParams(JSContext* cx, unsigned argc, JS::Value* vp) {
-    constexpr jsb::Name kName = "js_cocos2dx_studio_Frame_getEasingParams";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    auto* frame = jsb::thisNative<timeline::Frame>(args);
-    if (!frame) return jsb::invalidNative(cx, kLoggedBare<kName>);
+}  // namespace
+
+bool js_cocos2dx_studio_ColliderBody_getCalculatedVertexList(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return thisMethod<"js_cocos2dx_studio_ColliderBody_getCalculatedVertexList", ColliderBody, true, getCalculatedVertexList>(cx, argc, vp);
+}
+
+namespace {
+
+bool getEasingParams(JSContext* cx, const JS::CallArgs& args, timeline::Frame* frame, const char* native) {
+    const unsigned argc = args.length();
     if (argc != 0) return jsb::wrongCount(cx, jsb::quiet(), argc, {0});
     const std::vector<float> params = frame->getEasingParams();
     JS::RootedObject array(cx, JS::NewArrayObject(cx, params.size()));
@@ -380,26 +425,31 @@ bool js_cocos2dx_studio_Frame_getEasingParams(JSContext* cx, unsigned argc, JS::
         stored = JS_SetElement(cx, array, i, JS::CanonicalizeNaN(static_cast<double>(params[i])));
     if (!stored) {
         JS_ClearPendingException(cx);
-        return jsb::argumentError(cx, kLogged<kName>);
+        return jsb::argumentError(cx, logged(native));
     }
     args.rval().setObject(*array);
     return true;
 }
 
+}  // namespace
+
+bool js_cocos2dx_studio_Frame_getEasingParams(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return thisMethod<"js_cocos2dx_studio_Frame_getEasingParams", timeline::Frame, false, getEasingParams>(cx, argc, vp);
+}
+
 // Elements are read by the number rule (NaN kept); an array that cannot be
 // read fails, a value that is no array ends the script.
-bool js_cocos2dx_studio_Frame_setEasingParams(JSContext* cx, unsigned argc, JS::Value* vp) {
-    constexpr jsb::Name kName = "js_cocos2dx_studio_Frame_setEasingParams";
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    auto* frame = jsb::thisNative<timeline::Frame>(args);
-    if (!frame) return jsb::invalidNative(cx, kLoggedBare<kName>);
+namespace {
+
+bool setEasingParams(JSContext* cx, const JS::CallArgs& args, timeline::Frame* frame, const char* native) {
+    const unsigned argc = args.length();
     if (argc != 1) return jsb::wrongCount(cx, jsb::quiet(), argc, {1});
-    if (!args[0].isObject()) return endQuietly(cx, kName.text, "the easing parameters are not an array");
+    if (!args[0].isObject()) return endQuietly(cx, native, "the easing parameters are not an array");
     JS::RootedObject array(cx, &args[0].toObject());
     bool isArray = false;
     if (!JS::IsArrayObject(cx, array, &isArray) || !isArray) {
         JS_ClearPendingException(cx);
-        return endQuietly(cx, kName.text, "the easing parameters are not an array");
+        return endQuietly(cx, native, "the easing parameters are not an array");
     }
     cocos2d::KeepAlive<timeline::Frame> keep(frame);
     uint32_t length = 0;
@@ -412,9 +462,15 @@ bool js_cocos2dx_studio_Frame_setEasingParams(JSContext* cx, unsigned argc, JS::
         ok = JS_GetElement(cx, array, i, &element) && jsb::readNumber(cx, element, &number);
         if (ok) params.push_back(static_cast<float>(number));
     }
-    if (!ok) return jsb::argumentError(cx, kLogged<kName>);
-    if (!jsb::stillThis(args, frame)) return jsb::invalidNative(cx, kLoggedBare<kName>);
+    if (!ok) return jsb::argumentError(cx, logged(native));
+    if (!jsb::stillThis(args, frame)) return jsb::invalidNative(cx, loggedBare(native));
     frame->setEasingParams(params);
     args.rval().setUndefined();
     return true;
+}
+
+}  // namespace
+
+bool js_cocos2dx_studio_Frame_setEasingParams(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return thisMethod<"js_cocos2dx_studio_Frame_setEasingParams", timeline::Frame, false, setEasingParams>(cx, argc, vp);
 }

@@ -122,12 +122,18 @@ bool readRegistration(JSContext* cx, const JS::CallArgs& args, const char* nativ
     return true;
 }
 
-bool js_cocos2dx_CCControl_addTargetWithActionForControlEvents(JSContext* cx, unsigned argc, JS::Value* vp) {
+// The native named `Name`: reads the call, then `Apply` does what it asks.
+template <const char* Name,
+          bool (*Apply)(JSContext* cx, const JS::CallArgs& args, JS::HandleObject target, const Registration& r)>
+bool controlNative(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject target(cx);
     Registration r;
-    if (!readRegistration(cx, args, "js_cocos2dx_CCControl_addTargetWithActionForControlEvents", &target, r))
-        return false;
+    if (!readRegistration(cx, args, Name, &target, r)) return false;
+    return Apply(cx, args, target, r);
+}
+
+bool addTarget(JSContext* cx, const JS::CallArgs& args, JS::HandleObject target, const Registration& r) {
     args.rval().setUndefined();
     // Made once per control: the same again adds nothing.
     if (JSB_ControlButtonTarget::find(r.control, r.targetKey, r.functionKey, r.mask)) return true;
@@ -141,12 +147,7 @@ bool js_cocos2dx_CCControl_addTargetWithActionForControlEvents(JSContext* cx, un
     return true;
 }
 
-bool js_cocos2dx_CCControl_removeTargetWithActionForControlEvents(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    JS::RootedObject target(cx);
-    Registration r;
-    if (!readRegistration(cx, args, "js_cocos2dx_CCControl_removeTargetWithActionForControlEvents", &target, r))
-        return false;
+bool removeTarget(JSContext*, const JS::CallArgs& args, JS::HandleObject, const Registration& r) {
     JSB_ControlButtonTarget* registration =
         JSB_ControlButtonTarget::find(r.control, r.targetKey, r.functionKey, r.mask);
     if (registration) registration->unlist();
@@ -156,6 +157,13 @@ bool js_cocos2dx_CCControl_removeTargetWithActionForControlEvents(JSContext* cx,
     args.rval().setUndefined();
     return true;
 }
+
+constexpr char kAddTarget[] = "js_cocos2dx_CCControl_addTargetWithActionForControlEvents";
+constexpr char kRemoveTarget[] = "js_cocos2dx_CCControl_removeTargetWithActionForControlEvents";
+
+constexpr JSNative js_cocos2dx_CCControl_addTargetWithActionForControlEvents = controlNative<kAddTarget, addTarget>;
+constexpr JSNative js_cocos2dx_CCControl_removeTargetWithActionForControlEvents =
+    controlNative<kRemoveTarget, removeTarget>;
 
 }  // namespace
 

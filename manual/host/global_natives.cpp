@@ -178,35 +178,26 @@ bool JSB_core_isObjectValid(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-const JSFunctionSpec kJscFunctions[] = {
-    JSB_NATIVE("garbageCollect", JSB_core_garbageCollect, 0),
-    JSB_NATIVE("dumpRoot", JSB_core_dumpRoot, 0),
-    JSB_NATIVE("addGCRootObject", JSB_core_addGCRootObject, 1),
-    JSB_NATIVE("removeGCRootObject", JSB_core_removeGCRootObject, 1),
-    JSB_NATIVE("executeScript", JSB_core_executeScript, 1),
-    JS_FS_END,
-};
+// The host's functions, each row naming the object it goes on (kHostRows
+// places the groups, with their attributes, in this order).
+enum HostGroup { kJsc, kGlobal, kRestart, kScriptCache };
 
-const JSFunctionSpec kGlobalFunctions[] = {
-    JSB_NATIVE("require", JSB_core_executeScript, 1),
-    JSB_NATIVE("log", JSB_core_log, 0),
-    JSB_NATIVE("executeScript", JSB_core_executeScript, 1),
-    JSB_NATIVE("forceGC", JSB_core_garbageCollect, 0),
-    JSB_NATIVE("__getPlatform", JSB_core_getPlatform, 0),
-    JSB_NATIVE("__getOS", JSB_core_getOS, 0),
-    JSB_NATIVE("__getVersion", JSB_core_getVersion, 0),
-    JS_FS_END,
-};
-
-const JSFunctionSpec kGlobalRestart[] = {
-    JSB_NATIVE("__restartVM", JSB_core_restartVM, 0),
-    JS_FS_END,
-};
-
-const JSFunctionSpec kGlobalScriptFunctions[] = {
-    JSB_NATIVE("__cleanScript", JSB_cleanScript, 1),
-    JSB_NATIVE("__isObjectValid", JSB_core_isObjectValid, 1),
-    JS_FS_END,
+const jsb::GroupRow kHostFunctions[] = {
+    {kJsc, JSB_NATIVE("garbageCollect", JSB_core_garbageCollect, 0)},
+    {kJsc, JSB_NATIVE("dumpRoot", JSB_core_dumpRoot, 0)},
+    {kJsc, JSB_NATIVE("addGCRootObject", JSB_core_addGCRootObject, 1)},
+    {kJsc, JSB_NATIVE("removeGCRootObject", JSB_core_removeGCRootObject, 1)},
+    {kJsc, JSB_NATIVE("executeScript", JSB_core_executeScript, 1)},
+    {kGlobal, JSB_NATIVE("require", JSB_core_executeScript, 1)},
+    {kGlobal, JSB_NATIVE("log", JSB_core_log, 0)},
+    {kGlobal, JSB_NATIVE("executeScript", JSB_core_executeScript, 1)},
+    {kGlobal, JSB_NATIVE("forceGC", JSB_core_garbageCollect, 0)},
+    {kGlobal, JSB_NATIVE("__getPlatform", JSB_core_getPlatform, 0)},
+    {kGlobal, JSB_NATIVE("__getOS", JSB_core_getOS, 0)},
+    {kGlobal, JSB_NATIVE("__getVersion", JSB_core_getVersion, 0)},
+    {kRestart, JSB_NATIVE("__restartVM", JSB_core_restartVM, 0)},
+    {kScriptCache, JSB_NATIVE("__cleanScript", JSB_cleanScript, 1)},
+    {kScriptCache, JSB_NATIVE("__isObjectValid", JSB_core_isObjectValid, 1)},
 };
 
 }  // namespace
@@ -221,12 +212,13 @@ void registerDefaultNatives(JSContext* cx, JS::HandleObject global) {
     JS::RootedObject jsc(cx);
     createNamespaceObject(cx, global, "__jsc__", &jsc);
     static const jsb::HandRows kHostRows[] = {
-        jsb::onObject("__jsc__", kJscFunctions, kNamespaceAttrs),
-        jsb::onObject("", kGlobalFunctions, kGlobalAttrs),
-        jsb::onObject("", kGlobalRestart, kNamespaceAttrs),
-        jsb::onObject("", kGlobalScriptFunctions, kGlobalAttrs),
+        jsb::onObject("__jsc__", kJsc, kNamespaceAttrs),
+        jsb::onObject("", kGlobal, kGlobalAttrs),
+        jsb::onObject("", kRestart, kNamespaceAttrs),
+        jsb::onObject("", kScriptCache, kGlobalAttrs),
     };
-    jsb::defineHandRows(cx, global, kHostRows);
+    static const jsb::GroupTable kTables[] = {kHostFunctions};
+    jsb::defineHandRows(cx, global, kHostRows, kTables);
 }
 
 void releaseScriptRoots() { scriptRoots().clear(); }

@@ -27,44 +27,45 @@ bool readTexts(JSContext* cx, const JS::CallArgs& args, const char* native, std:
     return true;
 }
 
-bool JSB_localStorageGetItem(JSContext* cx, unsigned argc, JS::Value* vp) {
+// A store native: its texts read, then `Use` does the work and gives the
+// result.
+template <const char* Name, std::size_t N, JS::Value (*Use)(JSContext* cx, const std::array<std::string, N>& texts)>
+bool storeNative(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    std::array<std::string, 1> key;
-    if (!readTexts(cx, args, "JSB_localStorageGetItem", key)) return false;
+    std::array<std::string, N> texts;
+    if (!readTexts(cx, args, Name, texts)) return false;
+    args.rval().set(Use(cx, texts));
+    return true;
+}
+
+// The value, or null for a key the store does not have.
+JS::Value getItem(JSContext* cx, const std::array<std::string, 1>& key) {
     std::string value;
-    if (localStorageGetItem(key[0], &value))
-        args.rval().set(std_string_to_jsval(cx, value));
-    else
-        args.rval().setNull();
-    return true;
+    return localStorageGetItem(key[0], &value) ? std_string_to_jsval(cx, value) : JS::NullValue();
 }
 
-bool JSB_localStorageRemoveItem(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    std::array<std::string, 1> key;
-    if (!readTexts(cx, args, "JSB_localStorageRemoveItem", key)) return false;
+JS::Value removeItem(JSContext*, const std::array<std::string, 1>& key) {
     localStorageRemoveItem(key[0]);
-    args.rval().setUndefined();
-    return true;
+    return JS::UndefinedValue();
 }
 
-bool JSB_localStorageSetItem(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    std::array<std::string, 2> keyAndValue;
-    if (!readTexts(cx, args, "JSB_localStorageSetItem", keyAndValue)) return false;
+JS::Value setItem(JSContext*, const std::array<std::string, 2>& keyAndValue) {
     localStorageSetItem(keyAndValue[0], keyAndValue[1]);
-    args.rval().setUndefined();
-    return true;
+    return JS::UndefinedValue();
 }
 
-bool JSB_localStorageClear(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    std::array<std::string, 0> none;
-    if (!readTexts(cx, args, "JSB_localStorageClear", none)) return false;
+JS::Value clear(JSContext*, const std::array<std::string, 0>&) {
     localStorageClear();
-    args.rval().setUndefined();
-    return true;
+    return JS::UndefinedValue();
 }
+
+constexpr char kGetItem[] = "JSB_localStorageGetItem", kRemoveItem[] = "JSB_localStorageRemoveItem",
+               kSetItem[] = "JSB_localStorageSetItem", kClear[] = "JSB_localStorageClear";
+
+constexpr JSNative JSB_localStorageGetItem = storeNative<kGetItem, 1, getItem>;
+constexpr JSNative JSB_localStorageRemoveItem = storeNative<kRemoveItem, 1, removeItem>;
+constexpr JSNative JSB_localStorageSetItem = storeNative<kSetItem, 2, setItem>;
+constexpr JSNative JSB_localStorageClear = storeNative<kClear, 0, clear>;
 
 constexpr unsigned kAttrs = JSPROP_ENUMERATE | JSPROP_READONLY | JSPROP_PERMANENT;
 const JSFunctionSpec kFunctions[] = {

@@ -11,6 +11,7 @@
 #include "bridge/proxy_tables.h"
 #include "bridge/type_registry.h"
 #include "host/scripting_core.h"
+#include "network/script_classes.h"
 
 using cocos2d::network::SIOClient;
 using cocos2d::network::SocketIO;
@@ -222,12 +223,12 @@ const JSFunctionSpec kStaticFunctions[] = {
 }  // namespace
 
 void js_cocos2dx_SocketIO_register(JSContext* cx, JS::HandleObject global) {
-    JS::RootedObject proto(cx, JS_InitClass(cx, global, nullptr, &kSocketIOClass, js_cocos2dx_SocketIO_constructor, 0,
-                                            kProperties, kMethods, nullptr, kStaticFunctions));
-    if (!proto) {
-        reportPendingException(cx);
-        return;
-    }
+    JS::RootedObject proto(cx, network_classes::initClass(cx, global,
+                                                          {.jsClass = &kSocketIOClass,
+                                                           .constructor = js_cocos2dx_SocketIO_constructor,
+                                                           .methods = kMethods,
+                                                           .statics = kStaticFunctions,
+                                                           .properties = kProperties}));
     // Kept for connect; the clients are this class and no other.
-    registerTypeRecord<SIOClient>(&kSocketIOClass, proto, nullptr);
+    if (proto) registerTypeRecord<SIOClient>(&kSocketIOClass, proto, nullptr);
 }

@@ -19,6 +19,7 @@
 #include "bridge/type_registry.h"
 #include "cocos2d/cocos2d_specifics.h"
 #include "host/scripting_core.h"
+#include "network/script_classes.h"
 
 using cocos2d::network::WebSocket;
 
@@ -116,12 +117,7 @@ const JSClass kWebSocketClass = {"WebSocket", kBoundClassFlags, &kBoundClassOps}
 // WebSocket). The class stays out of the type registry: no engine object is
 // ever handed to scripts as one.
 const JSTypeRecord* webSocketType() {
-    static const std::unique_ptr<JSTypeRecord> record = [] {
-        auto r = std::make_unique<JSTypeRecord>();
-        r->jsClass = &kWebSocketClass;
-        r->casts.push_back({jsb::typeKey<WebSocket>(), 0});
-        return r;
-    }();
+    static const std::unique_ptr<JSTypeRecord> record = network_classes::unlistedType<WebSocket>(&kWebSocketClass);
     return record.get();
 }
 
@@ -167,16 +163,7 @@ bool js_cocos2dx_extension_WebSocket_constructor(JSContext* cx, unsigned argc, J
     std::vector<std::string> protocols;
     if (argc == 2 && !readProtocols(cx, args[1], &protocols)) return false;
 
-    JS::RootedObject obj(cx);
-    if (args.isConstructing()) {
-        obj = JS_NewObjectForConstructor(cx, &kWebSocketClass, args);
-    } else {
-        JS::RootedObject callee(cx, &args.callee());
-        JS::RootedValue proto(cx);
-        if (!JS_GetProperty(cx, callee, "prototype", &proto)) return false;
-        JS::RootedObject protoObj(cx, proto.isObject() ? &proto.toObject() : nullptr);
-        obj = JS_NewObjectWithGivenProto(cx, &kWebSocketClass, protoObj);
-    }
+    JS::RootedObject obj(cx, network_classes::newInstance(cx, args, &kWebSocketClass));
     if (!obj) return false;
     JS::RootedString noProtocol(cx, JS_GetEmptyString(cx));
     if (!JS_DefineProperty(cx, obj, "URL", args[0], kConstantAttrs) ||
@@ -191,16 +178,21 @@ bool js_cocos2dx_extension_WebSocket_constructor(JSContext* cx, unsigned argc, J
     return true;
 }
 
-WebSocket* thisConnection(const JS::CallArgs& args) { return jsb::thisNative<WebSocket>(args); }
+// A native of the connection behind `this`; without one, the failure of
+// `Site`. `Use` does the rest.
+template <const jsb::Site& Site, bool (*Use)(JSContext* cx, const JS::CallArgs& args, WebSocket* connection)>
+bool connectionNative(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    WebSocket* connection = jsb::thisNative<WebSocket>(args);
+    if (!connection) return jsb::invalidNative(cx, Site);
+    return Use(cx, args, connection);
+}
 
 // What send cannot send: raised, and the call fails.
 bool unsupportedData(JSContext* cx) { return jsb::fail(cx, jsb::quiet(), "data type to be sent is unsupported."); }
 
-bool js_cocos2dx_extension_WebSocket_send(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    WebSocket* connection = thisConnection(args);
-    if (!connection) return jsb::invalidNative(cx, kSend);
-    if (argc != 1) return jsb::wrongCount(cx, jsb::quiet(), argc, {1});
+bool sendData(JSContext* cx, const JS::CallArgs& args, WebSocket* connection) {
+    if (args.length() != 1) return jsb::wrongCount(cx, jsb::quiet(), args.length(), {1});
     JS::HandleValue data = args[0];
     if (data.isString()) {
         std::string text;
@@ -225,23 +217,21 @@ bool js_cocos2dx_extension_WebSocket_send(JSContext* cx, unsigned argc, JS::Valu
     return true;
 }
 
-bool js_cocos2dx_extension_WebSocket_close(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    WebSocket* connection = thisConnection(args);
-    if (!connection) return jsb::invalidNative(cx, kClose);
-    if (argc != 0) return jsb::wrongCount(cx, jsb::quiet(), argc, {0});
+bool closeConnection(JSContext* cx, const JS::CallArgs& args, WebSocket* connection) {
+    if (args.length() != 0) return jsb::wrongCount(cx, jsb::quiet(), args.length(), {0});
     connection->close();
     args.rval().setUndefined();
     return true;
 }
 
-bool js_cocos2dx_extension_WebSocket_get_readyState(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    WebSocket* connection = thisConnection(args);
-    if (!connection) return jsb::invalidNative(cx, kReadyState);
+bool getReadyState(JSContext*, const JS::CallArgs& args, WebSocket* connection) {
     args.rval().setInt32(static_cast<int32_t>(connection->getReadyState()));
     return true;
 }
+
+constexpr JSNative js_cocos2dx_extension_WebSocket_send = connectionNative<kSend, sendData>;
+constexpr JSNative js_cocos2dx_extension_WebSocket_close = connectionNative<kClose, closeConnection>;
+constexpr JSNative js_cocos2dx_extension_WebSocket_get_readyState = connectionNative<kReadyState, getReadyState>;
 
 constexpr unsigned kMemberAttrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
 
@@ -259,13 +249,13 @@ const JSFunctionSpec kMethods[] = {
 }  // namespace
 
 void js_cocos2dx_extension_WebSocket_register(JSContext* cx, JS::HandleObject global) {
-    JS::RootedObject proto(cx, JS_InitClass(cx, global, nullptr, &kWebSocketClass,
-                                            js_cocos2dx_extension_WebSocket_constructor, 0, kProperties, kMethods,
-                                            nullptr, nullptr));
-    if (!proto) {
-        reportPendingException(cx);
-        return;
-    }
+    JS::RootedObject proto(cx, network_classes::initClass(cx, global,
+                                                          {.jsClass = &kWebSocketClass,
+                                                           .constructor = js_cocos2dx_extension_WebSocket_constructor,
+                                                           .methods = kMethods,
+                                                           .statics = nullptr,
+                                                           .properties = kProperties}));
+    if (!proto) return;
     JS::RootedValue constructor(cx, evaluateScriptSnippet(cx, global, "(function () { return WebSocket; })()"));
     if (!constructor.isObject()) return;
     JS::RootedObject constructorObj(cx, &constructor.toObject());

@@ -28,6 +28,7 @@
 #include "host/scripting_core.h"
 #include "network/HttpClient.h"
 #include "network/HttpResponse.h"
+#include "network/script_classes.h"
 
 using cocos2d::network::HttpClient;
 using cocos2d::network::HttpRequest;
@@ -380,9 +381,7 @@ const JSClass kXmlHttpRequestClass = {"XMLHttpRequest", kBoundClassFlags, &kBoun
 // of the type registry: no engine object is ever handed to scripts as one.
 const JSTypeRecord* xhrType() {
     static const std::unique_ptr<JSTypeRecord> record = [] {
-        auto r = std::make_unique<JSTypeRecord>();
-        r->jsClass = &kXmlHttpRequestClass;
-        r->casts.push_back({jsb::typeKey<MinXmlHttpRequest>(), 0});
+        auto r = network_classes::unlistedType<MinXmlHttpRequest>(&kXmlHttpRequestClass);
         jsb::addBaseCasts(*r, jsb::typeKey<cocos2d::Ref>(), jsb::baseOffset<MinXmlHttpRequest, cocos2d::Ref>(),
                           nullptr);
         return r;
@@ -401,16 +400,7 @@ bool noNative(JSContext* cx, const char* what, const char* name) {
 
 bool js_MinXmlHttpRequest_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    JS::RootedObject obj(cx);
-    if (args.isConstructing()) {
-        obj = JS_NewObjectForConstructor(cx, &kXmlHttpRequestClass, args);
-    } else {
-        JS::RootedObject callee(cx, &args.callee());
-        JS::RootedValue proto(cx);
-        if (!JS_GetProperty(cx, callee, "prototype", &proto)) return false;
-        JS::RootedObject protoObj(cx, proto.isObject() ? &proto.toObject() : nullptr);
-        obj = JS_NewObjectWithGivenProto(cx, &kXmlHttpRequestClass, protoObj);
-    }
+    JS::RootedObject obj(cx, network_classes::newInstance(cx, args, &kXmlHttpRequestClass));
     if (!obj) return false;
     auto* native = new MinXmlHttpRequest();
     native->autorelease();
@@ -674,8 +664,10 @@ const JSPropertySpec kProperties[] = {
 }  // namespace
 
 void js_MinXmlHttpRequest_register(JSContext* cx, JS::HandleObject global) {
-    JS::RootedObject proto(cx, JS_InitClass(cx, global, nullptr, &kXmlHttpRequestClass,
-                                            js_MinXmlHttpRequest_constructor, 0, kProperties, kMethods, nullptr,
-                                            nullptr));
-    if (!proto) reportPendingException(cx);
+    (void)network_classes::initClass(cx, global,
+                                     {.jsClass = &kXmlHttpRequestClass,
+                                      .constructor = js_MinXmlHttpRequest_constructor,
+                                      .methods = kMethods,
+                                      .statics = nullptr,
+                                      .properties = kProperties});
 }

@@ -182,12 +182,20 @@ bool js_cocos2dx_physics3d_Physics3dShape_createHeightfield(JSContext* cx, unsig
 
 // --- methods ----------------------------------------------------------------------
 
-bool js_cocos2dx_physics3d_Physics3dShape_initMesh(JSContext* cx, unsigned argc, JS::Value* vp) {
+// A method of the T behind `this` (computed) with `Count` arguments, failing
+// as `Site`: the count is checked first, then the native; `Use` does the rest.
+template <class T, const jsb::Site& Site, unsigned Count,
+          bool (*Use)(JSContext* cx, const JS::CallArgs& args, JS::HandleObject thisObj, T* self)>
+bool thisMethod(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 2) return jsb::wrongCount(cx, kInitMesh);
+    if (argc != Count) return jsb::wrongCount(cx, Site);
     JS::RootedObject thisObj(cx);
-    Physics3DShape* shape = computedThisNative<Physics3DShape>(cx, args, &thisObj);
-    if (!shape) return jsb::invalidNative(cx, kInitMesh);
+    T* self = computedThisNative<T>(cx, args, &thisObj);
+    if (!self) return jsb::invalidNative(cx, Site);
+    return Use(cx, args, thisObj, self);
+}
+
+bool initMesh(JSContext* cx, const JS::CallArgs& args, JS::HandleObject thisObj, Physics3DShape* shape) {
     std::vector<Vec3> points;
     int count = 0;
     bool ok = convertAll(
@@ -198,6 +206,8 @@ bool js_cocos2dx_physics3d_Physics3dShape_initMesh(JSContext* cx, unsigned argc,
     args.rval().setBoolean(shape->initMesh(firstPoint(points), count));
     return true;
 }
+
+constexpr JSNative js_cocos2dx_physics3d_Physics3dShape_initMesh = thisMethod<Physics3DShape, kInitMesh, 2, initMesh>;
 
 bool js_cocos2dx_physics3d_Physics3dShape_initHeightfield(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -229,12 +239,7 @@ Physics3DObject::CollisionCallbackFunc collisionCallback(std::shared_ptr<JSFunct
     };
 }
 
-bool jsb_cocos2d_Physics3DObject_setCollisionCallback(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 2) return jsb::wrongCount(cx, kSetCollisionCallback);
-    JS::RootedObject thisObj(cx);
-    Physics3DObject* object = computedThisNative<Physics3DObject>(cx, args, &thisObj);
-    if (!object) return jsb::invalidNative(cx, kSetCollisionCallback);
+bool setCollisionCallback(JSContext* cx, const JS::CallArgs& args, JS::HandleObject, Physics3DObject* object) {
     // The function is kept whatever it is (a value that is no function fails
     // at each call); a this-object that is no object is none.
     JS::RootedObject target(cx, args[1].isObject() ? &args[1].toObject() : nullptr);
@@ -242,6 +247,9 @@ bool jsb_cocos2d_Physics3DObject_setCollisionCallback(JSContext* cx, unsigned ar
     args.rval().setUndefined();
     return true;
 }
+
+constexpr JSNative jsb_cocos2d_Physics3DObject_setCollisionCallback =
+    thisMethod<Physics3DObject, kSetCollisionCallback, 2, setCollisionCallback>;
 
 bool js_cocos2dx_physics3d_Physics3DWorld_rayCast(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -265,28 +273,20 @@ bool js_cocos2dx_physics3d_Physics3DWorld_rayCast(JSContext* cx, unsigned argc, 
 
 // --- registration ---------------------------------------------------------------------
 
-constexpr StaticRow kStatics[] = {
-    {"PhysicsSprite3D", JS_FN("create", js_cocos2dx_PhysicsSprite3D_create, 2, 0)},
-    {"Physics3DRigidBody", JS_FN("create", js_cocos2dx_physics3d_Physics3DRigidBody_create, 1, 0)},
-    {"Physics3DShape", JS_FN("createMesh", js_cocos2dx_physics3d_Physics3dShape_createMesh, 2, 0)},
-    {"Physics3DShape", JS_FN("createHeightfield", js_cocos2dx_physics3d_Physics3dShape_createHeightfield, 8, 0)},
-    {nullptr, JS_FS_END},
-};
+// The module's hand-written rows, each naming its group (statics with their
+// class); kPhysics3DRows places the groups.
+enum Physics3DGroup { kStatics, kShapeRows, kObjectRows, kWorldRows };
 
-constexpr JSFunctionSpec kShapeRows[] = {
-    JS_FN("initMesh", js_cocos2dx_physics3d_Physics3dShape_initMesh, 2, 0),
-    JS_FN("initHeightfield", js_cocos2dx_physics3d_Physics3dShape_initHeightfield, 8, 0),
-    JS_FS_END,
-};
-
-constexpr JSFunctionSpec kObjectRows[] = {
-    JS_FN("setCollisionCallback", jsb_cocos2d_Physics3DObject_setCollisionCallback, 2, 0),
-    JS_FS_END,
-};
-
-constexpr JSFunctionSpec kWorldRows[] = {
-    JS_FN("rayCast", js_cocos2dx_physics3d_Physics3DWorld_rayCast, 2, 0),
-    JS_FS_END,
+const jsb::GroupRow kRows[] = {
+    {kStatics, JS_FN("create", js_cocos2dx_PhysicsSprite3D_create, 2, 0), "PhysicsSprite3D"},
+    {kStatics, JS_FN("create", js_cocos2dx_physics3d_Physics3DRigidBody_create, 1, 0), "Physics3DRigidBody"},
+    {kStatics, JS_FN("createMesh", js_cocos2dx_physics3d_Physics3dShape_createMesh, 2, 0), "Physics3DShape"},
+    {kStatics, JS_FN("createHeightfield", js_cocos2dx_physics3d_Physics3dShape_createHeightfield, 8, 0),
+     "Physics3DShape"},
+    {kShapeRows, JS_FN("initMesh", js_cocos2dx_physics3d_Physics3dShape_initMesh, 2, 0)},
+    {kShapeRows, JS_FN("initHeightfield", js_cocos2dx_physics3d_Physics3dShape_initHeightfield, 8, 0)},
+    {kObjectRows, JS_FN("setCollisionCallback", jsb_cocos2d_Physics3DObject_setCollisionCallback, 2, 0)},
+    {kWorldRows, JS_FN("rayCast", js_cocos2dx_physics3d_Physics3DWorld_rayCast, 2, 0)},
 };
 
 // All read-only and permanent, also the methods on the prototypes.
@@ -300,5 +300,6 @@ const jsb::HandRows kPhysics3DRows[] = {
 }  // namespace
 
 void js_cocos2dx_physics3d_manual_registerAll(JSContext* cx, JS::HandleObject global) {
-    jsb::defineHandRows(cx, global, kPhysics3DRows);
+    static const jsb::GroupTable kTables[] = {kRows};
+    jsb::defineHandRows(cx, global, kPhysics3DRows, kTables);
 }
