@@ -25,38 +25,21 @@ Animation3D* createAnimation(const std::string& fileName, std::optional<std::str
 }
 
 struct Animate3DTable : jsb::Table<Animate3D, jsb::module3d::prefix<"Animate3D">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setKeyFrameUserInfo),
-        JSB_METHOD(getSpeed),
-        JSB_METHOD(setQuality),
-        JSB_METHOD(setWeight),
-        JSB_METHOD(removeFromMap),
-        JSB_METHOD(initWithFrames),
-        JSB_METHOD(getOriginInterval),
-        JSB_METHOD(setSpeed),
+    JSB_METHOD_ROWS(
+        JSB_METHODS(setKeyFrameUserInfo, getSpeed, setQuality, setWeight, removeFromMap, initWithFrames,
+                    getOriginInterval, setSpeed),
         JSB_OVERLOADS(init, bool(Animation3D*, float, float), bool(Animation3D*)),
-        JSB_METHOD(setOriginInterval),
-        JSB_METHOD(getWeight),
-        JSB_METHOD(getQuality),
-        JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
+        JSB_METHODS(setOriginInterval, getWeight, getQuality));
+    JSB_STATIC_ROWS(
         JSB_STATIC_OVERLOADS(create, Animate3D*(Animation3D*, float, float), Animate3D*(Animation3D*)),
         JSB_STATIC(getTransitionTime),
         JSB_STATIC(createWithFrames, &createWithFrames),
-        JSB_STATIC(setTransitionTime),
-        JS_FS_END};
+        JSB_STATIC(setTransitionTime));
 };
 
 struct Animation3DTable : jsb::Table<Animation3D, jsb::module3d::prefix<"Animation3D">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(initWithFile),
-        JSB_METHOD(init),
-        JSB_METHOD(getBoneCurveByName),
-        JSB_METHOD(getDuration),
-        JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(create, &createAnimation),
-        JS_FS_END};
+    JSB_METHOD_ROWS(JSB_METHODS(initWithFile, init, getBoneCurveByName, getDuration));
+    JSB_STATIC_ROWS(JSB_STATIC(create, &createAnimation));
 };
 
 }  // namespace

@@ -56,89 +56,38 @@ void setMaterialOfAll(Sprite3D* sprite, Material* material) { sprite->setMateria
 void genMaterial(Sprite3D* sprite, std::optional<bool> useLight) { sprite->genMaterial(useLight.value_or(false)); }
 
 struct Sprite3DTable : jsb::Table<Sprite3D, jsb::module3d::prefix<"Sprite3D">> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_METHOD(setCullFaceEnabled),
         JSB_OVERLOADS(setTexture, void(Texture2D*), void(const std::string&)),
-        JSB_METHOD(getLightMask),
-        JSB_METHOD(createAttachSprite3DNode),
-        JSB_METHOD(loadFromFile),
+        JSB_METHODS(getLightMask, createAttachSprite3DNode, loadFromFile),
         JSB_METHOD(getMaterial, &getMaterial),
-        JSB_METHOD(setCullFace),
-        JSB_METHOD(addMesh),
-        JSB_METHOD(removeAllAttachNode),
+        JSB_METHODS(setCullFace, addMesh, removeAllAttachNode),
         JSB_OVERLOADS_OF("setMaterial", setMaterial, &setMaterialOf, &setMaterialOfAll),
-        JSB_METHOD(getMesh),
-        JSB_METHOD(createSprite3DNode),
-        JSB_METHOD(getMeshCount),
-        JSB_METHOD(onAABBDirty),
+        JSB_METHODS(getMesh, createSprite3DNode, getMeshCount, onAABBDirty),
         JSB_METHOD(getMeshByIndex, &getMeshByIndex),
-        JSB_METHOD(createNode),
-        JSB_METHOD(isForceDepthWrite),
-        JSB_METHOD(getBlendFunc),
-        JSB_METHOD(getMeshIndexData),
-        JSB_METHOD(setLightMask),
-        JSB_METHOD(afterAsyncLoad),
-        JSB_METHOD(loadFromCache),
-        JSB_METHOD(initFrom),
-        JSB_METHOD(getAttachNode),
-        JSB_METHOD(initWithFile),
-        JSB_METHOD(setBlendFunc),
-        JSB_METHOD(setForce2DQueue),
+        JSB_METHODS(createNode, isForceDepthWrite, getBlendFunc, getMeshIndexData, setLightMask, afterAsyncLoad,
+                    loadFromCache, initFrom, getAttachNode, initWithFile, setBlendFunc, setForce2DQueue),
         JSB_METHOD(genMaterial, &genMaterial),
-        JSB_METHOD(removeAttachNode),
-        JSB_METHOD(getSkeleton),
-        JSB_METHOD(setForceDepthWrite),
-        JSB_METHOD(getMeshByName),
-        JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
+        JSB_METHODS(removeAttachNode, getSkeleton, setForceDepthWrite, getMeshByName));
+    JSB_STATIC_ROWS(
         JSB_STATIC_OVERLOADS(create, Sprite3D*(), Sprite3D*(const std::string&),
-                             Sprite3D*(const std::string&, const std::string&)),
-        JS_FS_END};
+                             Sprite3D*(const std::string&, const std::string&)));
 };
 
 struct MeshTable : jsb::Table<Mesh, jsb::module3d::prefix<"Mesh">> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_OVERLOADS(setTexture, void(Texture2D*), void(const std::string&)),
-        JSB_METHOD(getTexture),
-        JSB_METHOD(getSkin),
-        JSB_METHOD(getMaterial),
-        JSB_METHOD(getVertexSizeInBytes),
-        JSB_METHOD(setMaterial),
-        JSB_METHOD(getName),
-        JSB_METHOD(getIndexFormat),
-        JSB_METHOD(getGLProgramState),
-        JSB_METHOD(getVertexBuffer),
-        JSB_METHOD(calculateAABB),
-        JSB_METHOD(hasVertexAttrib),
-        JSB_METHOD(getBlendFunc),
-        JSB_METHOD(getMeshIndexData),
-        JSB_METHOD(setName),
-        JSB_METHOD(getIndexCount),
-        JSB_METHOD(setMeshIndexData),
-        JSB_METHOD(getMeshVertexAttribCount),
-        JSB_METHOD(setBlendFunc),
-        JSB_METHOD(setForce2DQueue),
-        JSB_METHOD(getPrimitiveType),
-        JSB_METHOD(setSkin),
-        JSB_METHOD(isVisible),
-        JSB_METHOD(getIndexBuffer),
-        JSB_METHOD(setGLProgramState),
-        JSB_METHOD(setVisible),
-        JS_FS_END};
+        JSB_METHODS(getTexture, getSkin, getMaterial, getVertexSizeInBytes, setMaterial, getName, getIndexFormat,
+                    getGLProgramState, getVertexBuffer, calculateAABB, hasVertexAttrib, getBlendFunc,
+                    getMeshIndexData, setName, getIndexCount, setMeshIndexData, getMeshVertexAttribCount,
+                    setBlendFunc, setForce2DQueue, getPrimitiveType, setSkin, isVisible, getIndexBuffer,
+                    setGLProgramState, setVisible));
 };
 
 struct Skeleton3DTable : jsb::Table<Skeleton3D, jsb::module3d::prefix<"Skeleton3D">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(removeAllBones),
-        JSB_METHOD(addBone),
-        JSB_METHOD(getBoneByName),
-        JSB_METHOD(getRootBone),
-        JSB_METHOD(updateBoneMatrix),
-        JSB_METHOD(getBoneByIndex),
-        JSB_METHOD(getRootCount),
-        JSB_METHOD(getBoneIndex),
-        JSB_METHOD(getBoneCount),
-        JS_FS_END};
+    JSB_METHOD_ROWS(
+        JSB_METHODS(removeAllBones, addBone, getBoneByName, getRootBone, updateBoneMatrix, getBoneByIndex,
+                    getRootCount, getBoneIndex, getBoneCount));
 };
 
 }  // namespace

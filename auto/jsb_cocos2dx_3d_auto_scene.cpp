@@ -24,28 +24,20 @@ namespace {
 struct AttachNodeTable : jsb::CreateTable<AttachNode, jsb::module3d::prefix<"AttachNode">> {};
 
 struct Sprite3DCacheTable : jsb::Table<Sprite3DCache, jsb::module3d::prefix<"Sprite3DCache">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(removeSprite3DData),
-        JSB_METHOD(removeAllSprite3DData),
-        JS_FS_END};
+    JSB_METHOD_ROWS(JSB_METHODS(removeSprite3DData, removeAllSprite3DData));
     // destroyInstance: the cache unpairs its JS object as it goes.
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(destroyInstance), JSB_STATIC(getInstance), JS_FS_END};
+    JSB_STATIC_ROWS(JSB_STATICS(destroyInstance, getInstance));
 };
 
 using FaceNames = bool(const std::string&, const std::string&, const std::string&, const std::string&,
                        const std::string&, const std::string&);
 
 struct SkyboxTable : jsb::Table<Skybox, jsb::module3d::prefix<"Skybox">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(reload),
-        JSB_METHOD(init, jsb::sig<FaceNames>(&Skybox::init)),
-        JSB_METHOD(setTexture),
-        JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
+    JSB_METHOD_ROWS(JSB_METHOD(reload), JSB_METHOD(init, jsb::sig<FaceNames>(&Skybox::init)), JSB_METHOD(setTexture));
+    JSB_STATIC_ROWS(
         JSB_STATIC_OVERLOADS(create, Skybox*(),
                              Skybox*(const std::string&, const std::string&, const std::string&, const std::string&,
-                                     const std::string&, const std::string&)),
-        JS_FS_END};
+                                     const std::string&, const std::string&)));
 };
 
 // A bundle's JS object owns it: destroying it hands the native over first,
@@ -66,20 +58,8 @@ bool loadObj(MeshDatas& meshdatas, MaterialDatas& materialdatas, NodeDatas& node
 }
 
 struct Bundle3DTable : jsb::Table<Bundle3D, jsb::module3d::prefix<"Bundle3D">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(load),
-        JSB_METHOD(loadSkinData),
-        JSB_METHOD(clear),
-        JSB_METHOD(loadMaterials),
-        JSB_METHOD(loadMeshDatas),
-        JSB_METHOD(loadNodes),
-        JSB_METHOD(loadAnimationData),
-        JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(createBundle),
-        JSB_STATIC(destroyBundle, &destroyBundle),
-        JSB_STATIC(loadObj, &loadObj),
-        JS_FS_END};
+    JSB_METHOD_ROWS(JSB_METHODS(load, loadSkinData, clear, loadMaterials, loadMeshDatas, loadNodes, loadAnimationData));
+    JSB_STATIC_ROWS(JSB_STATIC(createBundle), JSB_STATIC(destroyBundle, &destroyBundle), JSB_STATIC(loadObj, &loadObj));
 };
 
 // The create forms by argument count: none and one number give the mode
@@ -101,12 +81,11 @@ BillBoard* createWithTexture(Texture2D* texture, std::optional<Mode> mode) {
 }
 
 struct BillBoardTable : jsb::Table<BillBoard, jsb::module3d::prefix<"BillBoard">> {
-    static constexpr JSFunctionSpec methods[] = {JSB_METHOD(getMode), JSB_METHOD(setMode), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
+    JSB_METHOD_ROWS(JSB_METHODS(getMode, setMode));
+    JSB_STATIC_ROWS(
         JSB_STATIC_OVERLOADS_OF("create", create, &createDefault, &createWithFile, &createWithMode,
                                 &createWithFileMode, &createWithRect, &createWithRectMode),
-        JSB_STATIC(createWithTexture, &createWithTexture),
-        JS_FS_END};
+        JSB_STATIC(createWithTexture, &createWithTexture));
 };
 
 }  // namespace

@@ -72,35 +72,20 @@ bool meets(Terrain* terrain, const Ray& ray, const Vec3& point) {
 Vec3 firstPoint(Terrain* terrain, const Ray& ray) { return terrain->getIntersectionPoint(ray); }
 
 struct TerrainTable : jsb::Table<Terrain, jsb::module3d::prefix<"Terrain">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(initHeightMap),
-        JSB_METHOD(setMaxDetailMapAmount),
-        JSB_METHOD(setDrawWire),
-        JSB_METHOD(setDetailMap),
-        JSB_METHOD(resetHeightMap),
-        JSB_METHOD(setLightDir),
-        JSB_METHOD(setAlphaMap),
-        JSB_METHOD(setSkirtHeightRatio),
-        JSB_METHOD(convertToTerrainSpace),
-        JSB_METHOD(initTextures),
-        JSB_METHOD(initProperties),
+    JSB_METHOD_ROWS(
+        JSB_METHODS(initHeightMap, setMaxDetailMapAmount, setDrawWire, setDetailMap, resetHeightMap, setLightDir,
+                    setAlphaMap, setSkirtHeightRatio, convertToTerrainSpace, initTextures, initProperties),
         JSB_OVERLOADS_OF("getHeight", getHeight, &heightAt, &heightAtWithNormal, &heightAtXZ, &heightAtXZWithNormal),
-        JSB_METHOD(initWithTerrainData),
-        JSB_METHOD(setLODDistance),
-        JSB_METHOD(getTerrainSize),
+        JSB_METHODS(initWithTerrainData, setLODDistance, getTerrainSize),
         JSB_OVERLOADS_OF("getIntersectionPoint", getIntersectionPoint, &meets, &firstPoint),
         JSB_METHOD(getNormal, &getNormal),
         JSB_METHOD(reload),
         JSB_METHOD(getImageHeight, &getImageHeight),
-        JSB_METHOD(setLightMap),
-        JSB_METHOD(setIsEnableFrustumCull),
-        JSB_METHOD(getMinHeight),
-        JSB_METHOD(getMaxHeight),
-        JS_FS_END};
+        JSB_METHODS(setLightMap, setIsEnableFrustumCull, getMinHeight, getMaxHeight));
 };
 
 struct TextureCubeTable : jsb::CreateTable<TextureCube, jsb::module3d::prefix<"TextureCube">> {
-    static constexpr JSFunctionSpec methods[] = {JSB_METHOD(reloadTexture), JS_FS_END};
+    JSB_METHOD_ROWS(JSB_METHOD(reloadTexture));
 };
 
 }  // namespace

@@ -9,22 +9,10 @@ using cocos2d::Vec3;
 namespace {
 
 struct ParticleSystem3DTable : jsb::Table<ParticleSystem3D, jsb::module3dExtension::prefix<"ParticleSystem3D">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(resumeParticleSystem),
-        JSB_METHOD(startParticleSystem),
-        JSB_METHOD(isEnabled),
-        JSB_METHOD(isKeepLocal),
-        JSB_METHOD(setEnabled),
-        JSB_METHOD(getParticleQuota),
-        JSB_METHOD(getBlendFunc),
-        JSB_METHOD(pauseParticleSystem),
-        JSB_METHOD(getState),
-        JSB_METHOD(getAliveParticleCount),
-        JSB_METHOD(setParticleQuota),
-        JSB_METHOD(setBlendFunc),
-        JSB_METHOD(stopParticleSystem),
-        JSB_METHOD(setKeepLocal),
-        JS_FS_END};
+    JSB_METHOD_ROWS(
+        JSB_METHODS(resumeParticleSystem, startParticleSystem, isEnabled, isKeepLocal, setEnabled, getParticleQuota,
+                    getBlendFunc, pauseParticleSystem, getState, getAliveParticleCount, setParticleQuota,
+                    setBlendFunc, stopParticleSystem, setKeepLocal));
 };
 
 // The engine turns the position it is given in place: the script's object
@@ -36,45 +24,19 @@ void rotationOffset(PUParticleSystem3D* system, const Vec3& pos) {
 
 struct PUParticleSystem3DTable
     : jsb::Table<PUParticleSystem3D, jsb::module3dExtension::prefix<"PUParticleSystem3D">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(initWithFilePath),
-        JSB_METHOD(getParticleSystemScaleVelocity),
-        JSB_METHOD(setEmittedSystemQuota),
-        JSB_METHOD(getDefaultDepth),
-        JSB_METHOD(getEmittedSystemQuota),
-        JSB_METHOD(initWithFilePathAndMaterialPath),
-        JSB_METHOD(clearAllParticles),
-        JSB_METHOD(getMaterialName),
-        JSB_METHOD(calulateRotationOffset),
-        JSB_METHOD(getMaxVelocity),
-        JSB_METHOD(forceUpdate),
-        JSB_METHOD(getTimeElapsedSinceStart),
-        JSB_METHOD(getEmittedEmitterQuota),
-        JSB_METHOD(isMarkedForEmission),
-        JSB_METHOD(getDefaultWidth),
-        JSB_METHOD(setEmittedEmitterQuota),
-        JSB_METHOD(setMarkedForEmission),
-        JSB_METHOD(clone),
-        JSB_METHOD(setDefaultWidth),
-        JSB_METHOD(copyAttributesTo),
-        JSB_METHOD(setMaterialName),
-        JSB_METHOD(getParentParticleSystem),
-        JSB_METHOD(setMaxVelocity),
-        JSB_METHOD(getDefaultHeight),
-        JSB_METHOD(getDerivedPosition),
+    JSB_METHOD_ROWS(
+        JSB_METHODS(initWithFilePath, getParticleSystemScaleVelocity, setEmittedSystemQuota, getDefaultDepth,
+                    getEmittedSystemQuota, initWithFilePathAndMaterialPath, clearAllParticles, getMaterialName,
+                    calulateRotationOffset, getMaxVelocity, forceUpdate, getTimeElapsedSinceStart,
+                    getEmittedEmitterQuota, isMarkedForEmission, getDefaultWidth, setEmittedEmitterQuota,
+                    setMarkedForEmission, clone, setDefaultWidth, copyAttributesTo, setMaterialName,
+                    getParentParticleSystem, setMaxVelocity, getDefaultHeight, getDerivedPosition),
         JSB_METHOD(rotationOffset, &rotationOffset),
-        JSB_METHOD(getDerivedOrientation),
-        JSB_METHOD(removeAllEmitter),
-        JSB_METHOD(setParticleSystemScaleVelocity),
-        JSB_METHOD(getDerivedScale),
-        JSB_METHOD(setDefaultHeight),
-        JSB_METHOD(removeAllListener),
-        JSB_METHOD(setDefaultDepth),
-        JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
+        JSB_METHODS(getDerivedOrientation, removeAllEmitter, setParticleSystemScaleVelocity, getDerivedScale,
+                    setDefaultHeight, removeAllListener, setDefaultDepth));
+    JSB_STATIC_ROWS(
         JSB_STATIC_OVERLOADS(create, PUParticleSystem3D*(), PUParticleSystem3D*(const std::string&),
-                             PUParticleSystem3D*(const std::string&, const std::string&)),
-        JS_FS_END};
+                             PUParticleSystem3D*(const std::string&, const std::string&)));
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "class_tables.h"
 #include "cocos2d/cocos2d_specifics.h"
 #include "binder/errors.h"
 
@@ -25,36 +26,15 @@ int play2d(const std::string& path, std::optional<bool> loop, std::optional<floa
 }
 
 struct AudioEngineTable : jsb::Table<AudioEngine, Module::classPrefix<"AudioEngine">> {
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(lazyInit),
-        JSB_STATIC(setCurrentTime),
-        JSB_STATIC(getVolume),
-        JSB_STATIC(uncache),
-        JSB_STATIC(resumeAll),
-        JSB_STATIC(stopAll),
-        JSB_STATIC(pause),
-        JSB_STATIC(end),
-        JSB_STATIC(getMaxAudioInstance),
-        JSB_STATIC(getCurrentTime),
-        JSB_STATIC(setMaxAudioInstance),
-        JSB_STATIC(isLoop),
-        JSB_STATIC(pauseAll),
-        JSB_STATIC(uncacheAll),
-        JSB_STATIC(setVolume),
+    JSB_STATIC_ROWS(
+        JSB_STATICS(lazyInit, setCurrentTime, getVolume, uncache, resumeAll, stopAll, pause, end, getMaxAudioInstance,
+                    getCurrentTime, setMaxAudioInstance, isLoop, pauseAll, uncacheAll, setVolume),
         JSB_STATIC_OVERLOADS(preload, void(const std::string&),
                              void(const std::string&, std::function<void(bool)>)),
         JSB_STATIC(play2d, &play2d),
-        JSB_STATIC(getState),
-        JSB_STATIC(resume),
-        JSB_STATIC(stop),
-        JSB_STATIC(getDuration),
-        JSB_STATIC(setLoop),
-        JSB_STATIC(getDefaultProfile),
-        JSB_STATIC(setFinishCallback),
+        JSB_STATICS(getState, resume, stop, getDuration, setLoop, getDefaultProfile, setFinishCallback),
         // A number is a name first: the string reading accepts it.
-        JSB_STATIC_OVERLOADS(getProfile, AudioProfile*(const std::string&), AudioProfile*(int)),
-        JS_FS_END,
-    };
+        JSB_STATIC_OVERLOADS(getProfile, AudioProfile*(const std::string&), AudioProfile*(int)));
 };
 
 // The module's own `__nativeObj` getter.

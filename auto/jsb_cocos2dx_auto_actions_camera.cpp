@@ -10,41 +10,28 @@ namespace {
 // --- camera, tween and float ---
 
 struct ActionCameraTable : jsb::Table<ActionCamera, "js_cocos2dx_ActionCamera"> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         // Three numbers before a vector.
         JSB_OVERLOADS(setEye, void(float, float, float), void(const Vec3&)),
-        JSB_METHOD(getEye),
-        JSB_METHOD(setUp),
-        JSB_METHOD(getCenter),
-        JSB_METHOD(setCenter),
-        JSB_METHOD(getUp),
-        JSB_CTOR(),
-        JS_FS_END,
-    };
+        JSB_METHODS(getEye, setUp, getCenter, setCenter, getUp),
+        JSB_CTOR());
 };
 
 struct OrbitCameraTable : jsb::CreateTable<OrbitCamera, "js_cocos2dx_OrbitCamera"> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         // Scripts have no form for its three output places: it always fails.
-        JSB_METHOD(sphericalRadius),
-        JSB_METHOD(initWithDuration),
-        JSB_CTOR(),
-        JS_FS_END,
-    };
+        JSB_METHODS(sphericalRadius, initWithDuration),
+        JSB_CTOR());
 };
 
 struct ActionTweenTable : jsb::CreateTable<ActionTween, "js_cocos2dx_ActionTween"> {
-    static constexpr JSFunctionSpec methods[] = {JSB_METHOD(initWithDuration), JS_FS_END};
+    JSB_METHOD_ROWS(JSB_METHOD(initWithDuration));
 };
 
 // Its callback calls the script function with the `this` of the call that
 // gave it: the class object for create, the action for initWithDuration.
 struct ActionFloatTable : jsb::CreateTable<ActionFloat, "js_cocos2dx_ActionFloat"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(initWithDuration),
-        JSB_CTOR(),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHOD(initWithDuration), JSB_CTOR());
 };
 
 // --- splines ---
@@ -53,11 +40,9 @@ struct ActionFloatTable : jsb::CreateTable<ActionFloat, "js_cocos2dx_ActionFloat
 // No class is published for the point array: getPoints gives null.
 
 struct CardinalSplineToTable : jsb::Table<CardinalSplineTo, "js_cocos2dx_CardinalSplineTo"> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_METHOD(getPoints),
-        JSB_METHOD(updatePosition),  // virtual: a By object runs its own
-        JS_FS_END,
-    };
+        JSB_METHOD(updatePosition));  // virtual: a By object runs its own
 };
 
 struct CardinalSplineByTable : jsb::Table<CardinalSplineBy, "js_cocos2dx_CardinalSplineBy"> {};

@@ -13,11 +13,7 @@ namespace {
 template <class C, jsb::Name Prefix>
 struct TimedTable : jsb::CreateTable<C, Prefix> {
     using Rows = jsb::Table<C, Prefix>;
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_SHAPE_METHOD(initWithDuration),
-        Rows::template ctor<>(),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_SHAPE_METHOD(initWithDuration), Rows::template ctor<>());
 };
 
 // FadeIn and FadeOut: create(duration); initialised through FadeTo's
@@ -25,25 +21,15 @@ struct TimedTable : jsb::CreateTable<C, Prefix> {
 template <class C, jsb::Name Prefix>
 struct FadeTable : jsb::CreateTable<C, Prefix> {
     using Rows = jsb::Table<C, Prefix>;
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_SHAPE_METHOD(setReverseAction),
-        Rows::template ctor<>(),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_SHAPE_METHOD(setReverseAction), Rows::template ctor<>());
 };
 
 // A colour object or three components, told apart by the count; the
 // initialiser takes only the components.
 struct TintToTable : jsb::Table<TintTo, "js_cocos2dx_TintTo"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(initWithDuration),
-        JSB_CTOR(),
-        JS_FS_END,
-    };
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC_OVERLOADS(create, TintTo*(float, const Color3B&), TintTo*(float, GLubyte, GLubyte, GLubyte)),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHOD(initWithDuration), JSB_CTOR());
+    JSB_STATIC_ROWS(
+        JSB_STATIC_OVERLOADS(create, TintTo*(float, const Color3B&), TintTo*(float, GLubyte, GLubyte, GLubyte)));
 };
 
 }  // namespace

@@ -16,12 +16,7 @@ namespace {
 // Its create gives a rate ease that passes the time through, although `new`
 // on it fails.
 struct EaseRateActionTable : jsb::CreateTable<EaseRateAction, "js_cocos2dx_EaseRateAction"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setRate),
-        JSB_METHOD(initWithAction),
-        JSB_METHOD(getRate),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHODS(setRate, initWithAction, getRate));
 };
 
 constexpr float kDefaultElasticPeriod = 0.3f;
@@ -31,22 +26,13 @@ bool initWithAction(EaseElastic* ease, ActionInterval* action, std::optional<flo
 }
 
 struct EaseElasticTable : jsb::Table<EaseElastic, "js_cocos2dx_EaseElastic"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setPeriod),
-        JSB_METHOD(initWithAction, &initWithAction),
-        JSB_METHOD(getPeriod),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHOD(setPeriod), JSB_METHOD(initWithAction, &initWithAction), JSB_METHOD(getPeriod));
 };
 
 struct EaseBounceTable : jsb::Table<EaseBounce, "js_cocos2dx_EaseBounce"> {};
 
 struct EaseBezierActionTable : jsb::CreateTable<EaseBezierAction, "js_cocos2dx_EaseBezierAction"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setBezierParamer),
-        JSB_CTOR(),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHOD(setBezierParamer), JSB_CTOR());
 };
 
 // --- the curves, by shape ---
@@ -58,33 +44,24 @@ constexpr auto createFrom = static_cast<E* (*)(ActionInterval*, A...)>(&E::creat
 template <class E, jsb::Name Prefix>
 struct PlainEaseTable : jsb::Table<E, Prefix> {
     using Rows = jsb::Table<E, Prefix>;
-    static constexpr JSFunctionSpec methods[] = {Rows::template ctor<>(), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
-        Rows::template staticFunction<"create", createFrom<E>>("create"),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(Rows::template ctor<>());
+    JSB_STATIC_ROWS(Rows::template staticFunction<"create", createFrom<E>>("create"));
 };
 
 // create(action, rate).
 template <class E, jsb::Name Prefix>
 struct RateEaseTable : jsb::Table<E, Prefix> {
     using Rows = jsb::Table<E, Prefix>;
-    static constexpr JSFunctionSpec methods[] = {Rows::template ctor<>(), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
-        Rows::template staticFunction<"create", createFrom<E, float>>("create"),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(Rows::template ctor<>());
+    JSB_STATIC_ROWS(Rows::template staticFunction<"create", createFrom<E, float>>("create"));
 };
 
 // create(action), then create(action, period).
 template <class E, jsb::Name Prefix>
 struct ElasticEaseTable : jsb::Table<E, Prefix> {
     using Rows = jsb::Table<E, Prefix>;
-    static constexpr JSFunctionSpec methods[] = {Rows::template ctor<>(), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
-        Rows::template staticOverloads<"create", createFrom<E>, createFrom<E, float>>("create"),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(Rows::template ctor<>());
+    JSB_STATIC_ROWS(Rows::template staticOverloads<"create", createFrom<E>, createFrom<E, float>>("create"));
 };
 
 }  // namespace

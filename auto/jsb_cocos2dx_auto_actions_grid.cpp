@@ -20,21 +20,15 @@ namespace {
 template <class C, jsb::Name Prefix>
 struct DurationTable : jsb::CreateTable<C, Prefix> {
     using Rows = jsb::Table<C, Prefix>;
-    static constexpr JSFunctionSpec methods[] = {JSB_SHAPE_METHOD(initWithDuration), JS_FS_END};
+    JSB_METHOD_ROWS(JSB_SHAPE_METHOD(initWithDuration));
 };
 
 // The waves: an amplitude and the rate at which it is applied.
 template <class C, jsb::Name Prefix>
 struct WaveTable : jsb::CreateTable<C, Prefix> {
     using Rows = jsb::Table<C, Prefix>;
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_SHAPE_METHOD(setAmplitudeRate),
-        JSB_SHAPE_METHOD(initWithDuration),
-        JSB_SHAPE_METHOD(getAmplitude),
-        JSB_SHAPE_METHOD(getAmplitudeRate),
-        JSB_SHAPE_METHOD(setAmplitude),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(
+        JSB_SHAPE_METHODS(setAmplitudeRate, initWithDuration, getAmplitude, getAmplitudeRate, setAmplitude));
 };
 
 // The waves around a centre: the same accessors in another order, and the
@@ -42,16 +36,9 @@ struct WaveTable : jsb::CreateTable<C, Prefix> {
 template <class C, jsb::Name Prefix>
 struct CentredWaveTable : jsb::CreateTable<C, Prefix> {
     using Rows = jsb::Table<C, Prefix>;
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_SHAPE_METHOD(setAmplitudeRate),
-        JSB_SHAPE_METHOD(initWithDuration),
-        JSB_SHAPE_METHOD(getAmplitudeRate),
-        JSB_SHAPE_METHOD(setAmplitude),
-        JSB_SHAPE_METHOD(getAmplitude),
-        JSB_SHAPE_METHOD(setPosition),
-        JSB_SHAPE_METHOD(getPosition),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(
+        JSB_SHAPE_METHODS(setAmplitudeRate, initWithDuration, getAmplitudeRate, setAmplitude, getAmplitude,
+                          setPosition, getPosition));
 };
 
 // --- the 3D effects ---
@@ -60,24 +47,11 @@ struct CentredWaveTable : jsb::CreateTable<C, Prefix> {
 // PageTurn3D, whose table is empty.
 
 struct FlipX3DTable : jsb::CreateTable<FlipX3D, "js_cocos2dx_FlipX3D"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(initWithSize),
-        JSB_METHOD(initWithDuration),
-        JSB_CTOR(),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHODS(initWithSize, initWithDuration), JSB_CTOR());
 };
 
 struct Lens3DTable : jsb::CreateTable<Lens3D, "js_cocos2dx_Lens3D"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setConcave),
-        JSB_METHOD(initWithDuration),
-        JSB_METHOD(setLensEffect),
-        JSB_METHOD(getLensEffect),
-        JSB_METHOD(setPosition),
-        JSB_METHOD(getPosition),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHODS(setConcave, initWithDuration, setLensEffect, getLensEffect, setPosition, getPosition));
 };
 
 struct PageTurn3DTable : jsb::CreateTable<PageTurn3D, "js_cocos2dx_PageTurn3D"> {};
@@ -88,53 +62,26 @@ struct PageTurn3DTable : jsb::CreateTable<PageTurn3D, "js_cocos2dx_PageTurn3D"> 
 // virtual ones reach each subclass's own.
 
 struct FadeOutTRTilesTable : jsb::CreateTable<FadeOutTRTiles, "js_cocos2dx_FadeOutTRTiles"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(turnOnTile),
-        JSB_METHOD(turnOffTile),
-        JSB_METHOD(transformTile),
-        JSB_METHOD(testFunc),
-        JSB_CTOR(),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHODS(turnOnTile, turnOffTile, transformTile, testFunc), JSB_CTOR());
 };
 
 struct JumpTiles3DTable : jsb::CreateTable<JumpTiles3D, "js_cocos2dx_JumpTiles3D"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setAmplitudeRate),
-        JSB_METHOD(initWithDuration),
-        JSB_METHOD(getAmplitude),
-        JSB_METHOD(getAmplitudeRate),
-        JSB_METHOD(setAmplitude),
-        JSB_CTOR(),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(
+        JSB_METHODS(setAmplitudeRate, initWithDuration, getAmplitude, getAmplitudeRate, setAmplitude),
+        JSB_CTOR());
 };
 
 // placeTile and shuffle always fail: their tile record and cell array have
 // no script form, though the other argument is still converted.
 struct ShuffleTilesTable : jsb::CreateTable<ShuffleTiles, "js_cocos2dx_ShuffleTiles"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(placeTile),
-        JSB_METHOD(shuffle),
-        JSB_METHOD(initWithDuration),
-        JSB_METHOD(getDelta),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHODS(placeTile, shuffle, initWithDuration, getDelta));
 };
 
 struct TurnOffTilesTable : jsb::Table<TurnOffTiles, "js_cocos2dx_TurnOffTiles"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(turnOnTile),
-        JSB_METHOD(turnOffTile),
-        JSB_METHOD(shuffle),
-        JSB_METHOD(initWithDuration),
-        JS_FS_END,
-    };
-    static constexpr JSFunctionSpec statics[] = {
+    JSB_METHOD_ROWS(JSB_METHODS(turnOnTile, turnOffTile, shuffle, initWithDuration));
+    JSB_STATIC_ROWS(
         JSB_STATIC_OVERLOADS(create, TurnOffTiles*(float, const Size&, unsigned int),
-                             TurnOffTiles*(float, const Size&)),
-        JS_FS_END,
-    };
+                             TurnOffTiles*(float, const Size&)));
 };
 
 }  // namespace

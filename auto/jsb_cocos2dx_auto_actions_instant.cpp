@@ -17,39 +17,23 @@ namespace {
 // the natives keep the engine names. CallFunc's create and initWithFunction
 // are hand-written.
 struct CallFuncTable : jsb::Table<CallFunc, "js_cocos2dx_CallFunc"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(execute),
-        JSB_CTOR(),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHOD(execute), JSB_CTOR());
 };
 
 struct CallFuncNTable : jsb::Table<CallFuncN, "js_cocos2dx_CallFuncN"> {
-    static constexpr JSFunctionSpec methods[] = {JSB_CTOR(), JS_FS_END};
+    JSB_METHOD_ROWS(JSB_CTOR());
 };
 
 struct FlipXTable : jsb::CreateTable<FlipX, "js_cocos2dx_FlipX"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(initWithFlipX),
-        JSB_CTOR(),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHOD(initWithFlipX), JSB_CTOR());
 };
 
 struct FlipYTable : jsb::CreateTable<FlipY, "js_cocos2dx_FlipY"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(initWithFlipY),
-        JSB_CTOR(),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHOD(initWithFlipY), JSB_CTOR());
 };
 
 struct PlaceTable : jsb::CreateTable<Place, "js_cocos2dx_Place"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(initWithPosition),
-        JSB_CTOR(),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHOD(initWithPosition), JSB_CTOR());
 };
 
 // Cleanup unless the script says otherwise.
@@ -58,12 +42,12 @@ RemoveSelf* createRemoveSelf(std::optional<bool> isNeedCleanUp) {
 }
 
 struct RemoveSelfTable : jsb::Table<RemoveSelf, "js_cocos2dx_RemoveSelf"> {
-    static constexpr JSFunctionSpec methods[] = {JSB_METHOD(init), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create, &createRemoveSelf), JS_FS_END};
+    JSB_METHOD_ROWS(JSB_METHOD(init));
+    JSB_STATIC_ROWS(JSB_STATIC(create, &createRemoveSelf));
 };
 
 struct ReuseGridTable : jsb::CreateTable<ReuseGrid, "js_cocos2dx_ReuseGrid"> {
-    static constexpr JSFunctionSpec methods[] = {JSB_METHOD(initWithTimes), JS_FS_END};
+    JSB_METHOD_ROWS(JSB_METHOD(initWithTimes));
 };
 
 struct StopGridTable : jsb::CreateTable<StopGrid, "js_cocos2dx_StopGrid"> {};
@@ -74,73 +58,40 @@ struct ToggleVisibilityTable : jsb::CreateTable<ToggleVisibility, "js_cocos2dx_T
 
 // Their create, of any number of actions, is hand-written.
 struct SequenceTable : jsb::Table<Sequence, "js_cocos2dx_Sequence"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(initWithTwoActions),
-        JSB_CTOR(),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHOD(initWithTwoActions), JSB_CTOR());
 };
 
 struct SpawnTable : jsb::Table<Spawn, "js_cocos2dx_Spawn"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(initWithTwoActions),
-        JSB_CTOR(),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHOD(initWithTwoActions), JSB_CTOR());
 };
 
 struct RepeatTable : jsb::CreateTable<Repeat, "js_cocos2dx_Repeat"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setInnerAction),
-        JSB_METHOD(initWithAction),
-        JSB_METHOD(getInnerAction),
-        JSB_CTOR(),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHODS(setInnerAction, initWithAction, getInnerAction), JSB_CTOR());
 };
 
 struct RepeatForeverTable : jsb::CreateTable<RepeatForever, "js_cocos2dx_RepeatForever"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setInnerAction),
-        JSB_METHOD(initWithAction),
-        JSB_METHOD(getInnerAction),
-        JSB_CTOR(),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHODS(setInnerAction, initWithAction, getInnerAction), JSB_CTOR());
 };
 
 // The speed accessors are "_getSpeed" and "_setSpeed" to scripts, whose own
 // classes build a speed property on them.
 struct SpeedTable : jsb::CreateTable<Speed, "js_cocos2dx_Speed"> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_METHOD(setInnerAction),
         JSB_METHOD_AS("_getSpeed", getSpeed),
         JSB_METHOD_AS("_setSpeed", setSpeed),
-        JSB_METHOD(initWithAction),
-        JSB_METHOD(getInnerAction),
-        JS_FS_END,
-    };
+        JSB_METHODS(initWithAction, getInnerAction));
 };
 
 struct ReverseTimeTable : jsb::CreateTable<ReverseTime, "js_cocos2dx_ReverseTime"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(initWithAction),
-        JSB_CTOR(),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHOD(initWithAction), JSB_CTOR());
 };
 
 // getForcedTarget here and Animate's getAnimation have const twins in the
 // engine: bound in the overloaded form, whose wrong count gives the short
 // message.
 struct TargetedActionTable : jsb::CreateTable<TargetedAction, "js_cocos2dx_TargetedAction"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_OVERLOADS(getForcedTarget, Node*()),
-        JSB_METHOD(initWithTarget),
-        JSB_METHOD(setForcedTarget),
-        JSB_CTOR(),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_OVERLOADS(getForcedTarget, Node*()), JSB_METHODS(initWithTarget, setForcedTarget), JSB_CTOR());
 };
 
 // Without a rectangle, the follow action has no boundary.
@@ -152,25 +103,20 @@ Follow* createFollow(Node* followedNode, std::optional<Rect> rect) {
 }
 
 struct FollowTable : jsb::Table<Follow, "js_cocos2dx_Follow"> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_METHOD(setBoundarySet),
         JSB_METHOD(initWithTarget, &initFollow),
         JSB_METHOD(isBoundarySet),
-        JSB_CTOR(),
-        JS_FS_END,
-    };
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(create, &createFollow), JS_FS_END};
+        JSB_CTOR());
+    JSB_STATIC_ROWS(JSB_STATIC(create, &createFollow));
 };
 
 struct AnimateTable : jsb::CreateTable<Animate, "js_cocos2dx_Animate"> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_METHOD(initWithAnimation),
         JSB_OVERLOADS(getAnimation, Animation*()),
-        JSB_METHOD(getCurrentFrameIndex),
-        JSB_METHOD(setAnimation),
-        JSB_CTOR(),
-        JS_FS_END,
-    };
+        JSB_METHODS(getCurrentFrameIndex, setAnimation),
+        JSB_CTOR());
 };
 
 }  // namespace

@@ -22,7 +22,7 @@ unsigned int playEffect(SimpleAudioEngine* e, const char* path, std::optional<bo
 }
 
 struct SimpleAudioEngineTable : jsb::Table<SimpleAudioEngine, "js_cocos2dx_SimpleAudioEngine"> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_METHOD_AS("preloadMusic", preloadBackgroundMusic),
         JSB_METHOD_AS("stopMusic", stopBackgroundMusic, &stopBackgroundMusic),
         JSB_METHOD(stopAllEffects),
@@ -37,21 +37,11 @@ struct SimpleAudioEngineTable : jsb::Table<SimpleAudioEngine, "js_cocos2dx_Simpl
         JSB_METHOD(playEffect, &playEffect),
         JSB_METHOD_AS("rewindMusic", rewindBackgroundMusic),
         JSB_METHOD_AS("playMusic", playBackgroundMusic, &playBackgroundMusic),
-        JSB_METHOD(resumeAllEffects),
-        JSB_METHOD(setEffectsVolume),
-        JSB_METHOD(stopEffect),
+        JSB_METHODS(resumeAllEffects, setEffectsVolume, stopEffect),
         JSB_METHOD_AS("pauseMusic", pauseBackgroundMusic),
-        JSB_METHOD(pauseAllEffects),
-        JSB_METHOD(unloadEffect),
-        JSB_METHOD(resumeEffect),
-        JS_FS_END,
-    };
+        JSB_METHODS(pauseAllEffects, unloadEffect, resumeEffect));
 
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(end),
-        JSB_STATIC(getInstance),
-        JS_FS_END,
-    };
+    JSB_STATIC_ROWS(JSB_STATICS(end, getInstance));
 };
 
 }  // namespace

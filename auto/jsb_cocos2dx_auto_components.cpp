@@ -12,16 +12,7 @@ using namespace cocos2d;
 namespace {
 
 struct ComponentTable : jsb::CreateTable<Component, "js_cocos2dx_Component"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setEnabled),
-        JSB_METHOD(setName),
-        JSB_METHOD(isEnabled),
-        JSB_METHOD(getOwner),
-        JSB_METHOD(init),
-        JSB_METHOD(setOwner),
-        JSB_METHOD(getName),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHODS(setEnabled, setName, isEnabled, getOwner, init, setOwner, getName));
 };
 
 // Its ctor reads the script path as `new` does, but its messages carry the
@@ -30,23 +21,16 @@ constexpr JSNative js_cocos2dx_ComponentJS_ctor =
     jsb::ctorNamed<"js_cocos2dx_ComponentJS_ctor", "js_cocos2d_ComponentJS_ctor", ComponentJS, const std::string&>;
 
 struct ComponentJSTable : jsb::CreateTable<ComponentJS, "js_cocos2dx_ComponentJS"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_NATIVE("ctor", js_cocos2dx_ComponentJS_ctor, 0),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_NATIVE("ctor", js_cocos2dx_ComponentJS_ctor, 0));
 };
 
 // An object is a component, anything else a name.
 struct ComponentContainerTable : jsb::Table<ComponentContainer, "js_cocos2dx_ComponentContainer"> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_METHOD(visit),
         JSB_OVERLOADS(remove, bool(Component*), bool(const std::string&)),
-        JSB_METHOD(removeAll),
-        JSB_METHOD(add),
-        JSB_METHOD(isEmpty),
-        JSB_METHOD_AS("getComponent", get),
-        JS_FS_END,
-    };
+        JSB_METHODS(removeAll, add, isEmpty),
+        JSB_METHOD_AS("getComponent", get));
 };
 
 }  // namespace

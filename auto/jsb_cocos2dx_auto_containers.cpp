@@ -13,16 +13,8 @@ using namespace cocos2d;
 namespace {
 
 struct NodeGridTable : jsb::Table<NodeGrid, "js_cocos2dx_NodeGrid"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setTarget),
-        JSB_OVERLOADS(getGrid, GridBase*()),
-        JSB_METHOD(getGridRect),
-        JS_FS_END,
-    };
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC_OVERLOADS(create, NodeGrid*(), NodeGrid*(const Rect&)),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHOD(setTarget), JSB_OVERLOADS(getGrid, GridBase*()), JSB_METHOD(getGridRect));
+    JSB_STATIC_ROWS(JSB_STATIC_OVERLOADS(create, NodeGrid*(), NodeGrid*(const Rect&)));
 };
 
 // The engine's default: a removed child is cleaned up.
@@ -34,49 +26,30 @@ void removeProtectedChildByTag(ProtectedNode* node, int tag, std::optional<bool>
 }
 
 struct ProtectedNodeTable : jsb::CreateTable<ProtectedNode, "js_cocos2dx_ProtectedNode"> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_OVERLOADS(addProtectedChild, void(Node*), void(Node*, int), void(Node*, int, int)),
         JSB_METHOD(disableCascadeColor),
         JSB_METHOD(removeProtectedChildByTag, &removeProtectedChildByTag),
-        JSB_METHOD(reorderProtectedChild),
-        JSB_METHOD(removeAllProtectedChildrenWithCleanup),
-        JSB_METHOD(disableCascadeOpacity),
-        JSB_METHOD(sortAllProtectedChildren),
-        JSB_METHOD(getProtectedChildByTag),
+        JSB_METHODS(reorderProtectedChild, removeAllProtectedChildrenWithCleanup, disableCascadeOpacity,
+                    sortAllProtectedChildren, getProtectedChildByTag),
         JSB_METHOD(removeProtectedChild, &removeProtectedChild),
-        JSB_METHOD(removeAllProtectedChildren),
-        JS_FS_END,
-    };
+        JSB_METHOD(removeAllProtectedChildren));
 };
 
 // The parallax array has no script form: it reads as null, and no script
 // value sets it. addChild takes the four-argument form only.
 struct ParallaxNodeTable : jsb::CreateTable<ParallaxNode, "js_cocos2dx_ParallaxNode"> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_OVERLOADS(getParallaxArray, const std::vector<ParallaxNode::PointObject>&() const),
         JSB_METHOD(addChild, jsb::sig<void(Node*, int, const Vec2&, const Vec2&)>(&Class::addChild)),
-        JSB_METHOD(removeAllChildrenWithCleanup),
-        JSB_METHOD(setParallaxArray),
-        JS_FS_END,
-    };
+        JSB_METHODS(removeAllChildrenWithCleanup, setParallaxArray));
 };
 
 // Its init is hand-written.
 struct ClippingNodeTable : jsb::Table<ClippingNode, "js_cocos2dx_ClippingNode"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(hasContent),
-        JSB_METHOD(setInverted),
-        JSB_METHOD(setStencil),
-        JSB_METHOD(getAlphaThreshold),
-        JSB_METHOD(getStencil),
-        JSB_METHOD(setAlphaThreshold),
-        JSB_METHOD(isInverted),
-        JS_FS_END,
-    };
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC_OVERLOADS(create, ClippingNode*(), ClippingNode*(Node*)),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(
+        JSB_METHODS(hasContent, setInverted, setStencil, getAlphaThreshold, getStencil, setAlphaThreshold, isInverted));
+    JSB_STATIC_ROWS(JSB_STATIC_OVERLOADS(create, ClippingNode*(), ClippingNode*(Node*)));
 };
 
 }  // namespace

@@ -16,102 +16,55 @@ struct jsb::Result<cocos2d::Acceleration*> {
 namespace {
 
 struct EventTable : jsb::Table<Event, "js_cocos2dx_Event"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(isStopped),
-        JSB_METHOD(getType),
-        JSB_METHOD(getCurrentTarget),
-        JSB_METHOD(stopPropagation),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHODS(isStopped, getType, getCurrentTarget, stopPropagation));
 };
 
 struct EventCustomTable : jsb::Table<EventCustom, "js_cocos2dx_EventCustom"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(getEventName),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHOD(getEventName));
 };
 
 struct EventMouseTable : jsb::Table<EventMouse, "js_cocos2dx_EventMouse"> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_METHOD_AS("getButton", getMouseButton),
         JSB_METHOD(getLocation),
         JSB_METHOD_AS("setButton", setMouseButton),
-        JSB_METHOD(setScrollData),
-        JSB_METHOD(getPreviousLocationInView),
-        JSB_METHOD(getDelta),
-        JSB_METHOD(getStartLocation),
+        JSB_METHODS(setScrollData, getPreviousLocationInView, getDelta, getStartLocation),
         JSB_METHOD_AS("getLocationY", getCursorY),
         JSB_METHOD_AS("getLocationX", getCursorX),
-        JSB_METHOD(getLocationInView),
-        JSB_METHOD(getScrollY),
+        JSB_METHODS(getLocationInView, getScrollY),
         JSB_METHOD_AS("setLocation", setCursorPosition),
-        JSB_METHOD(getScrollX),
-        JSB_METHOD(getPreviousLocation),
-        JSB_METHOD(getStartLocationInView),
-        JS_FS_END,
-    };
+        JSB_METHODS(getScrollX, getPreviousLocation, getStartLocationInView));
 };
 
 struct EventTouchTable : jsb::Table<EventTouch, "js_cocos2dx_EventTouch"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(getEventCode),
-        JSB_METHOD(setEventCode),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHODS(getEventCode, setEventCode));
 };
 
 struct EventListenerTable : jsb::Table<EventListener, "js_cocos2dx_EventListener"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setEnabled),
-        JSB_METHOD(isEnabled),
-        JSB_METHOD(clone),
-        JSB_METHOD(checkAvailable),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHODS(setEnabled, isEnabled, clone, checkAvailable));
 };
 
 struct EventListenerAccelerationTable
     : jsb::CreateTable<EventListenerAcceleration, "js_cocos2dx_EventListenerAcceleration"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(init),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHOD(init));
 };
 
 struct EventListenerCustomTable : jsb::CreateTable<EventListenerCustom, "js_cocos2dx_EventListenerCustom"> {};
 
 struct EventListenerFocusTable : jsb::Table<EventListenerFocus, "js_cocos2dx_EventListenerFocus"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(init),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHOD(init));
 };
 struct EventListenerKeyboardTable : jsb::Table<EventListenerKeyboard, "js_cocos2dx_EventListenerKeyboard"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(init),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHOD(init));
 };
 struct EventListenerMouseTable : jsb::Table<EventListenerMouse, "js_cocos2dx_EventListenerMouse"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(init),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHOD(init));
 };
 struct EventListenerTouchAllAtOnceTable : jsb::Table<EventListenerTouchAllAtOnce, "js_cocos2dx_EventListenerTouchAllAtOnce"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(init),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHOD(init));
 };
 struct EventListenerTouchOneByOneTable : jsb::Table<EventListenerTouchOneByOne, "js_cocos2dx_EventListenerTouchOneByOne"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(isSwallowTouches),
-        JSB_METHOD(setSwallowTouches),
-        JSB_METHOD(init),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHODS(isSwallowTouches, setSwallowTouches, init));
 };
 
 // removeListeners: a node (optionally recursive), or a listener type.
@@ -130,7 +83,7 @@ void resumeTarget(EventDispatcher* d, Node* node, std::optional<bool> recursive)
 }
 
 struct EventDispatcherTable : jsb::Table<EventDispatcher, "js_cocos2dx_EventDispatcher"> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_METHOD(setEnabled),
         JSB_METHOD_AS("removeAllListeners", removeAllEventListeners),
         JSB_METHOD(addEventListenerWithSceneGraphPriority),
@@ -139,29 +92,17 @@ struct EventDispatcherTable : jsb::Table<EventDispatcher, "js_cocos2dx_EventDisp
         JSB_OVERLOADS_OF("removeListeners", removeEventListenersForTarget, &removeForNode, &removeForNodeRecursive,
                          &removeForType),
         JSB_METHOD_AS("resumeTarget", resumeEventListenersForTarget, &resumeTarget),
-        JSB_METHOD(setPriority),
-        JSB_METHOD(dispatchEvent),
+        JSB_METHODS(setPriority, dispatchEvent),
         JSB_METHOD_AS("pauseTarget", pauseEventListenersForTarget, &pauseTarget),
         JSB_METHOD_AS("removeCustomListeners", removeCustomEventListeners),
         JSB_METHOD_AS("removeListener", removeEventListener),
-        JSB_METHOD(isEnabled),
-        JS_FS_END,
-    };
+        JSB_METHOD(isEnabled));
 };
 
 struct TouchTable : jsb::Table<Touch, "js_cocos2dx_Touch"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(getPreviousLocationInView),
-        JSB_METHOD(getLocation),
-        JSB_METHOD(getDelta),
-        JSB_METHOD(getStartLocationInView),
-        JSB_METHOD(getStartLocation),
-        JSB_METHOD(getID),
-        JSB_METHOD(setTouchInfo),
-        JSB_METHOD(getLocationInView),
-        JSB_METHOD(getPreviousLocation),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(
+        JSB_METHODS(getPreviousLocationInView, getLocation, getDelta, getStartLocationInView, getStartLocation, getID,
+                    setTouchInfo, getLocationInView, getPreviousLocation));
 };
 
 }  // namespace

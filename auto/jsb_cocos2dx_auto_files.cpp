@@ -21,20 +21,14 @@ constexpr ValueMap (FileUtils::*valueMapFromText)(const std::string&, int) const
 
 struct FileUtilsTable : jsb::Table<FileUtils, "js_cocos2dx_FileUtils"> {
     // The search-list rows are replaced by the manual registration's own.
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(fullPathForFilename),
-        JSB_METHOD(getStringFromFile),
-        JSB_METHOD(removeFile),
-        JSB_METHOD(isAbsolutePath),
+    JSB_METHOD_ROWS(
+        JSB_METHODS(fullPathForFilename, getStringFromFile, removeFile, isAbsolutePath),
         JSB_OVERLOADS(renameFile, bool(const std::string&, const std::string&),
                       bool(const std::string&, const std::string&, const std::string&)),
         JSB_METHOD_AS("loadFilenameLookup", loadFilenameLookupDictionaryFromFile),
-        JSB_METHOD(isPopupNotify),
-        JSB_METHOD(getValueVectorFromFile),
+        JSB_METHODS(isPopupNotify, getValueVectorFromFile),
         jsb::replacedLater(JSB_METHOD(getSearchPaths)),
-        JSB_METHOD(writeToFile),
-        JSB_METHOD(getValueMapFromFile),
-        JSB_METHOD(getFileSize),
+        JSB_METHODS(writeToFile, getValueMapFromFile, getFileSize),
         JSB_METHOD(getValueMapFromData, valueMapFromText),
         JSB_METHOD(removeDirectory),
         jsb::replacedLater(JSB_METHOD(setSearchPaths)),
@@ -42,37 +36,19 @@ struct FileUtilsTable : jsb::Table<FileUtils, "js_cocos2dx_FileUtils"> {
         jsb::replacedLater(JSB_METHOD(setSearchResolutionsOrder)),
         JSB_METHOD(addSearchResolutionsOrder, &addSearchResolutionsOrder),
         JSB_METHOD(addSearchPath, &addSearchPath),
-        JSB_METHOD(writeValueVectorToFile),
-        JSB_METHOD(isFileExist),
-        JSB_METHOD(purgeCachedEntries),
-        JSB_METHOD(fullPathFromRelativeFile),
-        JSB_METHOD(getSuitableFOpen),
-        JSB_METHOD(writeValueMapToFile),
-        JSB_METHOD(getFileExtension),
-        JSB_METHOD(setWritablePath),
-        JSB_METHOD(setPopupNotify),
-        JSB_METHOD(isDirectoryExist),
-        JSB_METHOD(setDefaultResourceRootPath),
+        JSB_METHODS(writeValueVectorToFile, isFileExist, purgeCachedEntries, fullPathFromRelativeFile,
+                    getSuitableFOpen, writeValueMapToFile, getFileExtension, setWritablePath, setPopupNotify,
+                    isDirectoryExist, setDefaultResourceRootPath),
         jsb::replacedLater(JSB_METHOD(getSearchResolutionsOrder)),
-        JSB_METHOD(createDirectory),
-        JSB_METHOD(getWritablePath),
-        JS_FS_END,
-    };
+        JSB_METHODS(createDirectory, getWritablePath));
 
     // setDelegate drops the instance it replaces, whose script object is
     // unbound with it: a later call on that object finds no native object.
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(setDelegate),
-        JSB_STATIC(getInstance),
-        JS_FS_END,
-    };
+    JSB_STATIC_ROWS(JSB_STATICS(setDelegate, getInstance));
 };
 
 struct SAXParserTable : jsb::Table<SAXParser, "js_cocos2dx_SAXParser"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(init),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHOD(init));
 };
 
 }  // namespace

@@ -36,70 +36,37 @@ void enableOutline(Label* label, const Color4B& color, std::optional<int> size) 
 }
 
 struct LabelTable : jsb::Table<Label, "js_cocos2dx_Label"> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_METHOD(isClipMarginEnabled),
         JSB_METHOD(enableShadow, &enableShadow),
-        JSB_METHOD(setDimensions),
-        JSB_METHOD(getString),
-        JSB_METHOD(getHeight),
+        JSB_METHODS(setDimensions, getString, getHeight),
         JSB_OVERLOADS(disableEffect, void(), void(LabelEffect)),
-        JSB_METHOD(getTextColor),
-        JSB_METHOD(getBlendFunc),
-        JSB_METHOD(setWidth),
-        JSB_METHOD(getMaxLineWidth),
-        JSB_METHOD(getHorizontalAlignment),
-        JSB_METHOD(setClipMarginEnabled),
-        JSB_METHOD(setString),
-        JSB_METHOD(setSystemFontName),
+        JSB_METHODS(getTextColor, getBlendFunc, setWidth, getMaxLineWidth, getHorizontalAlignment,
+                    setClipMarginEnabled, setString, setSystemFontName),
         JSB_METHOD(setBMFontFilePath, &setBMFontFilePath),
-        JSB_METHOD(setLineHeight),
-        JSB_METHOD(setSystemFontSize),
-        JSB_METHOD(getLineSpacing),
-        JSB_METHOD(updateContent),
-        JSB_METHOD(getStringLength),
-        JSB_METHOD(setLineBreakWithoutSpace),
-        JSB_METHOD(getStringNumLines),
+        JSB_METHODS(setLineHeight, setSystemFontSize, getLineSpacing, updateContent, getStringLength,
+                    setLineBreakWithoutSpace, getStringNumLines),
         JSB_METHOD(enableOutline, &enableOutline),
-        JSB_METHOD(getAdditionalKerning),
-        JSB_METHOD(removeAllChildrenWithCleanup),
+        JSB_METHODS(getAdditionalKerning, removeAllChildrenWithCleanup),
         // A texture first: null passes a null texture; a string or a number
         // reaches the file form.
         JSB_OVERLOADS(setCharMap, bool(Texture2D*, int, int, int), bool(const std::string&, int, int, int),
                       bool(const std::string&)),
-        JSB_METHOD(getDimensions),
-        JSB_METHOD(setMaxLineWidth),
-        JSB_METHOD(getSystemFontName),
-        JSB_METHOD(setVerticalAlignment),
-        JSB_METHOD(setLineSpacing),
-        JSB_METHOD(getLineHeight),
-        JSB_METHOD(getTTFConfig),
-        JSB_METHOD(getVerticalAlignment),
-        JSB_METHOD(setTextColor),
-        JSB_METHOD(setHeight),
-        JSB_METHOD(getWidth),
-        JSB_METHOD(enableGlow),
-        JSB_METHOD(getLetter),
-        JSB_METHOD(setAdditionalKerning),
-        JSB_METHOD(getSystemFontSize),
-        JSB_METHOD(setBlendFunc),
-        JSB_METHOD(getTextAlignment),
-        JSB_METHOD(getBMFontFilePath),
-        JSB_METHOD(setHorizontalAlignment),
+        JSB_METHODS(getDimensions, setMaxLineWidth, getSystemFontName, setVerticalAlignment, setLineSpacing,
+                    getLineHeight, getTTFConfig, getVerticalAlignment, setTextColor, setHeight, getWidth, enableGlow,
+                    getLetter, setAdditionalKerning, getSystemFontSize, setBlendFunc, getTextAlignment,
+                    getBMFontFilePath, setHorizontalAlignment),
         // One number keeps the vertical alignment.
         JSB_OVERLOADS(setAlignment, void(TextHAlignment, TextVAlignment), void(TextHAlignment)),
         JSB_METHOD(requestSystemFontRefresh),
-        JSB_CTOR(),
-        JS_FS_END,
-    };
+        JSB_CTOR());
 
-    static constexpr JSFunctionSpec statics[] = {
+    JSB_STATIC_ROWS(
         JSB_STATIC(createWithBMFont, &createWithBMFont),
         JSB_STATIC(create),
         JSB_STATIC_OVERLOADS(createWithCharMap, Label*(Texture2D*, int, int, int),
                              Label*(const std::string&, int, int, int), Label*(const std::string&)),
-        JSB_STATIC(createWithSystemFont, &createWithSystemFont),
-        JS_FS_END,
-    };
+        JSB_STATIC(createWithSystemFont, &createWithSystemFont));
 };
 
 // The static create centres the text where initWithString leaves it left.
@@ -127,43 +94,25 @@ void disableShadow(LabelTTF* label, std::optional<bool> update) { label->disable
 void disableStroke(LabelTTF* label, std::optional<bool> update) { label->disableStroke(update.value_or(true)); }
 
 struct LabelTTFTable : jsb::Table<LabelTTF, "js_cocos2dx_LabelTTF"> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_METHOD(enableShadow, &enableTTFShadow),
-        JSB_METHOD(setDimensions),
-        JSB_METHOD(getFontSize),
-        JSB_METHOD(getString),
-        JSB_METHOD(setFlippedY),
-        JSB_METHOD(setFlippedX),
-        JSB_METHOD(setTextDefinition),
-        JSB_METHOD(setFontName),
-        JSB_METHOD(getHorizontalAlignment),
-        JSB_METHOD(initWithStringAndTextDefinition),
-        JSB_METHOD(setString),
+        JSB_METHODS(setDimensions, getFontSize, getString, setFlippedY, setFlippedX, setTextDefinition, setFontName,
+                    getHorizontalAlignment, initWithStringAndTextDefinition, setString),
         JSB_METHOD(initWithString, &initTTFWithString),
         JSB_METHOD(setFontFillColor, &setFontFillColor),
         JSB_METHOD(getBlendFunc),
         JSB_METHOD(enableStroke, &enableStroke),
-        JSB_METHOD(getDimensions),
-        JSB_METHOD(setVerticalAlignment),
-        JSB_METHOD(setFontSize),
-        JSB_METHOD(getVerticalAlignment),
-        JSB_METHOD(getTextDefinition),
-        JSB_METHOD(setBlendFunc),
-        JSB_METHOD(getFontName),
-        JSB_METHOD(setHorizontalAlignment),
+        JSB_METHODS(getDimensions, setVerticalAlignment, setFontSize, getVerticalAlignment, getTextDefinition,
+                    setBlendFunc, getFontName, setHorizontalAlignment),
         JSB_METHOD(disableShadow, &disableShadow),
         JSB_METHOD(disableStroke, &disableStroke),
-        JSB_CTOR(),
-        JS_FS_END,
-    };
+        JSB_CTOR());
 
-    static constexpr JSFunctionSpec statics[] = {
+    JSB_STATIC_ROWS(
         // Every failure of either form, a failed conversion too, is a count
         // failure.
         JSB_STATIC_OVERLOADS_OF("create", create, jsb::sig<LabelTTF*()>(&LabelTTF::create), &createTTF),
-        JSB_STATIC(createWithFontDefinition),
-        JS_FS_END,
-    };
+        JSB_STATIC(createWithFontDefinition));
 };
 
 LabelBMFont* createBMFont(const std::string& text, const std::string& font, std::optional<float> width,
@@ -180,75 +129,51 @@ void setFntFile(LabelBMFont* label, const std::string& file, std::optional<Vec2>
 }
 
 struct LabelBMFontTable : jsb::Table<LabelBMFont, "js_cocos2dx_LabelBMFont"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setLineBreakWithoutSpace),
-        JSB_METHOD(getBlendFunc),
-        JSB_METHOD(getLetter),
-        JSB_METHOD(getString),
-        JSB_METHOD(setBlendFunc),
-        JSB_METHOD(setString),
+    JSB_METHOD_ROWS(
+        JSB_METHODS(setLineBreakWithoutSpace, getBlendFunc, getLetter, getString, setBlendFunc, setString),
         JSB_METHOD(initWithString, &initBMFontWithString),
         JSB_METHOD(getFntFile),
         JSB_METHOD(setFntFile, &setFntFile),
-        JSB_METHOD(setAlignment),
-        JSB_METHOD(setWidth),
-        JSB_CTOR(),
-        JS_FS_END,
-    };
+        JSB_METHODS(setAlignment, setWidth),
+        JSB_CTOR());
 
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC_OVERLOADS_OF("create", create, jsb::sig<LabelBMFont*()>(&LabelBMFont::create), &createBMFont),
-        JS_FS_END,
-    };
+    JSB_STATIC_ROWS(
+        JSB_STATIC_OVERLOADS_OF("create", create, jsb::sig<LabelBMFont*()>(&LabelBMFont::create), &createBMFont));
 };
 
 struct LabelAtlasTable : jsb::Table<LabelAtlas, "js_cocos2dx_LabelAtlas"> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_METHOD(setString),
         // Five arguments: an image file second, else a texture.
         JSB_OVERLOADS(initWithString, bool(const std::string&, const std::string&),
                       bool(const std::string&, const std::string&, int, int, int),
                       bool(const std::string&, Texture2D*, int, int, int)),
         JSB_METHOD(getString),
-        JSB_CTOR(),
-        JS_FS_END,
-    };
+        JSB_CTOR());
 
-    static constexpr JSFunctionSpec statics[] = {
+    JSB_STATIC_ROWS(
         JSB_STATIC_OVERLOADS_OF("_create", create, jsb::sig<LabelAtlas*()>(&LabelAtlas::create),
                                 jsb::sig<LabelAtlas*(const std::string&, const std::string&)>(&LabelAtlas::create),
                                 jsb::sig<LabelAtlas*(const std::string&, const std::string&, int, int, int)>(
-                                    &LabelAtlas::create)),
-        JS_FS_END,
-    };
+                                    &LabelAtlas::create)));
 };
 
 struct TextFieldTTFTable : jsb::Table<TextFieldTTF, "js_cocos2dx_TextFieldTTF"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(getCharCount),
-        JSB_METHOD(setSecureTextEntry),
-        JSB_METHOD(getColorSpaceHolder),
+    JSB_METHOD_ROWS(
+        JSB_METHODS(getCharCount, setSecureTextEntry, getColorSpaceHolder),
         JSB_OVERLOADS(initWithPlaceHolder, bool(const std::string&, const std::string&, float),
                       bool(const std::string&, const Size&, TextHAlignment, const std::string&, float)),
         // Four components first: an object without "a" is taken by it.
         JSB_OVERLOADS(setColorSpaceHolder, void(const Color4B&), void(const Color3B&)),
-        JSB_METHOD(detachWithIME),
-        JSB_METHOD(setPlaceHolder),
-        JSB_METHOD(isSecureTextEntry),
-        JSB_METHOD(getPlaceHolder),
-        JSB_METHOD(attachWithIME),
-        JSB_CTOR(),
-        JS_FS_END,
-    };
+        JSB_METHODS(detachWithIME, setPlaceHolder, isSecureTextEntry, getPlaceHolder, attachWithIME),
+        JSB_CTOR());
 
-    static constexpr JSFunctionSpec statics[] = {
+    JSB_STATIC_ROWS(
         JSB_STATIC_OVERLOADS_OF(
             "create", textFieldWithPlaceHolder,
             jsb::sig<TextFieldTTF*(const std::string&, const std::string&, float)>(&TextFieldTTF::textFieldWithPlaceHolder),
             jsb::sig<TextFieldTTF*(const std::string&, const Size&, TextHAlignment, const std::string&, float)>(
-                &TextFieldTTF::textFieldWithPlaceHolder)),
-        JS_FS_END,
-    };
+                &TextFieldTTF::textFieldWithPlaceHolder)));
 };
 
 }  // namespace

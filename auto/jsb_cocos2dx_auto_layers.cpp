@@ -9,21 +9,11 @@ using namespace cocos2d;
 namespace {
 
 struct SceneTable : jsb::Table<Scene, "js_cocos2dx_Scene"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setCameraOrderDirty),
-        JSB_METHOD(render),
-        JSB_METHOD(stepPhysicsAndNavigation),
-        JSB_METHOD(onProjectionChanged),
-        JSB_METHOD(initWithSize),
-        JSB_METHOD(getDefaultCamera),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(
+        JSB_METHODS(setCameraOrderDirty, render, stepPhysicsAndNavigation, onProjectionChanged, initWithSize,
+                    getDefaultCamera));
 
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(createWithSize),
-        JSB_STATIC(create),
-        JS_FS_END,
-    };
+    JSB_STATIC_ROWS(JSB_STATICS(createWithSize, create));
 };
 
 struct LayerTable : jsb::CreateTable<Layer, "js_cocos2dx_Layer"> {};
@@ -31,58 +21,32 @@ struct LayerTable : jsb::CreateTable<Layer, "js_cocos2dx_Layer"> {};
 struct LayerRGBATable : jsb::CreateTable<__LayerRGBA, "js_cocos2dx___LayerRGBA"> {};
 
 struct LayerColorTable : jsb::Table<LayerColor, "js_cocos2dx_LayerColor"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(changeWidthAndHeight),
-        JSB_METHOD(getBlendFunc),
-        JSB_METHOD(setBlendFunc),
-        JSB_METHOD(changeWidth),
+    JSB_METHOD_ROWS(
+        JSB_METHODS(changeWidthAndHeight, getBlendFunc, setBlendFunc, changeWidth),
         // Hides the hand-written init of cc.Layer for colour and gradient layers.
         JSB_OVERLOADS_AS("init", initWithColor, bool(const Color4B&), bool(const Color4B&, float, float)),
-        JSB_METHOD(changeHeight),
-        JS_FS_END,
-    };
+        JSB_METHOD(changeHeight));
 
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC_OVERLOADS(create, LayerColor*(), LayerColor*(const Color4B&), LayerColor*(const Color4B&, float, float)),
-        JS_FS_END,
-    };
+    JSB_STATIC_ROWS(
+        JSB_STATIC_OVERLOADS(create, LayerColor*(), LayerColor*(const Color4B&), LayerColor*(const Color4B&, float, float)));
 };
 
 struct LayerGradientTable : jsb::Table<LayerGradient, "js_cocos2dx_LayerGradient"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(getStartColor),
-        JSB_METHOD(isCompressedInterpolation),
-        JSB_METHOD(getStartOpacity),
-        JSB_METHOD(setVector),
-        JSB_METHOD(setStartOpacity),
-        JSB_METHOD(setCompressedInterpolation),
-        JSB_METHOD(setEndOpacity),
-        JSB_METHOD(getVector),
-        JSB_METHOD(setEndColor),
+    JSB_METHOD_ROWS(
+        JSB_METHODS(getStartColor, isCompressedInterpolation, getStartOpacity, setVector, setStartOpacity,
+                    setCompressedInterpolation, setEndOpacity, getVector, setEndColor),
         JSB_OVERLOADS(initWithColor, bool(const Color4B&, const Color4B&), bool(const Color4B&, const Color4B&, const Vec2&)),
-        JSB_METHOD(getEndColor),
-        JSB_METHOD(getEndOpacity),
-        JSB_METHOD(setStartColor),
-        JS_FS_END,
-    };
+        JSB_METHODS(getEndColor, getEndOpacity, setStartColor));
 
-    static constexpr JSFunctionSpec statics[] = {
+    JSB_STATIC_ROWS(
         JSB_STATIC_OVERLOADS(create, LayerGradient*(), LayerGradient*(const Color4B&, const Color4B&),
-                             LayerGradient*(const Color4B&, const Color4B&, const Vec2&)),
-        JS_FS_END,
-    };
+                             LayerGradient*(const Color4B&, const Color4B&, const Vec2&)));
 };
 
 // The static create of cc.LayerMultiplex, which takes any number of layers,
 // is hand-written.
 struct LayerMultiplexTable : jsb::Table<LayerMultiplex, "js_cocos2dx_LayerMultiplex"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(initWithArray),
-        JSB_METHOD(switchToAndReleaseMe),
-        JSB_METHOD(addLayer),
-        JSB_METHOD(switchTo),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHODS(initWithArray, switchToAndReleaseMe, addLayer, switchTo));
 };
 
 }  // namespace

@@ -27,78 +27,28 @@ JSB_NO_CONVERSION(std::string*)
 namespace {
 
 struct RenderStateTable : jsb::Table<RenderState, "js_cocos2dx_RenderState"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setTexture),
-        JSB_METHOD(getTopmost),
-        JSB_METHOD(getTexture),
-        JSB_METHOD(bind),
-        JSB_METHOD(getName),
-        JSB_METHOD(getStateBlock),
-        JSB_METHOD(setParent),
-        JS_FS_END,
-    };
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(initialize),
-        JSB_STATIC(finalize),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHODS(setTexture, getTopmost, getTexture, bind, getName, getStateBlock, setParent));
+    JSB_STATIC_ROWS(JSB_STATICS(initialize, finalize));
 };
 
 struct MaterialTable : jsb::Table<Material, "js_cocos2dx_Material"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(clone),
-        JSB_METHOD(getTechniqueCount),
-        JSB_METHOD(setName),
-        JSB_METHOD(getTechniqueByIndex),
-        JSB_METHOD(getName),
-        JSB_METHOD(getTechniques),
-        JSB_METHOD(setTechnique),
-        JSB_METHOD(getTechniqueByName),
-        JSB_METHOD(addTechnique),
-        JSB_METHOD(getTechnique),
-        JS_FS_END,
-    };
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(createWithFilename),
-        JSB_STATIC(createWithGLStateProgram),
-        JSB_STATIC(createWithProperties),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(
+        JSB_METHODS(clone, getTechniqueCount, setName, getTechniqueByIndex, getName, getTechniques, setTechnique,
+                    getTechniqueByName, addTechnique, getTechnique));
+    JSB_STATIC_ROWS(JSB_STATICS(createWithFilename, createWithGLStateProgram, createWithProperties));
 };
 
 struct TechniqueTable : jsb::Table<Technique, "js_cocos2dx_Technique"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(getPassCount),
-        JSB_METHOD(clone),
-        JSB_METHOD(addPass),
-        JSB_METHOD(getPasses),
-        JSB_METHOD(getName),
-        JSB_METHOD(getPassByIndex),
-        JS_FS_END,
-    };
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(create),
-        JSB_STATIC(createWithGLProgramState),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHODS(getPassCount, clone, addPass, getPasses, getName, getPassByIndex));
+    JSB_STATIC_ROWS(JSB_STATICS(create, createWithGLProgramState));
 };
 
 struct PassTable : jsb::Table<Pass, "js_cocos2dx_Pass"> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_METHOD(unbind),
         JSB_OVERLOADS(bind, void(const Mat4&), void(const Mat4&, bool)),
-        JSB_METHOD(clone),
-        JSB_METHOD(getGLProgramState),
-        JSB_METHOD(getVertexAttributeBinding),
-        JSB_METHOD(getHash),
-        JSB_METHOD(setVertexAttribBinding),
-        JS_FS_END,
-    };
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(create),
-        JSB_STATIC(createWithGLProgramState),
-        JS_FS_END,
-    };
+        JSB_METHODS(clone, getGLProgramState, getVertexAttributeBinding, getHash, setVertexAttribBinding));
+    JSB_STATIC_ROWS(JSB_STATICS(create, createWithGLProgramState));
 };
 
 // --- cc.Properties ------------------------------------------------------------
@@ -157,7 +107,7 @@ constexpr auto parseColor4 = &parsedText<Vec4, &Properties::parseColor>;
 constexpr auto parseColor3 = &parsedText<Vec3, &Properties::parseColor>;
 
 struct PropertiesTable : jsb::Table<Properties, "js_cocos2dx_Properties"> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_METHOD(getVariable, &getVariable),
         JSB_METHOD(getString, &getString),
         JSB_METHOD(getLong, &getLong),
@@ -165,11 +115,7 @@ struct PropertiesTable : jsb::Table<Properties, "js_cocos2dx_Properties"> {
         // The path has no script form: every call fails once the name is read.
         JSB_METHOD(getPath),
         JSB_METHOD(getMat4, getMat4),
-        JSB_METHOD(exists),
-        JSB_METHOD(setString),
-        JSB_METHOD(getId),
-        JSB_METHOD(rewind),
-        JSB_METHOD(setVariable),
+        JSB_METHODS(exists, setString, getId, rewind, setVariable),
         JSB_METHOD(getBool, &getBool),
         JSB_OVERLOADS_OF("getColor", getColor, getColor4, getColor3),
         JSB_METHOD(getType, &getType),
@@ -180,18 +126,14 @@ struct PropertiesTable : jsb::Table<Properties, "js_cocos2dx_Properties"> {
         JSB_METHOD(getVec4, getVec4),
         JSB_METHOD(getNextProperty),
         JSB_METHOD(getFloat, &getFloat),
-        JSB_METHOD(getQuaternionFromAxisAngle, getQuaternionFromAxisAngle),
-        JS_FS_END,
-    };
-    static constexpr JSFunctionSpec statics[] = {
+        JSB_METHOD(getQuaternionFromAxisAngle, getQuaternionFromAxisAngle));
+    JSB_STATIC_ROWS(
         JSB_STATIC_OVERLOADS_OF("parseColor", parseColor, parseColor4, parseColor3),
         JSB_STATIC(parseVec3, parseVec3),
         JSB_STATIC(parseAxisAngle, parseAxisAngle),
         JSB_STATIC(parseVec2, parseVec2),
         JSB_STATIC(createNonRefCounted),
-        JSB_STATIC(parseVec4, parseVec4),
-        JS_FS_END,
-    };
+        JSB_STATIC(parseVec4, parseVec4));
 };
 
 }  // namespace

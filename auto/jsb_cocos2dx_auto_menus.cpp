@@ -19,108 +19,51 @@ bool initWithString(MenuItemAtlasFont* item, const std::string& value, const std
 }
 
 struct MenuTable : jsb::Table<Menu, "js_cocos2dx_Menu"> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_METHOD(initWithArray, &initWithArray),
-        JSB_METHOD(setEnabled),
-        JSB_METHOD(alignItemsVertically),
-        JSB_METHOD(isEnabled),
-        JSB_METHOD(alignItemsHorizontallyWithPadding),
-        JSB_METHOD(alignItemsVerticallyWithPadding),
-        JSB_METHOD(alignItemsHorizontally),
-        JS_FS_END,
-    };
+        JSB_METHODS(setEnabled, alignItemsVertically, isEnabled, alignItemsHorizontallyWithPadding,
+                    alignItemsVerticallyWithPadding, alignItemsHorizontally));
 };
 
 struct MenuItemTable : jsb::Table<MenuItem, "js_cocos2dx_MenuItem"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setEnabled),
-        JSB_METHOD(activate),
-        JSB_METHOD(initWithCallback),
-        JSB_METHOD(isEnabled),
-        JSB_METHOD(selected),
-        JSB_METHOD(isSelected),
-        JSB_METHOD(unselected),
-        JSB_METHOD(rect),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(
+        JSB_METHODS(setEnabled, activate, initWithCallback, isEnabled, selected, isSelected, unselected, rect));
 };
 
 struct MenuItemLabelTable : jsb::Table<MenuItemLabel, "js_cocos2dx_MenuItemLabel"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setLabel),
-        JSB_METHOD(getDisabledColor),
-        JSB_METHOD(setString),
-        JSB_METHOD(initWithLabel),
-        JSB_METHOD(setDisabledColor),
-        JSB_METHOD(getLabel),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHODS(setLabel, getDisabledColor, setString, initWithLabel, setDisabledColor, getLabel));
 };
 
 struct MenuItemAtlasFontTable : jsb::Table<MenuItemAtlasFont, "js_cocos2dx_MenuItemAtlasFont"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(initWithString, &initWithString),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHOD(initWithString, &initWithString));
 };
 
 // The prototype's font accessors are the item's own; the statics of the same
 // names, the class-wide font.
 struct MenuItemFontTable : jsb::Table<MenuItemFont, "js_cocos2dx_MenuItemFont"> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_METHOD_AS("setFontName", setFontNameObj),
         JSB_METHOD_AS("getFontSize", getFontSizeObj),
         JSB_METHOD_AS("setFontSize", setFontSizeObj),
         JSB_METHOD(initWithString),
-        JSB_METHOD_AS("getFontName", getFontNameObj),
-        JS_FS_END,
-    };
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(setFontName),
-        JSB_STATIC(getFontSize),
-        JSB_STATIC(getFontName),
-        JSB_STATIC(setFontSize),
-        JS_FS_END,
-    };
+        JSB_METHOD_AS("getFontName", getFontNameObj));
+    JSB_STATIC_ROWS(JSB_STATICS(setFontName, getFontSize, getFontName, setFontSize));
 };
 
 struct MenuItemSpriteTable : jsb::Table<MenuItemSprite, "js_cocos2dx_MenuItemSprite"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setEnabled),
-        JSB_METHOD(selected),
-        JSB_METHOD(setNormalImage),
-        JSB_METHOD(setDisabledImage),
-        JSB_METHOD(initWithNormalSprite),
-        JSB_METHOD(setSelectedImage),
-        JSB_METHOD(getDisabledImage),
-        JSB_METHOD(getSelectedImage),
-        JSB_METHOD(getNormalImage),
-        JSB_METHOD(unselected),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(
+        JSB_METHODS(setEnabled, selected, setNormalImage, setDisabledImage, initWithNormalSprite, setSelectedImage,
+                    getDisabledImage, getSelectedImage, getNormalImage, unselected));
 };
 
 struct MenuItemImageTable : jsb::Table<MenuItemImage, "js_cocos2dx_MenuItemImage"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setDisabledSpriteFrame),
-        JSB_METHOD(setSelectedSpriteFrame),
-        JSB_METHOD(setNormalSpriteFrame),
-        JSB_METHOD(init),
-        JSB_METHOD(initWithNormalImage),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(
+        JSB_METHODS(setDisabledSpriteFrame, setSelectedSpriteFrame, setNormalSpriteFrame, init, initWithNormalImage));
 };
 
 struct MenuItemToggleTable : jsb::Table<MenuItemToggle, "js_cocos2dx_MenuItemToggle"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setSubItems),
-        JSB_METHOD(initWithItem),
-        JSB_METHOD(getSelectedIndex),
-        JSB_METHOD(addSubItem),
-        JSB_METHOD(getSelectedItem),
-        JSB_METHOD(setSelectedIndex),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(
+        JSB_METHODS(setSubItems, initWithItem, getSelectedIndex, addSubItem, getSelectedItem, setSelectedIndex));
 };
 
 }  // namespace

@@ -14,29 +14,16 @@ void performFunctionInCocosThread(Scheduler* scheduler, const std::function<void
 }
 
 struct SchedulerTable : jsb::Table<Scheduler, "js_cocos2dx_Scheduler"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setTimeScale),
-        JSB_METHOD(unscheduleAllWithMinPriority),
-        JSB_METHOD(update),
-        JSB_METHOD(unscheduleScriptEntry),
+    JSB_METHOD_ROWS(
+        JSB_METHODS(setTimeScale, unscheduleAllWithMinPriority, update, unscheduleScriptEntry),
         JSB_METHOD(performFunctionInCocosThread, &performFunctionInCocosThread),
-        JSB_METHOD(unscheduleAll),
-        JSB_METHOD(getTimeScale),
-        JS_FS_END,
-    };
+        JSB_METHODS(unscheduleAll, getTimeScale));
 };
 
 struct AsyncTaskPoolTable : jsb::Table<AsyncTaskPool, "js_cocos2dx_AsyncTaskPool"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(stopTasks),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHOD(stopTasks));
 
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(destoryInstance),
-        JSB_STATIC(getInstance),
-        JS_FS_END,
-    };
+    JSB_STATIC_ROWS(JSB_STATICS(destoryInstance, getInstance));
 };
 
 }  // namespace

@@ -41,15 +41,12 @@ bool saveToFile(Image* image, const std::string& filename, std::optional<bool> i
 }
 
 struct Texture2DTable : jsb::Table<Texture2D, "js_cocos2dx_Texture2D"> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_METHOD_AS("getShaderProgram", getGLProgram),
-        JSB_METHOD(getMaxT),
-        JSB_METHOD(getStringForFormat),
+        JSB_METHODS(getMaxT, getStringForFormat),
         JSB_OVERLOADS(initWithImage, bool(Image*, Texture2D::PixelFormat), bool(Image*)),
         JSB_METHOD_AS("setShaderProgram", setGLProgram),
-        JSB_METHOD(getMaxS),
-        JSB_METHOD(releaseGLTexture),
-        JSB_METHOD(hasPremultipliedAlpha),
+        JSB_METHODS(getMaxS, releaseGLTexture, hasPremultipliedAlpha),
         JSB_METHOD(initWithMipmaps),  // the records have no script form: always fails
         JSB_METHOD(getPixelsHigh),
         JSB_OVERLOADS(getBitsPerPixelForFormat, unsigned int(Texture2D::PixelFormat) const, unsigned int() const),
@@ -57,73 +54,33 @@ struct Texture2DTable : jsb::Table<Texture2D, "js_cocos2dx_Texture2D"> {
         JSB_OVERLOADS_OF("initWithString", initWithString,
                          jsb::sig<bool(const char*, const FontDefinition&)>(&Class::initWithString),
                          &initWithString),
-        JSB_METHOD(setMaxT),
-        JSB_METHOD(drawInRect),
-        JSB_METHOD(getContentSize),
-        JSB_METHOD(setAliasTexParameters),
-        JSB_METHOD(setAntiAliasTexParameters),
-        JSB_METHOD(generateMipmap),
-        JSB_METHOD(getDescription),
-        JSB_METHOD(getPixelFormat),
-        JSB_METHOD(getContentSizeInPixels),
-        JSB_METHOD(getPixelsWide),
-        JSB_METHOD(drawAtPoint),
-        JSB_METHOD(hasMipmaps),
-        JSB_METHOD(setMaxS),
-        JS_FS_END,
-    };
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(setDefaultAlphaPixelFormat),
-        JSB_STATIC(getDefaultAlphaPixelFormat),
-        JS_FS_END,
-    };
+        JSB_METHODS(setMaxT, drawInRect, getContentSize, setAliasTexParameters, setAntiAliasTexParameters,
+                    generateMipmap, getDescription, getPixelFormat, getContentSizeInPixels, getPixelsWide,
+                    drawAtPoint, hasMipmaps, setMaxS));
+    JSB_STATIC_ROWS(JSB_STATICS(setDefaultAlphaPixelFormat, getDefaultAlphaPixelFormat));
 };
 
 // A script's addImageAsync callback is called with the texture (null when
 // the file did not load) and the cache's JS object as `this`.
 struct TextureCacheTable : jsb::Table<TextureCache, "js_cocos2dx_TextureCache"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(reloadTexture),
-        JSB_METHOD(unbindAllImageAsync),
-        JSB_METHOD(removeTextureForKey),
-        JSB_METHOD(removeAllTextures),
-        JSB_METHOD(addImageAsync),
-        JSB_METHOD(getDescription),
-        JSB_METHOD(getCachedTextureInfo),
+    JSB_METHOD_ROWS(
+        JSB_METHODS(reloadTexture, unbindAllImageAsync, removeTextureForKey, removeAllTextures, addImageAsync,
+                    getDescription, getCachedTextureInfo),
         JSB_OVERLOADS(addImage, Texture2D*(Image*, const std::string&), Texture2D*(const std::string&)),
-        JSB_METHOD(unbindImageAsync),
-        JSB_METHOD(getTextureForKey),
-        JSB_METHOD(getTextureFilePath),
-        JSB_METHOD(removeUnusedTextures),
-        JSB_METHOD(removeTexture),
-        JSB_METHOD(waitForQuit),
-        JS_FS_END,
-    };
+        JSB_METHODS(unbindImageAsync, getTextureForKey, getTextureFilePath, removeUnusedTextures, removeTexture,
+                    waitForQuit));
 };
 
 struct ImageTable : jsb::Table<Image, "js_cocos2dx_Image"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(hasPremultipliedAlpha),
-        JSB_METHOD(getDataLen),
+    JSB_METHOD_ROWS(
+        JSB_METHODS(hasPremultipliedAlpha, getDataLen),
         JSB_METHOD(saveToFile, &saveToFile),
-        JSB_METHOD(hasAlpha),
-        JSB_METHOD(isCompressed),
-        JSB_METHOD(getHeight),
-        JSB_METHOD(initWithImageFile),
-        JSB_METHOD(getWidth),
-        JSB_METHOD(getBitPerPixel),
-        JSB_METHOD(getFileType),
-        JSB_METHOD(getNumberOfMipmaps),
-        JSB_METHOD(getRenderFormat),
-        JSB_METHOD(getData),     // the bytes have no script form: null
+        JSB_METHODS(hasAlpha, isCompressed, getHeight, initWithImageFile, getWidth, getBitPerPixel, getFileType,
+                    getNumberOfMipmaps, getRenderFormat),
+        JSB_METHOD(getData),  // the bytes have no script form: null
         JSB_METHOD(getMipmaps),  // nor the records: null
-        JSB_METHOD(initWithRawData, &initWithRawData),  // always fails
-        JS_FS_END,
-    };
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(setPVRImagesHavePremultipliedAlpha),
-        JS_FS_END,
-    };
+        JSB_METHOD(initWithRawData, &initWithRawData));  // always fails
+    JSB_STATIC_ROWS(JSB_STATIC(setPVRImagesHavePremultipliedAlpha));
 };
 
 }  // namespace

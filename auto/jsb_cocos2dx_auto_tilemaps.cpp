@@ -28,151 +28,71 @@ uint32_t tileGIDAt(TMXLayer* layer, const Vec2& tileCoordinate, std::optional<ui
 }
 
 struct TMXTiledMapTable : jsb::Table<TMXTiledMap, "js_cocos2dx_TMXTiledMap"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setObjectGroups),
-        JSB_METHOD(getProperty),
-        JSB_METHOD(setMapSize),
-        JSB_METHOD(getObjectGroup),
+    JSB_METHOD_ROWS(
+        JSB_METHODS(setObjectGroups, getProperty, setMapSize, getObjectGroup),
         JSB_OVERLOADS(getObjectGroups, Vector<TMXObjectGroup*>&()),
-        JSB_METHOD(initWithXML),
-        JSB_METHOD(initWithTMXFile),
-        JSB_METHOD(getTileSize),
-        JSB_METHOD(getMapSize),
+        JSB_METHODS(initWithXML, initWithTMXFile, getTileSize, getMapSize),
         JSB_METHOD(getProperties, jsb::sig<ValueMap&()>(&Class::getProperties)),
         JSB_OVERLOADS_OF("getPropertiesForGID", getPropertiesForGID,
                          jsb::sig<Value(int) const>(&Class::getPropertiesForGID), &hasPropertiesForGID),
-        JSB_METHOD(setTileSize),
-        JSB_METHOD(setProperties),
-        JSB_METHOD(getLayer),
-        JSB_METHOD(getMapOrientation),
-        JSB_METHOD(setMapOrientation),
-        JS_FS_END,
-    };
+        JSB_METHODS(setTileSize, setProperties, getLayer, getMapOrientation, setMapOrientation));
 
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(create),
-        JSB_STATIC(createWithXML),
-        JS_FS_END,
-    };
+    JSB_STATIC_ROWS(JSB_STATICS(create, createWithXML));
 };
 
 // getTiles and getTileFlagsAt come from the manual registration.
 struct TMXLayerTable : jsb::CreateTable<TMXLayer, "js_cocos2dx_TMXLayer"> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_METHOD(getTileGIDAt, &tileGIDAt),
-        JSB_METHOD(getPositionAt),
-        JSB_METHOD(setLayerOrientation),
-        JSB_METHOD(releaseMap),
-        JSB_METHOD(setTiles),
-        JSB_METHOD(getLayerSize),
-        JSB_METHOD(setMapTileSize),
-        JSB_METHOD(getLayerOrientation),
-        JSB_METHOD(setProperties),
-        JSB_METHOD(setLayerName),
-        JSB_METHOD(removeTileAt),
-        JSB_METHOD(initWithTilesetInfo),
-        JSB_METHOD(setupTiles),
+        JSB_METHODS(getPositionAt, setLayerOrientation, releaseMap, setTiles, getLayerSize, setMapTileSize,
+                    getLayerOrientation, setProperties, setLayerName, removeTileAt, initWithTilesetInfo, setupTiles),
         JSB_OVERLOADS(setTileGID, void(uint32_t, const Vec2&), void(uint32_t, const Vec2&, TMXTileFlags)),
-        JSB_METHOD(getMapTileSize),
-        JSB_METHOD(getProperty),
-        JSB_METHOD(setLayerSize),
-        JSB_METHOD(getLayerName),
-        JSB_METHOD(setTileSet),
-        JSB_METHOD(getTileSet),
+        JSB_METHODS(getMapTileSize, getProperty, setLayerSize, getLayerName, setTileSet, getTileSet),
         JSB_OVERLOADS(getProperties, ValueMap&()),
-        JSB_METHOD(getTileAt),
-        JS_FS_END,
-    };
+        JSB_METHOD(getTileAt));
 };
 
 struct TMXMapInfoTable : jsb::Table<TMXMapInfo, "js_cocos2dx_TMXMapInfo"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setObjectGroups),
-        JSB_METHOD(setTileSize),
-        JSB_METHOD(initWithTMXFile),
-        JSB_METHOD(getOrientation),
-        JSB_METHOD(isStoringCharacters),
-        JSB_METHOD(setLayers),
-        JSB_METHOD(parseXMLFile),
-        JSB_METHOD(getParentElement),
-        JSB_METHOD(setTMXFileName),
-        JSB_METHOD(parseXMLString),
+    JSB_METHOD_ROWS(
+        JSB_METHODS(setObjectGroups, setTileSize, initWithTMXFile, getOrientation, isStoringCharacters, setLayers,
+                    parseXMLFile, getParentElement, setTMXFileName, parseXMLString),
         JSB_OVERLOADS(getLayers, Vector<TMXLayerInfo*>&()),
         JSB_OVERLOADS(getTilesets, Vector<TMXTilesetInfo*>&()),
-        JSB_METHOD(getParentGID),
-        JSB_METHOD(setParentElement),
-        JSB_METHOD(initWithXML),
-        JSB_METHOD(setParentGID),
-        JSB_METHOD(getLayerAttribs),
-        JSB_METHOD(getTileSize),
-        JSB_METHOD(getTileProperties),
+        JSB_METHODS(getParentGID, setParentElement, initWithXML, setParentGID, getLayerAttribs, getTileSize,
+                    getTileProperties),
         JSB_OVERLOADS(getObjectGroups, Vector<TMXObjectGroup*>&()),
-        JSB_METHOD(getTMXFileName),
-        JSB_METHOD(setCurrentString),
-        JSB_METHOD(setProperties),
-        JSB_METHOD(setOrientation),
-        JSB_METHOD(setTileProperties),
-        JSB_METHOD(setMapSize),
-        JSB_METHOD(setStoringCharacters),
-        JSB_METHOD(getMapSize),
-        JSB_METHOD(setTilesets),
+        JSB_METHODS(getTMXFileName, setCurrentString, setProperties, setOrientation, setTileProperties, setMapSize,
+                    setStoringCharacters, getMapSize, setTilesets),
         JSB_OVERLOADS(getProperties, ValueMap&()),
-        JSB_METHOD(getCurrentString),
-        JSB_METHOD(setLayerAttribs),
-        JS_FS_END,
-    };
+        JSB_METHODS(getCurrentString, setLayerAttribs));
 
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(create),
-        JSB_STATIC(createWithXML),
-        JS_FS_END,
-    };
+    JSB_STATIC_ROWS(JSB_STATICS(create, createWithXML));
 };
 
 struct TMXLayerInfoTable : jsb::Table<TMXLayerInfo, "js_cocos2dx_TMXLayerInfo"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setProperties),
-        JSB_METHOD(getProperties),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHODS(setProperties, getProperties));
 };
 
 struct TMXTilesetInfoTable : jsb::Table<TMXTilesetInfo, "js_cocos2dx_TMXTilesetInfo"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(getRectForGID),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHOD(getRectForGID));
 };
 
 struct TMXObjectGroupTable : jsb::Table<TMXObjectGroup, "js_cocos2dx_TMXObjectGroup"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setPositionOffset),
-        JSB_METHOD(getProperty),
-        JSB_METHOD(getPositionOffset),
-        JSB_METHOD(getObject),
+    JSB_METHOD_ROWS(
+        JSB_METHODS(setPositionOffset, getProperty, getPositionOffset, getObject),
         JSB_OVERLOADS(getObjects, ValueVector&()),
         JSB_METHOD(setGroupName),
         JSB_OVERLOADS(getProperties, ValueMap&()),
-        JSB_METHOD(getGroupName),
-        JSB_METHOD(setProperties),
-        JSB_METHOD(setObjects),
-        JS_FS_END,
-    };
+        JSB_METHODS(getGroupName, setProperties, setObjects));
 };
 
 // The TGA record has no script form: getTGAInfo gives null and setTGAInfo
 // takes nothing.
 struct TileMapAtlasTable : jsb::CreateTable<TileMapAtlas, "js_cocos2dx_TileMapAtlas"> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_METHOD(initWithTileFile,
                    jsb::sig<bool(const std::string&, const std::string&, int, int)>(&Class::initWithTileFile)),
-        JSB_METHOD(releaseMap),
-        JSB_METHOD(getTGAInfo),
-        JSB_METHOD(getTileAt),
-        JSB_METHOD(setTile),
-        JSB_METHOD(setTGAInfo),
-        JS_FS_END,
-    };
+        JSB_METHODS(releaseMap, getTGAInfo, getTileAt, setTile, setTGAInfo));
 };
 
 }  // namespace

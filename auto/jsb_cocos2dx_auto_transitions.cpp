@@ -11,29 +11,19 @@ namespace {
 using Orientation = TransitionScene::Orientation;
 
 struct TransitionSceneTable : jsb::CreateTable<TransitionScene, "js_cocos2dx_TransitionScene"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(getInScene),
-        JSB_METHOD(finish),
-        JSB_METHOD(initWithDuration),
-        JSB_METHOD(getDuration),
-        JSB_METHOD(hideOutShowIn),
-        JSB_CTOR(),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHODS(getInScene, finish, initWithDuration, getDuration, hideOutShowIn), JSB_CTOR());
 };
 
 struct TransitionSceneOrientedTable : jsb::CreateTable<TransitionSceneOriented, "js_cocos2dx_TransitionSceneOriented"> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_METHOD(initWithDuration, static_cast<bool (Class::*)(float, Scene*, Orientation)>(&Class::initWithDuration)),
-        JSB_CTOR(),
-        JS_FS_END,
-    };
+        JSB_CTOR());
 };
 
 // The interface: its row reaches the ease part of whatever receiver it is
 // applied to, through the class's cast to its second base.
 struct TransitionEaseSceneTable : jsb::Table<TransitionEaseScene, "js_cocos2dx_TransitionEaseScene"> {
-    static constexpr JSFunctionSpec methods[] = {JSB_METHOD(easeActionWithAction), JS_FS_END};
+    JSB_METHOD_ROWS(JSB_METHOD(easeActionWithAction));
 };
 
 // The six that ease their own action: each row binds the class's own member.
@@ -41,67 +31,45 @@ struct TransitionEaseSceneTable : jsb::Table<TransitionEaseScene, "js_cocos2dx_T
 template <class T, jsb::Name Prefix>
 struct OwnActionTable : jsb::CreateTable<T, Prefix> {
     using Rows = jsb::Table<T, Prefix>;
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_SHAPE_METHOD(action),
-        JSB_SHAPE_METHOD(easeActionWithAction),
-        Rows::template ctor<>(),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_SHAPE_METHODS(action, easeActionWithAction), Rows::template ctor<>());
 };
 
 // ShrinkGrow and TurnOffTiles: the ease only.
 template <class T, jsb::Name Prefix>
 struct OwnEaseTable : jsb::CreateTable<T, Prefix> {
     using Rows = jsb::Table<T, Prefix>;
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_SHAPE_METHOD(easeActionWithAction),
-        Rows::template ctor<>(),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_SHAPE_METHOD(easeActionWithAction), Rows::template ctor<>());
 };
 
 struct TransitionFadeTRTable : jsb::CreateTable<TransitionFadeTR, "js_cocos2dx_TransitionFadeTR"> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(easeActionWithAction),
-        JSB_METHOD(actionWithSize),
-        JSB_CTOR(),
-        JS_FS_END,
-    };
+    JSB_METHOD_ROWS(JSB_METHODS(easeActionWithAction, actionWithSize), JSB_CTOR());
 };
 
 // actionWithSize is the page turn's own, not an override.
 struct TransitionPageTurnTable : jsb::CreateTable<TransitionPageTurn, "js_cocos2dx_TransitionPageTurn"> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_METHOD(actionWithSize),
         JSB_METHOD(initWithDuration, static_cast<bool (Class::*)(float, Scene*, bool)>(&Class::initWithDuration)),
-        JSB_CTOR(),
-        JS_FS_END,
-    };
+        JSB_CTOR());
 };
 
 // The fade's colour is optional; the count picks the form.
 struct TransitionFadeTable : jsb::Table<TransitionFade, "js_cocos2dx_TransitionFade"> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_OVERLOADS(initWithDuration, bool(float, Scene*), bool(float, Scene*, const Color3B&)),
-        JSB_CTOR(),
-        JS_FS_END,
-    };
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC_OVERLOADS(create, TransitionFade*(float, Scene*), TransitionFade*(float, Scene*, const Color3B&)),
-        JS_FS_END,
-    };
+        JSB_CTOR());
+    JSB_STATIC_ROWS(
+        JSB_STATIC_OVERLOADS(create, TransitionFade*(float, Scene*), TransitionFade*(float, Scene*, const Color3B&)));
 };
 
 // The flips: create(duration, scene), then create(duration, scene, orientation).
 template <class T, jsb::Name Prefix>
 struct FlipTable : jsb::Table<T, Prefix> {
     using Rows = jsb::Table<T, Prefix>;
-    static constexpr JSFunctionSpec methods[] = {Rows::template ctor<>(), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
+    JSB_METHOD_ROWS(Rows::template ctor<>());
+    JSB_STATIC_ROWS(
         Rows::template staticOverloads<"create", static_cast<T* (*)(float, Scene*)>(&T::create),
-                                       static_cast<T* (*)(float, Scene*, Orientation)>(&T::create)>("create"),
-        JS_FS_END,
-    };
+                                       static_cast<T* (*)(float, Scene*, Orientation)>(&T::create)>("create"));
 };
 
 }  // namespace

@@ -4,50 +4,24 @@
 
 #include <new>
 
+#include "class_tables.h"
+
 using namespace cocosbuilder;
 
 namespace {
 
 struct AnimationManagerTable : jsb::Table<CCBAnimationManager, jsb::builder::prefix<"CCBAnimationManager">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(moveAnimationsFromNode),
-        JSB_METHOD(setAutoPlaySequenceId),
-        JSB_METHOD(getDocumentCallbackNames),
-        JSB_METHOD(actionForSoundChannel),
-        JSB_METHOD(setBaseValue),
-        JSB_METHOD(getDocumentOutletNodes),
-        JSB_METHOD(getLastCompletedSequenceName),
-        JSB_METHOD(setRootNode),
-        JSB_METHOD(runAnimationsForSequenceNamedTweenDuration),
-        JSB_METHOD(addDocumentOutletName),
-        JSB_METHOD(getRootContainerSize),
-        JSB_METHOD(setDocumentControllerName),
-        JSB_METHOD(setObject),
-        JSB_METHOD(getContainerSize),
-        JSB_METHOD(actionForCallbackChannel),
-        JSB_METHOD(getDocumentOutletNames),
-        JSB_METHOD(addDocumentCallbackControlEvents),
-        JSB_METHOD(init),
-        JSB_METHOD(getKeyframeCallbacks),
-        JSB_METHOD(getDocumentCallbackControlEvents),
-        JSB_METHOD(setRootContainerSize),
-        JSB_METHOD(runAnimationsForSequenceIdTweenDuration),
-        JSB_METHOD(getRunningSequenceName),
-        JSB_METHOD(getAutoPlaySequenceId),
-        JSB_METHOD(addDocumentCallbackName),
-        JSB_METHOD(getRootNode),
-        JSB_METHOD(addDocumentOutletNode),
-        JSB_METHOD(setDelegate),
-        JSB_METHOD(getSequenceDuration),
-        JSB_METHOD(addDocumentCallbackNode),
-        JSB_METHOD(runAnimationsForSequenceNamed),
-        JSB_METHOD(getSequenceId),
-        JSB_METHOD(setCallFunc),
-        JSB_METHOD(getDocumentCallbackNodes),
-        JSB_METHOD(setSequences),
-        JSB_METHOD(debug),
-        JSB_METHOD(getDocumentControllerName),
-        JS_FS_END};
+    JSB_METHOD_ROWS(
+        JSB_METHODS(moveAnimationsFromNode, setAutoPlaySequenceId, getDocumentCallbackNames, actionForSoundChannel,
+                    setBaseValue, getDocumentOutletNodes, getLastCompletedSequenceName, setRootNode,
+                    runAnimationsForSequenceNamedTweenDuration, addDocumentOutletName, getRootContainerSize,
+                    setDocumentControllerName, setObject, getContainerSize, actionForCallbackChannel,
+                    getDocumentOutletNames, addDocumentCallbackControlEvents, init, getKeyframeCallbacks,
+                    getDocumentCallbackControlEvents, setRootContainerSize, runAnimationsForSequenceIdTweenDuration,
+                    getRunningSequenceName, getAutoPlaySequenceId, addDocumentCallbackName, getRootNode,
+                    addDocumentOutletNode, setDelegate, getSequenceDuration, addDocumentCallbackNode,
+                    runAnimationsForSequenceNamed, getSequenceId, setCallFunc, getDocumentCallbackNodes, setSequences,
+                    debug, getDocumentControllerName));
 };
 
 // `new cc._Reader(...)` by count: none, the default reader; one, a copy of
@@ -83,27 +57,13 @@ bool readerConstructor(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 struct ReaderTable : jsb::Table<CCBReader, jsb::builder::prefix<"CCBReader">> {
     static constexpr JSNative constructorNative = &readerConstructor<nameOf<"constructor">>;
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(getAnimationManager),
-        JSB_METHOD(setAnimationManager),
-        JSB_METHOD(addOwnerOutletName),
-        JSB_METHOD(getOwnerCallbackNames),
-        JSB_METHOD(addDocumentCallbackControlEvents),
-        JSB_METHOD(setCCBRootPath),
-        JSB_METHOD(addOwnerOutletNode),
-        JSB_METHOD(getOwnerCallbackNodes),
-        JSB_METHOD(readSoundKeyframesForSeq),
-        JSB_METHOD(getCCBRootPath),
-        JSB_METHOD(getOwnerCallbackControlEvents),
-        JSB_METHOD(getOwnerOutletNodes),
-        JSB_METHOD(readUTF8),
-        JSB_METHOD(addOwnerCallbackControlEvents),
-        JSB_METHOD(getOwnerOutletNames),
-        JSB_METHOD(readCallbackKeyframesForSeq),
-        JSB_METHOD(getAnimationManagersForNodes),
-        JSB_METHOD(getNodesWithAnimationManagers),
-        JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(setResolutionScale), JS_FS_END};
+    JSB_METHOD_ROWS(
+        JSB_METHODS(getAnimationManager, setAnimationManager, addOwnerOutletName, getOwnerCallbackNames,
+                    addDocumentCallbackControlEvents, setCCBRootPath, addOwnerOutletNode, getOwnerCallbackNodes,
+                    readSoundKeyframesForSeq, getCCBRootPath, getOwnerCallbackControlEvents, getOwnerOutletNodes,
+                    readUTF8, addOwnerCallbackControlEvents, getOwnerOutletNames, readCallbackKeyframesForSeq,
+                    getAnimationManagersForNodes, getNodesWithAnimationManagers));
+    JSB_STATIC_ROWS(JSB_STATIC(setResolutionScale));
 };
 
 }  // namespace

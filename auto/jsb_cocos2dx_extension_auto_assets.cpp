@@ -8,45 +8,26 @@ using namespace cocos2d::extension;
 namespace {
 
 struct AssetsManagerExTable : jsb::CreateTable<AssetsManagerEx, jsb::extension::prefix<"AssetsManagerEx">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(checkUpdate),
-        JSB_METHOD(update),
-        JSB_METHOD(downloadFailedAssets),
-        JSB_METHOD(getState),
-        JSB_METHOD(getStoragePath),
-        JSB_METHOD(getLocalManifest),
-        JSB_METHOD(getRemoteManifest),
-        JS_FS_END};
+    JSB_METHOD_ROWS(
+        JSB_METHODS(checkUpdate, update, downloadFailedAssets, getState, getStoragePath, getLocalManifest,
+                    getRemoteManifest));
 };
 
 struct ManifestTable : jsb::Table<Manifest, jsb::extension::prefix<"Manifest">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(getManifestFileUrl),
-        JSB_METHOD(getVersionFileUrl),
-        JSB_METHOD(getPackageUrl),
-        JSB_METHOD(getVersion),
-        JSB_METHOD(getSearchPaths),
-        JSB_METHOD(isLoaded),
-        JSB_METHOD(isVersionLoaded),
-        JS_FS_END};
+    JSB_METHOD_ROWS(
+        JSB_METHODS(getManifestFileUrl, getVersionFileUrl, getPackageUrl, getVersion, getSearchPaths, isLoaded,
+                    isVersionLoaded));
 };
 
 struct EventAssetsManagerExTable : jsb::Table<EventAssetsManagerEx, jsb::extension::prefix<"EventAssetsManagerEx">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(getEventCode),
-        JSB_METHOD(getAssetsManagerEx),
-        JSB_METHOD(getAssetId),
-        JSB_METHOD(getMessage),
-        JSB_METHOD(getPercent),
-        JSB_METHOD(getPercentByFile),
-        JSB_METHOD(getCURLECode),
-        JSB_METHOD(getCURLMCode),
-        JS_FS_END};
+    JSB_METHOD_ROWS(
+        JSB_METHODS(getEventCode, getAssetsManagerEx, getAssetId, getMessage, getPercent, getPercentByFile,
+                    getCURLECode, getCURLMCode));
 };
 
 struct EventListenerAssetsManagerExTable
     : jsb::CreateTable<EventListenerAssetsManagerEx, jsb::extension::prefix<"EventListenerAssetsManagerEx">> {
-    static constexpr JSFunctionSpec methods[] = {JSB_METHOD(init), JS_FS_END};
+    JSB_METHOD_ROWS(JSB_METHOD(init));
 };
 
 }  // namespace

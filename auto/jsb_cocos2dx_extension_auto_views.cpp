@@ -25,67 +25,33 @@ void setContentOffset(ScrollView* view, Vec2 offset, std::optional<bool> animate
 }
 
 struct ScrollViewTable : jsb::Table<ScrollView, jsb::extension::prefix<"ScrollView">> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_METHOD(initWithViewSize, &initWithViewSize<ScrollView>),
-        JSB_METHOD(getContainer),
-        JSB_METHOD(setContainer),
-        JSB_METHOD(getContentOffset),
+        JSB_METHODS(getContainer, setContainer, getContentOffset),
         JSB_METHOD(setContentOffset, &setContentOffset),
-        JSB_METHOD(setContentOffsetInDuration),
-        JSB_METHOD(maxContainerOffset),
-        JSB_METHOD(minContainerOffset),
-        JSB_METHOD(getViewSize),
-        JSB_METHOD(setViewSize),
-        JSB_METHOD(getDirection),
-        JSB_METHOD(setDirection),
-        JSB_METHOD(getZoomScale),
+        JSB_METHODS(setContentOffsetInDuration, maxContainerOffset, minContainerOffset, getViewSize, setViewSize,
+                    getDirection, setDirection, getZoomScale),
         JSB_OVERLOADS(setZoomScale, void(float), void(float, bool)),
-        JSB_METHOD(setZoomScaleInDuration),
-        JSB_METHOD(setMinScale),
-        JSB_METHOD(setMaxScale),
-        JSB_METHOD(isBounceable),
-        JSB_METHOD(setBounceable),
-        JSB_METHOD(isClippingToBounds),
-        JSB_METHOD(setClippingToBounds),
-        JSB_METHOD(isTouchEnabled),
-        JSB_METHOD(setTouchEnabled),
-        JSB_METHOD(isDragging),
-        JSB_METHOD(isTouchMoved),
-        JSB_METHOD(hasVisibleParents),
-        JSB_METHOD(isNodeVisible),
+        JSB_METHODS(setZoomScaleInDuration, setMinScale, setMaxScale, isBounceable, setBounceable, isClippingToBounds,
+                    setClippingToBounds, isTouchEnabled, setTouchEnabled, isDragging, isTouchMoved, hasVisibleParents,
+                    isNodeVisible),
         JSB_METHOD(pause, jsb::sig<void(cocos2d::Ref*)>(&ScrollView::pause)),
         JSB_METHOD(resume, jsb::sig<void(cocos2d::Ref*)>(&ScrollView::resume)),
-        JSB_METHOD(updateInset),
-        JSB_METHOD(updateTweenAction),
-        JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC_OVERLOADS_OF("create", create, jsb::sig<ScrollView*()>(&ScrollView::create), &createScrollView),
-        JS_FS_END};
+        JSB_METHODS(updateInset, updateTweenAction));
+    JSB_STATIC_ROWS(
+        JSB_STATIC_OVERLOADS_OF("create", create, jsb::sig<ScrollView*()>(&ScrollView::create), &createScrollView));
 };
 
 struct TableViewTable : jsb::Table<TableView, jsb::extension::prefix<"TableView">> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_METHOD(initWithViewSize, &initWithViewSize<TableView>),
-        JSB_METHOD(reloadData),
-        JSB_METHOD(_updateContentSize),
-        JSB_METHOD(cellAtIndex),
-        JSB_METHOD(dequeueCell),
-        JSB_METHOD(insertCellAtIndex),
-        JSB_METHOD(updateCellAtIndex),
-        JSB_METHOD(removeCellAtIndex),
-        JSB_METHOD(getVerticalFillOrder),
-        JSB_METHOD(setVerticalFillOrder),
-        JSB_METHOD(scrollViewDidScroll),
-        JSB_METHOD(scrollViewDidZoom),
-        JS_FS_END};
+        JSB_METHODS(reloadData, _updateContentSize, cellAtIndex, dequeueCell, insertCellAtIndex, updateCellAtIndex,
+                    removeCellAtIndex, getVerticalFillOrder, setVerticalFillOrder, scrollViewDidScroll,
+                    scrollViewDidZoom));
 };
 
 struct TableViewCellTable : jsb::CreateTable<TableViewCell, jsb::extension::prefix<"TableViewCell">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(getIdx),
-        JSB_METHOD(setIdx),
-        JSB_METHOD(reset),
-        JS_FS_END};
+    JSB_METHOD_ROWS(JSB_METHODS(getIdx, setIdx, reset));
 };
 
 }  // namespace

@@ -65,68 +65,24 @@ JS::Value OffMeshLinkData_to_jsval(JSContext* cx, const cocos2d::OffMeshLinkData
 namespace {
 
 struct NavMeshAgentTable : jsb::Table<NavMeshAgent, jsb::navmesh::prefix<"NavMeshAgent">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setMaxSpeed),
-        JSB_METHOD(syncToNode),
-        JSB_METHOD(completeOffMeshLink),
-        JSB_METHOD(getSeparationWeight),
-        JSB_METHOD(setAutoTraverseOffMeshLink),
-        JSB_METHOD(getCurrentVelocity),
-        JSB_METHOD(syncToAgent),
-        JSB_METHOD(isOnOffMeshLink),
-        JSB_METHOD(setSeparationWeight),
-        JSB_METHOD(pause),
-        JSB_METHOD(setAutoOrientation),
-        JSB_METHOD(getHeight),
-        JSB_METHOD(getMaxSpeed),
-        JSB_METHOD(getCurrentOffMeshLinkData),
-        JSB_METHOD(getRadius),
-        JSB_METHOD(setSyncFlag),
-        JSB_METHOD(getSyncFlag),
-        JSB_METHOD(resume),
-        JSB_METHOD(stop),
-        JSB_METHOD(setMaxAcceleration),
-        JSB_METHOD(setOrientationRefAxes),
-        JSB_METHOD(getMaxAcceleration),
-        JSB_METHOD(setHeight),
-        JSB_METHOD(getObstacleAvoidanceType),
-        JSB_METHOD(getVelocity),
-        JSB_METHOD(setRadius),
-        JSB_METHOD(setObstacleAvoidanceType),
-        JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(getNavMeshAgentComponentName),
-        JSB_STATIC(create),
-        JS_FS_END};
+    JSB_METHOD_ROWS(
+        JSB_METHODS(setMaxSpeed, syncToNode, completeOffMeshLink, getSeparationWeight, setAutoTraverseOffMeshLink,
+                    getCurrentVelocity, syncToAgent, isOnOffMeshLink, setSeparationWeight, pause, setAutoOrientation,
+                    getHeight, getMaxSpeed, getCurrentOffMeshLinkData, getRadius, setSyncFlag, getSyncFlag, resume,
+                    stop, setMaxAcceleration, setOrientationRefAxes, getMaxAcceleration, setHeight,
+                    getObstacleAvoidanceType, getVelocity, setRadius, setObstacleAvoidanceType));
+    JSB_STATIC_ROWS(JSB_STATICS(getNavMeshAgentComponentName, create));
 };
 
 struct NavMeshObstacleTable : jsb::Table<NavMeshObstacle, jsb::navmesh::prefix<"NavMeshObstacle">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(getSyncFlag),
-        JSB_METHOD(initWith),
-        JSB_METHOD(syncToObstacle),
-        JSB_METHOD(syncToNode),
-        JSB_METHOD(getHeight),
-        JSB_METHOD(setSyncFlag),
-        JSB_METHOD(getRadius),
-        JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(create),
-        JSB_STATIC(getNavMeshObstacleComponentName),
-        JS_FS_END};
+    JSB_METHOD_ROWS(JSB_METHODS(getSyncFlag, initWith, syncToObstacle, syncToNode, getHeight, setSyncFlag, getRadius));
+    JSB_STATIC_ROWS(JSB_STATICS(create, getNavMeshObstacleComponentName));
 };
 
 struct NavMeshTable : jsb::CreateTable<NavMesh, jsb::navmesh::prefix<"NavMesh">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(removeNavMeshObstacle),
-        JSB_METHOD(removeNavMeshAgent),
-        JSB_METHOD(update),
-        JSB_METHOD(isDebugDrawEnabled),
-        JSB_METHOD(addNavMeshAgent),
-        JSB_METHOD(addNavMeshObstacle),
-        JSB_METHOD(setDebugDrawEnable),
-        JSB_METHOD(debugDraw),
-        JS_FS_END};
+    JSB_METHOD_ROWS(
+        JSB_METHODS(removeNavMeshObstacle, removeNavMeshAgent, update, isDebugDrawEnabled, addNavMeshAgent,
+                    addNavMeshObstacle, setDebugDrawEnable, debugDraw));
 };
 
 }  // namespace

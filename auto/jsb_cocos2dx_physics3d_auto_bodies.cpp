@@ -70,116 +70,47 @@ void addPhysics3DConstraint(Physics3DWorld* world, Physics3DConstraint* constrai
 }
 
 struct Physics3DObjectTable : jsb::Table<Physics3DObject, jsb::physics3d::prefix<"Physics3DObject">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setUserData),
-        JSB_METHOD(getUserData),
-        JSB_METHOD(getObjType),
-        JSB_METHOD(setPhysicsWorld),
-        JSB_METHOD(getWorldTransform),
-        JSB_METHOD(getPhysicsWorld),
-        JSB_METHOD(setMask),
-        JSB_METHOD(getCollisionCallback),
-        JSB_METHOD(getMask),
-        JSB_METHOD(needCollisionCallback),
-        JS_FS_END};
+    JSB_METHOD_ROWS(
+        JSB_METHODS(setUserData, getUserData, getObjType, setPhysicsWorld, getWorldTransform, getPhysicsWorld,
+                    setMask, getCollisionCallback, getMask, needCollisionCallback));
 };
 
 struct Physics3DRigidBodyTable : jsb::Table<Physics3DRigidBody, jsb::physics3d::prefix<"Physics3DRigidBody">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setGravity),
-        JSB_METHOD(getFriction),
+    JSB_METHOD_ROWS(
+        JSB_METHODS(setGravity, getFriction),
         JSB_OVERLOADS(setAngularFactor, void(float), void(const Vec3&)),
-        JSB_METHOD(addConstraint),
-        JSB_METHOD(getRigidBody),
-        JSB_METHOD(getTotalForce),
-        JSB_METHOD(getConstraintCount),
-        JSB_METHOD(applyCentralForce),
-        JSB_METHOD(setMassProps),
-        JSB_METHOD(setFriction),
-        JSB_METHOD(setKinematic),
-        JSB_METHOD(setDamping),
-        JSB_METHOD(applyImpulse),
-        JSB_METHOD(isKinematic),
-        JSB_METHOD(applyTorque),
-        JSB_METHOD(setCcdMotionThreshold),
-        JSB_METHOD(setRollingFriction),
-        JSB_METHOD(getCcdMotionThreshold),
-        JSB_METHOD(getLinearFactor),
-        JSB_METHOD(applyDamping),
-        JSB_METHOD(getAngularVelocity),
-        JSB_METHOD(init),
-        JSB_METHOD(applyTorqueImpulse),
-        JSB_METHOD(setActive),
-        JSB_METHOD(setLinearFactor),
-        JSB_METHOD(setLinearVelocity),
-        JSB_METHOD(getLinearVelocity),
-        JSB_METHOD(setCcdSweptSphereRadius),
-        JSB_METHOD(applyForce),
-        JSB_METHOD(setAngularVelocity),
-        JSB_METHOD(applyCentralImpulse),
-        JSB_METHOD(getGravity),
-        JSB_METHOD(getRollingFriction),
-        JSB_METHOD(setCenterOfMassTransform),
-        JSB_METHOD(setInvInertiaDiagLocal),
+        JSB_METHODS(addConstraint, getRigidBody, getTotalForce, getConstraintCount, applyCentralForce, setMassProps,
+                    setFriction, setKinematic, setDamping, applyImpulse, isKinematic, applyTorque,
+                    setCcdMotionThreshold, setRollingFriction, getCcdMotionThreshold, getLinearFactor, applyDamping,
+                    getAngularVelocity, init, applyTorqueImpulse, setActive, setLinearFactor, setLinearVelocity,
+                    getLinearVelocity, setCcdSweptSphereRadius, applyForce, setAngularVelocity, applyCentralImpulse,
+                    getGravity, getRollingFriction, setCenterOfMassTransform, setInvInertiaDiagLocal),
         // A value that reads as a number (null as 0) names an index; a
         // constraint only otherwise.
         JSB_OVERLOADS(removeConstraint, void(unsigned int), void(Physics3DConstraint*)),
-        JSB_METHOD(getTotalTorque),
-        JSB_METHOD(getInvMass),
-        JSB_METHOD(getConstraint),
-        JSB_METHOD(getRestitution),
-        JSB_METHOD(getCcdSweptSphereRadius),
-        JSB_METHOD(getHitFraction),
-        JSB_METHOD(getAngularDamping),
-        JSB_METHOD(getInvInertiaDiagLocal),
-        JSB_METHOD(getCenterOfMassTransform),
-        JSB_METHOD(getAngularFactor),
-        JSB_METHOD(setRestitution),
-        JSB_METHOD(setHitFraction),
-        JSB_METHOD(getLinearDamping),
-        JS_FS_END};
+        JSB_METHODS(getTotalTorque, getInvMass, getConstraint, getRestitution, getCcdSweptSphereRadius,
+                    getHitFraction, getAngularDamping, getInvInertiaDiagLocal, getCenterOfMassTransform,
+                    getAngularFactor, setRestitution, setHitFraction, getLinearDamping));
 };
 
 struct Physics3DWorldTable : jsb::CreateTable<Physics3DWorld, jsb::physics3d::prefix<"Physics3DWorld">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setGravity),
-        JSB_METHOD(stepSimulate),
-        JSB_METHOD(needCollisionChecking),
-        JSB_METHOD(collisionChecking),
-        JSB_METHOD(setGhostPairCallback),
-        JSB_METHOD(init),
-        JSB_METHOD(removeAllPhysics3DObjects),
-        JSB_METHOD(isDebugDrawEnabled),
-        JSB_METHOD(removeAllPhysics3DConstraints),
-        JSB_METHOD(getGravity),
-        JSB_METHOD(removePhysics3DConstraint),
-        JSB_METHOD(addPhysics3DObject),
-        JSB_METHOD(setDebugDrawEnable),
-        JSB_METHOD(removePhysics3DObject),
-        JSB_METHOD(getPhysicsObject),
+    JSB_METHOD_ROWS(
+        JSB_METHODS(setGravity, stepSimulate, needCollisionChecking, collisionChecking, setGhostPairCallback, init,
+                    removeAllPhysics3DObjects, isDebugDrawEnabled, removeAllPhysics3DConstraints, getGravity,
+                    removePhysics3DConstraint, addPhysics3DObject, setDebugDrawEnable, removePhysics3DObject,
+                    getPhysicsObject),
         JSB_METHOD(addPhysics3DConstraint, &addPhysics3DConstraint),
-        JSB_METHOD(debugDraw),
-        JSB_METHOD(sweepShape),
-        JS_FS_END};
+        JSB_METHODS(debugDraw, sweepShape));
 };
 
 struct Physics3DShapeTable : jsb::Table<Physics3DShape, jsb::physics3d::prefix<"Physics3DShape">> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_METHOD(initConvexHull, &initConvexHull),
-        JSB_METHOD(getbtShape),
-        JSB_METHOD(initSphere),
-        JSB_METHOD(initBox),
-        JSB_METHOD(initCapsule),
-        JSB_METHOD(initCylinder),
-        JSB_METHOD(getShapeType),
-        JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(createBox),
-        JSB_STATIC(createCylinder),
+        JSB_METHODS(getbtShape, initSphere, initBox, initCapsule, initCylinder, getShapeType));
+    JSB_STATIC_ROWS(
+        JSB_STATICS(createBox, createCylinder),
         JSB_STATIC(createConvexHull, &createConvexHull),
-        JSB_STATIC(createCapsule),
-        JSB_STATIC(createSphere),
-        JS_FS_END};
+        JSB_STATICS(createCapsule, createSphere));
 };
 
 }  // namespace

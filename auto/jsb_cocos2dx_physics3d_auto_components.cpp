@@ -22,31 +22,19 @@ Physics3DComponent* createWithObject(Physics3DObject* physicsObj, std::optional<
 }
 
 struct Physics3DComponentTable : jsb::Table<Physics3DComponent, jsb::physics3d::prefix<"Physics3DComponent">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(syncNodeToPhysics),
-        JSB_METHOD(addToPhysicsWorld),
-        JSB_METHOD(syncPhysicsToNode),
-        JSB_METHOD(getPhysics3DObject),
-        JSB_METHOD(setPhysics3DObject),
-        JSB_METHOD(setSyncFlag),
-        JSB_METHOD(setTransformInPhysics),
-        JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
+    JSB_METHOD_ROWS(
+        JSB_METHODS(syncNodeToPhysics, addToPhysicsWorld, syncPhysicsToNode, getPhysics3DObject, setPhysics3DObject,
+                    setSyncFlag, setTransformInPhysics));
+    JSB_STATIC_ROWS(
         // By count: none, or a physics object with up to a translation and a
         // rotation.
         JSB_STATIC_OVERLOADS_OF("create", create, jsb::sig<Physics3DComponent*()>(&Physics3DComponent::create),
                                 &createWithObject),
-        JSB_STATIC(getPhysics3DComponentName),
-        JS_FS_END};
+        JSB_STATIC(getPhysics3DComponentName));
 };
 
 struct PhysicsSprite3DTable : jsb::Table<PhysicsSprite3D, jsb::physics3d::prefix<"PhysicsSprite3D">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(syncNodeToPhysics),
-        JSB_METHOD(syncPhysicsToNode),
-        JSB_METHOD(getPhysicsObj),
-        JSB_METHOD(setSyncFlag),
-        JS_FS_END};
+    JSB_METHOD_ROWS(JSB_METHODS(syncNodeToPhysics, syncPhysicsToNode, getPhysicsObj, setSyncFlag));
 };
 
 }  // namespace

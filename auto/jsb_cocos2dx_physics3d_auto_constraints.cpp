@@ -30,42 +30,22 @@ JSB_NULL_RESULT(btTypedConstraint*)
 namespace {
 
 struct Physics3DConstraintTable : jsb::Table<Physics3DConstraint, jsb::physics3d::prefix<"Physics3DConstraint">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setEnabled),
-        JSB_METHOD(setBreakingImpulse),
-        JSB_METHOD(getUserData),
-        JSB_METHOD(getBreakingImpulse),
-        JSB_METHOD(getBodyA),
-        JSB_METHOD(isEnabled),
-        JSB_METHOD(getOverrideNumSolverIterations),
-        JSB_METHOD(getBodyB),
-        JSB_METHOD(setOverrideNumSolverIterations),
-        JSB_METHOD(getConstraintType),
-        JSB_METHOD(setUserData),
-        JSB_METHOD(getbtContraint),
-        JS_FS_END};
+    JSB_METHOD_ROWS(
+        JSB_METHODS(setEnabled, setBreakingImpulse, getUserData, getBreakingImpulse, getBodyA, isEnabled,
+                    getOverrideNumSolverIterations, getBodyB, setOverrideNumSolverIterations, getConstraintType,
+                    setUserData, getbtContraint));
 };
 
 struct Physics3D6DofConstraintTable
     : jsb::Table<Physics3D6DofConstraint, jsb::physics3d::prefix<"Physics3D6DofConstraint">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setLinearLowerLimit),
-        JSB_METHOD(getLinearLowerLimit),
-        JSB_METHOD(getAngularUpperLimit),
-        JSB_METHOD(getUseFrameOffset),
-        JSB_METHOD(getLinearUpperLimit),
-        JSB_METHOD(setAngularLowerLimit),
-        JSB_METHOD(isLimited),
-        JSB_METHOD(setUseFrameOffset),
-        JSB_METHOD(setLinearUpperLimit),
-        JSB_METHOD(getAngularLowerLimit),
-        JSB_METHOD(setAngularUpperLimit),
-        JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
+    JSB_METHOD_ROWS(
+        JSB_METHODS(setLinearLowerLimit, getLinearLowerLimit, getAngularUpperLimit, getUseFrameOffset,
+                    getLinearUpperLimit, setAngularLowerLimit, isLimited, setUseFrameOffset, setLinearUpperLimit,
+                    getAngularLowerLimit, setAngularUpperLimit));
+    JSB_STATIC_ROWS(
         JSB_STATIC_OVERLOADS(create, Physics3D6DofConstraint*(Physics3DRigidBody*, const Mat4&, bool),
                              Physics3D6DofConstraint*(Physics3DRigidBody*, Physics3DRigidBody*, const Mat4&,
-                                                      const Mat4&, bool)),
-        JS_FS_END};
+                                                      const Mat4&, bool)));
 };
 
 // The slider's rows by kind: its float parameters (a getter and a setter
@@ -76,18 +56,9 @@ struct Physics3DSliderConstraintTable
     : jsb::CreateTable<Physics3DSliderConstraint, jsb::physics3d::prefix<"Physics3DSliderConstraint">> {
     static constexpr JSFunctionSpec methods[] = {
 #include "physics3d/Physics3DSliderFloats.inc"
-        JSB_METHOD(getLinearPos),
-        JSB_METHOD(getAngularPos),
-        JSB_METHOD(getPoweredLinMotor),
-        JSB_METHOD(setPoweredLinMotor),
-        JSB_METHOD(getPoweredAngMotor),
-        JSB_METHOD(setPoweredAngMotor),
-        JSB_METHOD(getUseFrameOffset),
-        JSB_METHOD(setUseFrameOffset),
-        JSB_METHOD(getUseLinearReferenceFrameA),
-        JSB_METHOD(getFrameOffsetA),
-        JSB_METHOD(getFrameOffsetB),
-        JSB_METHOD(setFrames),
+        JSB_METHODS(getLinearPos, getAngularPos, getPoweredLinMotor, setPoweredLinMotor, getPoweredAngMotor,
+                    setPoweredAngMotor, getUseFrameOffset, setUseFrameOffset, getUseLinearReferenceFrameA,
+                    getFrameOffsetA, getFrameOffsetB, setFrames),
         JS_FS_END};
 };
 
@@ -103,47 +74,29 @@ void setConeTwistLimit(Physics3DConeTwistConstraint* c, float swingSpan1, float 
 
 struct Physics3DConeTwistConstraintTable
     : jsb::Table<Physics3DConeTwistConstraint, jsb::physics3d::prefix<"Physics3DConeTwistConstraint">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(getBFrame),
-        JSB_METHOD(setFixThresh),
-        JSB_METHOD(getFrameOffsetB),
-        JSB_METHOD(getFrameOffsetA),
-        JSB_METHOD(getFixThresh),
-        JSB_METHOD(getSwingSpan2),
-        JSB_METHOD(getSwingSpan1),
-        JSB_METHOD(setMaxMotorImpulse),
-        JSB_METHOD(setFrames),
-        JSB_METHOD(getTwistAngle),
-        JSB_METHOD(GetPointForAngle),
-        JSB_METHOD(setMaxMotorImpulseNormalized),
-        JSB_METHOD(getTwistSpan),
-        JSB_METHOD(setDamping),
+    JSB_METHOD_ROWS(
+        JSB_METHODS(getBFrame, setFixThresh, getFrameOffsetB, getFrameOffsetA, getFixThresh, getSwingSpan2,
+                    getSwingSpan1, setMaxMotorImpulse, setFrames, getTwistAngle, GetPointForAngle,
+                    setMaxMotorImpulseNormalized, getTwistSpan, setDamping),
         JSB_METHOD(setLimit, &setConeTwistLimit),
-        JSB_METHOD(getAFrame),
-        JSB_METHOD(enableMotor),
-        JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
+        JSB_METHODS(getAFrame, enableMotor));
+    JSB_STATIC_ROWS(
         JSB_STATIC_OVERLOADS(create, Physics3DConeTwistConstraint*(Physics3DRigidBody*, const Mat4&),
                              Physics3DConeTwistConstraint*(Physics3DRigidBody*, Physics3DRigidBody*, const Mat4&,
-                                                           const Mat4&)),
-        JS_FS_END};
+                                                           const Mat4&)));
 };
 
 struct Physics3DPointToPointConstraintTable
     : jsb::Table<Physics3DPointToPointConstraint, jsb::physics3d::prefix<"Physics3DPointToPointConstraint">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(getPivotPointInA),
-        JSB_METHOD(getPivotPointInB),
+    JSB_METHOD_ROWS(
+        JSB_METHODS(getPivotPointInA, getPivotPointInB),
         JSB_OVERLOADS(init, bool(Physics3DRigidBody*, const Vec3&),
                       bool(Physics3DRigidBody*, Physics3DRigidBody*, const Vec3&, const Vec3&)),
-        JSB_METHOD(setPivotPointInA),
-        JSB_METHOD(setPivotPointInB),
-        JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
+        JSB_METHODS(setPivotPointInA, setPivotPointInB));
+    JSB_STATIC_ROWS(
         JSB_STATIC_OVERLOADS(create, Physics3DPointToPointConstraint*(Physics3DRigidBody*, const Vec3&),
                              Physics3DPointToPointConstraint*(Physics3DRigidBody*, Physics3DRigidBody*, const Vec3&,
-                                                              const Vec3&)),
-        JS_FS_END};
+                                                              const Vec3&)));
 };
 
 // The hinge's four makers, each passing false where the script gives no
@@ -177,32 +130,16 @@ void setHingeLimit(Physics3DHingeConstraint* c, float low, float high, std::opti
 
 struct Physics3DHingeConstraintTable
     : jsb::Table<Physics3DHingeConstraint, jsb::physics3d::prefix<"Physics3DHingeConstraint">> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_OVERLOADS(getHingeAngle, float(), float(const Mat4&, const Mat4&)),
-        JSB_METHOD(getMotorTargetVelosity),
-        JSB_METHOD(getFrameOffsetA),
-        JSB_METHOD(getFrameOffsetB),
-        JSB_METHOD(setMaxMotorImpulse),
-        JSB_METHOD(enableAngularMotor),
-        JSB_METHOD(getUpperLimit),
-        JSB_METHOD(getMaxMotorImpulse),
-        JSB_METHOD(getLowerLimit),
-        JSB_METHOD(setUseFrameOffset),
-        JSB_METHOD(getEnableAngularMotor),
-        JSB_METHOD(enableMotor),
-        JSB_METHOD(getBFrame),
-        JSB_METHOD(setFrames),
-        JSB_METHOD(getUseFrameOffset),
-        JSB_METHOD(setAngularOnly),
+        JSB_METHODS(getMotorTargetVelosity, getFrameOffsetA, getFrameOffsetB, setMaxMotorImpulse, enableAngularMotor,
+                    getUpperLimit, getMaxMotorImpulse, getLowerLimit, setUseFrameOffset, getEnableAngularMotor,
+                    enableMotor, getBFrame, setFrames, getUseFrameOffset, setAngularOnly),
         JSB_METHOD(setLimit, &setHingeLimit),
         JSB_OVERLOADS(setMotorTarget, void(float, float), void(const Quaternion&, float)),
-        JSB_METHOD(getAngularOnly),
-        JSB_METHOD(setAxis),
-        JSB_METHOD(getAFrame),
-        JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC_OVERLOADS_OF("create", create, &hingeAboutAxis, &hingeInFrame, &hingeInFrames, &hingeAboutAxes),
-        JS_FS_END};
+        JSB_METHODS(getAngularOnly, setAxis, getAFrame));
+    JSB_STATIC_ROWS(
+        JSB_STATIC_OVERLOADS_OF("create", create, &hingeAboutAxis, &hingeInFrame, &hingeInFrames, &hingeAboutAxes));
 };
 
 }  // namespace

@@ -37,61 +37,37 @@ void clearTrack(SkeletonAnimation* node, std::optional<int> trackIndex) { node->
 template <class Node, jsb::Name Prefix>
 struct SkeletonNodeTable : jsb::Table<Node, Prefix> {
     using Rows = jsb::Table<Node, Prefix>;
-    static constexpr JSFunctionSpec statics[] = {
-        Rows::template staticOverloads<"createWithFile", &createWithFiles<Node>, &Node::createWithFile>("create"),
-        JS_FS_END};
+    JSB_STATIC_ROWS(
+        Rows::template staticOverloads<"createWithFile", &createWithFiles<Node>, &Node::createWithFile>("create"));
     static constexpr JSNative constructorNative =
         Rows::template overloadedConstructor<jsb::TypeList<>, Files, ScaledFiles>;
 };
 
 struct SkeletonRendererTable : SkeletonNodeTable<SkeletonRenderer, jsb::sp::prefix<"SkeletonRenderer">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setTimeScale),
-        JSB_METHOD(getTimeScale),
-        JSB_METHOD(setDebugSlotsEnabled),
-        JSB_METHOD(getDebugSlotsEnabled),
-        JSB_METHOD(setDebugBonesEnabled),
-        JSB_METHOD(getDebugBonesEnabled),
+    JSB_METHOD_ROWS(
+        JSB_METHODS(setTimeScale, getTimeScale, setDebugSlotsEnabled, getDebugSlotsEnabled, setDebugBonesEnabled,
+                    getDebugBonesEnabled),
         JSB_OVERLOADS(setAttachment, bool(const std::string&, const char*), bool(const std::string&, const std::string&)),
         JSB_OVERLOADS(setSkin, bool(const char*), bool(const std::string&)),
-        JSB_METHOD(setBonesToSetupPose),
-        JSB_METHOD(setSlotsToSetupPose),
-        JSB_METHOD(setToSetupPose),
-        JSB_METHOD(updateWorldTransform),
-        JSB_METHOD(initialize),
+        JSB_METHODS(setBonesToSetupPose, setSlotsToSetupPose, setToSetupPose, updateWorldTransform, initialize),
         JSB_OVERLOADS_OF("initWithFile", initWithFile, &initWithFiles,
                          jsb::sig<void(const std::string&, const std::string&, float)>(&Class::initWithFile)),
         JSB_METHOD(initWithData, &initWithData),
-        JSB_METHOD(getBlendFunc),
-        JSB_METHOD(setBlendFunc),
-        JSB_METHOD(drawSkeleton),
-        JSB_METHOD(getSkeleton),
-        JS_FS_END};
+        JSB_METHODS(getBlendFunc, setBlendFunc, drawSkeleton, getSkeleton));
 };
 
 struct SkeletonAnimationTable : SkeletonNodeTable<SkeletonAnimation, jsb::sp::prefix<"SkeletonAnimation">> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_CTOR_OVERLOADS(This, jsb::TypeList<>, Files, ScaledFiles),
-        JSB_METHOD(update),
-        JSB_METHOD(setMix),
+        JSB_METHODS(update, setMix),
         JSB_METHOD(clearTrack, &clearTrack),
-        JSB_METHOD(clearTracks),
-        JSB_METHOD(initialize),
-        JSB_METHOD(getState),
-        JSB_METHOD(setStartListener),
-        JSB_METHOD(setEndListener),
-        JSB_METHOD(setCompleteListener),
-        JSB_METHOD(setEventListener),
+        JSB_METHODS(clearTracks, initialize, getState, setStartListener, setEndListener, setCompleteListener,
+                    setEventListener),
         // A track entry never converts: these build their callback, drop it
         // and fail.
-        JSB_METHOD(setTrackStartListener),
-        JSB_METHOD(setTrackEndListener),
-        JSB_METHOD(setTrackCompleteListener),
-        JSB_METHOD(setTrackEventListener),
+        JSB_METHODS(setTrackStartListener, setTrackEndListener, setTrackCompleteListener, setTrackEventListener),
         // Nor does an event: these always fail.
-        JSB_METHOD(onAnimationStateEvent),
-        JSB_METHOD(onTrackEntryEvent),
-        JS_FS_END};
+        JSB_METHODS(onAnimationStateEvent, onTrackEntryEvent));
 };
 
 }  // namespace

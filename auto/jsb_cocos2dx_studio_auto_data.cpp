@@ -32,7 +32,7 @@ void addSpriteFrameFromFile(ArmatureDataManager* self, const std::string& plistP
 
 // "addArmatureFileInfoAsync" is hand-written (JSArmatureWrapper).
 struct ArmatureDataManagerTable : jsb::Table<ArmatureDataManager, jsb::studio::prefix<"ArmatureDataManager">> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_METHOD(addAnimationData, &addAnimationData),
         JSB_METHOD(getAnimationDatas),
         JSB_METHOD(addArmatureData, &addArmatureData),
@@ -41,114 +41,68 @@ struct ArmatureDataManagerTable : jsb::Table<ArmatureDataManager, jsb::studio::p
         JSB_METHOD(getArmatureDatas),
         JSB_METHOD(addSpriteFrameFromFile, &addSpriteFrameFromFile),
         JSB_METHOD(addTextureData, &addTextureData),
-        JSB_METHOD(getAnimationData),
-        JSB_METHOD(getArmatureData),
-        JSB_METHOD(getTextureData),
-        JSB_METHOD(init),
-        JSB_METHOD(isAutoLoadSpriteFile),
-        JSB_METHOD(removeAnimationData),
-        JSB_METHOD(removeArmatureData),
-        JSB_METHOD(removeArmatureFileInfo),
-        JSB_METHOD(removeTextureData),
-        JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {JSB_STATIC(getInstance), JSB_STATIC(destroyInstance), JS_FS_END};
+        JSB_METHODS(getAnimationData, getArmatureData, getTextureData, init, isAutoLoadSpriteFile,
+                    removeAnimationData, removeArmatureData, removeArmatureFileInfo, removeTextureData));
+    JSB_STATIC_ROWS(JSB_STATICS(getInstance, destroyInstance));
 };
 
 // The records' fields are properties of the manual registration.
 struct BaseDataTable : jsb::CreateTable<BaseData, jsb::studio::prefix<"BaseData">> {
-    static constexpr JSFunctionSpec methods[] = {JSB_METHOD(getColor), JSB_METHOD(setColor), JS_FS_END};
+    JSB_METHOD_ROWS(JSB_METHODS(getColor, setColor));
 };
 
 struct AnimationDataTable : jsb::CreateTable<AnimationData, jsb::studio::prefix<"AnimationData">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(addMovement), JSB_METHOD(getMovement), JSB_METHOD(getMovementCount), JS_FS_END};
+    JSB_METHOD_ROWS(JSB_METHODS(addMovement, getMovement, getMovementCount));
 };
 
 // Its bone data has no script class: only null is added, and none comes back.
 struct MovementDataTable : jsb::CreateTable<MovementData, jsb::studio::prefix<"MovementData">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(addMovementBoneData), JSB_METHOD(getMovementBoneData), JS_FS_END};
+    JSB_METHOD_ROWS(JSB_METHODS(addMovementBoneData, getMovementBoneData));
 };
 
 struct ContourDataTable : jsb::CreateTable<ContourData, jsb::studio::prefix<"ContourData">> {
-    static constexpr JSFunctionSpec methods[] = {JSB_METHOD(addVertex), JSB_METHOD(init), JS_FS_END};
+    JSB_METHOD_ROWS(JSB_METHODS(addVertex, init));
 };
 
 struct TextureDataTable : jsb::CreateTable<TextureData, jsb::studio::prefix<"TextureData">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(addContourData), JSB_METHOD(getContourData), JSB_METHOD(init), JS_FS_END};
+    JSB_METHOD_ROWS(JSB_METHODS(addContourData, getContourData, init));
 };
 
 struct DisplayManagerTable : jsb::CreateTable<DisplayManager, jsb::studio::prefix<"DisplayManager">> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         // A node first: null and any paired object take it when the index converts.
         JSB_OVERLOADS(addDisplay, void(Node*, int), void(DisplayData*, int)),
-        JSB_METHOD(changeDisplayWithIndex),
-        JSB_METHOD(changeDisplayWithName),
+        JSB_METHODS(changeDisplayWithIndex, changeDisplayWithName),
         // One argument is only ever the point.
         JSB_OVERLOADS(containPoint, bool(float, float) const, bool(const cocos2d::Vec2&) const),
-        JSB_METHOD(getAnchorPoint),
-        JSB_METHOD(getAnchorPointInPoints),
-        JSB_METHOD(getBoundingBox),
-        JSB_METHOD(getContentSize),
-        JSB_METHOD(getCurrentDecorativeDisplay),
-        JSB_METHOD(getCurrentDisplayIndex),
-        JSB_METHOD(getDecorativeDisplayByIndex),
-        JSB_METHOD(getDecorativeDisplayList),
-        JSB_METHOD(getDisplayRenderNode),
-        JSB_METHOD(getDisplayRenderNodeType),
-        JSB_METHOD(init),
-        JSB_METHOD(initDisplayList),
-        JSB_METHOD(isForceChangeDisplay),
-        JSB_METHOD(isVisible),
-        JSB_METHOD(removeDisplay),
-        JSB_METHOD(setCurrentDecorativeDisplay),
-        JSB_METHOD(setForceChangeDisplay),
-        JSB_METHOD(setVisible),
-        JS_FS_END};
+        JSB_METHODS(getAnchorPoint, getAnchorPointInPoints, getBoundingBox, getContentSize,
+                    getCurrentDecorativeDisplay, getCurrentDisplayIndex, getDecorativeDisplayByIndex,
+                    getDecorativeDisplayList, getDisplayRenderNode, getDisplayRenderNodeType, init, initDisplayList,
+                    isForceChangeDisplay, isVisible, removeDisplay, setCurrentDecorativeDisplay,
+                    setForceChangeDisplay, setVisible));
 };
 
 // Display data has no script class: getDisplayData is null.
 struct DecorativeDisplayTable : jsb::CreateTable<DecorativeDisplay, jsb::studio::prefix<"DecorativeDisplay">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(getColliderDetector),
-        JSB_METHOD(getDisplay),
-        JSB_METHOD(getDisplayData),
-        JSB_METHOD(init),
-        JSB_METHOD(setColliderDetector),
-        JSB_METHOD(setDisplay),
-        JSB_METHOD(setDisplayData),
-        JS_FS_END};
+    JSB_METHOD_ROWS(
+        JSB_METHODS(getColliderDetector, getDisplay, getDisplayData, init, setColliderDetector, setDisplay,
+                    setDisplayData));
 };
 
 struct SkinTable : jsb::Table<Skin, jsb::studio::prefix<"Skin">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(getBone),
-        JSB_METHOD(getDisplayName),
-        JSB_METHOD(getNodeToWorldTransformAR),
-        JSB_METHOD(setBone),
-        JSB_METHOD(updateArmatureTransform),
-        JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
+    JSB_METHOD_ROWS(JSB_METHODS(getBone, getDisplayName, getNodeToWorldTransformAR, setBone, updateArmatureTransform));
+    JSB_STATIC_ROWS(
         JSB_STATIC_OVERLOADS(create, Skin*(const std::string&), Skin*()),
-        JSB_STATIC(createWithSpriteFrameName),
-        JS_FS_END};
+        JSB_STATIC(createWithSpriteFrameName));
 };
 
 // "getCalculatedVertexList" of its bodies is hand-written.
 struct ColliderDetectorTable : jsb::Table<ColliderDetector, jsb::studio::prefix<"ColliderDetector">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(getActive),
-        JSB_METHOD(getBone),
-        JSB_METHOD(getColliderBodyList),
+    JSB_METHOD_ROWS(
+        JSB_METHODS(getActive, getBone, getColliderBodyList),
         JSB_OVERLOADS(init, bool(Bone*), bool()),
-        JSB_METHOD(removeAll),
-        JSB_METHOD(setActive),
-        JSB_METHOD(setBone),
-        JSB_METHOD(updateTransform),
-        JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC_OVERLOADS(create, ColliderDetector*(Bone*), ColliderDetector*()), JS_FS_END};
+        JSB_METHODS(removeAll, setActive, setBone, updateTransform));
+    JSB_STATIC_ROWS(JSB_STATIC_OVERLOADS(create, ColliderDetector*(Bone*), ColliderDetector*()));
 };
 
 }  // namespace

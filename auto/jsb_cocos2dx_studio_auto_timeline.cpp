@@ -12,11 +12,7 @@ JSB_VALUE_CONVERSION(cocostudio::timeline::AnimationInfo, jsval_to_AnimationInfo
 namespace {
 
 struct ActionTimelineDataTable : jsb::CreateTable<ActionTimelineData, jsb::studio::prefix<"ActionTimelineData">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(getActionTag),
-        JSB_METHOD(init),
-        JSB_METHOD(setActionTag),
-        JS_FS_END};
+    JSB_METHOD_ROWS(JSB_METHODS(getActionTag, init, setActionTag));
 };
 
 // The four callback setters take a function as the binder's callback
@@ -24,153 +20,93 @@ struct ActionTimelineDataTable : jsb::CreateTable<ActionTimelineData, jsb::studi
 // holds the function and this timeline's object; anything else gives an
 // empty callback.
 struct ActionTimelineTable : jsb::CreateTable<ActionTimeline, jsb::studio::prefix<"ActionTimeline">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(addAnimationInfo),
-        JSB_METHOD(addFrameEndCallFunc),
-        JSB_METHOD(addTimeline),
-        JSB_METHOD(clearFrameEndCallFuncs),
-        JSB_METHOD(clearFrameEventCallFunc),
-        JSB_METHOD(clearLastFrameCallFunc),
-        JSB_METHOD(getAnimationInfo),
-        JSB_METHOD(getCurrentFrame),
-        JSB_METHOD(getDuration),
-        JSB_METHOD(getEndFrame),
-        JSB_METHOD(getStartFrame),
-        JSB_METHOD(getTimeSpeed),
-        JSB_METHOD(getTimelines),
-        JSB_METHOD(gotoFrameAndPause),
+    JSB_METHOD_ROWS(
+        JSB_METHODS(addAnimationInfo, addFrameEndCallFunc, addTimeline, clearFrameEndCallFuncs,
+                    clearFrameEventCallFunc, clearLastFrameCallFunc, getAnimationInfo, getCurrentFrame, getDuration,
+                    getEndFrame, getStartFrame, getTimeSpeed, getTimelines, gotoFrameAndPause),
         JSB_OVERLOADS(gotoFrameAndPlay, void(int, bool), void(int), void(int, int, bool), void(int, int, int, bool)),
         JSB_METHOD(init),
         JSB_METHOD_AS("isAnimationInfoExists", IsAnimationInfoExists),
-        JSB_METHOD(isPlaying),
-        JSB_METHOD(pause),
-        JSB_METHOD(play),
-        JSB_METHOD(removeAnimationInfo),
-        JSB_METHOD(removeFrameEndCallFunc),
-        JSB_METHOD(removeFrameEndCallFuncs),
-        JSB_METHOD(removeTimeline),
-        JSB_METHOD(resume),
-        JSB_METHOD(setAnimationEndCallFunc),
-        JSB_METHOD(setCurrentFrame),
-        JSB_METHOD(setDuration),
-        JSB_METHOD(setFrameEventCallFunc),
-        JSB_METHOD(setLastFrameCallFunc),
-        JSB_METHOD(setTimeSpeed),
-        JS_FS_END};
+        JSB_METHODS(isPlaying, pause, play, removeAnimationInfo, removeFrameEndCallFunc, removeFrameEndCallFuncs,
+                    removeTimeline, resume, setAnimationEndCallFunc, setCurrentFrame, setDuration,
+                    setFrameEventCallFunc, setLastFrameCallFunc, setTimeSpeed));
 };
 
 struct TimelineTable : jsb::CreateTable<Timeline, jsb::studio::prefix<"Timeline">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(addFrame),
-        JSB_METHOD(clone),
-        JSB_METHOD(getActionTag),
-        JSB_METHOD(getActionTimeline),
-        JSB_METHOD(getFrames),
-        JSB_METHOD(getNode),
-        JSB_METHOD(gotoFrame),
-        JSB_METHOD(insertFrame),
-        JSB_METHOD(removeFrame),
-        JSB_METHOD(setActionTag),
-        JSB_METHOD(setActionTimeline),
-        JSB_METHOD(setNode),
-        JSB_METHOD(stepToFrame),
-        JS_FS_END};
+    JSB_METHOD_ROWS(
+        JSB_METHODS(addFrame, clone, getActionTag, getActionTimeline, getFrames, getNode, gotoFrame, insertFrame,
+                    removeFrame, setActionTag, setActionTimeline, setNode, stepToFrame));
 };
 
 // The frame index is unsigned; the tween type travels as its number.
 struct FrameTable : jsb::Table<Frame, jsb::studio::prefix<"Frame">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(apply),
-        JSB_METHOD(clone),
-        JSB_METHOD(getFrameIndex),
-        JSB_METHOD(getNode),
-        JSB_METHOD(getTimeline),
-        JSB_METHOD(getTweenType),
-        JSB_METHOD(isEnterWhenPassed),
-        JSB_METHOD(isTween),
-        JSB_METHOD(setFrameIndex),
-        JSB_METHOD(setNode),
-        JSB_METHOD(setTimeline),
-        JSB_METHOD(setTween),
-        JSB_METHOD(setTweenType),
-        JS_FS_END};
+    JSB_METHOD_ROWS(
+        JSB_METHODS(apply, clone, getFrameIndex, getNode, getTimeline, getTweenType, isEnterWhenPassed, isTween,
+                    setFrameIndex, setNode, setTimeline, setTween, setTweenType));
 };
 
 // --- the frame classes: a static create and the value's getters and setters ---
 
 struct AlphaFrameTable : jsb::CreateTable<AlphaFrame, jsb::studio::prefix<"AlphaFrame">> {
     // The byte keeps the low 8 bits of the number: 300 gives 44, -1 gives 255.
-    static constexpr JSFunctionSpec methods[] = {JSB_METHOD(getAlpha), JSB_METHOD(setAlpha), JS_FS_END};
+    JSB_METHOD_ROWS(JSB_METHODS(getAlpha, setAlpha));
 };
 
 // Points keep NaN, as the point reader does.
 struct AnchorPointFrameTable : jsb::CreateTable<AnchorPointFrame, jsb::studio::prefix<"AnchorPointFrame">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(getAnchorPoint), JSB_METHOD_READING(setAnchorPoint, 0, jsval_to_Point), JS_FS_END};
+    JSB_METHOD_ROWS(JSB_METHOD(getAnchorPoint), JSB_METHOD_READING(setAnchorPoint, 0, jsval_to_Point));
 };
 
 struct BlendFuncFrameTable : jsb::CreateTable<BlendFuncFrame, jsb::studio::prefix<"BlendFuncFrame">> {
-    static constexpr JSFunctionSpec methods[] = {JSB_METHOD(getBlendFunc), JSB_METHOD(setBlendFunc), JS_FS_END};
+    JSB_METHOD_ROWS(JSB_METHODS(getBlendFunc, setBlendFunc));
 };
 
 struct ColorFrameTable : jsb::CreateTable<ColorFrame, jsb::studio::prefix<"ColorFrame">> {
-    static constexpr JSFunctionSpec methods[] = {JSB_METHOD(getColor), JSB_METHOD(setColor), JS_FS_END};
+    JSB_METHOD_ROWS(JSB_METHODS(getColor, setColor));
 };
 
 struct EventFrameTable : jsb::CreateTable<EventFrame, jsb::studio::prefix<"EventFrame">> {
-    static constexpr JSFunctionSpec methods[] = {JSB_METHOD(getEvent), JSB_METHOD(setEvent), JSB_METHOD(init), JS_FS_END};
+    JSB_METHOD_ROWS(JSB_METHODS(getEvent, setEvent, init));
 };
 
 struct InnerActionFrameTable : jsb::CreateTable<InnerActionFrame, jsb::studio::prefix<"InnerActionFrame">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(getEndFrameIndex),
-        JSB_METHOD(getInnerActionType),
-        JSB_METHOD(getSingleFrameIndex),
-        JSB_METHOD(getStartFrameIndex),
-        JSB_METHOD(setAnimationName),
-        JSB_METHOD(setEndFrameIndex),
-        JSB_METHOD(setEnterWithName),
-        JSB_METHOD(setInnerActionType),
-        JSB_METHOD(setSingleFrameIndex),
-        JSB_METHOD(setStartFrameIndex),
-        JS_FS_END};
+    JSB_METHOD_ROWS(
+        JSB_METHODS(getEndFrameIndex, getInnerActionType, getSingleFrameIndex, getStartFrameIndex, setAnimationName,
+                    setEndFrameIndex, setEnterWithName, setInnerActionType, setSingleFrameIndex, setStartFrameIndex));
 };
 
 struct PositionFrameTable : jsb::CreateTable<PositionFrame, jsb::studio::prefix<"PositionFrame">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(getPosition), JSB_METHOD(getX), JSB_METHOD(getY),
-        JSB_METHOD_READING(setPosition, 0, jsval_to_Point), JSB_METHOD(setX), JSB_METHOD(setY),
-        JS_FS_END};
+    JSB_METHOD_ROWS(
+        JSB_METHODS(getPosition, getX, getY),
+        JSB_METHOD_READING(setPosition, 0, jsval_to_Point),
+        JSB_METHODS(setX, setY));
 };
 
 struct RotationFrameTable : jsb::CreateTable<RotationFrame, jsb::studio::prefix<"RotationFrame">> {
-    static constexpr JSFunctionSpec methods[] = {JSB_METHOD(getRotation), JSB_METHOD(setRotation), JS_FS_END};
+    JSB_METHOD_ROWS(JSB_METHODS(getRotation, setRotation));
 };
 
 // Its methods are the skew frame's.
 struct RotationSkewFrameTable : jsb::CreateTable<RotationSkewFrame, jsb::studio::prefix<"RotationSkewFrame">> {};
 
 struct ScaleFrameTable : jsb::CreateTable<ScaleFrame, jsb::studio::prefix<"ScaleFrame">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(getScaleX), JSB_METHOD(getScaleY), JSB_METHOD(setScale), JSB_METHOD(setScaleX), JSB_METHOD(setScaleY),
-        JS_FS_END};
+    JSB_METHOD_ROWS(JSB_METHODS(getScaleX, getScaleY, setScale, setScaleX, setScaleY));
 };
 
 struct SkewFrameTable : jsb::CreateTable<SkewFrame, jsb::studio::prefix<"SkewFrame">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(getSkewX), JSB_METHOD(getSkewY), JSB_METHOD(setSkewX), JSB_METHOD(setSkewY), JS_FS_END};
+    JSB_METHOD_ROWS(JSB_METHODS(getSkewX, getSkewY, setSkewX, setSkewY));
 };
 
 struct TextureFrameTable : jsb::CreateTable<TextureFrame, jsb::studio::prefix<"TextureFrame">> {
-    static constexpr JSFunctionSpec methods[] = {JSB_METHOD(getTextureName), JSB_METHOD(setTextureName), JS_FS_END};
+    JSB_METHOD_ROWS(JSB_METHODS(getTextureName, setTextureName));
 };
 
 struct VisibleFrameTable : jsb::CreateTable<VisibleFrame, jsb::studio::prefix<"VisibleFrame">> {
-    static constexpr JSFunctionSpec methods[] = {JSB_METHOD(isVisible), JSB_METHOD(setVisible), JS_FS_END};
+    JSB_METHOD_ROWS(JSB_METHODS(isVisible, setVisible));
 };
 
 struct ZOrderFrameTable : jsb::CreateTable<ZOrderFrame, jsb::studio::prefix<"ZOrderFrame">> {
-    static constexpr JSFunctionSpec methods[] = {JSB_METHOD(getZOrder), JSB_METHOD(setZOrder), JS_FS_END};
+    JSB_METHOD_ROWS(JSB_METHODS(getZOrder, setZOrder));
 };
 
 }  // namespace

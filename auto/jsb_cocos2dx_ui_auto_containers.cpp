@@ -13,46 +13,19 @@ using namespace cocos2d::ui;
 namespace {
 
 struct LayoutTable : jsb::Table<Layout, jsb::ui::prefix<"Layout">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setBackGroundColorVector),
-        JSB_METHOD(setClippingType),
-        JSB_METHOD(setBackGroundColorType),
-        JSB_METHOD(setLoopFocus),
-        JSB_METHOD(setBackGroundImageColor),
-        JSB_METHOD(getBackGroundColorVector),
-        JSB_METHOD(getClippingType),
-        JSB_METHOD(isLoopFocus),
-        JSB_METHOD(removeBackGroundImage),
-        JSB_METHOD(getBackGroundColorOpacity),
-        JSB_METHOD(isClippingEnabled),
-        JSB_METHOD(setBackGroundImageOpacity),
+    JSB_METHOD_ROWS(
+        JSB_METHODS(setBackGroundColorVector, setClippingType, setBackGroundColorType, setLoopFocus,
+                    setBackGroundImageColor, getBackGroundColorVector, getClippingType, isLoopFocus,
+                    removeBackGroundImage, getBackGroundColorOpacity, isClippingEnabled, setBackGroundImageOpacity),
         JSB_METHOD(setBackGroundImage, &jsb::ui::withResType<&Layout::setBackGroundImage>),
         JSB_OVERLOADS(setBackGroundColor, void(const Color3B&, const Color3B&), void(const Color3B&)),
-        JSB_METHOD(requestDoLayout),
-        JSB_METHOD(getBackGroundImageCapInsets),
-        JSB_METHOD(getBackGroundColor),
-        JSB_METHOD(setClippingEnabled),
-        JSB_METHOD(getBackGroundImageColor),
-        JSB_METHOD(isBackGroundImageScale9Enabled),
-        JSB_METHOD(getBackGroundColorType),
-        JSB_METHOD(getBackGroundEndColor),
-        JSB_METHOD(setBackGroundColorOpacity),
-        JSB_METHOD(getBackGroundImageOpacity),
-        JSB_METHOD(isPassFocusToChild),
-        JSB_METHOD(setBackGroundImageCapInsets),
-        JSB_METHOD(getBackGroundImageTextureSize),
-        JSB_METHOD(forceDoLayout),
-        JSB_METHOD(getLayoutType),
-        JSB_METHOD(setPassFocusToChild),
-        JSB_METHOD(getBackGroundStartColor),
-        JSB_METHOD(setBackGroundImageScale9Enabled),
-        JSB_METHOD(setLayoutType),
-        JSB_CTOR(),
-        JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(create),
-        JSB_STATIC(createInstance),
-        JS_FS_END};
+        JSB_METHODS(requestDoLayout, getBackGroundImageCapInsets, getBackGroundColor, setClippingEnabled,
+                    getBackGroundImageColor, isBackGroundImageScale9Enabled, getBackGroundColorType,
+                    getBackGroundEndColor, setBackGroundColorOpacity, getBackGroundImageOpacity, isPassFocusToChild,
+                    setBackGroundImageCapInsets, getBackGroundImageTextureSize, forceDoLayout, getLayoutType,
+                    setPassFocusToChild, getBackGroundStartColor, setBackGroundImageScale9Enabled, setLayoutType),
+        JSB_CTOR());
+    JSB_STATIC_ROWS(JSB_STATICS(create, createInstance));
 };
 
 // The boxes: a sized box first, then an unsized one.
@@ -60,157 +33,63 @@ template <class Box, jsb::Name Prefix>
 struct BoxTable : jsb::Table<Box, Prefix> {
     using Class = Box;
     using Base = jsb::Table<Box, Prefix>;
-    static constexpr JSFunctionSpec methods[] = {
-        Base::template method<"initWithSize", &Box::initWithSize>("initWithSize"),
-        Base::template ctor<>(),
-        JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
+    JSB_METHOD_ROWS(Base::template method<"initWithSize", &Box::initWithSize>("initWithSize"), Base::template ctor<>());
+    JSB_STATIC_ROWS(
         Base::template staticOverloads<"create", static_cast<Box* (*)(const Size&)>(&Box::create),
-                                       static_cast<Box* (*)()>(&Box::create)>("create"),
-        JS_FS_END};
+                                       static_cast<Box* (*)()>(&Box::create)>("create"));
 };
 
 struct ScrollViewTable : jsb::Table<ScrollView, jsb::ui::prefix<"ScrollView">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(scrollToTop),
-        JSB_METHOD(scrollToPercentHorizontal),
-        JSB_METHOD(setScrollBarOpacity),
-        JSB_METHOD(setScrollBarEnabled),
-        JSB_METHOD(isInertiaScrollEnabled),
-        JSB_METHOD(scrollToPercentBothDirection),
-        JSB_METHOD(getDirection),
-        JSB_METHOD(setScrollBarColor),
-        JSB_METHOD(scrollToBottomLeft),
-        JSB_METHOD(getInnerContainer),
-        JSB_METHOD(jumpToBottom),
-        JSB_METHOD(setInnerContainerPosition),
-        JSB_METHOD(setDirection),
-        JSB_METHOD(scrollToTopLeft),
-        JSB_METHOD(jumpToTopRight),
-        JSB_METHOD(jumpToBottomLeft),
-        JSB_METHOD(setInnerContainerSize),
-        JSB_METHOD(getInnerContainerPosition),
-        JSB_METHOD(getInnerContainerSize),
-        JSB_METHOD(isBounceEnabled),
-        JSB_METHOD(jumpToPercentVertical),
-        JSB_METHOD(setScrollBarAutoHideTime),
-        JSB_METHOD(setScrollBarPositionFromCornerForHorizontal),
-        JSB_METHOD(setInertiaScrollEnabled),
-        JSB_METHOD(setScrollBarAutoHideEnabled),
-        JSB_METHOD(getScrollBarColor),
-        JSB_METHOD(jumpToTopLeft),
-        JSB_METHOD(jumpToPercentHorizontal),
-        JSB_METHOD(jumpToBottomRight),
-        JSB_METHOD(getScrollBarPositionFromCornerForHorizontal),
-        JSB_METHOD(setScrollBarWidth),
-        JSB_METHOD(setBounceEnabled),
-        JSB_METHOD(jumpToTop),
-        JSB_METHOD(scrollToLeft),
-        JSB_METHOD(jumpToPercentBothDirection),
-        JSB_METHOD(getScrollBarPositionFromCornerForVertical),
-        JSB_METHOD(scrollToPercentVertical),
-        JSB_METHOD(scrollToBottom),
-        JSB_METHOD(getScrollBarOpacity),
-        JSB_METHOD(scrollToBottomRight),
-        JSB_METHOD(setScrollBarPositionFromCorner),
-        JSB_METHOD(setScrollBarPositionFromCornerForVertical),
-        JSB_METHOD(getScrollBarAutoHideTime),
-        JSB_METHOD(jumpToLeft),
-        JSB_METHOD(scrollToRight),
-        JSB_METHOD(isScrollBarEnabled),
-        JSB_METHOD(getScrollBarWidth),
-        JSB_METHOD(isScrollBarAutoHideEnabled),
-        JSB_METHOD(jumpToRight),
-        JSB_METHOD(scrollToTopRight),
-        JSB_CTOR(),
-        JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(create),
-        JSB_STATIC(createInstance),
-        JS_FS_END};
+    JSB_METHOD_ROWS(
+        JSB_METHODS(scrollToTop, scrollToPercentHorizontal, setScrollBarOpacity, setScrollBarEnabled,
+                    isInertiaScrollEnabled, scrollToPercentBothDirection, getDirection, setScrollBarColor,
+                    scrollToBottomLeft, getInnerContainer, jumpToBottom, setInnerContainerPosition, setDirection,
+                    scrollToTopLeft, jumpToTopRight, jumpToBottomLeft, setInnerContainerSize,
+                    getInnerContainerPosition, getInnerContainerSize, isBounceEnabled, jumpToPercentVertical,
+                    setScrollBarAutoHideTime, setScrollBarPositionFromCornerForHorizontal, setInertiaScrollEnabled,
+                    setScrollBarAutoHideEnabled, getScrollBarColor, jumpToTopLeft, jumpToPercentHorizontal,
+                    jumpToBottomRight, getScrollBarPositionFromCornerForHorizontal, setScrollBarWidth,
+                    setBounceEnabled, jumpToTop, scrollToLeft, jumpToPercentBothDirection,
+                    getScrollBarPositionFromCornerForVertical, scrollToPercentVertical, scrollToBottom,
+                    getScrollBarOpacity, scrollToBottomRight, setScrollBarPositionFromCorner,
+                    setScrollBarPositionFromCornerForVertical, getScrollBarAutoHideTime, jumpToLeft, scrollToRight,
+                    isScrollBarEnabled, getScrollBarWidth, isScrollBarAutoHideEnabled, jumpToRight, scrollToTopRight),
+        JSB_CTOR());
+    JSB_STATIC_ROWS(JSB_STATICS(create, createInstance));
 };
 
 // Made for a parent view and a direction, by `new`, "ctor" and create alike.
 struct ScrollViewBarTable : jsb::CreateTable<ScrollViewBar, jsb::ui::prefix<"ScrollViewBar">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setAutoHideEnabled),
-        JSB_METHOD(onScrolled),
-        JSB_METHOD(isAutoHideEnabled),
-        JSB_METHOD(setAutoHideTime),
-        JSB_METHOD(getWidth),
-        JSB_METHOD(getPositionFromCorner),
-        JSB_METHOD(setPositionFromCorner),
-        JSB_METHOD(getAutoHideTime),
-        JSB_METHOD(setWidth),
-        JSB_CTOR(ScrollView*, ScrollView::Direction),
-        JS_FS_END};
+    JSB_METHOD_ROWS(
+        JSB_METHODS(setAutoHideEnabled, onScrolled, isAutoHideEnabled, setAutoHideTime, getWidth,
+                    getPositionFromCorner, setPositionFromCorner, getAutoHideTime, setWidth),
+        JSB_CTOR(ScrollView*, ScrollView::Direction));
 };
 
 struct ListViewTable : jsb::Table<ListView, jsb::ui::prefix<"ListView">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setGravity),
-        JSB_METHOD(removeLastItem),
-        JSB_METHOD(getCenterItemInCurrentView),
-        JSB_METHOD(getCurSelectedIndex),
-        JSB_METHOD(getItemsMargin),
-        JSB_METHOD(jumpToItem),
-        JSB_METHOD(setMagneticType),
-        JSB_METHOD(getIndex),
-        JSB_METHOD(pushBackCustomItem),
-        JSB_METHOD(insertDefaultItem),
-        JSB_METHOD(setMagneticAllowedOutOfBoundary),
-        JSB_METHOD(doLayout),
-        JSB_METHOD(getTopmostItemInCurrentView),
-        JSB_METHOD(removeAllItems),
-        JSB_METHOD(getBottommostItemInCurrentView),
-        JSB_METHOD(getItems),
-        JSB_METHOD(getLeftmostItemInCurrentView),
-        JSB_METHOD(setItemsMargin),
-        JSB_METHOD(getMagneticType),
-        JSB_METHOD(getItem),
-        JSB_METHOD(removeItem),
+    JSB_METHOD_ROWS(
+        JSB_METHODS(setGravity, removeLastItem, getCenterItemInCurrentView, getCurSelectedIndex, getItemsMargin,
+                    jumpToItem, setMagneticType, getIndex, pushBackCustomItem, insertDefaultItem,
+                    setMagneticAllowedOutOfBoundary, doLayout, getTopmostItemInCurrentView, removeAllItems,
+                    getBottommostItemInCurrentView, getItems, getLeftmostItemInCurrentView, setItemsMargin,
+                    getMagneticType, getItem, removeItem),
         JSB_OVERLOADS(scrollToItem, void(ssize_t, const Vec2&, const Vec2&, float),
                       void(ssize_t, const Vec2&, const Vec2&)),
-        JSB_METHOD(pushBackDefaultItem),
-        JSB_METHOD(getMagneticAllowedOutOfBoundary),
-        JSB_METHOD(getClosestItemToPosition),
-        JSB_METHOD(getRightmostItemInCurrentView),
-        JSB_METHOD(getClosestItemToPositionInCurrentView),
-        JSB_METHOD(setItemModel),
-        JSB_METHOD(insertCustomItem),
-        JSB_CTOR(),
-        JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(create),
-        JSB_STATIC(createInstance),
-        JS_FS_END};
+        JSB_METHODS(pushBackDefaultItem, getMagneticAllowedOutOfBoundary, getClosestItemToPosition,
+                    getRightmostItemInCurrentView, getClosestItemToPositionInCurrentView, setItemModel,
+                    insertCustomItem),
+        JSB_CTOR());
+    JSB_STATIC_ROWS(JSB_STATICS(create, createInstance));
 };
 
 struct PageViewTable : jsb::Table<PageView, jsb::ui::prefix<"PageView">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(getCustomScrollThreshold),
-        JSB_METHOD(getCurPageIndex),
-        JSB_METHOD(setDirection),
-        JSB_METHOD(addWidgetToPage),
-        JSB_METHOD(isUsingCustomScrollThreshold),
-        JSB_METHOD(setCurPageIndex),
-        JSB_METHOD(removePage),
-        JSB_METHOD(setUsingCustomScrollThreshold),
-        JSB_METHOD(setCustomScrollThreshold),
-        JSB_METHOD(insertPage),
-        JSB_METHOD(getDirection),
-        JSB_METHOD(scrollToPage),
-        JSB_METHOD(getPage),
-        JSB_METHOD(removePageAtIndex),
-        JSB_METHOD(getPages),
-        JSB_METHOD(removeAllPages),
-        JSB_METHOD(addPage),
-        JSB_CTOR(),
-        JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC(create),
-        JSB_STATIC(createInstance),
-        JS_FS_END};
+    JSB_METHOD_ROWS(
+        JSB_METHODS(getCustomScrollThreshold, getCurPageIndex, setDirection, addWidgetToPage,
+                    isUsingCustomScrollThreshold, setCurPageIndex, removePage, setUsingCustomScrollThreshold,
+                    setCustomScrollThreshold, insertPage, getDirection, scrollToPage, getPage, removePageAtIndex,
+                    getPages, removeAllPages, addPage),
+        JSB_CTOR());
+    JSB_STATIC_ROWS(JSB_STATICS(create, createInstance));
 };
 
 }  // namespace

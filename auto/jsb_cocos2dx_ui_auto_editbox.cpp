@@ -33,15 +33,11 @@ EditBox* createWithSprites(const Size& size, Scale9Sprite* normal, Scale9Sprite*
 }
 
 struct EditBoxTable : jsb::Table<EditBox, jsb::ui::prefix<"EditBox">> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_METHOD_AS("getString", getText),
-        JSB_METHOD(setFontSize),
-        JSB_METHOD(setPlaceholderFontName),
-        JSB_METHOD(getPlaceHolder),
-        JSB_METHOD(setFontName),
+        JSB_METHODS(setFontSize, setPlaceholderFontName, getPlaceHolder, setFontName),
         JSB_METHOD_AS("setString", setText),
-        JSB_METHOD(setPlaceholderFontSize),
-        JSB_METHOD(setInputMode),
+        JSB_METHODS(setPlaceholderFontSize, setInputMode),
         // Any object reads as four components, so the three-component form
         // is only reached by what no colour reader takes.
         JSB_OVERLOADS(setPlaceholderFontColor, void(const Color4B&), void(const Color3B&)),
@@ -51,19 +47,12 @@ struct EditBoxTable : jsb::Table<EditBox, jsb::ui::prefix<"EditBox">> {
         JSB_OVERLOADS_OF("initWithSizeAndBackgroundSprite", initWithSizeAndBackgroundSprite,
                          jsb::sig<bool(const Size&, Scale9Sprite*)>(&EditBox::initWithSizeAndBackgroundSprite),
                          &initWithImage),
-        JSB_METHOD(setPlaceHolder),
-        JSB_METHOD(setReturnType),
-        JSB_METHOD(setInputFlag),
-        JSB_METHOD(getMaxLength),
-        JSB_METHOD(setMaxLength),
-        JSB_METHOD(setFont),
-        JSB_CTOR(),
-        JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
+        JSB_METHODS(setPlaceHolder, setReturnType, setInputFlag, getMaxLength, setMaxLength, setFont),
+        JSB_CTOR());
+    JSB_STATIC_ROWS(
         // The file form first: a file name is no sprite.
         JSB_STATIC_OVERLOADS_OF("create", create, &createWithImage, &createWithSprite, &createWithSprites,
-                                jsb::sig<SpriteCreate>(&EditBox::create)),
-        JS_FS_END};
+                                jsb::sig<SpriteCreate>(&EditBox::create)));
 };
 
 }  // namespace

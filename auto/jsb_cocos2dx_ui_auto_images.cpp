@@ -27,55 +27,36 @@ void setSpriteFrame(Scale9Sprite* self, SpriteFrame* frame, std::optional<Rect> 
 }
 
 struct Scale9SpriteTable : jsb::Table<Scale9Sprite, jsb::ui::prefix<"Scale9Sprite">> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_METHOD(disableCascadeColor),
         JSB_OVERLOADS(updateWithSprite, bool(Sprite*, const Rect&, bool, const Vec2&, const Size&, const Rect&),
                       bool(Sprite*, const Rect&, bool, const Rect&)),
-        JSB_METHOD(isFlippedX),
-        JSB_METHOD(setScale9Enabled),
-        JSB_METHOD(setFlippedY),
-        JSB_METHOD(setFlippedX),
-        JSB_METHOD(resizableSpriteWithCapInsets),
-        JSB_METHOD(disableCascadeOpacity),
-        JSB_METHOD(getState),
-        JSB_METHOD(setState),
-        JSB_METHOD(setInsetBottom),
+        JSB_METHODS(isFlippedX, setScale9Enabled, setFlippedY, setFlippedX, resizableSpriteWithCapInsets,
+                    disableCascadeOpacity, getState, setState, setInsetBottom),
         JSB_OVERLOADS(initWithSpriteFrameName, bool(const std::string&), bool(const std::string&, const Rect&)),
-        JSB_METHOD(getSprite),
-        JSB_METHOD(setInsetTop),
+        JSB_METHODS(getSprite, setInsetTop),
         JSB_OVERLOADS(init, bool(Sprite*, const Rect&, const Rect&), bool(Sprite*, const Rect&, bool, const Rect&),
                       bool(Sprite*, const Rect&, bool, const Vec2&, const Size&, const Rect&)),
         JSB_METHOD(setPreferredSize),
         JSB_METHOD(setSpriteFrame, &setSpriteFrame),
         // Through the sprite's blend-function side.
         JSB_METHOD(getBlendFunc, &BlendProtocol::getBlendFunc),
-        JSB_METHOD(getInsetBottom),
-        JSB_METHOD(getCapInsets),
-        JSB_METHOD(isScale9Enabled),
-        JSB_METHOD(getInsetRight),
-        JSB_METHOD(getOriginalSize),
+        JSB_METHODS(getInsetBottom, getCapInsets, isScale9Enabled, getInsetRight, getOriginalSize),
         JSB_OVERLOADS(initWithFile, bool(const std::string&, const Rect&), bool(const Rect&, const std::string&),
                       bool(const std::string&, const Rect&, const Rect&), bool(const std::string&)),
         JSB_METHOD(setBlendFunc, &BlendProtocol::setBlendFunc),
-        JSB_METHOD(getInsetTop),
-        JSB_METHOD(setInsetLeft),
+        JSB_METHODS(getInsetTop, setInsetLeft),
         JSB_OVERLOADS(initWithSpriteFrame, bool(SpriteFrame*), bool(SpriteFrame*, const Rect&)),
-        JSB_METHOD(getPreferredSize),
-        JSB_METHOD(setCapInsets),
-        JSB_METHOD(isFlippedY),
-        JSB_METHOD(getInsetLeft),
-        JSB_METHOD(setInsetRight),
-        JSB_CTOR(),
-        JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
+        JSB_METHODS(getPreferredSize, setCapInsets, isFlippedY, getInsetLeft, setInsetRight),
+        JSB_CTOR());
+    JSB_STATIC_ROWS(
         JSB_STATIC_OVERLOADS(create, Scale9Sprite*(const std::string&, const Rect&, const Rect&), Scale9Sprite*(),
                              Scale9Sprite*(const Rect&, const std::string&),
                              Scale9Sprite*(const std::string&, const Rect&), Scale9Sprite*(const std::string&)),
         JSB_STATIC_OVERLOADS(createWithSpriteFrameName, Scale9Sprite*(const std::string&, const Rect&),
                              Scale9Sprite*(const std::string&)),
         JSB_STATIC_OVERLOADS(createWithSpriteFrame, Scale9Sprite*(SpriteFrame*, const Rect&),
-                             Scale9Sprite*(SpriteFrame*)),
-        JS_FS_END};
+                             Scale9Sprite*(SpriteFrame*)));
 };
 
 // --- ccui.Button ---
@@ -98,44 +79,24 @@ void loadButtonTextures(Button* self, const std::string& normal, const std::stri
 }
 
 struct ButtonTable : jsb::Table<Button, jsb::ui::prefix<"Button">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(getNormalTextureSize),
-        JSB_METHOD(getTitleText),
-        JSB_METHOD(setTitleFontSize),
-        JSB_METHOD(setScale9Enabled),
-        JSB_METHOD(getTitleRenderer),
-        JSB_METHOD(getRendererClicked),
-        JSB_METHOD(getZoomScale),
-        JSB_METHOD(getCapInsetsDisabledRenderer),
-        JSB_METHOD(setTitleColor),
-        JSB_METHOD(getRendererDisabled),
-        JSB_METHOD(setCapInsetsDisabledRenderer),
-        JSB_METHOD(setCapInsets),
+    JSB_METHOD_ROWS(
+        JSB_METHODS(getNormalTextureSize, getTitleText, setTitleFontSize, setScale9Enabled, getTitleRenderer,
+                    getRendererClicked, getZoomScale, getCapInsetsDisabledRenderer, setTitleColor,
+                    getRendererDisabled, setCapInsetsDisabledRenderer, setCapInsets),
         JSB_METHOD(loadTextureDisabled, &withResType<&Button::loadTextureDisabled>),
         JSB_METHOD(init, &initButton),
-        JSB_METHOD(setTitleText),
-        JSB_METHOD(setCapInsetsNormalRenderer),
+        JSB_METHODS(setTitleText, setCapInsetsNormalRenderer),
         JSB_METHOD(loadTexturePressed, &withResType<&Button::loadTexturePressed>),
-        JSB_METHOD(setTitleFontName),
-        JSB_METHOD(getCapInsetsNormalRenderer),
+        JSB_METHODS(setTitleFontName, getCapInsetsNormalRenderer),
         JSB_OVERLOADS(setTitleAlignment, void(TextHAlignment, TextVAlignment), void(TextHAlignment)),
         JSB_METHOD(getCapInsetsPressedRenderer),
         JSB_METHOD(loadTextures, &loadButtonTextures),
         JSB_METHOD(isScale9Enabled),
         JSB_METHOD(loadTextureNormal, &withResType<&Button::loadTextureNormal>),
-        JSB_METHOD(setCapInsetsPressedRenderer),
-        JSB_METHOD(getTitleFontSize),
-        JSB_METHOD(getRendererNormal),
-        JSB_METHOD(getTitleFontName),
-        JSB_METHOD(getTitleColor),
-        JSB_METHOD(setPressedActionEnabled),
-        JSB_METHOD(setZoomScale),
-        JSB_CTOR(),
-        JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
-        JSB_STATIC_OVERLOADS_OF("create", create, &createButton),
-        JSB_STATIC(createInstance),
-        JS_FS_END};
+        JSB_METHODS(setCapInsetsPressedRenderer, getTitleFontSize, getRendererNormal, getTitleFontName, getTitleColor,
+                    setPressedActionEnabled, setZoomScale),
+        JSB_CTOR());
+    JSB_STATIC_ROWS(JSB_STATIC_OVERLOADS_OF("create", create, &createButton), JSB_STATIC(createInstance));
 };
 
 // --- ccui.AbstractCheckButton, ccui.CheckBox, ccui.RadioButton ---
@@ -155,24 +116,18 @@ void loadCheckButtonTextures(AbstractCheckButton* self, const std::string& backG
 
 struct AbstractCheckButtonTable : jsb::Table<AbstractCheckButton, jsb::ui::prefix<"AbstractCheckButton">> {
     using B = AbstractCheckButton;
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_METHOD(loadTextureBackGroundSelected, &withResType<&B::loadTextureBackGroundSelected>),
         JSB_METHOD(loadTextureBackGroundDisabled, &withResType<&B::loadTextureBackGroundDisabled>),
-        JSB_METHOD(setSelected),
-        JSB_METHOD(getRendererFrontCrossDisabled),
-        JSB_METHOD(getRendererBackground),
+        JSB_METHODS(setSelected, getRendererFrontCrossDisabled, getRendererBackground),
         JSB_METHOD(loadTextureFrontCross, &withResType<&B::loadTextureFrontCross>),
-        JSB_METHOD(getRendererBackgroundDisabled),
-        JSB_METHOD(isSelected),
+        JSB_METHODS(getRendererBackgroundDisabled, isSelected),
         JSB_METHOD(init, &initCheckButton),
         JSB_METHOD(loadTextures, &loadCheckButtonTextures),
-        JSB_METHOD(getZoomScale),
-        JSB_METHOD(getRendererFrontCross),
-        JSB_METHOD(getRendererBackgroundSelected),
+        JSB_METHODS(getZoomScale, getRendererFrontCross, getRendererBackgroundSelected),
         JSB_METHOD(loadTextureBackGround, &withResType<&B::loadTextureBackGround>),
         JSB_METHOD(setZoomScale),
-        JSB_METHOD(loadTextureFrontCrossDisabled, &withResType<&B::loadTextureFrontCrossDisabled>),
-        JS_FS_END};
+        JSB_METHOD(loadTextureFrontCrossDisabled, &withResType<&B::loadTextureFrontCrossDisabled>));
 };
 
 // The create forms of a check box or radio button, by count: five images
@@ -203,31 +158,23 @@ B* createWithTwoOfType(const std::string& backGround, const std::string& cross, 
 template <class B, jsb::Name Prefix>
 struct CheckButtonTable : jsb::Table<B, Prefix> {
     using T = jsb::Table<B, Prefix>;
-    static constexpr JSFunctionSpec methods[] = {T::template ctor<>(), JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
+    JSB_METHOD_ROWS(T::template ctor<>());
+    JSB_STATIC_ROWS(
         T::template staticOverloads<"create", &createWithFive<B>, &createWithFiveOfType<B>, &createEmpty<B>,
                                     &createWithTwo<B>, &createWithTwoOfType<B>>("create"),
-        T::template staticFunction<"createInstance", &B::createInstance>("createInstance"),
-        JS_FS_END};
+        T::template staticFunction<"createInstance", &B::createInstance>("createInstance"));
 };
 using CheckBoxTable = CheckButtonTable<CheckBox, jsb::ui::prefix<"CheckBox">>;
 using RadioButtonTable = CheckButtonTable<RadioButton, jsb::ui::prefix<"RadioButton">>;
 
 struct RadioButtonGroupTable : jsb::CreateTable<RadioButtonGroup, jsb::ui::prefix<"RadioButtonGroup">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(removeRadioButton),
-        JSB_METHOD(isAllowedNoSelection),
-        JSB_METHOD(getSelectedButtonIndex),
-        JSB_METHOD(setAllowedNoSelection),
+    JSB_METHOD_ROWS(
+        JSB_METHODS(removeRadioButton, isAllowedNoSelection, getSelectedButtonIndex, setAllowedNoSelection),
         // A button first; any value that is no object, an index.
         JSB_OVERLOADS(setSelectedButtonWithoutEvent, void(RadioButton*), void(int)),
-        JSB_METHOD(removeAllRadioButtons),
-        JSB_METHOD(getRadioButtonByIndex),
-        JSB_METHOD(getNumberOfRadioButtons),
-        JSB_METHOD(addRadioButton),
+        JSB_METHODS(removeAllRadioButtons, getRadioButtonByIndex, getNumberOfRadioButtons, addRadioButton),
         JSB_OVERLOADS(setSelectedButton, void(RadioButton*), void(int)),
-        JSB_CTOR(),
-        JS_FS_END};
+        JSB_CTOR());
 };
 
 // --- ccui.Slider, ccui.LoadingBar, ccui.ImageView ---
@@ -242,32 +189,22 @@ void loadSlidBallTextures(Slider* self, const std::string& normal, OptionalPath 
 }
 
 struct SliderTable : jsb::Table<Slider, jsb::ui::prefix<"Slider">> {
-    static constexpr JSFunctionSpec methods[] = {
-        JSB_METHOD(setMaxPercent),
-        JSB_METHOD(setPercent),
+    JSB_METHOD_ROWS(
+        JSB_METHODS(setMaxPercent, setPercent),
         JSB_METHOD(loadSlidBallTextureDisabled, &withResType<&Slider::loadSlidBallTextureDisabled>),
         JSB_METHOD(getMaxPercent),
         JSB_METHOD(loadSlidBallTextureNormal, &withResType<&Slider::loadSlidBallTextureNormal>),
         JSB_METHOD(loadBarTexture, &withResType<&Slider::loadBarTexture>),
         JSB_METHOD(loadProgressBarTexture, &withResType<&Slider::loadProgressBarTexture>),
         JSB_METHOD(loadSlidBallTextures, &loadSlidBallTextures),
-        JSB_METHOD(setCapInsetProgressBarRebderer),
-        JSB_METHOD(setCapInsetsBarRenderer),
-        JSB_METHOD(getCapInsetsProgressBarRebderer),
-        JSB_METHOD(setScale9Enabled),
-        JSB_METHOD(setZoomScale),
-        JSB_METHOD(setCapInsets),
-        JSB_METHOD(getZoomScale),
+        JSB_METHODS(setCapInsetProgressBarRebderer, setCapInsetsBarRenderer, getCapInsetsProgressBarRebderer,
+                    setScale9Enabled, setZoomScale, setCapInsets, getZoomScale),
         JSB_METHOD(loadSlidBallTexturePressed, &withResType<&Slider::loadSlidBallTexturePressed>),
-        JSB_METHOD(isScale9Enabled),
-        JSB_METHOD(getCapInsetsBarRenderer),
-        JSB_METHOD(getPercent),
-        JSB_CTOR(),
-        JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
+        JSB_METHODS(isScale9Enabled, getCapInsetsBarRenderer, getPercent),
+        JSB_CTOR());
+    JSB_STATIC_ROWS(
         JSB_STATIC_OVERLOADS_OF("create", create, &createSlider, jsb::sig<Slider*()>(&Slider::create)),
-        JSB_STATIC(createInstance),
-        JS_FS_END};
+        JSB_STATIC(createInstance));
 };
 
 // Two arguments are a path and a percentage: the resource-type form after it
@@ -278,24 +215,17 @@ LoadingBar* createBar(const std::string& texture, std::optional<float> percentag
 LoadingBar* createBarOfType(const std::string& texture, ResType type) { return LoadingBar::create(texture, type, 0); }
 
 struct LoadingBarTable : jsb::Table<LoadingBar, jsb::ui::prefix<"LoadingBar">> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_METHOD(setPercent),
         JSB_METHOD(loadTexture, &withResType<&LoadingBar::loadTexture>),
-        JSB_METHOD(setDirection),
-        JSB_METHOD(setScale9Enabled),
-        JSB_METHOD(setCapInsets),
-        JSB_METHOD(getDirection),
-        JSB_METHOD(getCapInsets),
-        JSB_METHOD(isScale9Enabled),
-        JSB_METHOD(getPercent),
-        JSB_CTOR(),
-        JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
+        JSB_METHODS(setDirection, setScale9Enabled, setCapInsets, getDirection, getCapInsets, isScale9Enabled,
+                    getPercent),
+        JSB_CTOR());
+    JSB_STATIC_ROWS(
         JSB_STATIC_OVERLOADS_OF("create", create, &createBar, &createBarOfType,
                                 jsb::sig<LoadingBar*(const std::string&, ResType, float)>(&LoadingBar::create),
                                 jsb::sig<LoadingBar*()>(&LoadingBar::create)),
-        JSB_STATIC(createInstance),
-        JS_FS_END};
+        JSB_STATIC(createInstance));
 };
 
 ImageView* createImageView(const std::string& file, OptionalResType type) {
@@ -307,21 +237,15 @@ bool initImageView(ImageView* self, const std::string& file, OptionalResType typ
 }
 
 struct ImageViewTable : jsb::Table<ImageView, jsb::ui::prefix<"ImageView">> {
-    static constexpr JSFunctionSpec methods[] = {
+    JSB_METHOD_ROWS(
         JSB_METHOD(loadTexture, &withResType<&ImageView::loadTexture>),
         // Hides the widget's `_init`.
         JSB_METHOD_AS("_init", init, &initImageView),
-        JSB_METHOD(setScale9Enabled),
-        JSB_METHOD(setTextureRect),
-        JSB_METHOD(setCapInsets),
-        JSB_METHOD(getCapInsets),
-        JSB_METHOD(isScale9Enabled),
-        JSB_CTOR(),
-        JS_FS_END};
-    static constexpr JSFunctionSpec statics[] = {
+        JSB_METHODS(setScale9Enabled, setTextureRect, setCapInsets, getCapInsets, isScale9Enabled),
+        JSB_CTOR());
+    JSB_STATIC_ROWS(
         JSB_STATIC_OVERLOADS_OF("create", create, &createImageView, jsb::sig<ImageView*()>(&ImageView::create)),
-        JSB_STATIC(createInstance),
-        JS_FS_END};
+        JSB_STATIC(createInstance));
 };
 
 }  // namespace

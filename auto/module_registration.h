@@ -24,9 +24,9 @@
 //       JSB_CLASS(3, "ScrollView", ScrollView, cocos2d::extension::ScrollView, cocos2d::Layer,
 //                 Generated, ExtendWithCtor, RefCounted, ())
 //   - its tables, in a file of the module's classes (jsb_cocos2dx_foo_auto_<group>.cpp,
-//     including the module's header and class_tables.h), rows as binder/binder.h shows:
+//     including the module's header and class_tables.h), rows as class_tables.h shows:
 //       struct ScrollViewTable : jsb::Table<cocos2d::extension::ScrollView, jsb::foo::prefix<"ScrollView">> {
-//           static constexpr JSFunctionSpec methods[] = {JSB_METHOD(setContentOffset), JS_FS_END};
+//           JSB_METHOD_ROWS(JSB_METHODS(setContentOffset, getContentOffset), JSB_CTOR());
 //       };
 //       JSB_CLASS_TABLES(js_cocos2dx_foo, ScrollView)  // with the file's other classes
 //     Its natives are then js_cocos2dx_foo_ScrollView_<member>, logging
