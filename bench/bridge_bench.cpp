@@ -143,8 +143,10 @@ int main(int argc, char** argv) {
     bench::row("JS_NewObjectWithGivenProto, kept alive", bare, "ns");
     bench::row("the same, a slot write and a table insert (floor)", floor, "ns", bare);
     bench::row("the floor after a look-up that misses", floorWithLookUp, "ns", floor);
-    bench::row("native_to_proxy of a new native, against the bare object", getOrCreate, "ns", bare);
-    bench::report("native_to_proxy of a new native", getOrCreate, "ns", floor, 1.3);
+    // The goal is against the bare object; the floor shows how much of the
+    // rest any pairing must pay.
+    bench::report("native_to_proxy of a new native, against the bare object", getOrCreate, "ns", bare, 2);
+    bench::row("native_to_proxy of a new native, against the floor", getOrCreate, "ns", floor);
     removeAllProxies(cx);
 
     // Memory: the JS objects exist before the pairings, so only the pairings
