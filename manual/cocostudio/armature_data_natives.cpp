@@ -21,11 +21,13 @@ namespace {
 
 const char kSourceFile[] = "..\\manual\\cocostudio\\jsb_cocos2dx_studio_manual";
 
-template <jsb::Name N>
-constexpr jsb::Site kLogged{N.text, N.text, kSourceFile};
+constexpr jsb::Site logged(const char* native) { return {native, native, kSourceFile}; }
 // A logged site whose messages are the bare texts.
+constexpr jsb::Site loggedBare(const char* native) { return {native, "", kSourceFile}; }
 template <jsb::Name N>
-constexpr jsb::Site kLoggedBare{N.text, "", kSourceFile};
+constexpr jsb::Site kLogged = logged(N.text);
+template <jsb::Name N>
+constexpr jsb::Site kLoggedBare = loggedBare(N.text);
 
 // What a native that fails without a script error says on standard error.
 bool endQuietly(JSContext* cx, const char* native, const char* why) {
@@ -52,9 +54,12 @@ bool arrayToWalk(JSContext* cx, JS::HandleValue value, JS::MutableHandleObject a
 // is reached on; without one it raises "<accessor> : Invalid native object."
 // and logs nothing.
 
+bool noRecord(JSContext* cx, const char* native) {
+    return jsb::fail(cx, jsb::quiet(native), "Invalid native object.");
+}
 template <jsb::Name N>
 bool noNative(JSContext* cx) {
-    return jsb::fail(cx, jsb::quiet(N.text), "Invalid native object.");
+    return noRecord(cx, N.text);
 }
 
 JS::Value fieldValue(JSContext*, float value) { return JS::NumberValue(JS::CanonicalizeNaN(static_cast<double>(value))); }
@@ -126,11 +131,6 @@ bool onRecord(JSContext* cx, unsigned argc, JS::Value* vp) {
     return Use(cx, args, self, N.text);
 }
 
-bool noRecord(JSContext* cx, const char* native) {
-    return jsb::fail(cx, jsb::quiet(native), "Invalid native object.");
-}
-jsb::Site logged(const char* native) { return {native, native, kSourceFile}; }
-jsb::Site loggedBare(const char* native) { return {native, "", kSourceFile}; }
 
 // A method named N of the T behind `this` (computed when `Computed`):
 // without one, the bare "Invalid Native Object"; with one, `Use` does the rest.
