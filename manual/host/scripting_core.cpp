@@ -37,6 +37,7 @@
 #include "host/script_job_queue.h"
 #include "host/script_context.h"
 #include "host/script_watchdog.h"
+#include "host/self_hosted_cache.h"
 #include "bridge/type_registry.h"
 #include "storage/LocalStorage.h"
 
@@ -411,7 +412,8 @@ void ScriptingCore::createRuntimeAndGlobal() {
     JS::SetPromiseRejectionTrackerCallback(_cx, trackPromiseRejection, this);
     js::SetScriptEnvironmentPreparer(_cx, &jobEnvironment);
     if (!JS_AddInterruptCallback(_cx, endInterruptedScript)) fatal("the JavaScript interrupt callback could not be set");
-    if (!JS::InitSelfHostedCode(_cx)) fatal("the JavaScript engine's built-in code could not be loaded");
+    const std::string selfHosted = FileUtils::getInstance()->getWritablePath() + "script-engine/self-hosted.bin";
+    if (!jsb::initSelfHostedCode(_cx, selfHosted)) fatal("the JavaScript engine's built-in code could not be loaded");
     JS_SetTrustedPrincipals(_cx, &trustedPrincipals);
     JS_SetSecurityCallbacks(_cx, &securityCallbacks);
     JS_SetGlobalJitCompilerOption(_cx, JSJITCOMPILER_ION_ENABLE, 1);
