@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -131,6 +132,12 @@ std::string binaryKey(const GLchar* vertex, const GLchar* fragment) {
     };
     std::string key = "quillomar program binary 1\n";
     for (GLenum name : {GL_VENDOR, GL_RENDERER, GL_VERSION}) key += glString(name) + '\n';
+    // llvmpipe refuses a binary made under another count of usable CPUs:
+    // one binary per count, not one made again at every change of count.
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    const int usable = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 0;
+    key += "cpus " + std::to_string(usable) + '\n';
     key += kPrecisionQualifiers;
     key += kEsDefaultPrecision;
     key += kBuiltInUniformHeader;
