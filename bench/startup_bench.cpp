@@ -4,8 +4,11 @@
 // - the sample game's first frame drawn offscreen, from the process's start
 //   to the frame finished, against a minimal EGL program that makes a
 //   context, a framebuffer, one shader and one draw (bench/minimal_egl.cpp).
-//   Warm: after a first start that stored the shader binaries (and filled
-//   the driver's own caches), as every start after a game's first is.
+//   Warm: after a first start that stored the shader binaries and the
+//   engine's parsed built-in code (and filled the driver's own caches), as
+//   every start after a game's first is. The same program linked with every
+//   shared library the host loads is the floor a host of these libraries
+//   cannot go under: the dynamic loader's share of a start.
 // Every run works in a folder of its own, gone at the end.
 #include <js/Initialization.h>
 #include <fcntl.h>
@@ -206,8 +209,9 @@ void firstFrames(const fs::path& sample, const fs::path& work) {
     setenv("XDG_DATA_HOME", (work / "data").c_str(), 1);
     const int rounds = bench::count(5, 1);
 
-    std::vector<double> floor, host, cold;
-    if (!bestStart({QUILLOMAR_MINIMAL_EGL}, 3 * sizeof(int64_t), rounds, floor)) {
+    std::vector<double> floor, linked, host, cold;
+    if (!bestStart({QUILLOMAR_MINIMAL_EGL}, 3 * sizeof(int64_t), rounds, floor) ||
+        !bestStart({QUILLOMAR_MINIMAL_EGL_HOST_LIBRARIES}, 3 * sizeof(int64_t), rounds, linked)) {
         std::printf("first frames: the minimal EGL program draws nothing here (no EGL?): not measured\n");
         return;
     }
@@ -220,12 +224,17 @@ void firstFrames(const fs::path& sample, const fs::path& work) {
         return;
     }
     std::printf("Start-up to the first frame, offscreen (best of %d warm starts)\n", rounds);
+    bench::row("minimal EGL program: main() reached", floor[0], "ms");
     bench::row("minimal EGL program: its context current", floor[1], "ms");
     bench::row("minimal EGL program: one shader, one draw, finished", floor[2], "ms");
+    bench::row("minimal EGL program, the host's libraries: main() reached", linked[0], "ms");
+    bench::row("minimal EGL program, the host's libraries: its context current", linked[1], "ms");
+    bench::row("minimal EGL program, the host's libraries: its frame finished", linked[2], "ms", floor[2]);
     bench::row("the sample: main() reached", host[0], "ms");
     bench::row("the sample: its view, with the default programs", host[1], "ms");
     bench::row("the sample: scripts up to main.js run", host[2], "ms");
     bench::report("the sample: its first frame finished (warm)", host[3], "ms", floor[2], 1.3);
+    bench::row("the sample's first frame (warm), against the host's libraries' floor", host[3], "ms", linked[2]);
     bench::row("the sample's first start: the view (no shader binaries yet)", cold[1], "ms");
     bench::row("the sample's first start: its first frame finished", cold[3], "ms", floor[2]);
 }
