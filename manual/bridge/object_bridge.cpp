@@ -13,9 +13,7 @@ static JSObject* newObjectHere(JSContext* cx, const JSTypeRecord* type) {
 
 JSObject* newObjectOfType(JSContext* cx, const JSTypeRecord* type) {
     // Objects for scripts live in the main global's realm, whatever realm (or
-    // none) the caller is in. Nearly every caller is in it already: that
-    // check is one inline read, where entering a realm is several calls.
-    if (JS::Realm* host = jsb::hostRealm(); host && js::GetContextRealm(cx) == host) return newObjectHere(cx, type);
+    // none) the caller is in.
     jsb::AutoHostRealm realm(cx);
     if (!realm.inHostRealm()) return nullptr;
     return newObjectHere(cx, type);

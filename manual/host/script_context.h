@@ -29,7 +29,9 @@ public:
     explicit AutoHostRealm(JSContext* cx) {
         JS::Realm* realm = hostRealm();
         if (!realm) return;
-        if (JS::GetCurrentRealmOrNull(cx) == realm) {
+        // The inline read: the out-of-line JS::GetCurrentRealmOrNull costs a
+        // call on every get-or-create.
+        if (js::GetContextRealm(cx) == realm) {
             _inHostRealm = true;
         } else if (JSObject* global = JS::GetRealmGlobalOrNull(realm)) {
             _realm.emplace(cx, global);
