@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake pkg-config ccache python3-minimal
+    build-essential cmake pkg-config ccache lld python3-minimal
     libmozjs-102-dev
     libglfw3-dev libx11-dev libxrandr-dev libglew-dev libgl1-mesa-dev libgl1-mesa-dri libegl-dev libegl-mesa0
     libexpat1-dev libre2-dev zlib1g-dev rapidjson-dev libutfcpp-dev
