@@ -15,7 +15,6 @@
 #include <js/experimental/JSStencil.h>
 
 #include <jsfriendapi.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdarg>
@@ -33,6 +32,7 @@
 #include "bridge/callback_holders.h"
 #include "binder/conversions.h"
 #include "bridge/proxy_tables.h"
+#include "host/checksum.h"
 #include "host/compiled_scripts.h"
 #include "host/script_job_queue.h"
 #include "host/script_context.h"
@@ -158,18 +158,6 @@ uint32_t getWord(const unsigned char* bytes) {
     return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
 }
 
-uint32_t checksum(const unsigned char* bytes, std::size_t length) {
-    uLong crc = crc32(0L, Z_NULL, 0);
-    // zlib takes at most 4 GiB at a time.
-    while (length > 0) {
-        const auto chunk = static_cast<uInt>(std::min<std::size_t>(length, 1u << 30));
-        crc = crc32(crc, bytes, chunk);
-        bytes += chunk;
-        length -= chunk;
-    }
-    return static_cast<uint32_t>(crc);
-}
-
 // The header for `encoded`; false when the engine gives no build id.
 bool compiledHeader(const unsigned char* encoded, std::size_t length, std::string* header) {
     std::string id;
@@ -179,7 +167,7 @@ bool compiledHeader(const unsigned char* encoded, std::size_t length, std::strin
     *header += static_cast<char>(id.size());
     *header += id;
     putWord(*header, static_cast<uint32_t>(length));
-    putWord(*header, checksum(encoded, length));
+    putWord(*header, jsb::crc32Of(encoded, length));
     return true;
 }
 
@@ -207,7 +195,8 @@ const unsigned char* encodedBytes(const unsigned char* bytes, std::size_t size, 
         *refusal = "it is cut short";
         return nullptr;
     }
-    if (size - headerLength > encodedLength || checksum(bytes + headerLength, encodedLength) != getWord(bytes + 10 + idLength)) {
+    if (size - headerLength > encodedLength ||
+        jsb::crc32Of(bytes + headerLength, encodedLength) != getWord(bytes + 10 + idLength)) {
         *refusal = "its bytes do not match its checksum";
         return nullptr;
     }

@@ -4,15 +4,15 @@
 #include <js/Initialization.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+#include "host/checksum.h"
 
 namespace {
 
@@ -43,17 +43,6 @@ std::string storeKey() {
     return key;
 }
 
-uint32_t checksum(const uint8_t* bytes, std::size_t size) {
-    uLong crc = crc32(0L, Z_NULL, 0);
-    while (size > 0) {
-        const auto chunk = static_cast<uInt>(std::min<std::size_t>(size, 1u << 30));
-        crc = crc32(crc, bytes, chunk);
-        bytes += chunk;
-        size -= chunk;
-    }
-    return static_cast<uint32_t>(crc);
-}
-
 // The file: the key's length and the key, the bytes' checksum, the bytes.
 bool readStored(const std::string& path, const std::string& key, std::vector<uint8_t>& out) {
     std::ifstream in(path, std::ios::binary);
@@ -63,7 +52,7 @@ bool readStored(const std::string& path, const std::string& key, std::vector<uin
     if (!in.read(stored.data(), keyLength) || stored != key) return false;
     if (!in.read(reinterpret_cast<char*>(&sum), sizeof sum)) return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!out.empty() && checksum(out.data(), out.size()) == sum) return true;
+    if (!out.empty() && jsb::crc32Of(out.data(), out.size()) == sum) return true;
     out.clear();
     return false;
 }
@@ -78,7 +67,7 @@ void writeStored(const std::string& path, const std::string& key, const std::vec
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         const auto keyLength = static_cast<uint32_t>(key.size());
-        const uint32_t sum = checksum(bytes.data(), bytes.size());
+        const uint32_t sum = jsb::crc32Of(bytes.data(), bytes.size());
         out.write(reinterpret_cast<const char*>(&keyLength), sizeof keyLength);
         out.write(key.data(), static_cast<std::streamsize>(key.size()));
         out.write(reinterpret_cast<const char*>(&sum), sizeof sum);
