@@ -182,16 +182,29 @@ bool timedStart(std::vector<std::string> argv, std::size_t momentBytes, std::vec
     return true;
 }
 
-// The best run (by its last moment) of `rounds` after one untimed start.
-bool bestStart(const std::vector<std::string>& argv, std::size_t momentBytes, int rounds, std::vector<double>& best,
-               std::vector<double>* first = nullptr) {
+// A program started for its first frame, and its best run (by its last
+// moment) so far.
+struct Start {
+    std::vector<std::string> argv;
+    std::size_t momentBytes;
+    std::vector<double> best;
+    std::vector<double> first;  // the untimed first start
+};
+
+// One untimed start of each, then `rounds` rounds that start each once in
+// turn: a change in the machine's load falls on all of them alike, not on
+// whichever ran during it. False when one could not draw.
+bool bestStarts(std::vector<Start*> starts, int rounds) {
     std::vector<double> ms;
-    if (!timedStart(argv, momentBytes, ms)) return false;
-    if (first) *first = ms;
-    best.assign(ms.size(), 1e300);
+    for (Start* s : starts) {
+        if (!timedStart(s->argv, s->momentBytes, s->first)) return false;
+        s->best.assign(s->first.size(), 1e300);
+    }
     for (int i = 0; i < rounds; ++i) {
-        if (!timedStart(argv, momentBytes, ms)) return false;
-        if (ms.back() < best.back()) best = ms;
+        for (Start* s : starts) {
+            if (!timedStart(s->argv, s->momentBytes, ms)) return false;
+            if (ms.back() < s->best.back()) s->best = ms;
+        }
     }
     return true;
 }
@@ -209,21 +222,26 @@ void firstFrames(const fs::path& sample, const fs::path& work) {
     setenv("XDG_DATA_HOME", (work / "data").c_str(), 1);
     const int rounds = bench::count(5, 1);
 
-    std::vector<double> floor, linked, host, cold;
-    if (!bestStart({QUILLOMAR_MINIMAL_EGL}, 3 * sizeof(int64_t), rounds, floor) ||
-        !bestStart({QUILLOMAR_MINIMAL_EGL_HOST_LIBRARIES}, 3 * sizeof(int64_t), rounds, linked)) {
+    Start minimal{{QUILLOMAR_MINIMAL_EGL}, 3 * sizeof(int64_t)};
+    Start minimalLinked{{QUILLOMAR_MINIMAL_EGL_HOST_LIBRARIES}, 3 * sizeof(int64_t)};
+    Start sampleGame{{"/proc/self/exe", "--first-frame"}, sizeof(Moments)};
+    if (!timedStart(minimal.argv, minimal.momentBytes, minimal.first)) {
         std::printf("first frames: the minimal EGL program draws nothing here (no EGL?): not measured\n");
         return;
     }
     const fs::path previous = fs::current_path();
     fs::current_path(game);
-    const bool drawn = bestStart({"/proc/self/exe", "--first-frame"}, sizeof(Moments), rounds, host, &cold);
+    const bool drawn = bestStarts({&sampleGame, &minimal, &minimalLinked}, rounds);
     fs::current_path(previous);
     if (!drawn) {
         std::printf("first frames: the host draws no frame offscreen here: not measured\n");
         return;
     }
-    std::printf("Start-up to the first frame, offscreen (best of %d warm starts)\n", rounds);
+    const std::vector<double>& floor = minimal.best;
+    const std::vector<double>& linked = minimalLinked.best;
+    const std::vector<double>& host = sampleGame.best;
+    const std::vector<double>& cold = sampleGame.first;
+    std::printf("Start-up to the first frame, offscreen (best of %d warm starts, each program in turn)\n", rounds);
     bench::row("minimal EGL program: main() reached", floor[0], "ms");
     bench::row("minimal EGL program: its context current", floor[1], "ms");
     bench::row("minimal EGL program: one shader, one draw, finished", floor[2], "ms");
