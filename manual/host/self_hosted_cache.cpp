@@ -23,7 +23,10 @@ std::vector<uint8_t>& parsed() {
     return *bytes;
 }
 
-std::string* s_writeTo = nullptr;
+// Where the parse the engine hands over is written, and under what key:
+// set only while the engine parses (its writer takes no data of ours).
+const std::string* s_writeTo = nullptr;
+const std::string* s_writeKey = nullptr;
 
 // What a stored parse is good for: the engine library it came from, down to
 // the file itself (a rebuilt library of one version lays out its built-in
@@ -79,7 +82,7 @@ void writeStored(const std::string& path, const std::string& key, const std::vec
 
 bool keepParse(JSContext*, JS::SelfHostedCache bytes) {
     parsed().assign(bytes.begin(), bytes.end());
-    if (s_writeTo) writeStored(*s_writeTo, storeKey(), parsed());
+    if (s_writeTo) writeStored(*s_writeTo, *s_writeKey, parsed());
     return true;
 }
 
@@ -89,13 +92,15 @@ namespace jsb {
 
 bool initSelfHostedCode(JSContext* cx, const std::string& path) {
     std::vector<uint8_t>& bytes = parsed();
-    if (bytes.empty() && !path.empty()) readStored(path, storeKey(), bytes);
+    // The key is read from the library file once, for the read and the write.
+    const std::string key = bytes.empty() && !path.empty() ? storeKey() : std::string();
+    if (!key.empty()) readStored(path, key, bytes);
     // Bytes the engine cannot decode after all, it parses afresh.
     if (!bytes.empty()) return JS::InitSelfHostedCode(cx, JS::SelfHostedCache(bytes.data(), bytes.size()));
-    std::string writeTo = path;
-    s_writeTo = path.empty() ? nullptr : &writeTo;
+    s_writeTo = path.empty() ? nullptr : &path;
+    s_writeKey = &key;
     const bool ok = JS::InitSelfHostedCode(cx, nullptr, keepParse);
-    s_writeTo = nullptr;
+    s_writeTo = s_writeKey = nullptr;
     return ok;
 }
 
