@@ -9,13 +9,14 @@
 
 #include "2d/Director.h"
 #include "2d/Node.h"
-#include "host/scripting_core.h"
 #include "actions/ActionInterval.h"
 #include "actions/ActionManager.h"
 #include "base/AutoreleasePool.h"
 #include "bench_script.h"
 #include "bench_util.h"
 #include "bridge/object_bridge.h"
+#include "build_paths.h"
+#include "host/scripting_core.h"
 
 using namespace cocos2d;
 
@@ -38,7 +39,7 @@ void dropAll(JSContext* cx, std::vector<ActionInterval*>& actions) {
 void repeatFromScripts() {
     // The core classes and their hand-written natives, with the sample's
     // class system for their `extend`.
-    std::filesystem::current_path(QUILLOMAR_SAMPLE_DIR);
+    std::filesystem::current_path(build_paths::sampleDir);
     // As the game has it: freed actions unbind their JS objects, so each
     // round's new actions are new to the bridge too.
     JSContext* cx = bench::startCoreScripts();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "build_paths.h"
 
 namespace bench {
 
@@ -29,7 +30,7 @@ public:
     explicit Game(const Files& files = Files()) {
         namespace fs = std::filesystem;
         unsetenv("DISPLAY");
-        const fs::path sample = QUILLOMAR_SAMPLE_DIR;
+        const fs::path sample = build_paths::sampleDir;
         std::string pattern = (fs::temp_directory_path() / "quillomar-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         _folder = pattern;

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "build_paths.h"
+
 namespace bench {
 
 class Peer {
@@ -29,7 +31,7 @@ public:
             if (int null = quiet ? open("/dev/null", O_WRONLY) : -1; null >= 0) dup2(null, STDERR_FILENO);
             close(out[0]);
             close(out[1]);
-            const std::string path = std::string(QUILLOMAR_PEERS_DIR "/") + script;
+            const std::string path = std::string(build_paths::peersDir) + "/" + script;
             execl(interpreter, interpreter, path.c_str(), "--lifetime", "900", static_cast<char*>(nullptr));
             _exit(127);
         }

@@ -14,6 +14,7 @@
 #include "bench_game.h"
 #include "bench_peer.h"
 #include "bench_util.h"
+#include "build_paths.h"
 #include "network/Downloader.h"
 
 using cocos2d::network::DownloadTask;
@@ -30,7 +31,7 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 
 int main(int argc, char** argv) {
     bench::parseArguments(argc, argv);
-    bench::Peer peer(QUILLOMAR_PYTHON, "http_peer.py", "http", true);
+    bench::Peer peer(build_paths::python, "http_peer.py", "http", true);
     bench::Game game;
     const long bytes = bench::count(50L * 1000 * 1000, 2L * 1000 * 1000);
     const int rounds = bench::count(3, 1);

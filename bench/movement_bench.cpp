@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "2d/Node.h"
-#include "host/scripting_core.h"
 #include "actions/ActionInterval.h"
 #include "actions/ActionManager.h"
 #include "base/AutoreleasePool.h"
 #include "bench_script.h"
 #include "bench_util.h"
 #include "bridge/object_bridge.h"
+#include "build_paths.h"
+#include "host/scripting_core.h"
 
 using namespace cocos2d;
 
@@ -59,7 +60,7 @@ double perAction(long count, long frames) {
 }
 
 void scriptUpdates() {
-    std::filesystem::current_path(QUILLOMAR_SAMPLE_DIR);
+    std::filesystem::current_path(build_paths::sampleDir);
     JSContext* cx = bench::startCoreScripts();
     bench::AtEnd end(bench::stopCoreScripts);
     ScriptingCore* host = ScriptingCore::getInstance();

@@ -16,6 +16,7 @@
 #include "2d/Node.h"
 #include "base/AutoreleasePool.h"
 #include "bench_util.h"
+#include "build_paths.h"
 #include "navmesh/NavMesh.h"
 #include "navmesh/NavMeshAgent.h"
 #include "navmesh_fixture.h"
@@ -125,7 +126,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir);
     const std::string meshFile = (dir / "plane.navmesh").string(), settings = (dir / "plane.json").string();
     std::string error;
-    if (!writeNavMeshFixture(QUILLOMAR_NAVMESH_OBJ, meshFile, settings, &error)) {
+    if (!writeNavMeshFixture(build_paths::navmeshObj, meshFile, settings, &error)) {
         std::fprintf(stderr, "navmesh_bench: %s\n", error.c_str());
         return 1;
     }

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "2d/Director.h"
 #include "2d/Node.h"
 #include "base/AutoreleasePool.h"
-#include "2d/Director.h"
 #include "bench_util.h"
+#include "build_paths.h"
 #include "spine/SkeletonAnimation.h"
 
 using namespace cocos2d;
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "quillomar-spine-bench";
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "chain.json") << chainSkeleton();
-    const std::string atlas = QUILLOMAR_FIXTURE_DIR "/spine/walker.atlas";
+    const std::string atlas = std::string(build_paths::fixtureDir) + "/spine/walker.atlas";
 
     std::vector<spine::SkeletonAnimation*> skeletons;
     long events = 0;

@@ -10,14 +10,15 @@
 #include <vector>
 
 #include "2d/SpriteFrame.h"
-#include "host/scripting_core.h"
 #include "base/AutoreleasePool.h"
 #include "base/ScriptSupport.h"
 #include "bench_script.h"
 #include "bench_util.h"
-#include "cocos2d/cocos2d_specifics.h"
-#include "jsb_cocos2dx_auto.h"
 #include "bridge/object_bridge.h"
+#include "build_paths.h"
+#include "cocos2d/cocos2d_specifics.h"
+#include "host/scripting_core.h"
+#include "jsb_cocos2dx_auto.h"
 #include "renderer/Texture2D.h"
 
 using namespace cocos2d;
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
     mallopt(M_TRIM_THRESHOLD, 512 << 20);
     // The core classes and their hand-written natives, with the sample's
     // class system; freed natives unbind their JS objects, as in the game.
-    std::filesystem::current_path(QUILLOMAR_SAMPLE_DIR);
+    std::filesystem::current_path(build_paths::sampleDir);
     ScriptingCore* host = ScriptingCore::getInstance();
     host->addRegistrationCallback(js_cocos2dx_registerAll);
     host->addRegistrationCallback(js_cocos2dx_manual_registerAll);

@@ -30,9 +30,10 @@
 #include <string>
 #include <vector>
 
-#include "AppDelegate.h"
 #include "2d/Director.h"
+#include "AppDelegate.h"
 #include "bench_util.h"
+#include "build_paths.h"
 #include "platform/GLViewImpl.h"
 
 extern char** environ;
@@ -222,8 +223,8 @@ void firstFrames(const fs::path& sample, const fs::path& work) {
     setenv("XDG_DATA_HOME", (work / "data").c_str(), 1);
     const int rounds = bench::count(5, 1);
 
-    Start minimal{{QUILLOMAR_MINIMAL_EGL}, 3 * sizeof(int64_t)};
-    Start minimalLinked{{QUILLOMAR_MINIMAL_EGL_HOST_LIBRARIES}, 3 * sizeof(int64_t)};
+    Start minimal{{build_paths::minimalEgl}, 3 * sizeof(int64_t)};
+    Start minimalLinked{{build_paths::minimalEglHostLibraries}, 3 * sizeof(int64_t)};
     Start sampleGame{{"/proc/self/exe", "--first-frame"}, sizeof(Moments)};
     if (!timedStart(minimal.argv, minimal.momentBytes, minimal.first)) {
         std::printf("first frames: the minimal EGL program draws nothing here (no EGL?): not measured\n");
@@ -264,7 +265,7 @@ int main(int argc, char** argv) {
     bench::parseArguments(argc, argv);
     // The sample game (or the game folder given), and a folder of this
     // run's own.
-    fs::path sample = QUILLOMAR_SAMPLE_DIR;
+    fs::path sample = build_paths::sampleDir;
     for (int i = 1; i < argc; ++i)
         if (argv[i][0] != '-') sample = fs::absolute(argv[i]);
     std::string pattern = (fs::temp_directory_path() / "quillomar-startup-bench-XXXXXX").string();

@@ -15,6 +15,7 @@
 #include "bench_game.h"
 #include "bench_peer.h"
 #include "bench_util.h"
+#include "build_paths.h"
 #include "network/WebSocket.h"
 
 using cocos2d::network::WebSocket;
@@ -64,7 +65,7 @@ long scriptMessages() { return static_cast<long>(scriptGlobal("received").toNumb
 
 int main(int argc, char** argv) {
     bench::parseArguments(argc, argv);
-    bench::Peer peer(QUILLOMAR_NODE, "ws_peer.js", "ws");
+    bench::Peer peer(build_paths::node, "ws_peer.js", "ws");
     bench::Game game;
     const long kMessages = bench::count(10000L, 200L);
     const int kRounds = bench::count(7, 1);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bridge/function_wrapper.h"
+#include "build_paths.h"
 #include "cocostudio/CocoStudio.h"
 #include "game_fixture.h"
 #include "host/script_holder.h"
@@ -23,7 +24,7 @@ using namespace cocostudio;
 
 namespace {
 
-const std::filesystem::path kFixture = QUILLOMAR_ARMATURE_FIXTURE_DIR;
+const std::filesystem::path kFixture = build_paths::armatureFixtureDir;
 
 std::string readFixture(const std::string& name) {
     std::ifstream in(kFixture / name, std::ios::binary);

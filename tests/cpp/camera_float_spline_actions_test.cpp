@@ -10,10 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "bridge/function_wrapper.h"
+#include "build_paths.h"
 #include "cocos2d.h"
 #include "engine_fixture.h"
 #include "game_fixture.h"
-#include "bridge/function_wrapper.h"
 #include "platform/GLViewImpl.h"
 
 using namespace cocos2d;
@@ -343,7 +344,7 @@ protected:
     void SetUp() override {
         HostTest::SetUp();
         namespace fs = std::filesystem;
-        const fs::path sample = QUILLOMAR_SAMPLE_DIR;
+        const fs::path sample = build_paths::sampleDir;
         fs::copy(sample / "res", game.path("res"), fs::copy_options::recursive);
         fs::copy_file(sample / "main.js", game.path("main.js"), fs::copy_options::overwrite_existing);
         launch();

@@ -12,6 +12,7 @@
 #include "2d/Director.h"
 #include "2d/EventDispatcher.h"
 #include "base/Touch.h"
+#include "build_paths.h"
 #include "platform/FileUtils.h"
 
 namespace fs = std::filesystem;
@@ -45,7 +46,7 @@ void GameFolder::write(const std::string& relativePath, const std::string& text)
 void GameFolder::remove(const std::string& relativePath) const { fs::remove(_root / relativePath); }
 
 void HostTest::SetUp() {
-    const fs::path sample = QUILLOMAR_SAMPLE_DIR;
+    const fs::path sample = build_paths::sampleDir;
     game.write("script/jsb_prepare.js", readFile(sample / "script/jsb_prepare.js"));
     game.write("script/jsb_boot.js", readFile(sample / "script/jsb_boot.js"));
     game.write("main.js", "");

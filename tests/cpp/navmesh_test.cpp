@@ -13,9 +13,10 @@
 
 #include "2d/Node.h"
 #include "2d/Scene.h"
+#include "build_paths.h"
 #include "engine_fixture.h"
-#include "jsb_cocos2dx_navmesh_auto.h"
 #include "game_fixture.h"
+#include "jsb_cocos2dx_navmesh_auto.h"
 #include "live_counts.h"
 #include "navmesh/NavMesh.h"
 #include "navmesh/NavMeshAgent.h"
@@ -39,7 +40,7 @@ struct GeneratedMesh {
         mesh = (dir / "plane.navmesh").string();
         settings = (dir / "plane.json").string();
         std::string error;
-        if (!writeNavMeshFixture(QUILLOMAR_NAVMESH_OBJ, mesh, settings, &error)) ADD_FAILURE() << error;
+        if (!writeNavMeshFixture(build_paths::navmeshObj, mesh, settings, &error)) ADD_FAILURE() << error;
     }
     ~GeneratedMesh() { fs::remove_all(dir); }
 };

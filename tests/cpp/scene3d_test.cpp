@@ -18,6 +18,7 @@
 #include "3d/Sprite3D.h"
 #include "base/Scheduler.h"
 #include "bridge/type_registry.h"
+#include "build_paths.h"
 #include "engine_fixture.h"
 #include "game_fixture.h"
 #include "image_files.h"
@@ -27,7 +28,7 @@ using namespace cocos2d;
 
 namespace {
 
-const std::string kModels = QUILLOMAR_SPRITE3D_FIXTURE_DIR;
+const std::string kModels = build_paths::sprite3dFixtureDir;
 
 std::string model(const char* name) { return kModels + "/" + name; }
 

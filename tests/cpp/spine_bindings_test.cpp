@@ -7,6 +7,7 @@
 
 #include "binder/converters.h"
 #include "bridge/proxy_tables.h"
+#include "build_paths.h"
 #include "game_fixture.h"
 #include "host/script_holder.h"
 #include "host/scripting_core.h"
@@ -23,7 +24,7 @@ protected:
     void SetUp() override {
         ScriptSceneTest::SetUp();
         for (const char* file : {"walker.json", "walker.atlas", "walker.png"})
-            fs::copy_file(fs::path(QUILLOMAR_FIXTURE_DIR) / "spine" / file, game.path(file));
+            fs::copy_file(fs::path(build_paths::fixtureDir) / "spine" / file, game.path(file));
     }
 
     // The animation node of the script global `name`, or null.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
 #include "engine_fixture.h"
 #include "game_fixture.h"
 #include "renderer/TextureCache.h"
@@ -21,7 +22,7 @@ using namespace spine;
 
 namespace {
 
-const std::string kFixtures = QUILLOMAR_FIXTURE_DIR "/spine/";
+const std::string kFixtures = std::string(build_paths::fixtureDir) + "/spine/";
 const std::string kWalkerJson = kFixtures + "walker.json";
 const std::string kWalkerAtlas = kFixtures + "walker.atlas";
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "build_paths.h"
 #include "cocostudio/CocoStudio.h"
 #include "platform/FileUtils.h"
 #include "renderer/TextureCache.h"
@@ -24,7 +25,7 @@ protected:
     void SetUp() override {
         openWindow("armature_gl_test", kWindow, kWindow);
         if (IsSkipped()) return;
-        FileUtils::getInstance()->addSearchPath(QUILLOMAR_ARMATURE_FIXTURE_DIR, true);
+        FileUtils::getInstance()->addSearchPath(build_paths::armatureFixtureDir, true);
         ArmatureDataManager::getInstance()->addArmatureFileInfo("armature/hero.json");
     }
     void TearDown() override {

@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+#include "build_paths.h"
 #include "renderer/TextureCache.h"
 #include "spine/SkeletonAnimation.h"
 #include "window_fixture.h"
@@ -17,7 +18,7 @@ using namespace cocos2d;
 namespace {
 
 constexpr int kWindow = 64;
-const std::string kFixtures = QUILLOMAR_FIXTURE_DIR "/spine/";
+const std::string kFixtures = std::string(build_paths::fixtureDir) + "/spine/";
 
 class SpineGL : public WindowGL {
 protected:

@@ -1,5 +1,7 @@
 #include "host_process.h"
 
+#include "build_paths.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -52,7 +54,7 @@ void GameProcess::write(const std::string& relativePath, const std::string& text
 }
 
 void GameProcess::writeStartupScripts() const {
-    const fs::path scripts = fs::path(QUILLOMAR_SOURCE_DIR) / "sample" / "script";
+    const fs::path scripts = fs::path(build_paths::sourceDir) / "sample" / "script";
     write("script/jsb_prepare.js", readFile(scripts / "jsb_prepare.js"));
     write("script/jsb_boot.js", readFile(scripts / "jsb_boot.js"));
 }
@@ -87,7 +89,7 @@ void GameProcess::start(const std::map<std::string, std::string>& environment, c
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::string binary = QUILLOMAR_BINARY;
+    std::string binary = build_paths::hostBinary;
     char* argv[] = {binary.data(), nullptr};
     if (posix_spawn(&_pid, binary.c_str(), &actions, nullptr, argv, envp.data()) != 0) _pid = -1;
     posix_spawn_file_actions_destroy(&actions);

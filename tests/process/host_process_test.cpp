@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "build_paths.h"
 #include "host_process.h"
 
 // Last: Xlib's macros (None, Bool, Status) would rename what they follow.
@@ -370,7 +371,7 @@ double differingCells(const Picture& a, const Picture& b) {
 }
 
 TEST(ReadmePictureTest, IsWhatTheSampleDraws) {
-    const std::string committed = std::string(QUILLOMAR_SOURCE_DIR) + "/docs/sample.png";
+    const std::string committed = std::string(build_paths::sourceDir) + "/docs/sample.png";
     std::optional<Picture> readme = readPicture(committed);
     ASSERT_TRUE(readme) << committed;
     const struct {
@@ -392,7 +393,7 @@ TEST(ReadmePictureTest, IsWhatTheSampleDraws) {
             const char* asan = std::getenv("ASAN_OPTIONS");
             environment["ASAN_OPTIONS"] = std::string(asan ? asan : "") + ":detect_leaks=0";
         }
-        run.start(environment, std::string(QUILLOMAR_SOURCE_DIR) + "/sample");
+        run.start(environment, std::string(build_paths::sourceDir) + "/sample");
         ASSERT_TRUE(run.waitForOutput("saved the frame to", 60s * kSlowdown)) << c.name << "\n" << run.out();
         run.signal(SIGTERM);
         EXPECT_TRUE(exitedWith(run.waitForEnd(30s * kSlowdown), 0)) << c.name;
