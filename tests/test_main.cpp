@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -66,14 +70,37 @@ std::vector<std::string> selectedTests() {
     return names;
 }
 
+#ifdef __SANITIZE_ADDRESS__
+int childStatus = 0;
+
+// Run at the child's exit, after what the test started was shut down (the
+// JS engine, singletons made during the test: their exit handlers came
+// later, so they run first): the leak check, then the end. What the
+// sanitizer would do after it (unregister the globals of every object file,
+// writing their shadow, which the fork shares) was half of a child's time.
+void endChild() {
+    __lsan_do_leak_check();  // with leaks found it ends the process, failing
+    std::fflush(nullptr);
+    _exit(childStatus);
+}
+#endif
+
 [[noreturn]] void runInChild(const std::string& name) {
     // Nothing outlives a runner that CTest kills.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+#ifdef __SANITIZE_ADDRESS__
+    std::atexit(endChild);
+#endif
     GTEST_FLAG_SET(filter, name);
     const int failed = RUN_ALL_TESTS();
     const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
-    // exit, not _exit: the leak check runs at exit.
-    std::exit(failed ? 1 : unit.skipped_test_count() > 0 ? kSkipped : 0);
+    const int status = failed ? 1 : unit.skipped_test_count() > 0 ? kSkipped : 0;
+#ifdef __SANITIZE_ADDRESS__
+    childStatus = status;
+#endif
+    // exit, not _exit: what the test started shuts down, and is checked for
+    // leaks, at exit.
+    std::exit(status);
 }
 
 // The child's wait status, or -1 when it ran past `seconds` (it is killed).
