@@ -28,5 +28,5 @@ foreach(suite IN LISTS suites)
   math(EXPR timeout "${case_timeout} * ${count_${suite}}")
   add_test("${prefix}${suite}" "${program}" "--fork-each=${case_timeout}" "--gtest_filter=${suite}.*")
   set_tests_properties("${prefix}${suite}" PROPERTIES TIMEOUT ${timeout}
-                       SKIP_REGULAR_EXPRESSION "\\[fork-each\\] all [0-9]+ tests skipped" ${properties})
+                       SKIP_REGULAR_EXPRESSION "\\[fork-each\\] all tests skipped" ${properties})
 endforeach()

@@ -70,37 +70,42 @@ std::vector<std::string> selectedTests() {
     return names;
 }
 
-#ifdef __SANITIZE_ADDRESS__
+// Set once the child's test has returned.
+bool testReturned = false;
 int childStatus = 0;
 
-// Run at the child's exit, after what the test started was shut down (the
-// JS engine, singletons made during the test: their exit handlers came
-// later, so they run first): the leak check, then the end. What the
-// sanitizer would do after it (unregister the globals of every object file,
+// The child's last exit handler. A test that ended its process from inside
+// (exit, from the code it runs) has not passed, whatever its status. Under
+// the sanitizers it runs after what the test started was shut down (the JS
+// engine, singletons made during the test: their exit handlers came later,
+// so they run first), checks for leaks and ends the process: what the
+// sanitizer would do next (unregister the globals of every object file,
 // writing their shadow, which the fork shares) was half of a child's time.
 void endChild() {
+    if (!testReturned) {
+        std::fflush(nullptr);
+        std::fprintf(stderr, "[fork-each] the test ended its own process\n");
+        _exit(1);
+    }
+#ifdef __SANITIZE_ADDRESS__
     __lsan_do_leak_check();  // with leaks found it ends the process, failing
     std::fflush(nullptr);
     _exit(childStatus);
-}
 #endif
+}
 
 [[noreturn]] void runInChild(const std::string& name) {
     // Nothing outlives a runner that CTest kills.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-#ifdef __SANITIZE_ADDRESS__
     std::atexit(endChild);
-#endif
     GTEST_FLAG_SET(filter, name);
     const int failed = RUN_ALL_TESTS();
     const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
-    const int status = failed ? 1 : unit.skipped_test_count() > 0 ? kSkipped : 0;
-#ifdef __SANITIZE_ADDRESS__
-    childStatus = status;
-#endif
+    childStatus = failed ? 1 : unit.skipped_test_count() > 0 ? kSkipped : 0;
+    testReturned = true;
     // exit, not _exit: what the test started shuts down, and is checked for
     // leaks, at exit.
-    std::exit(status);
+    std::exit(childStatus);
 }
 
 // The child's wait status, or -1 when it ran past `seconds` (it is killed).
@@ -151,7 +156,7 @@ int runEachInItsOwnProcess(int seconds) {
         }
     }
     if (failures.empty() && !names.empty() && skipped == static_cast<int>(names.size())) {
-        std::printf("[fork-each] all %zu tests skipped\n", names.size());
+        std::printf("[fork-each] all tests skipped (%zu)\n", names.size());
         return 0;
     }
     std::printf("[fork-each] %zu %s, each in its own process: %zu failed, %d skipped\n", names.size(),
