@@ -194,18 +194,23 @@ asyncStep("an Animate3D run on a sprite ends after the clip's duration", functio
     var sprite = jsb.Sprite3D.create("cube.obj");
     scene.addChild(sprite);
     var clip = jsb.Animation3D.create("hero.clips", "short");
-    var elapsed = 0, frames = 0, ended = -1;
+    // Within a frame of the clip's 0.5 s, however long the frames take (a
+    // loaded machine, the sanitizers, a collection at every frame).
+    var elapsed = 0, frames = 0, longest = 0, ended = -1;
     var count = function (dt) {
         elapsed += dt;
         frames++;
+        longest = Math.max(longest, dt);
     };
     scene.schedule(count, 0);
     sprite.runAction(cc.Sequence.create(jsb.Animate3D.create(clip), cc.CallFunc.create(function () {
         ended = elapsed;
+        longest = Math.max(longest, cc.director.getDeltaTime());
         scene.unschedule(count);
         finish(function () {
             assert(frames > 3, "over frames: " + frames);
-            assert(ended >= 0.5 - 0.05 && ended < 1.5, "ended after " + ended + " s");
+            assert(Math.abs(ended - 0.5) <= 0.05 + longest,
+                   "ended after " + ended + " s, the longest frame " + longest + " s");
         });
     })));
 });
