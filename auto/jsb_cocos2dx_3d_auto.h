@@ -37,7 +37,6 @@ JSB_NO_CONVERSION(cocos2d::MaterialDatas*)
 JSB_NO_CONVERSION(cocos2d::NodeDatas)
 JSB_NO_CONVERSION(cocos2d::MeshDatas)
 JSB_NO_CONVERSION(cocos2d::MaterialDatas)
-JSB_NO_CONVERSION(void*)
 // A bundle's skin and animation records, which OBJ models lack anyway.
 JSB_NO_CONVERSION(cocos2d::SkinData*)
 JSB_NO_CONVERSION(cocos2d::Animation3DData*)

@@ -10,10 +10,10 @@ using namespace cocos2d;
 namespace {
 
 // Members with default arguments, and the engine's defaults.
-ParticleBatchNode* createBatch(const std::string& file, std::optional<int> capacity) {
+ParticleBatchNode* createParticleBatch(const std::string& file, std::optional<int> capacity) {
     return ParticleBatchNode::create(file, capacity.value_or(ParticleBatchNode::kDefaultCapacity));
 }
-ParticleBatchNode* createBatchWithTexture(Texture2D* texture, std::optional<int> capacity) {
+ParticleBatchNode* createParticleBatchWithTexture(Texture2D* texture, std::optional<int> capacity) {
     return ParticleBatchNode::createWithTexture(texture, capacity.value_or(ParticleBatchNode::kDefaultCapacity));
 }
 
@@ -62,7 +62,7 @@ struct ParticleBatchNodeTable : jsb::Table<ParticleBatchNode, "js_cocos2dx_Parti
                     setBlendFunc, removeAllChildrenWithCleanup, getTextureAtlas, getBlendFunc, insertChild,
                     removeChildAtIndex));
 
-    JSB_STATIC_ROWS(JSB_STATIC(create, &createBatch), JSB_STATIC(createWithTexture, &createBatchWithTexture));
+    JSB_STATIC_ROWS(JSB_STATIC(create, &createParticleBatch), JSB_STATIC(createWithTexture, &createParticleBatchWithTexture));
 };
 
 struct ParticleDataTable : jsb::Table<ParticleData, "js_cocos2dx_ParticleData"> {

@@ -16,10 +16,10 @@ bool initBatchWithTexture(SpriteBatchNode* batch, Texture2D* texture, std::optio
 bool initBatchWithFile(SpriteBatchNode* batch, const std::string& file, std::optional<ssize_t> capacity) {
     return batch->initWithFile(file, capacity.value_or(SpriteBatchNode::DEFAULT_CAPACITY));
 }
-SpriteBatchNode* createBatch(const std::string& file, std::optional<ssize_t> capacity) {
+SpriteBatchNode* createSpriteBatch(const std::string& file, std::optional<ssize_t> capacity) {
     return SpriteBatchNode::create(file, capacity.value_or(SpriteBatchNode::DEFAULT_CAPACITY));
 }
-SpriteBatchNode* createBatchWithTexture(Texture2D* texture, std::optional<ssize_t> capacity) {
+SpriteBatchNode* createSpriteBatchWithTexture(Texture2D* texture, std::optional<ssize_t> capacity) {
     return SpriteBatchNode::createWithTexture(texture, capacity.value_or(SpriteBatchNode::DEFAULT_CAPACITY));
 }
 
@@ -50,7 +50,7 @@ struct SpriteBatchNodeTable : jsb::Table<SpriteBatchNode, "js_cocos2dx_SpriteBat
                     rebuildIndexInOrder, highestAtlasIndexInChild, removeChildAtIndex, removeSpriteFromAtlas,
                     setBlendFunc));
 
-    JSB_STATIC_ROWS(JSB_STATIC(create, &createBatch), JSB_STATIC(createWithTexture, &createBatchWithTexture));
+    JSB_STATIC_ROWS(JSB_STATIC(create, &createSpriteBatch), JSB_STATIC(createWithTexture, &createSpriteBatchWithTexture));
 };
 
 // The five-argument forms: file or texture, rectangle, rotation flag, offset,

@@ -18,11 +18,9 @@ using cocos2d::Vec3;
 namespace jsb {
 
 // What scripts have no form for: a world's description (so the world's
-// `create` and `init` never reach the engine), an object's untyped user
-// data, and a sweep's hit record, which the engine would write to.
+// `create` and `init` never reach the engine) and a sweep's hit record,
+// which the engine would write to. (Untyped user data: binder/value_conversions.h.)
 JSB_NO_CONVERSION(cocos2d::Physics3DWorldDes*)
-JSB_NO_CONVERSION(void*)
-JSB_NULL_RESULT(void*)
 JSB_NO_CONVERSION(cocos2d::Physics3DWorld::HitResult*)
 // Bullet's own objects have no script class: the engine is asked, the script
 // gets null.

@@ -18,11 +18,8 @@ using cocos2d::Vec3;
 
 namespace jsb {
 
-// A constraint's untyped user data has no script form: setUserData fails its
-// argument, never reaching the engine, and getUserData gives null. Bullet's
-// constraint has no script class either.
-JSB_NO_CONVERSION(void*)
-JSB_NULL_RESULT(void*)
+// Bullet's constraint has no script class: the engine is asked, the script
+// gets null. (Untyped user data: binder/value_conversions.h.)
 JSB_NULL_RESULT(btTypedConstraint*)
 
 }  // namespace jsb

@@ -76,6 +76,10 @@ JSB_POINT_ARRAY(cocos2d::Vec3, jsval_to_std_vector_Vec3)
 // What scripts have no form for.
 JSB_NO_CONVERSION(const float*)  // float arrays the engine reads
 JSB_NO_CONVERSION(float*)        // places the engine writes a float to
+// Untyped user data (of 3D models, physics objects, constraints): a setter
+// fails its argument, never reaching the engine; a getter gives null.
+JSB_NO_CONVERSION(void*)
+JSB_NULL_RESULT(void*)
 JSB_NULL_RESULT(cocos2d::VertexAttrib*)
 using ParallaxArray = std::vector<cocos2d::ParallaxNode::PointObject>;  // a parallax node's children's ratios
 JSB_NO_CONVERSION(ParallaxArray)
