@@ -15,11 +15,6 @@ using namespace cocos2d;
 
 namespace {
 
-struct Case {
-    const char* script;
-    const char* expected;
-};
-
 class ActionBindingsTest : public ScriptSceneTest {
 protected:
     void SetUp() override {
@@ -162,7 +157,7 @@ TEST_F(ActionBindingsTest, Construction) {
 
 // Tables: declared counts, order, what each prototype holds of its own.
 TEST_F(ActionBindingsTest, Tables) {
-    const Case cases[] = {
+    const ScriptCase cases[] = {
         {"Object.keys(cc.Action.prototype).slice(0, 16).join()",
          "__nativeObj,startWithTarget,setOriginalTarget,clone,getOriginalTarget,stop,update,getTarget,getFlags,"
          "step,setTag,setFlags,getTag,setTarget,isDone,reverse"},
@@ -184,13 +179,13 @@ TEST_F(ActionBindingsTest, Tables) {
         {"cc.MoveTo.create !== cc.MoveBy.create && !cc.MoveTo.prototype.hasOwnProperty('update')", "true"},
         {"a.__nativeObj", "true"},
     };
-    for (const Case& c : cases) EXPECT_EQ(eval(c.script), c.expected) << c.script;
+    for (const ScriptCase& c : cases) EXPECT_EQ(eval(c.script), c.expected) << c.script;
 }
 
 // Values both ways: float widening, unsigned flags, null targets and
 // results, node vectors in and out.
 TEST_F(ActionBindingsTest, ValuesAndNodeVectors) {
-    const Case cases[] = {
+    const ScriptCase cases[] = {
         {"a.setDuration(0.1); a.getDuration()", "0.10000000149011612"},
         {"a.setTag('7'); a.getTag()", "7"},
         {"a.setFlags(-1); a.getFlags()", "4294967295"},
@@ -223,7 +218,7 @@ TEST_F(ActionBindingsTest, ValuesAndNodeVectors) {
         {"m.resumeTargets(paused); m.update(0.25); [r(n.getPositionX()), r(n2.getPositionX())].join()", "0.75,0"},
         {"m.getNumberOfRunningActionsInTarget(n2)", "1"},
     };
-    for (const Case& c : cases) EXPECT_EQ(eval(c.script), c.expected) << c.script;
+    for (const ScriptCase& c : cases) EXPECT_EQ(eval(c.script), c.expected) << c.script;
 }
 
 // Each movement native, in each of its forms, steps a node placed at (0, 0)

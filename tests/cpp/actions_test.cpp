@@ -28,8 +28,6 @@ using namespace cocos2d;
 
 namespace {
 
-constexpr float kTolerance = 1e-4f;
-
 void expectAt(const Node* node, const Vec2& expected, const std::string& what) {
     EXPECT_NEAR(node->getPosition().x, expected.x, kTolerance) << what;
     EXPECT_NEAR(node->getPosition().y, expected.y, kTolerance) << what;

@@ -303,14 +303,9 @@ protected:
     std::optional<JSAutoRealm> realm;
 };
 
-struct Case {
-    const char* script;
-    const char* expected;  // the completion value, or "<exception: message>"
-};
-
-void runCases(BinderTest* test, std::initializer_list<Case> cases,
+void runCases(BinderTest* test, std::initializer_list<ScriptCase> cases,
               const std::function<std::string(const std::string&)>& eval) {
-    for (const Case& c : cases) EXPECT_EQ(eval(c.script), c.expected) << c.script;
+    for (const ScriptCase& c : cases) EXPECT_EQ(eval(c.script), c.expected) << c.script;
 }
 
 TEST_F(BinderTest, CallsConvertArgumentsAndResults) {
@@ -462,13 +457,13 @@ TEST_F(BinderTest, AModulePrefixNamesItsSourceFile) {
     JS::RootedObject global(cx(), host()->mainGlobal());
     JS_DefineFunction(cx(), global, "moduleGetValue", ModuleTable::native<"getValue", &Widget::getValue>, 0, 0);
     JS_DefineFunction(cx(), global, "moduleSetValue", ModuleTable::native<"setValue", &Widget::setValue>, 1, 0);
-    const Case cases[] = {
+    const ScriptCase cases[] = {
         {"moduleGetValue.call({})", "<exception: Error: js_test_module_Widget_getValue : Invalid Native Object>"},
         {"moduleSetValue.call(w, NaN)", "<exception: Error: js_test_module_Widget_setValue : Error processing arguments>"},
         {"moduleSetValue.call(w, 7); w.getValue()", "7"},
     };
     testing::internal::CaptureStdout();
-    for (const Case& c : cases) EXPECT_EQ(eval(c.script), c.expected) << c.script;
+    for (const ScriptCase& c : cases) EXPECT_EQ(eval(c.script), c.expected) << c.script;
     eval("w.setValue(NaN)");
     std::string logged = testing::internal::GetCapturedStdout();
     const std::regex header(R"(jsb: ERROR: File ([^:]+): Line: [1-9][0-9]*, Function: (\S+))");

@@ -14,11 +14,6 @@ using namespace cocos2d;
 
 namespace {
 
-struct Case {
-    const char* script;
-    const char* expected;
-};
-
 class CompositeActionBindingsTest : public ScriptSceneTest {
 protected:
     void SetUp() override {
@@ -128,7 +123,7 @@ TEST_F(CompositeActionBindingsTest, FailuresAreLoggedOrRaisedAtOnce) {
 // Tables: parents, order and declared counts, the generated statics, and
 // what each class may be subclassed with.
 TEST_F(CompositeActionBindingsTest, Tables) {
-    const Case cases[] = {
+    const ScriptCase cases[] = {
         {"Object.keys(cc._CallFunc.prototype).join()", "__nativeObj,execute,ctor"},
         {"[Object.getPrototypeOf(cc.CallFunc.prototype) === cc._CallFunc.prototype, "
          "Object.getOwnPropertyNames(cc.CallFunc.prototype).filter(function (k) { return k !== 'constructor'; })"
@@ -164,12 +159,12 @@ TEST_F(CompositeActionBindingsTest, Tables) {
          ".map(function (f) { return f.length; }).join()",
          "2,2,2,1,1,0,2,0,0,1"},
     };
-    for (const Case& c : cases) EXPECT_EQ(eval(c.script), c.expected) << c.script;
+    for (const ScriptCase& c : cases) EXPECT_EQ(eval(c.script), c.expected) << c.script;
 }
 
 // What the count forms and conversions passed, read back from the engine.
 TEST_F(CompositeActionBindingsTest, WhatReachedTheEngine) {
-    const Case cases[] = {
+    const ScriptCase cases[] = {
         {"cc.Repeat.create(a, '3').getDuration()", "3"},
         {"[speed._getSpeed(), (speed._setSpeed(0.1), speed._getSpeed())].join()", "2,0.10000000149011612"},
         {"[follow.isBoundarySet(), cc.Follow.create(n, {x: 0, y: 0, width: 5, height: 5}).isBoundarySet(),"
@@ -195,7 +190,7 @@ TEST_F(CompositeActionBindingsTest, WhatReachedTheEngine) {
         {"[cc.ReuseGrid.create('2') instanceof cc.ReuseGrid, new cc.RemoveSelf() instanceof cc.ActionInstant].join()",
          "true,true"},
     };
-    for (const Case& c : cases) EXPECT_EQ(eval(c.script), c.expected) << c.script;
+    for (const ScriptCase& c : cases) EXPECT_EQ(eval(c.script), c.expected) << c.script;
 
     for (const char* cls : {"Hide", "Show", "StopGrid", "ToggleVisibility", "DelayTime", "Sequence", "Spawn"}) {
         EXPECT_EQ(eval(std::string("var o = new cc.") + cls + "(); o instanceof cc." + cls), "true") << cls;
@@ -215,7 +210,7 @@ TEST_F(CompositeActionBindingsTest, GridSwitchesActOnAGridNodesGrid) {
     Grid3D* grid = Grid3D::create(Size(2, 2));
     ASSERT_NE(grid, nullptr);
     node->setGrid(grid);
-    const Case cases[] = {
+    const ScriptCase cases[] = {
         // An inactive grid keeps no vertices to reuse.
         {"g.runAction(cc.ReuseGrid.create(2)); scheduler.update(0); g.getGrid().getReuseGrid()", "0"},
         {"g.getGrid().setActive(true); g.runAction(cc.ReuseGrid.create(2)); g.runAction(cc.ReuseGrid.create(3));"
@@ -227,7 +222,7 @@ TEST_F(CompositeActionBindingsTest, GridSwitchesActOnAGridNodesGrid) {
          " plain.getNumberOfRunningActions()",
          "0"},
     };
-    for (const Case& c : cases) EXPECT_EQ(eval(c.script), c.expected) << c.script;
+    for (const ScriptCase& c : cases) EXPECT_EQ(eval(c.script), c.expected) << c.script;
     eval("g.onExit(); g.release(); plain.onExit(); plain.release();");
 }
 

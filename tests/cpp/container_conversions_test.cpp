@@ -19,7 +19,6 @@ using namespace cocos2d;
 namespace {
 
 struct TestSprite : Ref {};
-struct UnboundRef : Ref {};
 // Bound, but no engine container can hold it.
 struct PlainThing {};
 

@@ -25,8 +25,6 @@ using node_fakes::JournalNode;
 
 namespace {
 
-constexpr float kTolerance = 1e-4f;
-
 class ContainerNodesTest : public EngineTest {
 protected:
     static Node* tagged(int tag) {

@@ -43,14 +43,14 @@ protected:
 };
 
 template <typename T>
-struct Row {
+struct ConversionRow {
     const char* expression;
     bool ok;
     T expected;
 };
 
 TEST_F(ConversionTest, Int32) {
-    const Row<int32_t> rows[] = {
+    const ConversionRow<int32_t> rows[] = {
         {"3.9", true, 3},          {"-3.9", true, -3},          {"'42'", true, 42},
         {"null", true, 0},         {"true", true, 1},           {"false", true, 0},
         {"''", true, 0},           {"'4x'", false, 77},         {"undefined", false, 77},
@@ -76,19 +76,19 @@ TEST_F(ConversionTest, ThrowingValueOfFailsWithTheExceptionPending) {
 }
 
 TEST_F(ConversionTest, UnsignedAndNarrowIntegers) {
-    const Row<unsigned> uints[] = {{"-1", true, 4294967295u}, {"3e9", true, 2147483648u}, {"NaN", false, 9}};
+    const ConversionRow<unsigned> uints[] = {{"-1", true, 4294967295u}, {"3e9", true, 2147483648u}, {"NaN", false, 9}};
     for (const auto& row : uints) {
         auto [ok, result] = convert<unsigned>(row.expression, jsval_to_uint, 9);
         EXPECT_EQ(ok, row.ok) << row.expression;
         EXPECT_EQ(result, row.expected) << row.expression;
     }
-    const Row<uint16_t> shorts[] = {{"65537", true, 1}, {"-1", true, 65535}, {"'12'", true, 12}, {"undefined", false, 9}};
+    const ConversionRow<uint16_t> shorts[] = {{"65537", true, 1}, {"-1", true, 65535}, {"'12'", true, 12}, {"undefined", false, 9}};
     for (const auto& row : shorts) {
         auto [ok, result] = convert<uint16_t>(row.expression, jsval_to_uint16, 9);
         EXPECT_EQ(ok, row.ok) << row.expression;
         EXPECT_EQ(result, row.expected) << row.expression;
     }
-    const Row<uint32_t> uint32s[] = {{"-1", true, 4294967295u},       {"Math.pow(2, 32) + 5", true, 5},
+    const ConversionRow<uint32_t> uint32s[] = {{"-1", true, 4294967295u},       {"Math.pow(2, 32) + 5", true, 5},
                                      {"Math.pow(2, 63)", true, 0},     {"-Math.pow(2, 64)", true, 0},
                                      {"4294967295.7", true, 4294967295u}, {"NaN", false, 9}};
     for (const auto& row : uint32s) {
@@ -108,7 +108,7 @@ TEST_F(ConversionTest, SsizeWritesZeroOnFailure) {
 }
 
 TEST_F(ConversionTest, LongLongFromDecimalText) {
-    const Row<long long> rows[] = {
+    const ConversionRow<long long> rows[] = {
         {"' 42'", true, 42},
         {"'-9223372036854775808'", true, std::numeric_limits<long long>::min()},
         {"'9223372036854775808'", true, std::numeric_limits<long long>::max()},
@@ -130,7 +130,7 @@ TEST_F(ConversionTest, LongLongFromDecimalText) {
 }
 
 TEST_F(ConversionTest, StdString) {
-    const Row<std::string> rows[] = {
+    const ConversionRow<std::string> rows[] = {
         {"5", true, "5"},        {"0.5", true, "0.5"},          {"1e21", true, "1e+21"},
         {"''", true, ""},        {"'h\\u00e9llo'", true, "h\xc3\xa9llo"}, {"'a\\u0000b'", true, "a"},
         {"true", false, "x"},    {"null", false, "x"},           {"undefined", false, "x"},
@@ -145,7 +145,7 @@ TEST_F(ConversionTest, StdString) {
 }
 
 TEST_F(ConversionTest, Charptr) {
-    const Row<std::string> rows[] = {
+    const ConversionRow<std::string> rows[] = {
         {"undefined", true, "undefined"},
         {"null", true, "null"},
         {"({toString: function () { return 'made'; }})", true, "made"},

@@ -86,7 +86,7 @@ bool makeAndDestroy(Constructor constructor, Extend extend, Ownership ownership,
     }
 }
 
-struct Row {
+struct ClassRow {
     int order;
     std::string_view jsName;
     std::string_view fragment;
@@ -97,10 +97,10 @@ struct Row {
     Ownership ownership;
     std::ptrdiff_t parentOffset;
     std::ptrdiff_t refOffset;
-    bool (*makeAndDestroy)(const Row&);
+    bool (*makeAndDestroy)(const ClassRow&);
 };
 
-const std::vector<Row> kRows = {
+const std::vector<ClassRow> kRows = {
 #define JSB_CORE_CLASS(order, jsName, fragment, Class, Parent, ctorKind, extendKind, ownershipKind, params)      \
     {order,                                                                                                \
      jsName,                                                                                               \
@@ -112,7 +112,7 @@ const std::vector<Row> kRows = {
      Ownership::ownershipKind,                                                                                 \
      baseOffset<Parent, Class>(),                                                                          \
      baseOffset<cocos2d::Ref, Class>(),                                                                    \
-     [](const Row& row) {                                                                                  \
+     [](const ClassRow& row) {                                                                                  \
          return makeAndDestroy<Class>(row.constructor, row.extend, row.ownership, Params<JSB_UNPAREN params>{}); \
      }},
 #include "core_classes.inc"
@@ -127,13 +127,13 @@ std::string_view unqualified(std::string_view name) {
 template <class Pred>
 int countRows(Pred pred) {
     int n = 0;
-    for (const Row& row : kRows) n += pred(row) ? 1 : 0;
+    for (const ClassRow& row : kRows) n += pred(row) ? 1 : 0;
     return n;
 }
 
 std::set<std::string_view> classesWhere(Constructor constructor) {
     std::set<std::string_view> names;
-    for (const Row& row : kRows)
+    for (const ClassRow& row : kRows)
         if (row.constructor == constructor) names.insert(unqualified(row.className));
     return names;
 }
@@ -155,12 +155,12 @@ TEST(CoreClassTable, HasEveryRegistrationInOrderUnderDistinctNamesButOne) {
     EXPECT_EQ(kRows[20].parentName, "cocos2d::ParticleSystem");
 
     std::set<std::string_view> classes;
-    for (const Row& row : kRows) EXPECT_TRUE(classes.insert(row.className).second) << row.className;
+    for (const ClassRow& row : kRows) EXPECT_TRUE(classes.insert(row.className).second) << row.className;
 }
 
 TEST(CoreClassTable, RegistersEveryParentBeforeItsSubclasses) {
     std::set<std::string_view> registered;
-    for (const Row& row : kRows) {
+    for (const ClassRow& row : kRows) {
         if (row.parentName != "void") {
             EXPECT_TRUE(registered.count(row.parentName))
                 << row.jsName << " (" << row.order << ") comes before " << row.parentName;
@@ -176,7 +176,7 @@ TEST(CoreClassTable, NamesNativesAfterTheClassAndDepartsFromItOnlyInTheKnownRows
         {145, {"PlistParser", "SAXParser"}},     {250, {"CallFunc", "CallFuncN"}},
         {258, {"NodeRGBA", "__NodeRGBA"}},       {260, {"ShaderCache", "GLProgramCache"}},
     };
-    for (const Row& row : kRows) {
+    for (const ClassRow& row : kRows) {
         EXPECT_EQ(row.fragment, unqualified(row.className)) << row.order;
         auto it = renamed.find(row.order);
         if (it == renamed.end()) {
@@ -191,10 +191,10 @@ TEST(CoreClassTable, NamesNativesAfterTheClassAndDepartsFromItOnlyInTheKnownRows
 }
 
 TEST(CoreClassTable, CountsConstructorsAndExtendableClasses) {
-    EXPECT_EQ(countRows([](const Row& r) { return r.extend != Extend::NoExtend; }), 161);
-    EXPECT_EQ(countRows([](const Row& r) { return r.extend == Extend::ExtendWithCtor; }), 159);
-    EXPECT_EQ(countRows([](const Row& r) { return r.constructor == Constructor::Abstract; }), 24);
-    EXPECT_EQ(countRows([](const Row& r) { return r.constructor == Constructor::InitializingOnly; }), 12);
+    EXPECT_EQ(countRows([](const ClassRow& r) { return r.extend != Extend::NoExtend; }), 161);
+    EXPECT_EQ(countRows([](const ClassRow& r) { return r.extend == Extend::ExtendWithCtor; }), 159);
+    EXPECT_EQ(countRows([](const ClassRow& r) { return r.constructor == Constructor::Abstract; }), 24);
+    EXPECT_EQ(countRows([](const ClassRow& r) { return r.constructor == Constructor::InitializingOnly; }), 12);
 
     EXPECT_EQ(classesWhere(Constructor::InitializingOnly),
               (std::set<std::string_view>{"ActionTween", "CatmullRomBy", "CatmullRomTo", "Device", "GLProgramState",
@@ -208,7 +208,7 @@ TEST(CoreClassTable, CountsConstructorsAndExtendableClasses) {
                   "GridAction", "SAXParser", "SimpleAudioEngine", "SpriteFrameCache", "TiledGrid3DAction",
                   "TransitionEaseScene"}));
 
-    for (const Row& row : kRows) {
+    for (const ClassRow& row : kRows) {
         // Scripts cannot extend what they can never construct, and a `ctor`
         // needs a native constructor.
         if (row.constructor == Constructor::Abstract) {
@@ -224,20 +224,20 @@ TEST(CoreClassTable, CountsConstructorsAndExtendableClasses) {
 }
 
 TEST(CoreClassTable, OnlyParticleDataIsOwnedByItsScriptObject) {
-    for (const Row& row : kRows) {
+    for (const ClassRow& row : kRows) {
         if (row.ownership == Ownership::Owned) {
             EXPECT_EQ(row.className, "cocos2d::ParticleData");
             EXPECT_EQ(row.constructor, Constructor::Generated);
         }
     }
-    EXPECT_EQ(countRows([](const Row& r) { return r.ownership == Ownership::Owned; }), 1);
+    EXPECT_EQ(countRows([](const ClassRow& r) { return r.ownership == Ownership::Owned; }), 1);
 }
 
 // Scripts pair one address with an object whatever class they see it as, so a
 // bound class and its bound parent, and Ref for counted classes, all start at
 // the object's address.
 TEST(CoreClassTable, SeesAnObjectAtOneAddressThroughEveryBoundClass) {
-    for (const Row& row : kRows) {
+    for (const ClassRow& row : kRows) {
         EXPECT_EQ(row.parentOffset, 0) << row.className << " as " << row.parentName;
         if (row.ownership == Ownership::RefCounted) {
             EXPECT_EQ(row.refOffset, 0) << row.className << " as Ref";
@@ -249,10 +249,10 @@ TEST(CoreClassTable, SeesAnObjectAtOneAddressThroughEveryBoundClass) {
 
 TEST(CoreClassTable, MakesEveryDefaultConstructedNativeObject) {
     int made = 0;
-    for (const Row& row : kRows) made += row.makeAndDestroy(row) ? 1 : 0;
+    for (const ClassRow& row : kRows) made += row.makeAndDestroy(row) ? 1 : 0;
     // All rows that make their object, but the six whose constructor takes
     // arguments.
-    EXPECT_EQ(made, countRows([](const Row& r) { return makesNativeObject(r.constructor, r.extend); }) - 6);
+    EXPECT_EQ(made, countRows([](const ClassRow& r) { return makesNativeObject(r.constructor, r.extend); }) - 6);
 }
 
 TEST(CoreClassTable, KeepsWhatTheConstructorsWithArgumentsAreGiven) {

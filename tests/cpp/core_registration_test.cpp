@@ -65,8 +65,6 @@ protected:
     JSObject* objectOf(Ref* native) { return findProxyByNative(native)->obj; }
 };
 
-struct UnboundRef : Ref {};
-
 TEST_F(ObjectVectorTest, VectorToArray) {
     Vector<Node*> empty;
     JS::RootedValue array(cx(), refvector_to_jsval(cx(), empty));

@@ -12,11 +12,6 @@ using namespace cocos2d;
 
 namespace {
 
-struct Case {
-    const char* script;
-    const char* expected;
-};
-
 class EaseColourBindingsTest : public ScriptSceneTest {
 protected:
     void SetUp() override {
@@ -144,7 +139,7 @@ TEST_F(EaseColourBindingsTest, FailuresAreLoggedOrRaisedAtOnce) {
 // to a node. A tint of d from 128 is 128 + d/1000 at 1/1000 of its time
 // (cut toward the start).
 TEST_F(EaseColourBindingsTest, NarrowParametersKeepTheirLowBits) {
-    const Case cases[] = {
+    const ScriptCase cases[] = {
         {"at(cc.FadeTo.create(1, 128), [1], function (s) { return s.getOpacity(); })", "128"},
         {"at(cc.FadeTo.create(1, 300), [1], function (s) { return s.getOpacity(); })", "44"},
         {"at(cc.FadeTo.create(1, -1), [1], function (s) { return s.getOpacity(); })", "255"},
@@ -176,13 +171,13 @@ TEST_F(EaseColourBindingsTest, NarrowParametersKeepTheirLowBits) {
         {"at(cc.Blink.create(2, 5.9), [0.05, 0.18], function (s) { return s.isVisible(); })", "false true"},
         {"at(cc.Blink.create(2, 6), [0.05, 0.18], function (s) { return s.isVisible(); })", "false false"},
     };
-    for (const Case& c : cases) EXPECT_EQ(eval(c.script), c.expected) << c.script;
+    for (const ScriptCase& c : cases) EXPECT_EQ(eval(c.script), c.expected) << c.script;
 }
 
 // Declared counts, table order, statics where the classes have them, the
 // prototype chain that shadows initWithAction.
 TEST_F(EaseColourBindingsTest, Tables) {
-    const Case cases[] = {
+    const ScriptCase cases[] = {
         {"Object.keys(cc.EaseRateAction.prototype).slice(0, 4).join()", "__nativeObj,setRate,initWithAction,getRate"},
         {"Object.keys(cc.EaseElastic.prototype).slice(0, 4).join()", "__nativeObj,setPeriod,initWithAction,getPeriod"},
         {"Object.getOwnPropertyNames(cc.EaseBounce.prototype).filter(function (k) { return k !== 'constructor'; })"
@@ -217,7 +212,7 @@ TEST_F(EaseColourBindingsTest, Tables) {
          " cc.EaseBackIn.create(a) instanceof cc.ActionEase].join()",
          "true,true,true,true,true"},
     };
-    for (const Case& c : cases) EXPECT_EQ(eval(c.script), c.expected) << c.script;
+    for (const ScriptCase& c : cases) EXPECT_EQ(eval(c.script), c.expected) << c.script;
 }
 
 TEST_F(EaseColourBindingsTest, Construction) {
@@ -246,7 +241,7 @@ TEST_F(EaseColourBindingsTest, Construction) {
 // A null inner action makes no ease; rates, periods and Bezier values are
 // kept by copies and reverses.
 TEST_F(EaseColourBindingsTest, EaseParameters) {
-    const Case cases[] = {
+    const ScriptCase cases[] = {
         {"[cc.EaseBackIn.create(null), cc.EaseIn.create(null, 2), cc.EaseElasticOut.create(null),"
          " cc.EaseRateAction.create(null, 1)].join()",
          ",,,"},
@@ -273,7 +268,7 @@ TEST_F(EaseColourBindingsTest, EaseParameters) {
          " bz.clone() instanceof cc.EaseBezierAction",
          "true"},
     };
-    for (const Case& c : cases) EXPECT_EQ(eval(c.script), c.expected) << c.script;
+    for (const ScriptCase& c : cases) EXPECT_EQ(eval(c.script), c.expected) << c.script;
     // The Bezier values survive a copy: at half time the copy and the
     // original have moved a node alike.
     EXPECT_EQ(eval("bz.setBezierParamer(0, 1, 1, 1); [at(bz, [0.5], function (s) { return r(s.getPositionX()); }),"
@@ -349,7 +344,7 @@ TEST_F(EaseColourBindingsTest, WhatTheActionsDoToANode) {
 // can be another fade, and a fade given itself, or a ring of fades, is
 // refused.
 TEST_F(EaseColourBindingsTest, BlinkStopsAndReverseFades) {
-    const Case cases[] = {
+    const ScriptCase cases[] = {
         {"var b = cc.Blink.create(2, 4); n.runAction(b); scheduler.update(0); scheduler.update(0.1);"
          " var mid = n.isVisible(); n.stopAction(b); [mid, n.isVisible()].join()",
          "false,true"},
@@ -368,12 +363,12 @@ TEST_F(EaseColourBindingsTest, BlinkStopsAndReverseFades) {
          ".join()",
          "true,true,1"},
     };
-    for (const Case& c : cases) EXPECT_EQ(eval(c.script), c.expected) << c.script;
+    for (const ScriptCase& c : cases) EXPECT_EQ(eval(c.script), c.expected) << c.script;
 }
 
 // A progress action drives a progress timer and leaves other nodes alone.
 TEST_F(EaseColourBindingsTest, ProgressActions) {
-    const Case cases[] = {
+    const ScriptCase cases[] = {
         {"var timer = cc.ProgressTimer.create(null); timer.setPercentage(20); var to = cc.ProgressTo.create(1, 80); to.startWithTarget(timer); to.update(0.5);"
          " var half = timer.getPercentage(); to.update(1); [half, timer.getPercentage()].join()",
          "50,80"},
@@ -387,7 +382,7 @@ TEST_F(EaseColourBindingsTest, ProgressActions) {
         {"to.reverse()", "null"},
         {"at(cc.ProgressFromTo.create(1, 0, 100), [0.5, 1], function (s) { return r(s.getPositionX()); })", "0 0"},
     };
-    for (const Case& c : cases) EXPECT_EQ(eval(c.script), c.expected) << c.script;
+    for (const ScriptCase& c : cases) EXPECT_EQ(eval(c.script), c.expected) << c.script;
 }
 
 }  // namespace

@@ -22,16 +22,16 @@ using namespace cocos2d;
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kTolerance = 1e-5f;
+constexpr float kMathTolerance = 1e-5f;
 
 void expectNear(const Vec3& actual, const Vec3& expected, const char* what) {
-    EXPECT_NEAR(actual.x, expected.x, kTolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, kTolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, kTolerance) << what;
+    EXPECT_NEAR(actual.x, expected.x, kMathTolerance) << what;
+    EXPECT_NEAR(actual.y, expected.y, kMathTolerance) << what;
+    EXPECT_NEAR(actual.z, expected.z, kMathTolerance) << what;
 }
 
 void expectNear(const Mat4& actual, const Mat4& expected, const char* what) {
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(actual.m[i], expected.m[i], kTolerance) << what << " [" << i << "]";
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(actual.m[i], expected.m[i], kMathTolerance) << what << " [" << i << "]";
 }
 
 TEST(EngineMath, PointArithmetic) {
@@ -52,19 +52,19 @@ TEST(EngineMath, PointArithmetic) {
     // Rotating by the angle of (0, 1) is a quarter turn.
     EXPECT_EQ(Vec2(1, 0).rotate(Vec2(0, 1)), Vec2(0, 1));
     EXPECT_EQ(Vec2(5, -5).getClampPoint(Vec2(0, 0), Vec2(2, 2)), Vec2(2, 0));
-    EXPECT_NEAR(Vec2(1, 0).getAngle(Vec2(0, 1)), kPi / 2, kTolerance);
+    EXPECT_NEAR(Vec2(1, 0).getAngle(Vec2(0, 1)), kPi / 2, kMathTolerance);
 
     Vec2 n(3, 4);
     n.normalize();
-    EXPECT_NEAR(n.x, 0.6f, kTolerance);
-    EXPECT_NEAR(n.y, 0.8f, kTolerance);
+    EXPECT_NEAR(n.x, 0.6f, kMathTolerance);
+    EXPECT_NEAR(n.y, 0.8f, kMathTolerance);
     Vec2 zero;
     zero.normalize();
     EXPECT_EQ(zero, Vec2::ZERO) << "a zero vector has no direction to keep";
     Vec2 turned(2, 1);
     turned.rotate(Vec2(1, 1), kPi);
-    EXPECT_NEAR(turned.x, 0, kTolerance);
-    EXPECT_NEAR(turned.y, 1, kTolerance);
+    EXPECT_NEAR(turned.x, 0, kMathTolerance);
+    EXPECT_NEAR(turned.y, 1, kMathTolerance);
 }
 
 TEST(EngineMath, Rectangles) {
@@ -87,16 +87,16 @@ TEST(EngineMath, AffineTransforms) {
     EXPECT_EQ(PointApplyAffineTransform(Vec2(1, 1), t), Vec2(4, 6));
     AffineTransform inverse = AffineTransformInvert(t);
     Vec2 back = PointApplyAffineTransform(Vec2(4, 6), inverse);
-    EXPECT_NEAR(back.x, 1, kTolerance);
-    EXPECT_NEAR(back.y, 1, kTolerance);
+    EXPECT_NEAR(back.x, 1, kMathTolerance);
+    EXPECT_NEAR(back.y, 1, kMathTolerance);
     // Concat applies the first transform, then the second.
     AffineTransform moveThenScale = AffineTransformConcat(AffineTransformTranslate(AffineTransform::IDENTITY, 1, 0),
                                                           AffineTransformScale(AffineTransform::IDENTITY, 2, 2));
     EXPECT_EQ(PointApplyAffineTransform(Vec2(0, 0), moveThenScale), Vec2(2, 0));
     AffineTransform quarter = AffineTransformRotate(AffineTransform::IDENTITY, kPi / 2);
     Vec2 rotated = PointApplyAffineTransform(Vec2(1, 0), quarter);
-    EXPECT_NEAR(rotated.x, 0, kTolerance);
-    EXPECT_NEAR(std::fabs(rotated.y), 1, kTolerance);
+    EXPECT_NEAR(rotated.x, 0, kMathTolerance);
+    EXPECT_NEAR(std::fabs(rotated.y), 1, kMathTolerance);
     EXPECT_EQ(RectApplyAffineTransform(Rect(0, 0, 1, 1), t), Rect(2, 3, 2, 3));
 
     float gl[16];
@@ -133,7 +133,7 @@ TEST(EngineMath, Matrices) {
 
     Mat4 inverse = model.getInversed();
     expectNear(model * inverse, Mat4::IDENTITY, "M * M^-1");
-    EXPECT_NEAR(model.determinant(), 8, kTolerance);
+    EXPECT_NEAR(model.determinant(), 8, kMathTolerance);
     Mat4 singular = Mat4::ZERO;
     EXPECT_FALSE(singular.inverse());
     EXPECT_EQ(singular, Mat4::ZERO) << "left as it was";
@@ -157,8 +157,8 @@ TEST(EngineMath, Matrices) {
     Mat4::createOrthographicOffCenter(0, 960, 0, 540, -1024, 1024, &ortho);
     Vec4 corner;
     ortho.transformVector(Vec4(960, 540, 0, 1), &corner);
-    EXPECT_NEAR(corner.x, 1, kTolerance);
-    EXPECT_NEAR(corner.y, 1, kTolerance);
+    EXPECT_NEAR(corner.x, 1, kMathTolerance);
+    EXPECT_NEAR(corner.y, 1, kMathTolerance);
 }
 
 TEST(EngineMath, Quaternions) {
@@ -176,10 +176,10 @@ TEST(EngineMath, Quaternions) {
 
     Quaternion inverse = quarterZ.getInversed();
     Quaternion identity = quarterZ * inverse;
-    EXPECT_NEAR(identity.w, 1, kTolerance);
-    EXPECT_NEAR(identity.z, 0, kTolerance);
+    EXPECT_NEAR(identity.w, 1, kMathTolerance);
+    EXPECT_NEAR(identity.z, 0, kMathTolerance);
     Vec3 axis;
-    EXPECT_NEAR(quarterZ.toAxisAngle(&axis), kPi / 2, kTolerance);
+    EXPECT_NEAR(quarterZ.toAxisAngle(&axis), kPi / 2, kMathTolerance);
     expectNear(axis, Vec3::UNIT_Z, "axis");
 
     Quaternion fromMatrix;
@@ -220,7 +220,7 @@ TEST(EngineMath, BoundingBoxesAndRays) {
     Ray ray(Vec3(0, 0, 10), Vec3(0, 0, -3));
     EXPECT_EQ(ray._direction, Vec3(0, 0, -1)) << "normalised";
     EXPECT_TRUE(ray.intersects(obb, &distance));
-    EXPECT_NEAR(distance, 9, kTolerance);
+    EXPECT_NEAR(distance, 9, kMathTolerance);
     EXPECT_FALSE(Ray(Vec3(0, 0, 10), Vec3(0, 0, 1)).intersects(obb)) << "the box is behind";
     EXPECT_FALSE(Ray(Vec3(5, 0, 10), Vec3(0, 0, -1)).intersects(box));
     EXPECT_TRUE(Ray(Vec3(2.3f, 0, 10), Vec3(0, 0, -1)).intersects(turned));

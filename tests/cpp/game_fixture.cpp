@@ -153,3 +153,9 @@ void TouchSceneTest::send(cocos2d::EventTouch::EventCode code, float dx, float d
     event.setTouches({touch});
     cocos2d::Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
 }
+
+int occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}

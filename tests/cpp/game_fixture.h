@@ -125,3 +125,16 @@ public:
 
     cocos2d::Touch* touch = nullptr;
 };
+
+// A script and what evaluating it gives: its completion value, or
+// "<exception: message>".
+struct ScriptCase {
+    const char* script;
+    const char* expected;
+};
+
+// A class of Ref that no script class is bound to.
+struct UnboundRef : cocos2d::Ref {};
+
+// How many times `part` occurs in `text`, not overlapping.
+int occurrences(const std::string& text, const std::string& part);

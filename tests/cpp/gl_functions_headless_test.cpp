@@ -161,12 +161,6 @@ std::string typeOf(const char* json) {
     }
 }
 
-std::size_t occurrences(const std::string& text, const std::string& part) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
-
 TEST_F(HostTest, GlIsMadeAfreshWithItsFunctionsInOrder) {
     game.write("script/jsb_prepare.js", "var gl = {mark: 1};");
     launch();
@@ -204,7 +198,7 @@ TEST_F(HostTest, WithoutGLEveryFunctionGivesItsNeutralValue) {
         }
         EXPECT_EQ(eval("Object.prototype.toString.call(gl._getUniform(1, 0))"), "[object Float32Array]");
         std::string logged = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(occurrences(logged, kNoContext), 1u) << "runtime " << runtime << ":\n" << logged;
+        EXPECT_EQ(occurrences(logged, kNoContext), 1) << "runtime " << runtime << ":\n" << logged;
         EXPECT_EQ(logged.find("u_colour"), std::string::npos) << "no name is looked up, none printed";
     }
 }

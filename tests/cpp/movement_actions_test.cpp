@@ -18,8 +18,6 @@ using namespace cocos2d;
 
 namespace {
 
-constexpr float kTolerance = 1e-4f;
-
 class MovementActionsTest : public EngineTest {
 protected:
     static void tick(float dt) { Director::getInstance()->getScheduler()->update(dt); }

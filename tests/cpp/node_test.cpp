@@ -29,8 +29,6 @@ using node_fakes::JournalNode;
 
 namespace {
 
-constexpr float kTolerance = 1e-4f;
-
 void expectNear(const Vec2& actual, const Vec2& expected, const std::string& what) {
     EXPECT_NEAR(actual.x, expected.x, kTolerance) << what;
     EXPECT_NEAR(actual.y, expected.y, kTolerance) << what;

@@ -277,8 +277,9 @@ TEST_P(ObjectBridgeTest, PairingsStayFoundAsOthersComeAndGo) {
             ASSERT_EQ(findProxyByJSObject(record->obj), record);
         }
         for (const void* address : gone) {
-            if (std::find(live.begin(), live.end(), address) == live.end())
+            if (std::find(live.begin(), live.end(), address) == live.end()) {
                 ASSERT_EQ(findProxyByNative(const_cast<void*>(address)), nullptr);
+            }
         }
     }
     for (Dog* native : live) native->release();

@@ -20,7 +20,7 @@ using namespace cocos2d;
 
 namespace {
 
-constexpr float kStep = 0.25f;  // exact in binary: ages add up without error
+constexpr float kAgeStep = 0.25f;  // exact in binary: ages add up without error
 
 class ParticleSystem3DTest : public EngineTest {
 protected:
@@ -53,7 +53,7 @@ protected:
         return s;
     }
     static void run(ParticleSystem3D* s, int steps) {
-        for (int i = 0; i < steps; ++i) s->update(kStep);
+        for (int i = 0; i < steps; ++i) s->update(kAgeStep);
     }
 
     std::filesystem::path folder;
@@ -198,7 +198,7 @@ TEST_F(ParticleSystem3DTest, NestedSystemsStartStopAndCountTogetherAndCloneWhole
     parent->startParticleSystem();
     for (PUParticleSystem3D* s : {parent, child, grandchild}) {
         EXPECT_EQ(s->getState(), ParticleSystem3D::State::RUNNING);
-        s->forceUpdate(kStep);
+        s->forceUpdate(kAgeStep);
     }
     EXPECT_EQ(parent->getAliveParticleCount(), 6);
     EXPECT_EQ(child->getAliveParticleCount(), 4);
@@ -217,7 +217,7 @@ TEST_F(ParticleSystem3DTest, NestedSystemsStartStopAndCountTogetherAndCloneWhole
     EXPECT_EQ(copy->getAliveParticleCount(), 0);
     EXPECT_EQ(copy->getState(), ParticleSystem3D::State::STOP);
     copy->startParticleSystem();
-    copy->forceUpdate(kStep);
+    copy->forceUpdate(kAgeStep);
     EXPECT_EQ(copy->getAliveParticleCount(), 2);
     parent->stopParticleSystem();
     EXPECT_EQ(grandchild->getState(), ParticleSystem3D::State::STOP);

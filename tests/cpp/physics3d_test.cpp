@@ -31,7 +31,7 @@ using namespace cocos2d;
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
+constexpr float kFrameStep = 1.0f / 60.0f;
 
 Mat4 at(const Vec3& position) {
     Mat4 m;
@@ -69,7 +69,7 @@ protected:
     // Steps as a scene does: simulation, then collision checking.
     void step(int steps) {
         for (int i = 0; i < steps; ++i) {
-            world->stepSimulate(kStep);
+            world->stepSimulate(kFrameStep);
             world->collisionChecking();
         }
     }
@@ -473,7 +473,7 @@ TEST_F(Physics3DTest, ObjectsNeverInitialisedAreSafe) {
     Physics3DWorld::HitResult result;
     bare.setGravity(Vec3(0, 1, 0));
     EXPECT_EQ(bare.getGravity(), Vec3());
-    bare.stepSimulate(kStep);
+    bare.stepSimulate(kFrameStep);
     bare.addPhysics3DObject(ground);
     EXPECT_TRUE(bare.getPhysicsObjects().empty());
     EXPECT_EQ(ground->getPhysicsWorld(), world) << "it stayed where it was";

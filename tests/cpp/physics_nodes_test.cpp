@@ -12,14 +12,13 @@
 #include <vector>
 
 #include "base/AutoreleasePool.h"
+#include "engine_fixture.h"
 
 using namespace cocos2d;
 using cocos2d::extension::PhysicsDebugNode;
 using cocos2d::extension::PhysicsSprite;
 
 namespace {
-
-constexpr float kTolerance = 1e-4f;
 
 float degreesOf(cpFloat radians) { return static_cast<float>(-radians * 180.0 / M_PI); }
 

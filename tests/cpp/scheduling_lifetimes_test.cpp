@@ -24,16 +24,16 @@ struct Step {
     int calls;              // of the case's function `f`
 };
 
-struct Case {
+struct LifetimeCase {
     const char* name;
     std::vector<Step> steps;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LifetimeCase& c, std::ostream* os) { *os << c.name; }
 
 // Every case starts with a running node `n` whose update is `f`, and a
 // scheduler `other` that the script made and keeps (not ticked).
-const Case kCases[] = {
+const LifetimeCase kCases[] = {
     {"UnscheduleOfTheUpdateFunction",
      {{"n.scheduleUpdate()", 1, 1, 1}, {"n.unschedule(n.update)", 0, 0, 1}}},
     {"SchedulerUnscheduleOfTheUpdateFunction",
@@ -72,7 +72,7 @@ const Case kCases[] = {
       {"scheduler.unschedule('k', n)", 0, 0, 3}}},
 };
 
-class ScheduleLifetimeTest : public ScriptSceneTest, public testing::WithParamInterface<Case> {
+class ScheduleLifetimeTest : public ScriptSceneTest, public testing::WithParamInterface<LifetimeCase> {
 protected:
     void SetUp() override {
         ScriptSceneTest::SetUp();
@@ -95,7 +95,7 @@ protected:
 };
 
 TEST_P(ScheduleLifetimeTest, CountsAfterEachStep) {
-    const Case& c = GetParam();
+    const LifetimeCase& c = GetParam();
     for (const Step& step : c.steps) {
         SCOPED_TRACE(step.script);
         EXPECT_EQ(eval(std::string(step.script) + "; 'ok'"), "ok");
@@ -108,7 +108,7 @@ TEST_P(ScheduleLifetimeTest, CountsAfterEachStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScheduleLifetimeTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<LifetimeCase>& info) { return std::string(info.param.name); });
 
 // 40 000 callbacks scheduled once on one long-lived node leave nothing behind
 // once they fired, and finding a node's wrapper stays cheap while it has many.

@@ -54,7 +54,7 @@ protected:
         node->setCompleteListener([this](int track, int loops) {
             calls.push_back("complete " + std::to_string(track) + " " + std::to_string(loops));
         });
-        node->setEventListener([this](int track, Event* event) {
+        node->setEventListener([this](int track, spine::Event* event) {
             calls.push_back("event " + std::to_string(track) + " " + event->data->name);
         });
     }
@@ -149,7 +149,7 @@ TEST_F(SpineTest, TheFixtureReadsAsWritten) {
     EXPECT_EQ(step->intValue, 1);
     EXPECT_FLOAT_EQ(step->floatValue, 0.5f);
     EXPECT_EQ(step->stringValue, "left");
-    const Animation* walk = data.findAnimation("walk");
+    const spine::Animation* walk = data.findAnimation("walk");
     ASSERT_NE(walk, nullptr);
     EXPECT_FLOAT_EQ(walk->duration, 1);
     ASSERT_EQ(walk->timelines.size(), 3u);
@@ -268,7 +268,7 @@ TEST_F(SpineTest, AnEventKeyIsReportedOnceForEachTimeItIsCrossed) {
         SCOPED_TRACE(c.name);
         SkeletonAnimation* node = walker();
         int events = 0;
-        node->setEventListener([&](int track, Event* event) {
+        node->setEventListener([&](int track, spine::Event* event) {
             EXPECT_EQ(track, 0);
             EXPECT_EQ(event->data->name, "step");
             EXPECT_EQ(event->intValue, 1);
@@ -288,7 +288,7 @@ TEST_F(SpineTest, EventKeysComeInTimeOrderWithTheirOwnValues) {
             [[0, "a"], [0.2, "b"], [0.2, "a", {"int": -3, "float": 1.25, "string": null}], [1, "b"]]}]}]})");
     ASSERT_NE(node, nullptr);
     std::vector<std::string> seen;
-    node->setEventListener([&](int, Event* event) {
+    node->setEventListener([&](int, spine::Event* event) {
         seen.push_back(event->data->name + " " + std::to_string(event->intValue) + " " +
                        std::to_string(event->floatValue) + " " + event->stringValue.value_or("null"));
     });
@@ -561,7 +561,7 @@ TEST_F(SpineTest, AListenerMayReinitialiseOrReleaseTheNodeItsUpdateRuns) {
     auto* node = new SkeletonAnimation(kWalkerJson, kWalkerAtlas);
     node->setAnimation(0, "walk", true);
     int ends = 0, events = 0;
-    node->setEventListener([&](int, Event*) {
+    node->setEventListener([&](int, spine::Event*) {
         ++events;
         node->initWithFile(kWalkerJson, kWalkerAtlas);
         node->release();

@@ -24,12 +24,6 @@ std::string solidPng(int w, int h, unsigned char r, unsigned char g, unsigned ch
     return std::string(file.begin(), file.end());
 }
 
-int occurrences(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
-
 // Widgets in a running scene, each centred on its own point, touched through
 // the dispatcher.
 class ImageWidgetTouchTest : public ScriptSceneTest {

@@ -9,12 +9,6 @@
 
 namespace {
 
-int occurrences(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-    return n;
-}
-
 class UnloadableFileTest : public LaunchedHostTest {
 protected:
     void SetUp() override {

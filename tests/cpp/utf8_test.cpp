@@ -26,9 +26,9 @@ TEST(Utf8, StrictStepAgreesWithUtfcppOnEveryShortSequence) {
                 const char* text = reinterpret_cast<const char*>(bytes);
                 const walk::Step step = walk::strictStep(text, sizeof bytes);
                 // utfcpp finds the first sequence invalid, or decodes it.
-                const bool whole = utf8::find_invalid(text, text + sizeof bytes) != text;
+                const bool whole = ::utf8::find_invalid(text, text + sizeof bytes) != text;
                 const char* at = text;
-                const std::uint32_t expected = whole ? utf8::unchecked::next(at) : 0;
+                const std::uint32_t expected = whole ? ::utf8::unchecked::next(at) : 0;
                 const bool agree = (step.kind == walk::Sequence::Whole) == whole &&
                                    (!whole || (step.codePoint == expected &&
                                                step.length == static_cast<std::size_t>(at - text)));

@@ -24,8 +24,6 @@ using namespace cocos2d;
 
 namespace {
 
-constexpr int kWindow = 64;
-
 class AnimationNodesGL : public WindowGL {
 protected:
     void SetUp() override { openWindow("animation_nodes_gl_test", kWindow, kWindow); }

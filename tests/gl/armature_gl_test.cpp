@@ -18,12 +18,12 @@ using namespace cocostudio;
 
 namespace {
 
-constexpr int kWindow = 96;
+constexpr int kArmatureWindow = 96;
 
 class ArmatureGL : public WindowGL {
 protected:
     void SetUp() override {
-        openWindow("armature_gl_test", kWindow, kWindow);
+        openWindow("armature_gl_test", kArmatureWindow, kArmatureWindow);
         if (IsSkipped()) return;
         FileUtils::getInstance()->addSearchPath(build_paths::armatureFixtureDir, true);
         ArmatureDataManager::getInstance()->addArmatureFileInfo("armature/hero.json");

@@ -15,11 +15,11 @@ using cocostudio::timeline::SkeletonNode;
 
 namespace {
 
-constexpr int kWindow = 96;
+constexpr int kBoneWindow = 96;
 
 class BoneNodeGL : public WindowGL {
 protected:
-    void SetUp() override { openWindow("bone_node_gl_test", kWindow, kWindow); }
+    void SetUp() override { openWindow("bone_node_gl_test", kBoneWindow, kBoneWindow); }
 
     // A square skin of side 10 centred on (cx, cy) in its bone's space.
     static DrawNode* square(float cx, float cy) {

@@ -21,15 +21,13 @@
 #include "platform/Image.h"
 #include "ui/Scale9Sprite.h"
 
+#include "pixels.h"
 #include "window_fixture.h"
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
 
 namespace {
-
-constexpr int kWindow = 64;
-using Colour = std::array<int, 3>;
 
 class ControlButtonGL : public WindowGL {
 protected:
@@ -44,7 +42,7 @@ protected:
     }
 
     // An 8 x 8 PNG of one colour.
-    std::string image(const char* name, Colour c) {
+    std::string image(const char* name, Rgb c) {
         std::vector<unsigned char> rgba;
         for (int i = 0; i < 64; ++i)
             rgba.insert(rgba.end(), {static_cast<unsigned char>(c[0]), static_cast<unsigned char>(c[1]),
@@ -60,7 +58,7 @@ protected:
 };
 
 TEST_F(ControlButtonGL, ItsBackgroundShowsAndItsHighlightedOneWhileTouched) {
-    const Colour red{255, 0, 0}, green{0, 255, 0}, black{0, 0, 0};
+    const Rgb red{255, 0, 0}, green{0, 255, 0}, black{0, 0, 0};
     auto* normal = ui::Scale9Sprite::create(image("red.png", red));
     auto* hot = ui::Scale9Sprite::create(image("green.png", green));
     ASSERT_NE(normal, nullptr);
@@ -98,8 +96,8 @@ TEST_F(ControlButtonGL, ItsBackgroundShowsAndItsHighlightedOneWhileTouched) {
 // A switch 48 x 16 in the middle of a running scene: red when on, green when
 // off, with a blue thumb 8 wide at the side it is on.
 TEST_F(ControlButtonGL, ASwitchShowsItsOnSpriteWhenOnAndItsOffSpriteWhenOff) {
-    const Colour red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255};
-    auto sprite = [&](const char* name, Colour c, float wide, float high) {
+    const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255};
+    auto sprite = [&](const char* name, Rgb c, float wide, float high) {
         Sprite* s = Sprite::create(image(name, c));
         EXPECT_NE(s, nullptr) << name;
         if (s) s->setScale(wide / 8, high / 8);
@@ -121,11 +119,11 @@ TEST_F(ControlButtonGL, ASwitchShowsItsOnSpriteWhenOnAndItsOffSpriteWhenOff) {
         director->drawScene();
     };
     // [the body's colour at the middle, the colour at each end]
-    auto expectShows = [&](Colour body, bool on, const char* when) {
+    auto expectShows = [&](Rgb body, bool on, const char* when) {
         EXPECT_EQ(rgb(32, 32), body) << when;
         EXPECT_EQ(rgb(12, 32), on ? body : blue) << when;
         EXPECT_EQ(rgb(52, 32), on ? blue : body) << when;
-        EXPECT_EQ(rgb(32, 44), (Colour{0, 0, 0})) << when;
+        EXPECT_EQ(rgb(32, 44), (Rgb{0, 0, 0})) << when;
     };
     frame(0);
     expectShows(green, false, "made off");

@@ -16,8 +16,6 @@ using namespace cocos2d::extension;
 
 namespace {
 
-constexpr int kWindow = 64;
-
 class ScrollViewGL : public WindowGL {
 protected:
     void SetUp() override { openWindow("extension_views_gl_test", kWindow, kWindow); }

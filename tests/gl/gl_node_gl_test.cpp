@@ -10,6 +10,7 @@
 #include "2d/Director.h"
 #include "game_fixture.h"
 #include "needs_gl.h"
+#include "pixels.h"
 #include "platform/FileUtils.h"
 #include "platform/Image.h"
 #include "renderer/GLStateCache.h"
@@ -17,21 +18,6 @@
 using namespace cocos2d;
 
 namespace {
-
-using Rgba = std::array<int, 4>;
-const Rgba kBlack{0, 0, 0, 255};
-const Rgba kRed{255, 0, 0, 255};
-const Rgba kGreen{0, 255, 0, 255};
-const Rgba kBlue{0, 0, 255, 255};
-const Rgba kYellow{255, 255, 0, 255};
-
-// A pixel of an image whose rows run top to bottom, by GL's coordinates.
-Rgba at(Image& image, int x, int y) {
-    const int w = image.getWidth(), h = image.getHeight();
-    const int channels = static_cast<int>(image.getDataLen() / (static_cast<ssize_t>(w) * h));
-    const unsigned char* p = image.getData() + (static_cast<std::size_t>(h - 1 - y) * w + x) * channels;
-    return {p[0], p[1], p[2], channels == 4 ? p[3] : 255};
-}
 
 std::string show(const Rgba& c) {
     return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]) + "," + std::to_string(c[3]);
@@ -151,7 +137,7 @@ TEST_F(GLNodeGL, ASquareLandsAtItsTransformAndInItsZOrderAmongSprites) {
         {205, 95, kYellow, "a square of a higher global z over a later sprite"},
         {225, 115, kRed, "that sprite outside the square"},
     };
-    for (const auto& p : probes) EXPECT_EQ(show(at(image, p.x, p.y)), show(p.expected)) << p.why;
+    for (const auto& p : probes) EXPECT_EQ(show(pixelAt(&image, p.x, p.y)), show(p.expected)) << p.why;
     EXPECT_EQ(eval("gl.getError()"), "0");
 }
 
@@ -168,9 +154,9 @@ TEST_F(GLNodeGL, SpritesAfterASquareDrawAsWithout) {
     for (int i = 0; i < 3; ++i) {
         Image image;
         drawnFrame(image);
-        EXPECT_EQ(show(at(image, 20, 60)), show(kBlue)) << "frame " << i;
-        EXPECT_EQ(show(at(image, 50, 60)), show(kGreen)) << "frame " << i;
-        EXPECT_EQ(show(at(image, 80, 60)), show(kBlue)) << "frame " << i;
+        EXPECT_EQ(show(pixelAt(&image, 20, 60)), show(kBlue)) << "frame " << i;
+        EXPECT_EQ(show(pixelAt(&image, 50, 60)), show(kGreen)) << "frame " << i;
+        EXPECT_EQ(show(pixelAt(&image, 80, 60)), show(kBlue)) << "frame " << i;
     }
 }
 

@@ -21,8 +21,6 @@ using namespace cocos2d;
 
 namespace {
 
-constexpr int kWindow = 64;
-
 class ImageWidgetsGL : public WindowGL {
 protected:
     void SetUp() override {
@@ -54,11 +52,11 @@ protected:
     std::filesystem::path dir;
 };
 
-using Colour = std::array<unsigned char, 3>;
+using Texel = std::array<unsigned char, 3>;
 
 TEST_F(ImageWidgetsGL, AButtonShowsItsPressedImageWhileHeld) {
-    std::string red = image("red.png", 8, 8, [](int, int) { return Colour{255, 0, 0}; });
-    std::string green = image("green.png", 8, 8, [](int, int) { return Colour{0, 255, 0}; });
+    std::string red = image("red.png", 8, 8, [](int, int) { return Texel{255, 0, 0}; });
+    std::string green = image("green.png", 8, 8, [](int, int) { return Texel{0, 255, 0}; });
     ui::Button* button = ui::Button::create(red, green);
     ASSERT_NE(button, nullptr);
     button->ignoreContentAdaptWithSize(false);
@@ -85,7 +83,7 @@ TEST_F(ImageWidgetsGL, NineSlicesKeepTheirCornersWhileTheMiddleStretches) {
     // 12 x 12: a 4-pixel blue frame round a white middle.
     std::string framed = image("framed.png", 12, 12, [](int x, int y) {
         bool edge = x < 4 || y < 4 || x >= 8 || y >= 8;
-        return edge ? Colour{0, 0, 255} : Colour{255, 255, 255};
+        return edge ? Texel{0, 0, 255} : Texel{255, 255, 255};
     });
     ui::Scale9Sprite* nine = ui::Scale9Sprite::create(framed, Rect::ZERO, Rect(4, 4, 4, 4));
     ASSERT_NE(nine, nullptr);

@@ -17,14 +17,12 @@
 #include "3d/ParticleSystem3D.h"
 #include "3d/Sprite3D.h"
 
+#include "pixels.h"
 #include "scene_window_fixture.h"
 
 using namespace cocos2d;
 
 namespace {
-
-constexpr int kWindow = 64;
-const std::array<int, 3> kRed{255, 0, 0}, kBlue{0, 0, 255}, kBlack{0, 0, 0};
 
 class ParticleSystem3DGL : public SceneWindowGL {
 protected:
@@ -57,14 +55,14 @@ TEST_F(ParticleSystem3DGL, RunningRedParticlesShowRedAtTheirPlaceAndNothingOnceD
     renderScene();
     // (2, 0, 0) ten units from a camera of 60 degrees on 64 pixels: about
     // 11 pixels right of the middle.
-    EXPECT_EQ(rgb(43, 32), kRed);
-    EXPECT_EQ(rgb(20, 32), kBlack);
-    EXPECT_EQ(rgb(43, 55), kBlack);
+    EXPECT_EQ(rgb(43, 32), kRgbRed);
+    EXPECT_EQ(rgb(20, 32), kRgbBlack);
+    EXPECT_EQ(rgb(43, 55), kRgbBlack);
     s->stopParticleSystem();
     for (int i = 0; i < 5; ++i) s->update(0.125f);
     EXPECT_EQ(s->getAliveParticleCount(), 0);
     renderScene();
-    EXPECT_EQ(rgb(43, 32), kBlack);
+    EXPECT_EQ(rgb(43, 32), kRgbBlack);
 }
 
 // Depth tested: a square in front hides the particles, one behind them is
@@ -84,7 +82,7 @@ TEST_F(ParticleSystem3DGL, ParticlesAreDepthTestedAgainstMeshes) {
         scene->addChild(s);
         scene->addChild(quad);
         renderScene();
-        EXPECT_EQ(rgb(32, 32), z > 0 ? kBlue : kRed) << "the quad at z = " << z;
+        EXPECT_EQ(rgb(32, 32), z > 0 ? kRgbBlue : kRgbRed) << "the quad at z = " << z;
         releaseScene();
     }
 }

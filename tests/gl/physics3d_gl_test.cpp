@@ -19,8 +19,6 @@ using namespace cocos2d;
 
 namespace {
 
-constexpr int kWindow = 64;
-
 class Physics3DGL : public SceneWindowGL {
 protected:
     void SetUp() override {

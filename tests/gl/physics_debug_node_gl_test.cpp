@@ -11,6 +11,7 @@
 #include "game_fixture.h"
 #include "gl_fixture.h"
 #include "needs_gl.h"
+#include "pixels.h"
 #include "platform/Image.h"
 
 using namespace cocos2d;
@@ -18,24 +19,14 @@ using cocos2d::extension::PhysicsDebugNode;
 
 namespace {
 
-using Rgba = std::array<int, 4>;
-
-// A pixel of an image whose rows run top to bottom, by GL's coordinates.
-Rgba at(Image* image, int x, int y) {
-    const int w = image->getWidth(), h = image->getHeight();
-    const int channels = static_cast<int>(image->getDataLen() / (static_cast<ssize_t>(w) * h));
-    const unsigned char* p = image->getData() + (static_cast<std::size_t>(h - 1 - y) * w + x) * channels;
-    return {p[0], p[1], p[2], channels == 4 ? p[3] : 255};
-}
-
 // The debug node's fill over black: green well above red and blue.
 bool shapeAt(Image* image, int x, int y) {
-    Rgba p = at(image, x, y);
+    Rgba p = pixelAt(image, x, y);
     return p[1] > 100 && p[1] > p[0] + 50 && p[1] > p[2] + 50;
 }
 
 bool blackAt(Image* image, int x, int y) {
-    Rgba p = at(image, x, y);
+    Rgba p = pixelAt(image, x, y);
     return p[0] == 0 && p[1] == 0 && p[2] == 0;
 }
 

@@ -19,27 +19,14 @@
 #include "gl_fixture.h"
 #include "platform/Image.h"
 #include "needs_gl.h"
+#include "pixels.h"
 
 using namespace cocos2d;
 
 namespace {
 
-using Rgba = std::array<int, 4>;
-const Rgba kBlack{0, 0, 0, 255};
-const Rgba kRed{255, 0, 0, 255};
-const Rgba kGreen{0, 255, 0, 255};
-const Rgba kBlue{0, 0, 255, 255};
 const Color4F kRedF(1, 0, 0, 1);
 const Color4F kGreenF(0, 1, 0, 1);
-
-// A pixel of an image whose rows run top to bottom, by GL's coordinates
-// (y from the bottom).
-Rgba at(Image* image, int x, int y) {
-    const int w = image->getWidth(), h = image->getHeight();
-    const int channels = static_cast<int>(image->getDataLen() / (static_cast<ssize_t>(w) * h));
-    const unsigned char* p = image->getData() + (static_cast<std::size_t>(h - 1 - y) * w + x) * channels;
-    return {p[0], p[1], p[2], channels == 4 ? p[3] : 255};
-}
 
 class RenderTextureGL : public ScriptSceneTest {
 protected:
@@ -92,10 +79,10 @@ TEST_F(RenderTextureGL, AScriptsClearReadsBackRed) {
     EXPECT_NE(rt->getFramebuffer(), 0u);
     Image* image = nativeOf<Image>("image");
     ASSERT_NE(image, nullptr);
-    for (auto [x, y] : {std::pair{0, 0}, {7, 3}, {4, 2}}) EXPECT_EQ(at(image, x, y), kRed) << x << "," << y;
+    for (auto [x, y] : {std::pair{0, 0}, {7, 3}, {4, 2}}) EXPECT_EQ(pixelAt(image, x, y), kRed) << x << "," << y;
     // A later clear replaces it; begin alone keeps what is there.
     eval("rt.clear(0, 0, 1, 1); rt.begin(); rt.end(); image = rt.newImage();");
-    EXPECT_EQ(at(nativeOf<Image>("image"), 3, 1), kBlue);
+    EXPECT_EQ(pixelAt(nativeOf<Image>("image"), 3, 1), kBlue);
 }
 
 // newImage's flag: rows top to bottom, or as GL keeps them.
@@ -108,10 +95,10 @@ TEST_F(RenderTextureGL, NewImageFlipsUnlessAskedNotTo) {
     rt->end();
     Image* flipped = rt->newImage();
     Image* raw = rt->newImage(false);
-    EXPECT_EQ(at(flipped, 2, 1), kGreen) << "the bottom half is the sprite";
-    EXPECT_EQ(at(flipped, 2, 6), kRed);
-    EXPECT_EQ(at(raw, 2, 1), kRed) << "GL's first row comes first";
-    EXPECT_EQ(at(raw, 2, 6), kGreen);
+    EXPECT_EQ(pixelAt(flipped, 2, 1), kGreen) << "the bottom half is the sprite";
+    EXPECT_EQ(pixelAt(flipped, 2, 6), kRed);
+    EXPECT_EQ(pixelAt(raw, 2, 1), kRed) << "GL's first row comes first";
+    EXPECT_EQ(pixelAt(raw, 2, 6), kGreen);
 }
 
 TEST_F(RenderTextureGL, AVisitedSpriteShowsInTheSavedFile) {
@@ -126,10 +113,10 @@ TEST_F(RenderTextureGL, AVisitedSpriteShowsInTheSavedFile) {
     Image image;
     ASSERT_TRUE(image.initWithImageFile(path));
     ASSERT_EQ(image.getWidth(), 16);
-    EXPECT_EQ(at(&image, 3, 3), kGreen);
-    EXPECT_EQ(at(&image, 4, 4), kGreen);
-    EXPECT_EQ(at(&image, 1, 1), kBlue);
-    EXPECT_EQ(at(&image, 12, 12), kBlue);
+    EXPECT_EQ(pixelAt(&image, 3, 3), kGreen);
+    EXPECT_EQ(pixelAt(&image, 4, 4), kGreen);
+    EXPECT_EQ(pixelAt(&image, 1, 1), kBlue);
+    EXPECT_EQ(pixelAt(&image, 12, 12), kBlue);
 }
 
 // In the scene the texture's sprite, centred on the node, shows what was drawn
@@ -147,20 +134,20 @@ TEST_F(RenderTextureGL, TheSpriteShowsTheTextureInTheScene) {
     frame();
     Image image;
     ASSERT_TRUE(image.initWithImageFile(file.string()));
-    EXPECT_EQ(at(&image, 100, 100), kRed);
-    EXPECT_EQ(at(&image, 93, 93), kRed);
-    EXPECT_EQ(at(&image, 85, 100), kBlack) << "outside the sprite";
-    EXPECT_EQ(at(&image, 195, 100), kGreen) << "the child's half";
-    EXPECT_EQ(at(&image, 205, 100), kBlue) << "the auto-drawn clear";
+    EXPECT_EQ(pixelAt(&image, 100, 100), kRed);
+    EXPECT_EQ(pixelAt(&image, 93, 93), kRed);
+    EXPECT_EQ(pixelAt(&image, 85, 100), kBlack) << "outside the sprite";
+    EXPECT_EQ(pixelAt(&image, 195, 100), kGreen) << "the child's half";
+    EXPECT_EQ(pixelAt(&image, 205, 100), kBlue) << "the auto-drawn clear";
 }
 
 TEST_F(RenderTextureGL, ASolidCircleCoversItsCentreAndNotACorner) {
     DrawNode* node = DrawNode::create();
     node->drawSolidCircle(Vec2(16, 16), 10, 0, 32, kRedF);
     Image* image = drawn(node, 32);
-    EXPECT_EQ(at(image, 16, 16), kRed);
-    EXPECT_EQ(at(image, 0, 0), kBlack);
-    EXPECT_EQ(at(image, 31, 31), kBlack);
+    EXPECT_EQ(pixelAt(image, 16, 16), kRed);
+    EXPECT_EQ(pixelAt(image, 0, 0), kBlack);
+    EXPECT_EQ(pixelAt(image, 31, 31), kBlack);
 }
 
 // Each kind, alone in a black 16 x 16 texture: a pixel it covers, and one it
@@ -221,8 +208,8 @@ TEST_F(RenderTextureGL, EveryKindDraws) {
         DrawNode* node = DrawNode::create();
         c.draw(node);
         Image* image = drawn(node);
-        EXPECT_EQ(at(image, static_cast<int>(c.covered.x), static_cast<int>(c.covered.y)), c.colour) << c.kind;
-        EXPECT_EQ(at(image, static_cast<int>(c.left.x), static_cast<int>(c.left.y)), kBlack) << c.kind;
+        EXPECT_EQ(pixelAt(image, static_cast<int>(c.covered.x), static_cast<int>(c.covered.y)), c.colour) << c.kind;
+        EXPECT_EQ(pixelAt(image, static_cast<int>(c.left.x), static_cast<int>(c.left.y)), kBlack) << c.kind;
     }
 }
 
@@ -232,11 +219,11 @@ TEST_F(RenderTextureGL, BlendClearAndTheDrawCallbacks) {
     DrawNode* node = DrawNode::create();
     node->drawSolidRect(Vec2(0, 0), Vec2(16, 16), kRedF);
     node->setBlendFunc(BlendFunc{GL_ZERO, GL_ONE});
-    EXPECT_EQ(at(drawn(node), 8, 8), kBlack) << "drawn, leaving what was there";
+    EXPECT_EQ(pixelAt(drawn(node), 8, 8), kBlack) << "drawn, leaving what was there";
     node->setBlendFunc(BlendFunc::ALPHA_PREMULTIPLIED);
-    EXPECT_EQ(at(drawn(node), 8, 8), kRed);
+    EXPECT_EQ(pixelAt(drawn(node), 8, 8), kRed);
     node->clear();
-    EXPECT_EQ(at(drawn(node), 8, 8), kBlack) << "cleared";
+    EXPECT_EQ(pixelAt(drawn(node), 8, 8), kBlack) << "cleared";
 
     node->drawSolidRect(Vec2(0, 0), Vec2(4, 4), kRedF);
     node->drawLine(Vec2(0, 8.5f), Vec2(16, 8.5f), kGreenF);
@@ -259,10 +246,10 @@ TEST_F(RenderTextureGL, BlendClearAndTheDrawCallbacks) {
         c.call();
         rt->end();
         Image* image = rt->newImage();
-        EXPECT_EQ(at(image, 5, 2), c.fill) << c.callback;
-        EXPECT_EQ(at(image, 0, 2), kBlack) << c.callback << ": moved by the transform";
-        EXPECT_EQ(at(image, 8, 8), c.line) << c.callback;
-        EXPECT_EQ(at(image, 14, 12), c.point) << c.callback;
+        EXPECT_EQ(pixelAt(image, 5, 2), c.fill) << c.callback;
+        EXPECT_EQ(pixelAt(image, 0, 2), kBlack) << c.callback << ": moved by the transform";
+        EXPECT_EQ(pixelAt(image, 8, 8), c.line) << c.callback;
+        EXPECT_EQ(pixelAt(image, 14, 12), c.point) << c.callback;
     }
 }
 
@@ -285,12 +272,12 @@ TEST_F(RenderTextureGL, DepthAndStencilClears) {
     if (readError == GL_NO_ERROR) {
         EXPECT_EQ(stencil & 0xFF, 5u);
     }
-    EXPECT_EQ(at(rt->newImage(), 1, 1), kGreen);
+    EXPECT_EQ(pixelAt(rt->newImage(), 1, 1), kGreen);
     rt->clearStencil(1);
     rt->clearDepth(1);
-    EXPECT_EQ(at(rt->newImage(), 1, 1), kGreen) << "depth and stencil clears keep the colour";
+    EXPECT_EQ(pixelAt(rt->newImage(), 1, 1), kGreen) << "depth and stencil clears keep the colour";
     RenderTexture* plain = RenderTexture::create(4, 4);
     plain->clear(1, 0, 0, 1);
     plain->clearDepth(0.5f);
-    EXPECT_EQ(at(plain->newImage(), 2, 2), kRed);
+    EXPECT_EQ(pixelAt(plain->newImage(), 2, 2), kRed);
 }

@@ -37,19 +37,14 @@
 
 #include "window_fixture.h"
 #include "needs_gl.h"
+#include "pixels.h"
 
 using namespace cocos2d;
 
 namespace {
 
-using Rgba = std::array<int, 4>;
-
 constexpr int kSize = 64;
 const Rgba kBackground{0, 0, 0, 255};
-const Rgba kRed{255, 0, 0, 255};
-const Rgba kGreen{0, 255, 0, 255};
-const Rgba kBlue{0, 0, 255, 255};
-const Rgba kWhite{255, 255, 255, 255};
 
 std::string show(const Rgba& c) {
     return "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + ", " +

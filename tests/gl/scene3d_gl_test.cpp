@@ -24,8 +24,6 @@ using namespace cocos2d;
 
 namespace {
 
-constexpr int kWindow = 64;
-
 // A side x side image file of one colour.
 void writeImage(const std::filesystem::path& path, int side, const std::array<unsigned char, 4>& rgba) {
     std::vector<unsigned char> pixels;

@@ -17,7 +17,6 @@ using namespace cocos2d;
 
 namespace {
 
-constexpr int kWindow = 64;
 const std::string kFixtures = std::string(build_paths::fixtureDir) + "/spine/";
 
 class SpineGL : public WindowGL {

@@ -17,15 +17,12 @@
 #include "3d/Camera.h"
 #include "3d/Sprite3D.h"
 
+#include "pixels.h"
 #include "scene_window_fixture.h"
 
 using namespace cocos2d;
 
 namespace {
-
-constexpr int kWindow = 64;
-
-const std::array<int, 3> kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0}, kBlack{0, 0, 0};
 
 class Sprite3DGL : public SceneWindowGL {
 protected:
@@ -60,10 +57,10 @@ TEST_F(Sprite3DGL, TheNearerCubeShowsWhereTwoOverlapWhateverTheirOrder) {
         scene->addChild(redFirst ? red : blue);
         scene->addChild(redFirst ? blue : red);
         renderScene();
-        EXPECT_EQ(rgb(32, 32), kRed) << "red first: " << redFirst;
-        EXPECT_EQ(rgb(37, 32), kRed) << "the overlap, red first: " << redFirst;
-        EXPECT_EQ(rgb(43, 32), kBlue) << "red first: " << redFirst;
-        EXPECT_EQ(rgb(10, 32), kBlack) << "red first: " << redFirst;
+        EXPECT_EQ(rgb(32, 32), kRgbRed) << "red first: " << redFirst;
+        EXPECT_EQ(rgb(37, 32), kRgbRed) << "the overlap, red first: " << redFirst;
+        EXPECT_EQ(rgb(43, 32), kRgbBlue) << "red first: " << redFirst;
+        EXPECT_EQ(rgb(10, 32), kRgbBlack) << "red first: " << redFirst;
         releaseScene();
     }
 }
@@ -81,8 +78,8 @@ TEST_F(Sprite3DGL, SpritesInThe2DQueueDrawInTreeOrder) {
         scene->addChild(redFirst ? red : blue);
         scene->addChild(redFirst ? blue : red);
         renderScene();
-        EXPECT_EQ(rgb(37, 32), redFirst ? kBlue : kRed) << "red first: " << redFirst;
-        EXPECT_EQ(rgb(30, 32), kRed) << "red first: " << redFirst;
+        EXPECT_EQ(rgb(37, 32), redFirst ? kRgbBlue : kRgbRed) << "red first: " << redFirst;
+        EXPECT_EQ(rgb(30, 32), kRgbRed) << "red first: " << redFirst;
         releaseScene();
     }
 }
@@ -99,13 +96,13 @@ TEST_F(Sprite3DGL, ACameraDrawsOnlyTheNodesOfItsFlag) {
     scene->addChild(seen);
     scene->addChild(unseen);
     renderScene();
-    EXPECT_EQ(rgb(32, 32), kRed);
-    EXPECT_EQ(rgb(2, 2), kGreen);
-    EXPECT_EQ(rgb(60, 60), kGreen);
+    EXPECT_EQ(rgb(32, 32), kRgbRed);
+    EXPECT_EQ(rgb(2, 2), kRgbGreen);
+    EXPECT_EQ(rgb(60, 60), kRgbGreen);
     // Both flags in its mask: the nearer cube is drawn too.
     unseen->setCameraMask(static_cast<unsigned short>(CameraFlag::USER1) | static_cast<unsigned short>(CameraFlag::USER2));
     renderScene();
-    EXPECT_EQ(rgb(32, 32), kBlue);
+    EXPECT_EQ(rgb(32, 32), kRgbBlue);
 }
 
 // The depth buffer is cleared for each camera: a cube drawn by a later
@@ -125,11 +122,11 @@ TEST_F(Sprite3DGL, EachCameraDrawsOnAClearedDepthBuffer) {
     scene->addChild(nearer);
     scene->addChild(farther);
     renderScene();
-    EXPECT_EQ(rgb(32, 32), kBlue);
+    EXPECT_EQ(rgb(32, 32), kRgbBlue);
     // Ordered by depth: the later camera first now.
     later->setDepth(-5);
     renderScene();
-    EXPECT_EQ(rgb(32, 32), kRed);
+    EXPECT_EQ(rgb(32, 32), kRgbRed);
 }
 
 }  // namespace

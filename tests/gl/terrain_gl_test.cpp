@@ -21,8 +21,6 @@ using namespace cocos2d;
 
 namespace {
 
-constexpr int kWindow = 64;
-
 class TerrainGL : public SceneWindowGL {
 protected:
     void SetUp() override {

@@ -16,6 +16,9 @@
 #include "renderer/Renderer.h"
 #include "needs_gl.h"
 
+// The side of most tests' square window, in pixels.
+constexpr int kWindow = 64;
+
 class WindowGL : public ::testing::Test {
 protected:
     // Call last in SetUp: it may skip the test.

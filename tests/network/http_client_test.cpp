@@ -21,12 +21,11 @@ using Type = HttpRequest::Type;
 
 namespace {
 
-constexpr int kSlowdown = QUILLOMAR_TEST_SLOWDOWN;
-
 using test_peers::frame;
+using test_peers::kSlowdown;
 
 // A response target: keeps what its one response said, and where it came.
-class Recorder : public Ref {
+class HttpRecorder : public Ref {
 public:
     void onResponse(HttpClient*, HttpResponse* response) {
         ++calls;
@@ -55,30 +54,30 @@ protected:
     }
     void TearDown() override {
         HttpClient::destroyInstance();
-        for (Recorder* r : recorders) r->release();
+        for (HttpRecorder* r : recorders) r->release();
         EngineTest::TearDown();
     }
 
     static std::string http(const std::string& path) { return "http://127.0.0.1:" + test_peers::port("http") + path; }
 
-    // A request whose response goes to a new Recorder; the caller owns the
+    // A request whose response goes to a new HttpRecorder; the caller owns the
     // request.
     HttpRequest* makeRequest(Type type, const std::string& url, const std::string& body = "",
                              std::vector<std::string> headers = {}) {
-        auto* recorder = new Recorder();
+        auto* recorder = new HttpRecorder();
         recorders.push_back(recorder);
         auto* request = new HttpRequest();
         request->setRequestType(type);
         request->setUrl(url);
         if (!body.empty()) request->setRequestData(body.data(), body.size());
         request->setHeaders(headers);
-        request->setResponseCallback(recorder, httpresponse_selector(Recorder::onResponse));
+        request->setResponseCallback(recorder, httpresponse_selector(HttpRecorder::onResponse));
         return request;
     }
-    static Recorder& recorderOf(HttpRequest* request) { return *static_cast<Recorder*>(request->getTarget()); }
+    static HttpRecorder& recorderOf(HttpRequest* request) { return *static_cast<HttpRecorder*>(request->getTarget()); }
 
     // Runs frames until `recorder` has its response (or a generous while).
-    void framesUntilDelivered(const Recorder& recorder) {
+    void framesUntilDelivered(const HttpRecorder& recorder) {
         auto deadline = std::chrono::steady_clock::now() + 20s * kSlowdown;
         while (recorder.calls == 0 && std::chrono::steady_clock::now() < deadline) {
             frame();
@@ -86,10 +85,10 @@ protected:
         }
     }
     // Sends a request made as makeRequest does and waits for its response.
-    const Recorder& fetch(Type type, const std::string& url, const std::string& body = "",
+    const HttpRecorder& fetch(Type type, const std::string& url, const std::string& body = "",
                           std::vector<std::string> headers = {}) {
         HttpRequest* request = makeRequest(type, url, body, std::move(headers));
-        Recorder& recorder = recorderOf(request);
+        HttpRecorder& recorder = recorderOf(request);
         HttpClient::getInstance()->sendImmediate(request);
         request->release();
         framesUntilDelivered(recorder);
@@ -97,7 +96,7 @@ protected:
         return recorder;
     }
 
-    std::vector<Recorder*> recorders;
+    std::vector<HttpRecorder*> recorders;
 };
 
 // HTTP answers, whatever their status, are responses: the status line and the
@@ -118,7 +117,7 @@ TEST_F(HttpClientTest, AnswersAreResponsesWithRawHeadersAndBody) {
         {"/nul", 200, "HTTP/1.1 200 OK\r\n", std::string("ab\0cd", 5), "Content-Length: 5\r\n"},
     };
     for (const Case& c : cases) {
-        const Recorder& r = fetch(Type::GET, http(c.path));
+        const HttpRecorder& r = fetch(Type::GET, http(c.path));
         EXPECT_TRUE(r.succeeded) << c.path;
         EXPECT_EQ(r.code, c.code) << c.path;
         EXPECT_EQ(r.header.rfind(c.statusLine, 0), 0u) << c.path << ": " << r.header;
@@ -141,7 +140,7 @@ TEST_F(HttpClientTest, SendsEachMethodWithItsBodyAndHeaders) {
         {Type::PUT, "abcd", "PUT", 4},    {Type::DELETE, "", "DELETE", 0}, {Type::DELETE, "xy", "DELETE", 2},
     };
     for (const Case& c : cases) {
-        const Recorder& r = fetch(c.type, http("/echo"), c.body, {"X-Quillomar: yes", "Accept: a,b"});
+        const HttpRecorder& r = fetch(c.type, http("/echo"), c.body, {"X-Quillomar: yes", "Accept: a,b"});
         EXPECT_EQ(r.code, 200) << c.method;
         EXPECT_NE(r.body.find(std::string("\"method\": \"") + c.method + "\""), std::string::npos) << r.body;
         EXPECT_NE(r.body.find("\"length\": " + std::to_string(c.length) + ","), std::string::npos) << r.body;
@@ -157,7 +156,7 @@ TEST_F(HttpClientTest, SendsWhatTheRequestHeldWhenItWasHandedOver) {
     request->setRequestData("abcdefgh", 8);
     request->setUrl(http("/missing"));
     request->release();
-    const Recorder& r = recorderOf(request);
+    const HttpRecorder& r = recorderOf(request);
     framesUntilDelivered(r);
     EXPECT_EQ(r.code, 200);
     EXPECT_NE(r.body.find("\"length\": 3,"), std::string::npos) << r.body;
@@ -165,7 +164,7 @@ TEST_F(HttpClientTest, SendsWhatTheRequestHeldWhenItWasHandedOver) {
 
 // A redirect is followed; the header bytes hold each response's status line.
 TEST_F(HttpClientTest, FollowsRedirectsKeepingEveryStatusLine) {
-    const Recorder& r = fetch(Type::GET, http("/redirect?to=/text"));
+    const HttpRecorder& r = fetch(Type::GET, http("/redirect?to=/text"));
     EXPECT_TRUE(r.succeeded);
     EXPECT_EQ(r.code, 200);
     EXPECT_EQ(r.body, "hello");
@@ -201,7 +200,7 @@ TEST_F(HttpClientTest, FailuresWithoutAnAnswerAreNetworkErrors) {
         {"a header line with a line break", Type::GET, http("/echo"), {"X-A: 1\r\nX-B: 2"}, "line break"},
     };
     for (const Case& c : cases) {
-        const Recorder& r = fetch(c.type, c.url, "", c.headers);
+        const HttpRecorder& r = fetch(c.type, c.url, "", c.headers);
         EXPECT_FALSE(r.succeeded) << c.what;
         EXPECT_EQ(r.code, -1) << c.what;
         EXPECT_EQ(r.header, "") << c.what;
@@ -215,7 +214,7 @@ TEST_F(HttpClientTest, FailuresWithoutAnAnswerAreNetworkErrors) {
 TEST_F(HttpClientTest, ATransferOverTheTimeOutIsANetworkError) {
     HttpClient::getInstance()->setTimeoutForRead(1);
     auto start = std::chrono::steady_clock::now();
-    const Recorder& r = fetch(Type::GET, http("/slow?ms=8000"));
+    const HttpRecorder& r = fetch(Type::GET, http("/slow?ms=8000"));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 6s * kSlowdown);
     EXPECT_FALSE(r.succeeded);
     EXPECT_EQ(r.code, -1);
@@ -225,17 +224,17 @@ TEST_F(HttpClientTest, ATransferOverTheTimeOutIsANetworkError) {
 // The cap counts every byte of the response, headers and body: a response of
 // exactly the cap passes, one byte more is a network error.
 TEST_F(HttpClientTest, AResponseOverTheSizeCapIsANetworkError) {
-    const Recorder& full = fetch(Type::GET, http("/text"));
+    const HttpRecorder& full = fetch(Type::GET, http("/text"));
     ASSERT_TRUE(full.succeeded);
     const std::size_t size = full.header.size() + full.body.size();
 
     HttpClient::getInstance()->setMaxResponseSize(size);
-    const Recorder& atCap = fetch(Type::GET, http("/text"));
+    const HttpRecorder& atCap = fetch(Type::GET, http("/text"));
     EXPECT_TRUE(atCap.succeeded) << atCap.error;
     EXPECT_EQ(atCap.body, "hello");
 
     HttpClient::getInstance()->setMaxResponseSize(size - 1);
-    const Recorder& over = fetch(Type::GET, http("/text"));
+    const HttpRecorder& over = fetch(Type::GET, http("/text"));
     EXPECT_FALSE(over.succeeded);
     EXPECT_EQ(over.code, -1);
     EXPECT_EQ(over.body, "");
@@ -243,7 +242,7 @@ TEST_F(HttpClientTest, AResponseOverTheSizeCapIsANetworkError) {
 
     // A body over the cap is refused as well, the headers having passed.
     HttpClient::getInstance()->setMaxResponseSize(full.header.size() + 2);
-    const Recorder& body = fetch(Type::GET, http("/text"));
+    const HttpRecorder& body = fetch(Type::GET, http("/text"));
     EXPECT_EQ(body.code, -1);
     EXPECT_NE(body.error.find("larger than"), std::string::npos) << body.error;
 }
@@ -252,7 +251,7 @@ TEST_F(HttpClientTest, AResponseOverTheSizeCapIsANetworkError) {
 // before one runs; the target stays retained until the request is gone.
 TEST_F(HttpClientTest, DeliversOnTheMainThreadDuringAFrame) {
     HttpRequest* request = makeRequest(Type::GET, http("/text"));
-    Recorder& recorder = recorderOf(request);
+    HttpRecorder& recorder = recorderOf(request);
     EXPECT_EQ(recorder.getReferenceCount(), 2u);
     HttpClient::getInstance()->sendImmediate(request);
     request->release();  // the client holds it now
@@ -274,18 +273,18 @@ TEST_F(HttpClientTest, DeliversOnTheMainThreadDuringAFrame) {
 // cancels what is in flight at once; its target is released, never called.
 TEST_F(HttpClientTest, RequestsRunSideBySideAndEndingTheClientCancelsThem) {
     HttpRequest* slow = makeRequest(Type::GET, http("/slow?ms=20000"));
-    Recorder& slowRecorder = recorderOf(slow);
+    HttpRecorder& slowRecorder = recorderOf(slow);
     HttpClient::getInstance()->sendImmediate(slow);
     slow->release();
 
-    std::vector<Recorder*> quick;
+    std::vector<HttpRecorder*> quick;
     for (int i = 0; i < 8; ++i) {
         HttpRequest* request = makeRequest(Type::GET, http("/text"));
         quick.push_back(&recorderOf(request));
         HttpClient::getInstance()->sendImmediate(request);
         request->release();
     }
-    for (Recorder* r : quick) {
+    for (HttpRecorder* r : quick) {
         framesUntilDelivered(*r);
         EXPECT_EQ(r->code, 200);
     }
@@ -304,7 +303,7 @@ TEST_F(HttpClientTest, RequestsRunSideBySideAndEndingTheClientCancelsThem) {
 // client: its queued delivery finds nothing.
 TEST_F(HttpClientTest, AResponseWaitingForItsFrameIsDroppedWithTheClient) {
     HttpRequest* request = makeRequest(Type::GET, http("/text"));
-    Recorder& recorder = recorderOf(request);
+    HttpRecorder& recorder = recorderOf(request);
     HttpClient::getInstance()->sendImmediate(request);
     request->release();
     std::this_thread::sleep_for(500ms * kSlowdown);
@@ -319,7 +318,7 @@ TEST_F(HttpClientTest, AResponseWaitingForItsFrameIsDroppedWithTheClient) {
 // The director's reset (a restart, or the end) ends the client too.
 TEST_F(HttpClientTest, TheDirectorsResetCancelsRequestsInFlight) {
     HttpRequest* request = makeRequest(Type::GET, http("/slow?ms=20000"));
-    Recorder& recorder = recorderOf(request);
+    HttpRecorder& recorder = recorderOf(request);
     HttpClient::getInstance()->sendImmediate(request);
     request->release();
     frame();

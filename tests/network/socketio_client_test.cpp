@@ -128,12 +128,12 @@ using test_peers::frame;
 // Writes down every delegate call as one word ("connect", "message:<data>",
 // "<event>:<data>", "error:<data>", "close"), checks each is made on this
 // thread inside a frame for its own client, and counts itself.
-class Recorder : public SocketIO::SIODelegate {
+class SocketIORecorder : public SocketIO::SIODelegate {
 public:
-    explicit Recorder(std::vector<std::string>& events, int* live = nullptr) : events(events), live(live) {
+    explicit SocketIORecorder(std::vector<std::string>& events, int* live = nullptr) : events(events), live(live) {
         if (live) ++*live;
     }
-    ~Recorder() override {
+    ~SocketIORecorder() override {
         if (live) --*live;
     }
     void onConnect(SIOClient* c) override { note(c, "connect"); }
@@ -210,9 +210,9 @@ protected:
 TEST_F(SocketIOClientTest, TalksWithThePeerAndEndsWhenItDisconnects) {
     std::vector<std::string> events;
     int live = 0;
-    SIOClient* client = SocketIO::connect(sio(), std::make_unique<Recorder>(events, &live));
+    SIOClient* client = SocketIO::connect(sio(), std::make_unique<SocketIORecorder>(events, &live));
     ASSERT_NE(client, nullptr);
-    static_cast<Recorder*>(client->getDelegate())->expected = client;
+    static_cast<SocketIORecorder*>(client->getDelegate())->expected = client;
     EXPECT_EQ(client->getNamespace(), "/");
     EXPECT_FALSE(client->isConnected());
     client->emit("echo", "early");  // before the namespace is joined
@@ -239,12 +239,12 @@ TEST_F(SocketIOClientTest, TalksWithThePeerAndEndsWhenItDisconnects) {
 TEST_F(SocketIOClientTest, OneClientPerHostPortAndNamespace) {
     std::vector<std::string> rootEvents, chatEvents, unused;
     int live = 0;
-    SIOClient* root = SocketIO::connect(sio("/"), std::make_unique<Recorder>(rootEvents, &live));
+    SIOClient* root = SocketIO::connect(sio("/"), std::make_unique<SocketIORecorder>(rootEvents, &live));
     SIOClient* again = SocketIO::connect("ws://127.0.0.1:" + test_peers::port("sio") + "?other=1",
-                                         std::make_unique<Recorder>(unused, &live));
+                                         std::make_unique<SocketIORecorder>(unused, &live));
     EXPECT_EQ(again, root);
     EXPECT_EQ(live, 1) << "the offered delegate is freed";
-    SIOClient* chat = SocketIO::connect(sio("/chat?x=1&y=two"), std::make_unique<Recorder>(chatEvents, &live));
+    SIOClient* chat = SocketIO::connect(sio("/chat?x=1&y=two"), std::make_unique<SocketIORecorder>(chatEvents, &live));
     ASSERT_NE(chat, nullptr);
     EXPECT_NE(chat, root);
     EXPECT_EQ(chat->getNamespace(), "/chat");
@@ -259,7 +259,7 @@ TEST_F(SocketIOClientTest, OneClientPerHostPortAndNamespace) {
     root->disconnect();
     chat->disconnect();
     std::vector<std::string> freshEvents;
-    SIOClient* fresh = SocketIO::connect(sio(), std::make_unique<Recorder>(freshEvents, &live));
+    SIOClient* fresh = SocketIO::connect(sio(), std::make_unique<SocketIORecorder>(freshEvents, &live));
     EXPECT_NE(fresh, root);
     ASSERT_TRUE(framesUntil([&] {
         return contains(rootEvents, "close") && contains(chatEvents, "close") && contains(freshEvents, "connect");
@@ -275,7 +275,7 @@ TEST_F(SocketIOClientTest, OneClientPerHostPortAndNamespace) {
 // after 1.5 s without a pong) keeps the client for three seconds.
 TEST_F(SocketIOClientTest, AnswersPings) {
     std::vector<std::string> events;
-    SIOClient* client = SocketIO::connect(sio(), std::make_unique<Recorder>(events));
+    SIOClient* client = SocketIO::connect(sio(), std::make_unique<SocketIORecorder>(events));
     ASSERT_TRUE(framesUntilHas(events, "connect"));
     framesFor(3000ms);
     EXPECT_FALSE(contains(events, "close"));
@@ -298,7 +298,7 @@ TEST_F(SocketIOClientTest, FailuresReportErrorThenClose) {
     };
     std::vector<std::vector<std::string>> events(std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i)
-        ASSERT_NE(SocketIO::connect(cases[i].url, std::make_unique<Recorder>(events[i])), nullptr) << cases[i].url;
+        ASSERT_NE(SocketIO::connect(cases[i].url, std::make_unique<SocketIORecorder>(events[i])), nullptr) << cases[i].url;
     ASSERT_TRUE(framesUntil([&] {
         for (const auto& e : events)
             if (!contains(e, "close")) return false;
@@ -310,7 +310,7 @@ TEST_F(SocketIOClientTest, FailuresReportErrorThenClose) {
     for (const char* url : {"", "not a url", "ftp://127.0.0.1/", "file:///tmp/x", "http://", "http://exa mple.com/"}) {
         std::vector<std::string> none;
         int live = 0;
-        EXPECT_EQ(SocketIO::connect(url, std::make_unique<Recorder>(none, &live)), nullptr) << url;
+        EXPECT_EQ(SocketIO::connect(url, std::make_unique<SocketIORecorder>(none, &live)), nullptr) << url;
         EXPECT_EQ(live, 0) << url;
     }
 }
@@ -320,13 +320,13 @@ TEST_F(SocketIOClientTest, FailuresReportErrorThenClose) {
 // delivered.
 TEST_F(SocketIOClientTest, ReentersFromTheDelegate) {
     std::vector<std::string> first, second;
-    auto recorder = std::make_unique<Recorder>(first);
+    auto recorder = std::make_unique<SocketIORecorder>(first);
     SIOClient* replacement = nullptr;
     recorder->onEvent = [](SIOClient* c, const std::string& name) {
         if (name == "welcome") c->disconnect();
     };
     recorder->onClosed = [&](SIOClient* c) {
-        replacement = SocketIO::connect(sio(), std::make_unique<Recorder>(second));
+        replacement = SocketIO::connect(sio(), std::make_unique<SocketIORecorder>(second));
         EXPECT_NE(replacement, c);
     };
     SocketIO::connect(sio(), std::move(recorder));

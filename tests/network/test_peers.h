@@ -49,11 +49,14 @@ void expectDelivered(const std::string& what, const Client* client, const Client
     }
 }
 
+// How many times longer the waits are on slow (sanitized) builds.
+constexpr int kSlowdown = QUILLOMAR_TEST_SLOWDOWN;
+
 // Runs `frame` until `done` holds, for at most `limit` (stretched on slow
 // builds); false when it never did.
 inline bool framesUntil(const std::function<bool()>& done, const std::function<void()>& frame,
                         std::chrono::seconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit * QUILLOMAR_TEST_SLOWDOWN;
+    const auto deadline = std::chrono::steady_clock::now() + limit * kSlowdown;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         frame();

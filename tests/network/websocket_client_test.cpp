@@ -26,14 +26,13 @@ using State = WebSocket::State;
 
 namespace {
 
-constexpr int kSlowdown = QUILLOMAR_TEST_SLOWDOWN;
-
 using test_peers::frame;
+using test_peers::kSlowdown;
 
 // Writes down every delegate call as one word ("open", "text:<bytes>",
 // "binary:<count>", "error", "close"), and checks each is made on this
 // thread inside a frame.
-class Recorder : public WebSocket::Delegate {
+class WebSocketRecorder : public WebSocket::Delegate {
 public:
     void onOpen(WebSocket* ws) override { note(ws, "open"); }
     void onMessage(WebSocket* ws, const WebSocket::Data& data) override {
@@ -87,7 +86,7 @@ protected:
     static std::string ws() { return "ws://127.0.0.1:" + test_peers::port("ws"); }
 
     static bool framesUntil(const std::function<bool()>& done) { return test_peers::framesUntil(done); }
-    bool framesUntilEvents(const Recorder& r, std::size_t count) {
+    bool framesUntilEvents(const WebSocketRecorder& r, std::size_t count) {
         return framesUntil([&] { return r.events.size() >= count; });
     }
 
@@ -97,7 +96,7 @@ protected:
 // Messages both ways in the order sent, fragments joined, NUL bytes kept,
 // binary bytes exact; the close handshake ends with onClose and CLOSED.
 TEST_F(WebSocketClientTest, EchoesInOrderJoinsFragmentsAndCloses) {
-    Recorder r;
+    WebSocketRecorder r;
     WebSocket socket;
     r.expected = &socket;
     ASSERT_TRUE(socket.init(r, ws()));
@@ -136,7 +135,7 @@ TEST_F(WebSocketClientTest, EchoesInOrderJoinsFragmentsAndCloses) {
 // connection's question can come between), so the count is asked again
 // until it holds all fifty; a lost message keeps it short.
 TEST_F(WebSocketClientTest, CloseWaitsForWhatWasQueued) {
-    Recorder r, counter;
+    WebSocketRecorder r, counter;
     WebSocket socket, asking;
     ASSERT_TRUE(socket.init(r, ws()));
     ASSERT_TRUE(asking.init(counter, ws()));
@@ -158,7 +157,7 @@ TEST_F(WebSocketClientTest, CloseWaitsForWhatWasQueued) {
 // The peer's own close, and a close asked for while connecting: onClose
 // alone, no onOpen for the latter.
 TEST_F(WebSocketClientTest, ClosesByThePeerAndWhileConnecting) {
-    Recorder byPeer;
+    WebSocketRecorder byPeer;
     WebSocket first;
     ASSERT_TRUE(first.init(byPeer, ws()));
     ASSERT_TRUE(framesUntilEvents(byPeer, 1));
@@ -166,7 +165,7 @@ TEST_F(WebSocketClientTest, ClosesByThePeerAndWhileConnecting) {
     ASSERT_TRUE(framesUntilEvents(byPeer, 2));
     EXPECT_EQ(byPeer.joined(), "open,close");
 
-    Recorder early;
+    WebSocketRecorder early;
     WebSocket second;
     ASSERT_TRUE(second.init(early, ws()));
     second.close();
@@ -195,7 +194,7 @@ TEST_F(WebSocketClientTest, FailuresReportErrorThenClose) {
         {"ws://127.0.0.1:70000/", false},
     };
     for (const Case& c : cases) {
-        Recorder r;
+        WebSocketRecorder r;
         WebSocket socket;
         EXPECT_EQ(socket.init(r, c.url), c.initResult) << c.url;
         EXPECT_TRUE(r.events.empty()) << c.url;
@@ -204,7 +203,7 @@ TEST_F(WebSocketClientTest, FailuresReportErrorThenClose) {
         EXPECT_EQ(socket.getReadyState(), State::CLOSED) << c.url;
     }
     // Subprotocol names are HTTP tokens: anything else could write headers.
-    Recorder r;
+    WebSocketRecorder r;
     WebSocket socket;
     const std::vector<std::string> protocols = {"chat", "bad\r\nX-Injected: 1"};
     EXPECT_FALSE(socket.init(r, ws(), &protocols));
@@ -217,7 +216,7 @@ TEST_F(WebSocketClientTest, FailuresReportErrorThenClose) {
 TEST_F(WebSocketClientTest, OffersSubprotocolsInOrder) {
     const std::vector<std::vector<std::string>> lists = {{"chat", "superchat"}, {"one"}, {}};
     for (const auto& list : lists) {
-        Recorder r;
+        WebSocketRecorder r;
         WebSocket socket;
         ASSERT_TRUE(socket.init(r, ws(), &list));
         ASSERT_TRUE(framesUntilEvents(r, 1));
@@ -232,7 +231,7 @@ TEST_F(WebSocketClientTest, OffersSubprotocolsInOrder) {
 // Deleting a connection from inside its onClose, and deleting an open one
 // (which closes it and tells its delegate nothing).
 TEST_F(WebSocketClientTest, DeletedInsideOnCloseOrWhileOpen) {
-    Recorder r;
+    WebSocketRecorder r;
     auto* socket = new WebSocket();
     bool deleted = false;
     r.onClosed = [&](WebSocket* ws) {
@@ -246,7 +245,7 @@ TEST_F(WebSocketClientTest, DeletedInsideOnCloseOrWhileOpen) {
     for (int i = 0; i < 5; ++i) frame();
     EXPECT_EQ(r.joined(), "open,close");
 
-    Recorder silent;
+    WebSocketRecorder silent;
     auto open = std::make_unique<WebSocket>();
     ASSERT_TRUE(open->init(silent, ws()));
     ASSERT_TRUE(framesUntilEvents(silent, 1));

@@ -20,7 +20,7 @@ using cocos2d::network::WebSocket;
 
 namespace {
 
-constexpr int kSlowdown = QUILLOMAR_TEST_SLOWDOWN;
+using test_peers::kSlowdown;
 
 class WebSocketLifetimeTest : public PeerHostTest {
 protected:
