@@ -23,9 +23,9 @@ namespace cocos2d {
 
 namespace {
 
-constexpr char kFormat[] = "quillomar-particles";
-constexpr int kVersion = 1;
-constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+constexpr char kParticleFormat[] = "quillomar-particles";
+constexpr int kParticleFormatVersion = 1;
+constexpr std::uintmax_t kMaxParticleFileBytes = 16u << 20;
 
 // What a particle file sets.
 struct ParticleFile {
@@ -35,7 +35,7 @@ struct ParticleFile {
     std::string material;
 };
 
-const rapidjson::Value* memberOf(const rapidjson::Value& object, const char* name) {
+const rapidjson::Value* particleMember(const rapidjson::Value& object, const char* name) {
     if (!object.IsObject()) return nullptr;
     auto found = object.FindMember(name);
     return found == object.MemberEnd() ? nullptr : &found->value;
@@ -74,7 +74,7 @@ std::string readParticleFile(const std::string& fileName, ParticleFile* file) {
     std::error_code error;
     const auto bytes = path.empty() ? 0 : std::filesystem::file_size(path, error);
     if (path.empty() || error || !std::filesystem::is_regular_file(path, error)) return "not found";
-    if (bytes > kMaxFileBytes) return "larger than 16 MiB";
+    if (bytes > kMaxParticleFileBytes) return "larger than 16 MiB";
     const std::string text = files->getStringFromFile(path);
 
     rapidjson::Document doc;
@@ -83,42 +83,42 @@ std::string readParticleFile(const std::string& fileName, ParticleFile* file) {
     if (doc.HasParseError())
         return std::string("not JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) + " (at byte " +
                std::to_string(doc.GetErrorOffset()) + ")";
-    const rapidjson::Value* format = memberOf(doc, "format");
-    const rapidjson::Value* version = memberOf(doc, "version");
-    if (!format || !format->IsString() || std::strcmp(format->GetString(), kFormat) != 0)
-        return std::string("no \"format\": \"") + kFormat + "\"";
-    if (!version || !version->IsInt() || version->GetInt() != kVersion)
-        return "its version is not " + std::to_string(kVersion);
+    const rapidjson::Value* format = particleMember(doc, "format");
+    const rapidjson::Value* version = particleMember(doc, "version");
+    if (!format || !format->IsString() || std::strcmp(format->GetString(), kParticleFormat) != 0)
+        return std::string("no \"format\": \"") + kParticleFormat + "\"";
+    if (!version || !version->IsInt() || version->GetInt() != kParticleFormatVersion)
+        return "its version is not " + std::to_string(kParticleFormatVersion);
 
     ParticleEmitter3D& e = file->emitter;
-    if (!finiteNumber(memberOf(doc, "emissionRate"), &e.rate) || e.rate < 0.0f)
+    if (!finiteNumber(particleMember(doc, "emissionRate"), &e.rate) || e.rate < 0.0f)
         return "\"emissionRate\" is not a number of 0 or more";
-    if (!finiteNumber(memberOf(doc, "lifetime"), &e.lifetime) || !(e.lifetime > 0.0f))
+    if (!finiteNumber(particleMember(doc, "lifetime"), &e.lifetime) || !(e.lifetime > 0.0f))
         return "\"lifetime\" is not a number above 0";
-    const rapidjson::Value* velocity = memberOf(doc, "velocity");
-    if (!velocity || !finiteNumber(memberOf(*velocity, "min"), &e.minSpeed) ||
-        !finiteNumber(memberOf(*velocity, "max"), &e.maxSpeed) || e.minSpeed < 0.0f || e.maxSpeed < e.minSpeed)
+    const rapidjson::Value* velocity = particleMember(doc, "velocity");
+    if (!velocity || !finiteNumber(particleMember(*velocity, "min"), &e.minSpeed) ||
+        !finiteNumber(particleMember(*velocity, "max"), &e.maxSpeed) || e.minSpeed < 0.0f || e.maxSpeed < e.minSpeed)
         return "\"velocity\" is not {\"min\", \"max\"} with 0 <= min <= max";
     float v[3];
-    if (!numbers(memberOf(doc, "direction"), v)) return "\"direction\" is not three numbers";
+    if (!numbers(particleMember(doc, "direction"), v)) return "\"direction\" is not three numbers";
     e.direction = Vec3(v[0], v[1], v[2]);
-    if (!numbers(memberOf(doc, "gravity"), v)) return "\"gravity\" is not three numbers";
+    if (!numbers(particleMember(doc, "gravity"), v)) return "\"gravity\" is not three numbers";
     e.gravity = Vec3(v[0], v[1], v[2]);
-    const rapidjson::Value* size = memberOf(doc, "size");
-    if (!size || !finiteNumber(memberOf(*size, "width"), &file->width) ||
-        !finiteNumber(memberOf(*size, "height"), &file->height) ||
-        !finiteNumber(memberOf(*size, "depth"), &file->depth) || file->width < 0.0f || file->height < 0.0f ||
+    const rapidjson::Value* size = particleMember(doc, "size");
+    if (!size || !finiteNumber(particleMember(*size, "width"), &file->width) ||
+        !finiteNumber(particleMember(*size, "height"), &file->height) ||
+        !finiteNumber(particleMember(*size, "depth"), &file->depth) || file->width < 0.0f || file->height < 0.0f ||
         file->depth < 0.0f)
         return "\"size\" is not {\"width\", \"height\", \"depth\"} of 0 or more";
-    const rapidjson::Value* colours = memberOf(doc, "colour");
-    if (!colours || !colour(memberOf(*colours, "birth"), &e.birth) || !colour(memberOf(*colours, "death"), &e.death))
+    const rapidjson::Value* colours = particleMember(doc, "colour");
+    if (!colours || !colour(particleMember(*colours, "birth"), &e.birth) || !colour(particleMember(*colours, "death"), &e.death))
         return "\"colour\" is not {\"birth\", \"death\"}, each four numbers from 0 to 1";
-    if (const rapidjson::Value* quota = memberOf(doc, "quota")) {
+    if (const rapidjson::Value* quota = particleMember(doc, "quota")) {
         if (!quota->IsUint() || quota->GetUint() > ParticleSystem3D::kMaxQuota)
             return "\"quota\" is not a whole number from 0 to " + std::to_string(ParticleSystem3D::kMaxQuota);
         file->quota = quota->GetUint();
     }
-    if (const rapidjson::Value* material = memberOf(doc, "material")) {
+    if (const rapidjson::Value* material = particleMember(doc, "material")) {
         if (!material->IsString()) return "\"material\" is not a name";
         file->material = material->GetString();
     }

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace cocos2d {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kBackOvershoot = 1.70158f;
 // The overshoot scaled for a half-length back curve, as the published InOut.
 constexpr float kBackInOutOvershoot = kBackOvershoot * 1.525f;
@@ -24,7 +24,7 @@ float inOutOf(In in, float t) {
 }
 
 float exponentialIn(float t) { return t <= 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f)); }
-float sineIn(float t) { return 1.0f - std::cos(t * kPi / 2.0f); }
+float sineIn(float t) { return 1.0f - std::cos(t * std::numbers::pi_v<float> / 2.0f); }
 float backIn(float t, float overshoot) { return t * t * ((overshoot + 1.0f) * t - overshoot); }
 float circleIn(float t) { return 1.0f - std::sqrt(std::max(0.0f, 1.0f - t * t)); }
 float power(float t, int n) {
@@ -54,10 +54,10 @@ float elasticIn(float t, float period) {
     if (t <= 0.0f || t >= 1.0f) return t <= 0.0f ? 0.0f : 1.0f;
     const float s = period / 4.0f;
     t -= 1.0f;
-    return -std::pow(2.0f, 10.0f * t) * std::sin((t - s) * 2.0f * kPi / period);
+    return -std::pow(2.0f, 10.0f * t) * std::sin((t - s) * 2.0f * std::numbers::pi_v<float> / period);
 }
 
-float clamp01(float t) { return t >= 1.0f ? 1.0f : (t > 0.0f ? t : 0.0f); }
+float clampEaseTime(float t) { return t >= 1.0f ? 1.0f : (t > 0.0f ? t : 0.0f); }
 
 }  // namespace
 
@@ -69,7 +69,7 @@ bool ActionEase::initWithAction(ActionInterval* action) {
 }
 
 void ActionEase::update(float time) {
-    if (_innerAction) _innerAction->advanceTo(easeTime(clamp01(time)));
+    if (_innerAction) _innerAction->advanceTo(easeTime(clampEaseTime(time)));
 }
 
 // The bases with a parameter.

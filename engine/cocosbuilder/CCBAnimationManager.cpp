@@ -83,7 +83,7 @@ Sequence* sequenceOf(Vector<FiniteTimeAction*>& actions) {
 
 // A hold on a reference-counted object for as long as an action's function lives.
 template <class T>
-std::shared_ptr<T> holdOf(T* object) {
+std::shared_ptr<T> holdForAction(T* object) {
     object->retain();
     return std::shared_ptr<T>(object, [](T* held) { held->release(); });
 }
@@ -246,7 +246,7 @@ void CCBAnimationManager::runAnimationsForSequenceIdTweenDuration(int sequenceId
         channel->setTag(kAnimationTag);
         root->runAction(channel);
     }
-    auto self = holdOf(this);
+    auto self = holdForAction(this);
     Vector<FiniteTimeAction*> completion{
         DelayTime::create(sequence->getDuration()),
         CallFunc::create([self, serial, sequenceId] {
@@ -292,7 +292,7 @@ Sequence* CCBAnimationManager::actionForCallbackChannel(CCBSequenceProperty* cha
     if (!channel) return nullptr;
     Vector<FiniteTimeAction*> steps;
     float last = 0;
-    auto self = holdOf(this);
+    auto self = holdForAction(this);
     for (CCBKeyframe* keyframe : channel->getKeyframes()) {
         const float wait = keyframe->getTime() - last;
         last = keyframe->getTime();

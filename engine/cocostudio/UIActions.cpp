@@ -215,9 +215,9 @@ Node* findNode(Node* root, const std::string& name) {
 
 // Reads one file's document; the first fault found ends it, with what and
 // where.
-class Reader {
+class ActionFileReader {
 public:
-    Reader(const std::string& file, Node* root) : _file(file), _root(root) {}
+    ActionFileReader(const std::string& file, Node* root) : _file(file), _root(root) {}
 
     bool read(const Json& document, cocos2d::Vector<ActionObject*>* actions) {
         if (!document.IsObject()) return fault("the document", "is not an object");
@@ -353,20 +353,20 @@ private:
     Node* _root;
 };
 
-ActionManagerEx* instance = nullptr;
+ActionManagerEx* actionManager = nullptr;
 
 }  // namespace
 
 // --- ActionManagerEx -------------------------------------------------------------
 
 ActionManagerEx* ActionManagerEx::getInstance() {
-    if (!instance) instance = new (std::nothrow) ActionManagerEx();
-    return instance;
+    if (!actionManager) actionManager = new (std::nothrow) ActionManagerEx();
+    return actionManager;
 }
 
 void ActionManagerEx::destroyInstance() {
-    ActionManagerEx* gone = instance;
-    instance = nullptr;
+    ActionManagerEx* gone = actionManager;
+    actionManager = nullptr;
     if (gone) gone->release();
 }
 
@@ -375,7 +375,7 @@ ActionManagerEx::~ActionManagerEx() { releaseActions(); }
 void ActionManagerEx::initWithDictionary(const char* jsonName, const rapidjson::Value& dic, cocos2d::Ref* root) {
     std::string file = jsonName ? jsonName : "";
     cocos2d::Vector<ActionObject*> actions;
-    Reader reader(file, dynamic_cast<Node*>(root));
+    ActionFileReader reader(file, dynamic_cast<Node*>(root));
     if (!reader.read(dic, &actions)) return;
     // The file's earlier actions stop and go.
     auto found = _actionDic.find(file);

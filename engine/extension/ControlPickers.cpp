@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <utility>
 
@@ -13,13 +14,12 @@ namespace cocos2d {
 namespace extension {
 
 namespace {
-constexpr int kBackgroundZ = 0;
+constexpr int kPickerBackgroundZ = 0;
 constexpr int kOverlayZ = 1;
 constexpr int kShadowZ = 2;
 constexpr int kSliderZ = 3;
 // The colour picker's two parts, over its background.
 constexpr int kPartZ = 1;
-constexpr double kPi = 3.14159265358979323846;
 const Color3B kRingGrey(128, 128, 128);
 const Color3B kPickerBackground(40, 40, 40);
 // The colour picker's parts, side by side: the ring, a gap, the square.
@@ -112,7 +112,7 @@ bool ControlHuePicker::initWithTargetAndPos(Node* target, Vec2 pos) {
     _startPos = pos;
     _hue = _huePercentage = 0;
     _touched = false;
-    setPart(_background, square(kSize, kRingGrey), kBackgroundZ);
+    setPart(_background, square(kSize, kRingGrey), kPickerBackgroundZ);
     setPart(_slider, square(kSliderSize, Color3B::WHITE), kSliderZ);
     needsLayout();
     joinTarget(this, target, pos);
@@ -140,7 +140,7 @@ void ControlHuePicker::setHuePercentage(float huePercentage) {
 }
 
 void ControlHuePicker::setBackground(Sprite* sprite) {
-    setPart(_background, sprite, kBackgroundZ);
+    setPart(_background, sprite, kPickerBackgroundZ);
     needsLayout();
 }
 
@@ -158,7 +158,7 @@ void ControlHuePicker::needsLayout() {
         _background->setPosition(centre);
     }
     if (_slider) {
-        const double angle = _huePercentage * 2 * kPi;
+        const double angle = _huePercentage * 2 * std::numbers::pi;
         const float radius = std::min(size.width, size.height) / 2 * (kRingRadius / (kSize / 2));
         _slider->setAnchorPoint(Vec2(0.5f, 0.5f));
         _slider->setPosition(centre.x + radius * static_cast<float>(std::cos(angle)),
@@ -174,7 +174,7 @@ void ControlHuePicker::setEnabled(bool enabled) {
 void ControlHuePicker::hueFromLocation(const Vec2& location) {
     const Size& size = getContentSize();
     const double dx = location.x - size.width / 2, dy = location.y - size.height / 2;
-    double degrees = std::atan2(dy, dx) * 180 / kPi;
+    double degrees = std::atan2(dy, dx) * 180 / std::numbers::pi;
     if (degrees < 0) degrees += 360;
     setHuePercentage(static_cast<float>(degrees / 360));
     valueChanged();
@@ -226,7 +226,7 @@ bool ControlSaturationBrightnessPicker::initWithTargetAndPos(Node* target, Vec2 
     _startPos = pos;
     _saturation = _brightness = 0;
     _touched = false;
-    setPart(_background, square(kSize, Color3B::RED), kBackgroundZ);
+    setPart(_background, square(kSize, Color3B::RED), kPickerBackgroundZ);
     setPart(_overlay, square(kSize, Color3B::WHITE), kOverlayZ);
     setPart(_shadow, square(kSize, Color3B::BLACK), kShadowZ);
     setPart(_slider, square(kSliderSize, Color3B::WHITE), kSliderZ);
@@ -325,7 +325,7 @@ ControlColourPicker::~ControlColourPicker() {
 bool ControlColourPicker::init() {
     if (!Control::init()) return false;
     const float side = ControlHuePicker::kSize;
-    setPart(_background, square(1, kPickerBackground), kBackgroundZ);
+    setPart(_background, square(1, kPickerBackground), kPickerBackgroundZ);
     if (_background) _background->setTextureRect(Rect(0, 0, 2 * side + kGap, side));
     setHuePicker(ControlHuePicker::create(nullptr, Vec2::ZERO));
     setcolourPicker(ControlSaturationBrightnessPicker::create(nullptr, Vec2(side + kGap, 0)));
@@ -352,7 +352,7 @@ void ControlColourPicker::listenTo(ColourPart* part, bool hue) {
 }
 
 void ControlColourPicker::setBackground(Sprite* sprite) {
-    setPart(_background, sprite, kBackgroundZ);
+    setPart(_background, sprite, kPickerBackgroundZ);
     needsLayout();
 }
 

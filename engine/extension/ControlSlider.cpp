@@ -11,9 +11,9 @@ namespace cocos2d {
 namespace extension {
 
 namespace {
-constexpr int kBackgroundZ = 0;
-constexpr int kProgressZ = 1;
-constexpr int kThumbZ = 2;
+constexpr int kSliderBackgroundZ = 0;
+constexpr int kSliderProgressZ = 1;
+constexpr int kSliderThumbZ = 2;
 const Color3B kSelectedGrey(150, 150, 150);
 
 // A sprite of an image file, or null (the engine has logged why).
@@ -75,10 +75,10 @@ bool ControlSlider::initWithSprites(Sprite* backgroundSprite, Sprite* progressSp
 bool ControlSlider::initWithSprites(Sprite* backgroundSprite, Sprite* progressSprite, Sprite* thumbSprite,
                                     Sprite* selectedThumbSprite) {
     if (!Control::init()) return false;
-    setPart(_backgroundSprite, backgroundSprite, kBackgroundZ);
+    setPart(_backgroundSprite, backgroundSprite, kSliderBackgroundZ);
     setProgressSprite(progressSprite);
-    setPart(_thumbSprite, thumbSprite, kThumbZ);
-    setPart(_selectedThumbSprite, selectedThumbSprite, kThumbZ);
+    setPart(_thumbSprite, thumbSprite, kSliderThumbZ);
+    setPart(_selectedThumbSprite, selectedThumbSprite, kSliderThumbZ);
     _minimumValue = _minimumAllowedValue = 0;
     _maximumValue = _maximumAllowedValue = 1;
     _value = 0;
@@ -135,23 +135,23 @@ void ControlSlider::setMaximumAllowedValue(float value) {
 // --- parts ---
 
 void ControlSlider::setBackgroundSprite(Sprite* sprite) {
-    setPart(_backgroundSprite, sprite, kBackgroundZ);
+    setPart(_backgroundSprite, sprite, kSliderBackgroundZ);
     needsLayout();
 }
 
 void ControlSlider::setProgressSprite(Sprite* sprite) {
-    if (!setPart(_progressSprite, sprite, kProgressZ)) return;
+    if (!setPart(_progressSprite, sprite, kSliderProgressZ)) return;
     if (_progressSprite) _progressRect = _progressSprite->getTextureRect();
     needsLayout();
 }
 
 void ControlSlider::setThumbSprite(Sprite* sprite) {
-    setPart(_thumbSprite, sprite, kThumbZ);
+    setPart(_thumbSprite, sprite, kSliderThumbZ);
     needsLayout();
 }
 
 void ControlSlider::setSelectedThumbSprite(Sprite* sprite) {
-    setPart(_selectedThumbSprite, sprite, kThumbZ);
+    setPart(_selectedThumbSprite, sprite, kSliderThumbZ);
     needsLayout();
 }
 

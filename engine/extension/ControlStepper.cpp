@@ -14,7 +14,7 @@ namespace extension {
 
 namespace {
 constexpr int kSpriteZ = 0;
-constexpr int kLabelZ = 1;
+constexpr int kStepperLabelZ = 1;
 const char kAutorepeatKey[] = "ControlStepper.autorepeat";
 const char kLabelFont[] = "Courier-Bold";
 constexpr float kLabelFontSize = 40;
@@ -50,8 +50,8 @@ bool ControlStepper::initWithMinusSpriteAndPlusSprite(Sprite* minusSprite, Sprit
     _touched = false;
     setPart(_minusSprite, minusSprite, kSpriteZ);
     setPart(_plusSprite, plusSprite, kSpriteZ);
-    setPart(_minusLabel, Label::createWithSystemFont("-", kLabelFont, kLabelFontSize), kLabelZ);
-    setPart(_plusLabel, Label::createWithSystemFont("+", kLabelFont, kLabelFontSize), kLabelZ);
+    setPart(_minusLabel, Label::createWithSystemFont("-", kLabelFont, kLabelFontSize), kStepperLabelZ);
+    setPart(_plusLabel, Label::createWithSystemFont("+", kLabelFont, kLabelFontSize), kStepperLabelZ);
     needsLayout();
     return true;
 }
@@ -115,12 +115,12 @@ void ControlStepper::setPlusSprite(Sprite* sprite) {
 }
 
 void ControlStepper::setMinusLabel(Label* label) {
-    setPart(_minusLabel, label, kLabelZ);
+    setPart(_minusLabel, label, kStepperLabelZ);
     needsLayout();
 }
 
 void ControlStepper::setPlusLabel(Label* label) {
-    setPart(_plusLabel, label, kLabelZ);
+    setPart(_plusLabel, label, kStepperLabelZ);
     needsLayout();
 }
 

@@ -16,8 +16,8 @@ namespace extension {
 
 namespace {
 constexpr int kBackZ = 0;
-constexpr int kLabelZ = 1;
-constexpr int kThumbZ = 2;
+constexpr int kSwitchLabelZ = 1;
+constexpr int kSwitchThumbZ = 2;
 const char kSlideKey[] = "ControlSwitch.slide";
 const Color3B kHeldGrey(166, 166, 166);
 } // namespace
@@ -59,9 +59,9 @@ bool ControlSwitch::initWithMaskSprite(Sprite* maskSprite, Sprite* onSprite, Spr
     retainAssign(_maskSprite, maskSprite);
     setPart(_onSprite, onSprite, kBackZ);
     setPart(_offSprite, offSprite, kBackZ);
-    setPart(_thumbSprite, thumbSprite, kThumbZ);
-    setPart(_onLabel, onLabel, kLabelZ);
-    setPart(_offLabel, offLabel, kLabelZ);
+    setPart(_thumbSprite, thumbSprite, kSwitchThumbZ);
+    setPart(_onLabel, onLabel, kSwitchLabelZ);
+    setPart(_offLabel, offLabel, kSwitchLabelZ);
     _on = _moved = _touched = false;
     _sliderPosition = 0;
     needsLayout();

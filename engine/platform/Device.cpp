@@ -1,6 +1,10 @@
 #include "platform/Device.h"
 
+// GLFW without the system GL header: nothing here draws, and that header must
+// not come before GLEW's, which a file compiled in the same unit includes.
+#define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
+#undef GLFW_INCLUDE_NONE
 
 #include <cmath>
 

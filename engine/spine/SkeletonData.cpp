@@ -9,8 +9,6 @@ namespace spine {
 
 namespace {
 
-constexpr float kRadians = 3.14159265358979323846f / 180.0f;
-
 template <class Items>
 auto findNamed(const Items& items, const std::string& name) -> decltype(items.front().get()) {
     for (const auto& item : items)

@@ -11,6 +11,9 @@
 
 namespace spine {
 
+// Radians in a degree: skeleton files give angles in degrees.
+inline constexpr float kRadians = 3.14159265358979323846f / 180.0f;
+
 class Skeleton;
 struct Event;
 
