@@ -18,7 +18,7 @@
 #include "binder/errors.h"
 #include "host/script_context.h"
 
-static const char kSourceFile[] = "js_manual_conversions";
+using jsb::kConversionsSource;
 
 static JSContext* contextOr(JSContext* cx) { return cx ? cx : jsb::hostContext(); }
 
@@ -66,9 +66,10 @@ bool jsval_to_raw_pointer(JSContext* cx, JS::HandleValue v, void** ret) {
 
 bool jsval_to_long_long(JSContext* cx, JS::HandleValue v, long long* ret) {
     JS::RootedString string(cx, v.isString() ? v.toString() : JS::ToString(cx, v));
-    if (!string) return jsb::fail(cx, {"jsval_to_long_long", "", kSourceFile}, "Error converting value to string");
+    if (!string)
+        return jsb::fail(cx, {"jsval_to_long_long", "", kConversionsSource}, "Error converting value to string");
     JS::UniqueChars bytes = JS_EncodeStringToLatin1(cx, string);
-    if (!bytes) return jsb::fail(cx, {"jsval_to_long_long", "", kSourceFile}, "Error encoding string");
+    if (!bytes) return jsb::fail(cx, {"jsval_to_long_long", "", kConversionsSource}, "Error encoding string");
     errno = 0;
     *ret = std::strtoll(bytes.get(), nullptr, 10);  // saturates; no digits give 0
     return true;
@@ -88,10 +89,10 @@ bool jsval_to_std_string(JSContext* cx, JS::HandleValue v, std::string* ret) {
 
 bool jsval_to_charptr(JSContext* cx, JS::HandleValue v, const char** ret) {
     JS::RootedString string(cx, v.isString() ? v.toString() : JS::ToString(cx, v));
-    if (!string) return jsb::fail(cx, {"jsval_to_charptr", "", kSourceFile}, "invalid string");
+    if (!string) return jsb::fail(cx, {"jsval_to_charptr", "", kConversionsSource}, "invalid string");
     JSUtf8String utf8(string, cx);
     cocos2d::__String* text = cocos2d::__String::create(utf8.get());
-    if (!text) return jsb::fail(cx, {"jsval_to_charptr", "", kSourceFile}, "Error creating string from UTF8");
+    if (!text) return jsb::fail(cx, {"jsval_to_charptr", "", kConversionsSource}, "Error creating string from UTF8");
     *ret = text->getCString();
     return true;
 }

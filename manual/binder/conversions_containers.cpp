@@ -30,7 +30,7 @@ using namespace cocos2d;
 
 namespace {
 
-const char kSourceFile[] = "js_manual_conversions";
+using jsb::kConversionsSource;
 
 // Deeper nesting is not followed (it is no data a game keeps); it also keeps
 // the native stack bounded.
@@ -620,10 +620,11 @@ bool jsval_to_std_vector_string(JSContext* cx, JS::HandleValue v, std::vector<st
 bool jsval_to_string_vector(JSContext* cx, JS::HandleValue v, std::vector<std::string>* ret) {
     static const char name[] = "jsval_to_string_vector";
     JS::RootedObject obj(cx);
-    if (!JS_ValueToObject(cx, v, &obj)) return jsb::fail(cx, {name, "", kSourceFile}, "Error converting value to object");
+    if (!JS_ValueToObject(cx, v, &obj))
+        return jsb::fail(cx, {name, "", kConversionsSource}, "Error converting value to object");
     bool isArray = false;
     if (!obj || !JS::IsArrayObject(cx, obj, &isArray) || !isArray)
-        return jsb::fail(cx, {name, "", kSourceFile}, "Object must be an array");
+        return jsb::fail(cx, {name, "", kConversionsSource}, "Object must be an array");
     return forEachElement<Unreadable::Skipped>(cx, v, ret, [&](JS::HandleValue element) {
         if (element.isString()) {
             JSUtf8String text(element, cx);

@@ -18,7 +18,7 @@
 
 using namespace cocos2d;
 
-static const char kSourceFile[] = "js_manual_conversions";
+using jsb::kConversionsSource;
 static constexpr unsigned kStructAttrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
 
 namespace {
@@ -104,7 +104,7 @@ bool readPoint(JSContext* cx, JS::HandleValue v, Vec2* ret, PointReading reading
     if (reading == PointReading::AnyValue) {
         JS::RootedObject obj(cx);
         if (!valueToObject(cx, v, &obj)) return false;
-        if (!obj) return jsb::fail(cx, {"jsval_to_CCPoint", "", kSourceFile}, "Not a valid JS object");
+        if (!obj) return jsb::fail(cx, {"jsval_to_CCPoint", "", kConversionsSource}, "Not a valid JS object");
         JS::RootedValue object(cx, JS::ObjectValue(*obj));
         if (!readNumbers<"x", "y">(cx, object, NaNs::Kept, d)) return false;
     } else if (!readNumbers<"x", "y">(cx, v, reading == PointReading::Strict ? NaNs::Refused : NaNs::Kept, d)) {
@@ -384,7 +384,7 @@ private:
 bool jsval_to_FontDefinition(JSContext* cx, JS::HandleValue v, FontDefinition* ret) {
     JS::RootedObject obj(cx);
     if (!valueToObject(cx, v, &obj)) return false;
-    if (!obj) return jsb::fail(cx, {"jsval_to_FontDefinition", "", kSourceFile}, "Not a valid JS object");
+    if (!obj) return jsb::fail(cx, {"jsval_to_FontDefinition", "", kConversionsSource}, "Not a valid JS object");
 
     FontDefinition font = *ret;
     font._shadow._shadowEnabled = false;

@@ -40,6 +40,9 @@ struct Site {
     const char* source;  // the module log source; null: no log lines
 };
 
+// The log source of the binder's conversions and typed arrays.
+inline constexpr char kConversionsSource[] = "js_manual_conversions";
+
 // A site whose failures raise their message without log lines.
 constexpr Site quiet(const char* named = "") { return {named, named, nullptr}; }
 

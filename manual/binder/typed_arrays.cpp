@@ -14,7 +14,7 @@
 
 namespace {
 
-const char kSourceFile[] = "js_manual_conversions";
+using jsb::kConversionsSource;
 
 // Element storage for a plain array handed where a typed array is expected:
 // released with the frame's autorelease pool.
@@ -36,7 +36,7 @@ private:
 // engine's ToObject does.
 bool toObject(JSContext* cx, JS::HandleValue v, JS::MutableHandleObject obj, const char* function) {
     if (v.isNullOrUndefined() || !JS_ValueToObject(cx, v, obj) || !obj)
-        return jsb::fail(cx, {function, "", kSourceFile}, "Error converting value to object");
+        return jsb::fail(cx, {function, "", kConversionsSource}, "Error converting value to object");
     return true;
 }
 
@@ -46,7 +46,8 @@ bool JSB_get_arraybufferview_dataptr(JSContext* cx, JS::HandleValue v, std::size
     JS::RootedObject obj(cx);
     if (!toObject(cx, v, &obj, "JSB_get_arraybufferview_dataptr")) return false;
     if (!JS_IsArrayBufferViewObject(obj) || JS::IsArrayBufferViewShared(obj))
-        return jsb::fail(cx, {"JSB_get_arraybufferview_dataptr", "", kSourceFile}, "Not an ArrayBufferView object");
+        return jsb::fail(cx, {"JSB_get_arraybufferview_dataptr", "", kConversionsSource},
+                         "Not an ArrayBufferView object");
     JS::AutoCheckCannotGC nogc;
     bool shared = false;
     *data = JS_GetArrayBufferViewData(obj, &shared, nogc);
@@ -59,7 +60,7 @@ bool JSB_get_arraybuffer_dataptr(JSContext* cx, JS::HandleValue v, std::size_t* 
     if (!toObject(cx, v, &obj, "JSB_get_arraybuffer_dataptr")) return false;
     // Shared memory is another class (SharedArrayBuffer), no ArrayBuffer.
     if (!JS::IsArrayBufferObject(obj))
-        return jsb::fail(cx, {"JSB_get_arraybuffer_dataptr", "", kSourceFile}, "Not an ArrayBuffer object");
+        return jsb::fail(cx, {"JSB_get_arraybuffer_dataptr", "", kConversionsSource}, "Not an ArrayBuffer object");
     JS::AutoCheckCannotGC nogc;
     bool shared = false;
     uint8_t* bytes = nullptr;
@@ -77,7 +78,7 @@ bool JSB_jsval_typedarray_to_dataptr(JSContext* cx, JS::HandleValue v, std::size
     if (JS_IsTypedArrayObject(obj) && !JS::IsArrayBufferViewShared(obj)) {
         *count = JS_GetTypedArrayLength(obj);
         if (JS_GetArrayBufferViewType(obj) != expected)
-            return jsb::fail(cx, {name, "", kSourceFile}, "TypedArray type different than expected type");
+            return jsb::fail(cx, {name, "", kConversionsSource}, "TypedArray type different than expected type");
         switch (expected) {
             case js::Scalar::Int8: case js::Scalar::Uint8:
             case js::Scalar::Int16: case js::Scalar::Uint16:
@@ -89,18 +90,18 @@ bool JSB_jsval_typedarray_to_dataptr(JSContext* cx, JS::HandleValue v, std::size
                 return true;
             }
             default:
-                return jsb::fail(cx, {name, "", kSourceFile}, "Unsupported typedarray type");
+                return jsb::fail(cx, {name, "", kConversionsSource}, "Unsupported typedarray type");
         }
     }
 
     bool isArray = false;
     if (JS::IsArrayObject(cx, obj, &isArray) && isArray) {
         if (expected != js::Scalar::Int32 && expected != js::Scalar::Uint32 && expected != js::Scalar::Float32)
-            return jsb::fail(cx, {name, "", kSourceFile}, "Unsupported typedarray type");
+            return jsb::fail(cx, {name, "", kConversionsSource}, "Unsupported typedarray type");
         uint32_t length = 0;
         if (!JS::GetArrayLength(cx, obj, &length)) return false;
         if (length > kMaxTypedArraySequenceLength)
-            return jsb::fail(cx, {name, "", kSourceFile}, "Object shall be a TypedArray or Sequence");
+            return jsb::fail(cx, {name, "", kConversionsSource}, "Object shall be a TypedArray or Sequence");
         FrameBuffer* buffer = FrameBuffer::create(static_cast<std::size_t>(length) * 4);
         JS::RootedValue element(cx);
         for (uint32_t i = 0; i < length; ++i) {
@@ -121,5 +122,5 @@ bool JSB_jsval_typedarray_to_dataptr(JSContext* cx, JS::HandleValue v, std::size
         *data = buffer->data();
         return true;
     }
-    return jsb::fail(cx, {name, "", kSourceFile}, "Object shall be a TypedArray or Sequence");
+    return jsb::fail(cx, {name, "", kConversionsSource}, "Object shall be a TypedArray or Sequence");
 }

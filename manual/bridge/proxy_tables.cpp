@@ -13,7 +13,9 @@
 
 #include "bridge/type_registry.h"
 
-namespace {
+// Named: ProxyTables, a friend of the records and so not file-local, holds
+// these, and a class may hold file-local types only in its own main file.
+namespace proxy_storage {
 
 // An open-addressing map from an address (a native pointer, or a JS object's
 // address) to its record. Linear probing; each slot keeps its key, so probing
@@ -138,7 +140,10 @@ private:
     std::vector<void*> _free;
 };
 
-}  // namespace
+}  // namespace proxy_storage
+
+using proxy_storage::RecordIndex;
+using proxy_storage::RecordPool;
 
 static bool isBoundClassObject(JSObject* obj) { return JS::GetClass(obj)->flags & JSCLASS_USERBIT1; }
 

@@ -14,9 +14,7 @@
 
 namespace {
 
-constexpr char kSource[] = "..\\manual\\chipmunk\\js_bindings_chipmunk_manual";
-
-constexpr jsb::Site site(const char* native) { return {native, "", kSource}; }
+using cpb::manualSite;
 
 constexpr CPKinds kBodyKind = cpKindBit(CPKind::Body);
 constexpr CPKinds kArbiterKind = cpKindBit(CPKind::Arbiter);
@@ -101,7 +99,7 @@ bool setUserData(JSContext* cx, JS::MutableHandleValue rval, JS::HandleValue val
     JS::RootedObject object(cx);
     if (!value.isNullOrUndefined()) {
         object = JS::ToObject(cx, value);
-        if (!object) return jsb::fail(cx, site("__jsb_cpBody_setUserData"), "Error parsing arguments");
+        if (!object) return jsb::fail(cx, manualSite("__jsb_cpBody_setUserData"), "Error parsing arguments");
     }
     // As Chipmunk's own setter does, the body wakes first.
     cp62::cpBodyActivate(body);
@@ -133,7 +131,8 @@ cpArbiter* handleArbiter(JSContext* cx, const JS::CallArgs& args, const jsb::Sit
 template <class T, void (*Get)(const cpArbiter*, T**, T**), bool objectForm>
 bool arbiterPair(JSContext* cx, unsigned argc, JS::Value* vp, const char* native) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    cpArbiter* arb = objectForm ? thisArbiter(cx, args, site(native)) : handleArbiter(cx, args, site(native));
+    cpArbiter* arb =
+        objectForm ? thisArbiter(cx, args, manualSite(native)) : handleArbiter(cx, args, manualSite(native));
     if (!arb) return false;
     T *a = nullptr, *b = nullptr;
     Get(arb, &a, &b);
@@ -183,7 +182,7 @@ const JSFunctionSpec JSB_cpBase_methods[] = {
 };
 
 bool JSB_cpBase_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
-    constexpr jsb::Site s = site("JSB_cpBase_constructor");
+    constexpr jsb::Site s = manualSite("JSB_cpBase_constructor");
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1) return jsb::fail(cx, s, "Invalid arguments. Expecting 1");
     JS::RootedObject obj(cx, cpb::newObjectOf(cx, CPClass::Base));
@@ -204,7 +203,7 @@ namespace {
 template <const char* Name, unsigned Count,
           bool (*Use)(JSContext* cx, const JS::CallArgs& args, JS::HandleObject obj, const jsb::Site& s)>
 bool baseMethod(JSContext* cx, unsigned argc, JS::Value* vp) {
-    constexpr jsb::Site s = site(Name);
+    constexpr jsb::Site s = manualSite(Name);
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     JS::RootedObject obj(cx);
     if (!cpb::thisObject(cx, args, &obj)) return jsb::fail(cx, s, cpb::kNoThis);
@@ -252,7 +251,7 @@ bool JSB_cpBase_setHandle(JSContext* cx, unsigned argc, JS::Value* vp) {
 // --- cp.Body ------------------------------------------------------------------------------
 
 bool JSB_cpBody_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
-    constexpr jsb::Site s = site("JSB_cpBody_constructor");
+    constexpr jsb::Site s = manualSite("JSB_cpBody_constructor");
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 2) return jsb::fail(cx, s, cpb::kWrongCount);
     JS::RootedObject obj(cx, cpb::newObjectOf(cx, CPClass::Body));
@@ -274,25 +273,26 @@ bool JSB_cpBody_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 bool JSB_cpBody_getUserData(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    cpBody* body = thisBody(cx, args, 0, site("JSB_cpBody_getUserData"));
+    cpBody* body = thisBody(cx, args, 0, manualSite("JSB_cpBody_getUserData"));
     return body && getUserData(cx, args.rval(), body);
 }
 
 bool JSB_cpBody_setUserData(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    cpBody* body = thisBody(cx, args, 1, site("JSB_cpBody_setUserData"));
+    cpBody* body = thisBody(cx, args, 1, manualSite("JSB_cpBody_setUserData"));
     return body && setUserData(cx, args.rval(), args[0], body);
 }
 
 bool JSB_cpBodyGetUserData(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    cpBody* body = cpb::handleArgument<cpBody>(cx, args, 1, site("JSB_cpBodyGetUserData"), "the handle names no body", true);
+    cpBody* body = cpb::handleArgument<cpBody>(cx, args, 1, manualSite("JSB_cpBodyGetUserData"),
+                                               "the handle names no body", true);
     return body && getUserData(cx, args.rval(), body);
 }
 
 bool JSB_cpBodySetUserData(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    cpBody* body = cpb::handleArgument<cpBody>(cx, args, 2, site("JSB_cpBodySetUserData"), nullptr, true);
+    cpBody* body = cpb::handleArgument<cpBody>(cx, args, 2, manualSite("JSB_cpBodySetUserData"), nullptr, true);
     return body && setUserData(cx, args.rval(), args[1], body);
 }
 

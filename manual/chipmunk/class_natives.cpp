@@ -23,9 +23,9 @@ using cpb::finalize;
 using cpb::kindsOf;
 using cpb::noConstructor;
 
-constexpr char kSource[] = "..\\manual\\chipmunk\\js_bindings_chipmunk_auto_classes";
+using cpb::kClassesSource;
 
-#define CP_NAME(text) jsb::Name{text, kSource}
+#define CP_NAME(text) jsb::Name{text, kClassesSource}
 
 // A constructor making its C object with the cp62 function(s) named.
 #define CP_CONSTRUCTOR(Class, ...) \
@@ -444,3 +444,7 @@ JSObject* cpb::newObjectOf(JSContext* cx, CPClass c) {
     JS::RootedObject proto(cx, record->prototype);
     return JS_NewObjectWithGivenProto(cx, record->jsClass, proto);
 }
+
+#undef CP_NAME
+#undef CP_CONSTRUCTOR
+#undef CP_NO_CONSTRUCTOR

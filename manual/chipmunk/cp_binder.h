@@ -69,6 +69,16 @@
 
 namespace cpb {
 
+// The log sources of the module's natives: the manual bindings' and the
+// class tables'.
+inline constexpr char kManualSource[] = "..\\manual\\chipmunk\\js_bindings_chipmunk_manual";
+inline constexpr char kClassesSource[] = "..\\manual\\chipmunk\\js_bindings_chipmunk_auto_classes";
+
+// A native's bare-text failures, logged from the manual bindings' source.
+constexpr jsb::Site manualSite(const char* native) { return {native, "", kManualSource}; }
+
+inline constexpr CPKinds kSpaceKind = cpKindBit(CPKind::Space);
+
 // The messages of the cp natives besides "Error processing arguments".
 inline constexpr char kWrongCount[] = "Invalid number of arguments";
 inline constexpr char kNoThis[] = "Invalid jsthis object";

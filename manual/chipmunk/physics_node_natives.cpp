@@ -19,10 +19,9 @@ using cocos2d::extension::PhysicsSprite;
 
 namespace {
 
-constexpr char kSource[] = "..\\manual\\chipmunk\\js_bindings_chipmunk_manual";
-
+using cpb::kManualSource;
 // A failure that logs its two lines and raises the bare text.
-constexpr jsb::Site site(const char* native) { return {native, "", kSource}; }
+using cpb::manualSite;
 // "Invalid Native Object" and the count texts, raised without log lines.
 constexpr jsb::Site kQuiet = jsb::quiet();
 
@@ -35,7 +34,7 @@ bool newNodeResult(JSContext* cx, const JS::CallArgs& args, T* node) {
 
 // --- cc.PhysicsSprite -----------------------------------------------------------
 
-struct PhysicsSpriteTable : jsb::Table<PhysicsSprite, jsb::Name{"JSPROXY_CCPhysicsSprite", kSource}> {};
+struct PhysicsSpriteTable : jsb::Table<PhysicsSprite, jsb::Name{"JSPROXY_CCPhysicsSprite", kManualSource}> {};
 
 // A method of the sprite behind `this` ("Invalid Native Object" without
 // one); `Use` does the rest.
@@ -56,7 +55,8 @@ bool getCPBody(JSContext* cx, const JS::CallArgs& args, PhysicsSprite* sprite) {
 bool setCPBody(JSContext* cx, const JS::CallArgs& args, PhysicsSprite* sprite) {
     cpBody* body = nullptr;
     if (!jsval_to_opaque(cx, args.get(0), &body))
-        return jsb::endScript(cx, site("JSPROXY_CCPhysicsSprite_setCPBody"), "the argument is no handle of a live body");
+        return jsb::endScript(cx, manualSite("JSPROXY_CCPhysicsSprite_setCPBody"),
+                              "the argument is no handle of a live body");
     // Reading the handle may have run a script that unpaired `this`.
     if (jsb::thisNative<PhysicsSprite>(args) != sprite) return jsb::invalidNative(cx, kQuiet);
     sprite->setCPBody(body);
@@ -88,7 +88,7 @@ constexpr JSNative JSPROXY_CCPhysicsSprite_isDirty = spriteMethod<isDirty>;
 
 // create(file) and create(file, rect); another count ends the script.
 bool JSPROXY_CCPhysicsSprite_spriteWithFile_rect__static(JSContext* cx, unsigned argc, JS::Value* vp) {
-    constexpr jsb::Site kSite = site("JSPROXY_CCPhysicsSprite_spriteWithFile_rect__static");
+    constexpr jsb::Site kSite = manualSite("JSPROXY_CCPhysicsSprite_spriteWithFile_rect__static");
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1 && argc != 2)
         return jsb::endScript(cx, kSite, "wrong number of arguments: " + std::to_string(argc) + ", was expecting 1 or 2");
@@ -140,7 +140,7 @@ const JSFunctionSpec kSpriteStatics[] = {
 
 // --- cc.PhysicsDebugNode --------------------------------------------------------
 
-struct DebugNodeTable : jsb::Table<PhysicsDebugNode, jsb::Name{"JSB_CCPhysicsDebugNode", kSource}> {};
+struct DebugNodeTable : jsb::Table<PhysicsDebugNode, jsb::Name{"JSB_CCPhysicsDebugNode", kManualSource}> {};
 
 // The space a handle argument names; false, with the failure reported, for a
 // wrong count or a value that names no live space.
@@ -154,7 +154,8 @@ bool spaceArgument(JSContext* cx, const JS::CallArgs& args, const jsb::Site& s, 
 bool JSB_CCPhysicsDebugNode_debugNodeForCPSpace__static(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     cpSpace* space = nullptr;
-    if (!spaceArgument(cx, args, site("JSB_CCPhysicsDebugNode_debugNodeForCPSpace__static"), &space)) return false;
+    if (!spaceArgument(cx, args, manualSite("JSB_CCPhysicsDebugNode_debugNodeForCPSpace__static"), &space))
+        return false;
     return newNodeResult(cx, args, PhysicsDebugNode::create(space));
 }
 
@@ -163,7 +164,7 @@ bool JSB_CCPhysicsDebugNode_setSpace_(JSContext* cx, unsigned argc, JS::Value* v
     PhysicsDebugNode* node = jsb::thisNative<PhysicsDebugNode>(args);
     if (!node) return jsb::invalidNative(cx, kQuiet);
     cpSpace* space = nullptr;
-    if (!spaceArgument(cx, args, site("JSB_CCPhysicsDebugNode_setSpace_"), &space)) return false;
+    if (!spaceArgument(cx, args, manualSite("JSB_CCPhysicsDebugNode_setSpace_"), &space)) return false;
     if (jsb::thisNative<PhysicsDebugNode>(args) != node) return jsb::invalidNative(cx, kQuiet);
     node->setSpace(space);
     args.rval().setUndefined();
@@ -174,7 +175,7 @@ bool JSB_CCPhysicsDebugNode_space(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     PhysicsDebugNode* node = jsb::thisNative<PhysicsDebugNode>(args);
     if (!node) return jsb::invalidNative(cx, kQuiet);
-    if (argc != 0) return jsb::fail(cx, site("JSB_CCPhysicsDebugNode_space"), cpb::kWrongCount);
+    if (argc != 0) return jsb::fail(cx, manualSite("JSB_CCPhysicsDebugNode_space"), cpb::kWrongCount);
     args.rval().set(opaque_to_jsval(cx, node->getSpace()));
     return true;
 }

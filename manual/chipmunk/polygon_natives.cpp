@@ -5,9 +5,9 @@
 
 namespace {
 
-constexpr char kSource[] = "..\\manual\\chipmunk\\js_bindings_chipmunk_manual";
+using cpb::kManualSource;
 
-#define CP_NAME(text) jsb::Name{text, kSource}
+#define CP_NAME(text) jsb::Name{text, kManualSource}
 
 using cpb::Polygon;
 
@@ -61,9 +61,12 @@ bool JSB_cpMomentForPoly(JSContext* cx, unsigned argc, JS::Value* vp) {
 // 6.2 recentred the vertices in place, which a script's array of numbers
 // cannot be: the call ends the calling script, whatever its arguments.
 bool JSB_cpRecenterPoly(JSContext* cx, unsigned, JS::Value*) {
-    return jsb::endScript(cx, {"JSB_cpRecenterPoly", "", kSource}, "recenterPoly cannot recentre a script's vertices");
+    return jsb::endScript(cx, {"JSB_cpRecenterPoly", "", kManualSource},
+                          "recenterPoly cannot recentre a script's vertices");
 }
 
 bool JSB_cpPolyShape_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     return cpb::constructor<CP_NAME("JSB_cpPolyShape_constructor"), CPClass::PolyShape, &polyShapeNew>(cx, argc, vp);
 }
+
+#undef CP_NAME

@@ -11,9 +11,9 @@ using NearestInfo = cp62::cpNearestPointQueryInfo;
 using Plane = cp62::cpSplittingPlane;
 
 // Accessors fail as the class family's wrappers do, from its source.
-constexpr char kSource[] = "..\\manual\\chipmunk\\js_bindings_chipmunk_auto_classes";
+using cpb::kClassesSource;
 
-#define CP_NAME(text) jsb::Name{text, kSource}
+#define CP_NAME(text) jsb::Name{text, kClassesSource}
 
 // The live, undestroyed C object of `kinds` behind the object in the
 // this-slot; null after a failure, which it reports.
@@ -208,3 +208,8 @@ const JSPropertySpec JSB_cpSplittingPlane_properties[] = {
     CP_GET(SplittingPlane, d, &FieldOf<&Plane::d>::get),
     JS_PS_END,
 };
+
+#undef CP_NAME
+#undef CP_GET
+#undef CP_GETSET
+#undef CP_PAIRED

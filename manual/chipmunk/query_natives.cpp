@@ -10,9 +10,8 @@
 
 namespace {
 
-constexpr jsb::Site site(const char* native) { return {native, "", cpq::kSource}; }
-
-constexpr CPKinds kSpaceKind = cpKindBit(CPKind::Space);
+using cpb::kSpaceKind;
+using cpb::manualSite;
 
 JS::Value valueOf(JSContext*, cpFloat d) { return JS::NumberValue(JS::CanonicalizeNaN(d)); }
 JS::Value valueOf(JSContext* cx, cpVect v) { return cpVect_to_jsval(cx, v); }
@@ -115,7 +114,7 @@ bool firstHit(JSContext* cx, const JS::CallArgs& args, const jsb::Site& s, cpSpa
 template <const char* Name, CPClass C, class X, class Y, class Info>
 bool firstHitNative(JSContext* cx, unsigned argc, JS::Value* vp, Info* (*make)(), void (*release)(Info*),
                     cpShape* (*query)(cpSpace*, X, Y, cp62::cpLayers, cp62::cpGroup, Info*)) {
-    constexpr jsb::Site s = site(Name);
+    constexpr jsb::Site s = manualSite(Name);
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     using P = cpb::Params<X, Y, cp62::cpLayers, cp62::cpGroup>;
     typename P::Storage a{};

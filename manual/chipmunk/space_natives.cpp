@@ -21,11 +21,8 @@
 
 namespace {
 
-constexpr char kSource[] = "..\\manual\\chipmunk\\js_bindings_chipmunk_manual";
-
-constexpr jsb::Site site(const char* native) { return {native, "", kSource}; }
-
-constexpr CPKinds kSpaceKind = cpKindBit(CPKind::Space);
+using cpb::manualSite;
+using cpb::kSpaceKind;
 
 // --- the tables ------------------------------------------------------------------
 //
@@ -352,24 +349,24 @@ bool callHandler(void* data, JS::Heap<JSObject*> JSCollisionHandler::*which, cpA
 }
 
 cp62::cpBool myCollisionBegin(cpArbiter* arb, cpSpace* space, void* data) {
-    return callHandler(data, &JSCollisionHandler::begin, arb, space, site("myCollisionBegin"),
+    return callHandler(data, &JSCollisionHandler::begin, arb, space, manualSite("myCollisionBegin"),
                        "Error calling collision callback: begin");
 }
 
 cp62::cpBool myCollisionPre(cpArbiter* arb, cpSpace* space, void* data) {
-    return callHandler(data, &JSCollisionHandler::pre, arb, space, site("myCollisionPre"),
+    return callHandler(data, &JSCollisionHandler::pre, arb, space, manualSite("myCollisionPre"),
                        "Error calling collision callback: pre");
 }
 
 void myCollisionPost(cpArbiter* arb, cpSpace* space, void* data) {
-    (void)callHandler(data, &JSCollisionHandler::post, arb, space, site("myCollisionPost"),
+    (void)callHandler(data, &JSCollisionHandler::post, arb, space, manualSite("myCollisionPost"),
                       "Error calling collision callback: Post");
 }
 
 void myCollisionSeparate(cpArbiter* arb, cpSpace* space, void* data) {
     auto* h = static_cast<JSCollisionHandler*>(data);
     if (!h || !h->cx || !h->space) return;
-    (void)callHandler(data, &JSCollisionHandler::separate, arb, space, site("myCollisionSeparate"),
+    (void)callHandler(data, &JSCollisionHandler::separate, arb, space, manualSite("myCollisionSeparate"),
                       "Error calling collision callback: Separate");
 }
 
@@ -520,7 +517,7 @@ bool addHandler(JSContext* cx, const JS::CallArgs& args, unsigned first, cpSpace
     int32_t id = cpHandles::idOf(space);
     int a = 0, b = 0;
     if (!readTypes(cx, args[first], args[first + 1], &a, &b))
-        return jsb::fail(cx, site("__jsb_cpSpace_addCollisionHandler"), "Error parsing arguments");
+        return jsb::fail(cx, manualSite("__jsb_cpSpace_addCollisionHandler"), "Error parsing arguments");
     if (!spaceStillUsable(space, id)) return jsb::argumentError(cx, s);
     std::unique_ptr<JSCollisionHandler> h = newHandler(cx, args, first + 2, space, thisObj, objectForm);
     h->typeA = static_cast<uint32_t>(a);
@@ -545,7 +542,7 @@ bool removeHandler(JSContext* cx, const JS::CallArgs& args, unsigned first, cpSp
     int32_t id = cpHandles::idOf(space);
     int a = 0, b = 0;
     if (!readTypes(cx, args[first], args[first + 1], &a, &b))
-        return jsb::fail(cx, site("__jsb_cpSpace_removeCollisionHandler"), "Error parsing arguments");
+        return jsb::fail(cx, manualSite("__jsb_cpSpace_removeCollisionHandler"), "Error parsing arguments");
     if (!spaceStillUsable(space, id)) return jsb::argumentError(cx, s);
     cp62::clearRefusal();
     cp62::cpSpaceRemoveCollisionHandler(space, cp62::cpCollisionType(a), cp62::cpCollisionType(b));
@@ -565,36 +562,36 @@ cpSpace* handleSpace(JSContext* cx, const JS::CallArgs& args, unsigned count, co
 // --- cp.Space members ----------------------------------------------------------------------------
 
 bool JSB_cpSpace_addBody(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return addMember<cpBody, cp62::cpSpaceAddBody>(cx, argc, vp, site("JSB_cpSpace_addBody"), "cpBody");
+    return addMember<cpBody, cp62::cpSpaceAddBody>(cx, argc, vp, manualSite("JSB_cpSpace_addBody"), "cpBody");
 }
 bool JSB_cpSpace_addShape(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return addMember<cpShape, cp62::cpSpaceAddShape>(cx, argc, vp, site("JSB_cpSpace_addShape"), "cpShape");
+    return addMember<cpShape, cp62::cpSpaceAddShape>(cx, argc, vp, manualSite("JSB_cpSpace_addShape"), "cpShape");
 }
 bool JSB_cpSpace_addStaticShape(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return addMember<cpShape, cp62::cpSpaceAddStaticShape>(cx, argc, vp, site("JSB_cpSpace_addStaticShape"),
+    return addMember<cpShape, cp62::cpSpaceAddStaticShape>(cx, argc, vp, manualSite("JSB_cpSpace_addStaticShape"),
                                                            "cpShape (static)");
 }
 bool JSB_cpSpace_addConstraint(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return addMember<cpConstraint, cp62::cpSpaceAddConstraint>(cx, argc, vp, site("JSB_cpSpace_addConstraint"),
+    return addMember<cpConstraint, cp62::cpSpaceAddConstraint>(cx, argc, vp, manualSite("JSB_cpSpace_addConstraint"),
                                                                "cpConstraint");
 }
 bool JSB_cpSpace_removeBody(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return removeMember<cpBody, cp62::cpSpaceRemoveBody>(cx, argc, vp, site("JSB_cpSpace_removeBody"));
+    return removeMember<cpBody, cp62::cpSpaceRemoveBody>(cx, argc, vp, manualSite("JSB_cpSpace_removeBody"));
 }
 bool JSB_cpSpace_removeShape(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return removeMember<cpShape, cp62::cpSpaceRemoveShape>(cx, argc, vp, site("JSB_cpSpace_removeShape"));
+    return removeMember<cpShape, cp62::cpSpaceRemoveShape>(cx, argc, vp, manualSite("JSB_cpSpace_removeShape"));
 }
 bool JSB_cpSpace_removeStaticShape(JSContext* cx, unsigned argc, JS::Value* vp) {
     return removeMember<cpShape, cp62::cpSpaceRemoveStaticShape>(cx, argc, vp,
-                                                                 site("JSB_cpSpace_removeStaticShape"));
+                                                                 manualSite("JSB_cpSpace_removeStaticShape"));
 }
 bool JSB_cpSpace_removeConstraint(JSContext* cx, unsigned argc, JS::Value* vp) {
     return removeMember<cpConstraint, cp62::cpSpaceRemoveConstraint>(cx, argc, vp,
-                                                                     site("JSB_cpSpace_removeConstraint"));
+                                                                     manualSite("JSB_cpSpace_removeConstraint"));
 }
 
 bool JSB_cpSpace_addPostStepCallback(JSContext* cx, unsigned argc, JS::Value* vp) {
-    constexpr jsb::Site s = site("JSB_cpSpace_addPostStepCallback");
+    constexpr jsb::Site s = manualSite("JSB_cpSpace_addPostStepCallback");
     return withThisSpace<1>(cx, argc, vp, s, [&](const JS::CallArgs& args, cpSpace* space, JS::HandleObject thisObj) {
         if (!spaceStillUsable(space, cpHandles::idOf(space))) return jsb::argumentError(cx, s);
         auto step = std::make_unique<PostStep>();
@@ -618,14 +615,14 @@ bool JSB_cpSpace_addPostStepCallback(JSContext* cx, unsigned argc, JS::Value* vp
 // --- collision handlers ---------------------------------------------------------------------------
 
 bool JSB_cpSpace_addCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp) {
-    constexpr jsb::Site s = site("JSB_cpSpace_addCollisionHandler");
+    constexpr jsb::Site s = manualSite("JSB_cpSpace_addCollisionHandler");
     return withThisSpace<6>(cx, argc, vp, s, [&](const JS::CallArgs& args, cpSpace* space, JS::HandleObject thisObj) {
         return addHandler(cx, args, 0, space, thisObj, true, s);
     });
 }
 
 bool JSB_cpSpace_setDefaultCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp) {
-    constexpr jsb::Site s = site("JSB_cpSpace_setDefaultCollisionHandler");
+    constexpr jsb::Site s = manualSite("JSB_cpSpace_setDefaultCollisionHandler");
     return withThisSpace<4>(cx, argc, vp, s, [&](const JS::CallArgs& args, cpSpace* space, JS::HandleObject thisObj) {
         if (!spaceStillUsable(space, cpHandles::idOf(space))) return jsb::argumentError(cx, s);
         std::unique_ptr<JSCollisionHandler> h = newHandler(cx, args, 0, space, thisObj, true);
@@ -644,14 +641,14 @@ bool JSB_cpSpace_setDefaultCollisionHandler(JSContext* cx, unsigned argc, JS::Va
 }
 
 bool JSB_cpSpace_removeCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp) {
-    constexpr jsb::Site s = site("JSB_cpSpace_removeCollisionHandler");
+    constexpr jsb::Site s = manualSite("JSB_cpSpace_removeCollisionHandler");
     return withThisSpace<2>(cx, argc, vp, s, [&](const JS::CallArgs& args, cpSpace* space, JS::HandleObject thisObj) {
         return removeHandler(cx, args, 0, space, s);
     });
 }
 
 bool JSB_cpSpaceAddCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp) {
-    constexpr jsb::Site s = site("JSB_cpSpaceAddCollisionHandler");
+    constexpr jsb::Site s = manualSite("JSB_cpSpaceAddCollisionHandler");
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     cpSpace* space = handleSpace(cx, args, 7, s);
     if (!space) return false;
@@ -661,7 +658,7 @@ bool JSB_cpSpaceAddCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 bool JSB_cpSpaceRemoveCollisionHandler(JSContext* cx, unsigned argc, JS::Value* vp) {
-    constexpr jsb::Site s = site("JSB_cpSpaceRemoveCollisionHandler");
+    constexpr jsb::Site s = manualSite("JSB_cpSpaceRemoveCollisionHandler");
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     cpSpace* space = handleSpace(cx, args, 3, s);
     return space && removeHandler(cx, args, 1, space, s);

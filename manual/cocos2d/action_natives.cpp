@@ -22,7 +22,7 @@ using namespace cocos2d;
 
 namespace {
 
-const char kSourceFile[] = "..\\manual\\cocos2d_specifics";
+using core::kSourceFile;
 
 // A native that logs this file's source, with bare messages.
 constexpr jsb::Site bare(const char* native) { return {native, "", kSourceFile}; }
@@ -465,7 +465,7 @@ std::function<void(Node*)> scriptCallFuncCallback(JS::HandleValue function, JS::
 namespace {
 
 // This file's rows of the core module, each naming its group (core_rows.h).
-const jsb::GroupRow kRows[] = {
+const jsb::GroupRow kActionRowArray[] = {
     {core::CurveActionStatics, JSB_NATIVE("create", js_BezierActions_create<BezierBy>, 2), "BezierBy"},
     {core::CurveActionStatics, JSB_NATIVE("create", js_BezierActions_create<BezierTo>, 2), "BezierTo"},
     {core::CurveActionStatics,
@@ -493,4 +493,4 @@ const jsb::GroupRow kRows[] = {
 
 }  // namespace
 
-const jsb::GroupTable kActionRows = kRows;
+const jsb::GroupTable kActionRows = kActionRowArray;

@@ -11,7 +11,7 @@ using namespace cocos2d;
 
 namespace {
 
-const char kSourceFile[] = "..\\manual\\cocos2d_specifics";
+using core::kSourceFile;
 
 // (point), or (viewport size, point) with any further arguments ignored.
 bool js_cocos2dx_Camera_unproject(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -82,7 +82,7 @@ bool js_cocos2dx_Scene_setPhysics3DDebugCamera(JSContext* cx, unsigned argc, JS:
 }
 
 // This file's rows of the core module, each naming its group (core_rows.h).
-const jsb::GroupRow kRows[] = {
+const jsb::GroupRow kCameraSceneRowArray[] = {
     {core::CameraFunctions, JSB_NATIVE("unproject", js_cocos2dx_Camera_unproject, 1)},
     {core::CameraFunctions, JSB_NATIVE("isVisibleInFrustum", js_cocos2dx_Camera_isVisibleInFrustum, 1)},
     {core::Scene3DFunctions, JSB_NATIVE("setPhysics3DDebugCamera", js_cocos2dx_Scene_setPhysics3DDebugCamera, 1)},
@@ -95,4 +95,4 @@ const jsb::GroupRow kRows[] = {
 
 }  // namespace
 
-const jsb::GroupTable kCameraSceneRows = kRows;
+const jsb::GroupTable kCameraSceneRows = kCameraSceneRowArray;

@@ -25,7 +25,7 @@
 #include "cocos2d/menu_natives.h"
 #include "host/script_holder.h"
 
-static const char kSourceFile[] = "..\\manual\\cocos2d_specifics";
+using core::kSourceFile;
 
 JS::Value evaluateScriptSnippet(JSContext* cx, JS::HandleObject object, const char* source) {
     JS::RootedValue result(cx);

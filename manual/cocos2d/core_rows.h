@@ -11,6 +11,9 @@
 
 namespace core {
 
+// The log source every natives file of the module reports under.
+inline constexpr char kSourceFile[] = "..\\manual\\cocos2d_specifics";
+
 // The groups, in the order the list first defines them.
 enum Group : int {
     PlistParserStatics,            // cc.PlistParser.getInstance

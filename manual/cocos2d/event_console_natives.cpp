@@ -19,7 +19,7 @@ using namespace cocos2d;
 
 namespace {
 
-const char kSourceFile[] = "..\\manual\\cocos2d_specifics";
+using core::kSourceFile;
 
 // The key code is what the script's global "parseKeyCode" answers for the
 // arguments (none answers undefined, which is no key code); the pressed flag
@@ -105,7 +105,7 @@ void js_cocos2dx_EventKeyboard_register(JSContext* cx, JS::HandleObject ns) {
 namespace {
 
 // This file's rows of the core module, each naming its group (core_rows.h).
-const jsb::GroupRow kRows[] = {
+const jsb::GroupRow kEventConsoleRowArray[] = {
     {core::EventTouchFunctions, JSB_NATIVE("getTouches", js_cocos2dx_EventTouch_getTouches, 0)},
     {core::EventTouchFunctions, JSB_NATIVE("setTouches", js_cocos2dx_EventTouch_setTouches, 0)},
     {core::ConsoleFunctions, JSB_NATIVE("log", js_console_log, 1)},
@@ -114,4 +114,4 @@ const jsb::GroupRow kRows[] = {
 
 }  // namespace
 
-const jsb::GroupTable kEventConsoleRows = kRows;
+const jsb::GroupTable kEventConsoleRows = kEventConsoleRowArray;

@@ -102,7 +102,7 @@ bool js_cocos2dx_CCFileUtils_writeDataToFile(JSContext* cx, unsigned argc, JS::V
 }
 
 // This file's rows of the core module, each naming its group (core_rows.h).
-const jsb::GroupRow kRows[] = {
+const jsb::GroupRow kFileRowArray[] = {
     {core::FileUtilsSearchFunctions,
      JSB_NATIVE("setSearchResolutionsOrder", js_cocos2dx_CCFileUtils_setSearchResolutionsOrder, 1)},
     {core::FileUtilsSearchFunctions, JSB_NATIVE("setSearchPaths", js_cocos2dx_CCFileUtils_setSearchPaths, 1)},
@@ -117,4 +117,4 @@ const jsb::GroupRow kRows[] = {
 
 }  // namespace
 
-const jsb::GroupTable kFileRows = kRows;
+const jsb::GroupTable kFileRows = kFileRowArray;

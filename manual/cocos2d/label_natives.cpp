@@ -11,7 +11,7 @@ using namespace cocos2d;
 
 namespace {
 
-const char kSourceFile[] = "..\\manual\\cocos2d_specifics";
+using core::kSourceFile;
 
 // (configuration, text [, alignment [, maximum line width]]).
 bool js_cocos2dx_Label_createWithTTF(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -51,11 +51,11 @@ bool js_cocos2dx_Label_setTTFConfig(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 // This file's rows of the core module, each naming its group (core_rows.h).
-const jsb::GroupRow kRows[] = {
+const jsb::GroupRow kLabelRowArray[] = {
     {core::LabelStatics, JSB_NATIVE("createWithTTF", js_cocos2dx_Label_createWithTTF, 4), "Label"},
     {core::LabelFunctions, JSB_NATIVE("setTTFConfig", js_cocos2dx_Label_setTTFConfig, 1)},
 };
 
 }  // namespace
 
-const jsb::GroupTable kLabelRows = kRows;
+const jsb::GroupTable kLabelRows = kLabelRowArray;

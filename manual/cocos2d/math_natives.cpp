@@ -14,7 +14,7 @@ using namespace cocos2d;
 
 namespace {
 
-const char kSourceFile[] = "..\\manual\\cocos2d_specifics";
+using core::kSourceFile;
 
 // How each argument is read. Points take no NaN test (a missing coordinate
 // travels into the arithmetic), except where a native asks for ReadStrictPoint.
@@ -140,7 +140,7 @@ bool js_cocos2dx_ccobbGetCorners(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 // This file's rows of the core module, each naming its group (core_rows.h).
-const jsb::GroupRow kRows[] = {
+const jsb::GroupRow kMathRowArray[] = {
     {core::PointFunctions, JSB_NATIVE("pAdd", (exact<"js_cocos2dx_ccpAdd", &add, ReadPoint, ReadPoint>), 1)},
     {core::PointFunctions,
      JSB_NATIVE("pDistanceSQ", (exact<"js_cocos2dx_ccpDistanceSQ", &distanceSquared, ReadPoint, ReadPoint>), 1)},
@@ -196,4 +196,4 @@ const jsb::GroupRow kRows[] = {
 
 }  // namespace
 
-const jsb::GroupTable kMathRows = kRows;
+const jsb::GroupTable kMathRows = kMathRowArray;

@@ -11,7 +11,7 @@ using namespace cocos2d;
 
 namespace {
 
-const char kSourceFile[] = "..\\manual\\cocos2d_specifics";
+using core::kSourceFile;
 
 // The native of a value's object when it is paired with a T; null for
 // anything else (a sprite's or a layer's object, for a menu item).
@@ -183,7 +183,7 @@ constexpr JSNative js_cocos2dx_CCMenu_alignItemsInRows = alignInGroups<&Menu::al
 constexpr JSNative js_cocos2dx_CCMenu_alignItemsInColumns = alignInGroups<&Menu::alignItemsInColumnsWithArray>;
 
 // This file's rows of the core module, each naming its group (core_rows.h).
-const jsb::GroupRow kRows[] = {
+const jsb::GroupRow kMenuRowArray[] = {
     {core::MenuFunctions, JSB_NATIVE("alignItemsInRows", js_cocos2dx_CCMenu_alignItemsInRows, 1)},
     {core::MenuFunctions, JSB_NATIVE("alignItemsInColumns", js_cocos2dx_CCMenu_alignItemsInColumns, 1)},
     {core::MenuItemFunctions, JSB_NATIVE("setCallback", js_cocos2dx_MenuItem_setCallback, 2)},
@@ -198,4 +198,4 @@ const jsb::GroupRow kRows[] = {
 
 }  // namespace
 
-const jsb::GroupTable kMenuRows = kRows;
+const jsb::GroupTable kMenuRows = kMenuRowArray;

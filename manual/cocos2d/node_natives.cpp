@@ -63,7 +63,7 @@ void cleanupFromScript(Node* node) {
 
 namespace {
 
-const char kSourceFile[] = "..\\manual\\cocos2d_specifics";
+using core::kSourceFile;
 
 // setPosition, setAnchorPoint and setContentSize: one value (a point or a
 // size, read by its type's own reader), or its two numbers. NaN is refused in
@@ -203,7 +203,7 @@ constexpr JSNative js_cocos2dx_CCScene_init =
     jsb::method<"js_cocos2dx_CCScene_init", Scene, &Scene::init, jsb::Count::Signature, "js_cocos2dx_Scene_init">;
 
 // This file's rows of the core module, each naming its group (core_rows.h).
-const jsb::GroupRow kRows[] = {
+const jsb::GroupRow kNodeRowArray[] = {
     {core::RetainRelease, JSB_NATIVE("retain", js_cocos2dx_retain, 0)},
     {core::RetainRelease, JSB_NATIVE("release", js_cocos2dx_release, 0)},
     {core::NodeLifeCycle, JSB_NATIVE("retain", js_cocos2dx_retain, 0)},
@@ -233,4 +233,4 @@ const jsb::GroupRow kRows[] = {
 
 }  // namespace
 
-const jsb::GroupTable kNodeRows = kRows;
+const jsb::GroupTable kNodeRows = kNodeRowArray;

@@ -15,7 +15,7 @@
 
 namespace {
 
-const char kSourceFile[] = "..\\manual\\cocos2d_specifics";
+using core::kSourceFile;
 
 // Keys and strings are written as JSON string literals, so that quotes,
 // backslashes and control characters in the document survive the JSON parser.
@@ -199,11 +199,11 @@ bool js_PlistParser_parse(JSContext* cx, unsigned argc, JS::Value* vp) {
 namespace {
 
 // This file's rows of the core module, each naming its group (core_rows.h).
-const jsb::GroupRow kRows[] = {
+const jsb::GroupRow kPlistRowArray[] = {
     {core::PlistParserStatics, JSB_NATIVE("getInstance", js_PlistParser_getInstance, 0), "PlistParser"},
     {core::PlistParserFunctions, JSB_NATIVE("parse", js_PlistParser_parse, 1)},
 };
 
 }  // namespace
 
-const jsb::GroupTable kPlistRows = kRows;
+const jsb::GroupTable kPlistRows = kPlistRowArray;

@@ -101,11 +101,11 @@ void js_cocos2dx_AutoPolygon_register(JSContext* cx, JS::HandleObject ns) {
 namespace {
 
 // This file's rows of the core module, each naming its group (core_rows.h).
-const jsb::GroupRow kRows[] = {
+const jsb::GroupRow kPolygonRowArray[] = {
     {core::SpritePolygonFunctions, JSB_NATIVE("initWithPolygon", js_cocos2dx_Sprite_initWithPolygon, 1)},
     {core::SpritePolygonFunctions, JSB_NATIVE("setPolygonInfo", js_cocos2dx_Sprite_setPolygonInfo, 1)},
 };
 
 }  // namespace
 
-const jsb::GroupTable kPolygonRows = kRows;
+const jsb::GroupTable kPolygonRows = kPolygonRowArray;

@@ -14,7 +14,7 @@ using namespace cocos2d;
 
 namespace {
 
-const char kSourceFile[] = "..\\manual\\cocos2d_specifics";
+using core::kSourceFile;
 
 // The engine's callback for a script's: called with the render texture and
 // the path written. The value is wrapped whatever it is; one that cannot be
@@ -66,10 +66,10 @@ bool js_cocos2dx_RenderTexture_saveToFile(JSContext* cx, unsigned argc, JS::Valu
 }
 
 // This file's rows of the core module, each naming its group (core_rows.h).
-const jsb::GroupRow kRows[] = {
+const jsb::GroupRow kRenderRowArray[] = {
     {core::RenderTextureFunctions, JSB_NATIVE("saveToFile", js_cocos2dx_RenderTexture_saveToFile, 4)},
 };
 
 }  // namespace
 
-const jsb::GroupTable kRenderRows = kRows;
+const jsb::GroupTable kRenderRows = kRenderRowArray;

@@ -23,7 +23,7 @@ using namespace cocos2d;
 
 namespace {
 
-const char kSourceFile[] = "..\\manual\\cocos2d_specifics";
+using core::kSourceFile;
 constexpr unsigned kDefaultRepeat = 4294967294u;  // the engine's "forever"
 constexpr unsigned kAnyCount = UINT_MAX;
 
@@ -429,7 +429,7 @@ bool js_cocos2dx_CCScheduler_unscheduleAllCallbacksWithMinPriority(JSContext* cx
 }
 
 // This file's rows of the core module, each naming its group (core_rows.h).
-const jsb::GroupRow kRows[] = {
+const jsb::GroupRow kSchedulingRowArray[] = {
     {core::SchedulingNodeFunctions, JSB_NATIVE("schedule", js_CCNode_schedule, 1)},
     {core::SchedulingNodeFunctions, JSB_NATIVE("scheduleOnce", js_CCNode_scheduleOnce, 1)},
     {core::SchedulingNodeFunctions,
@@ -459,4 +459,4 @@ const jsb::GroupRow kRows[] = {
 
 }  // namespace
 
-const jsb::GroupTable kSchedulingRows = kRows;
+const jsb::GroupTable kSchedulingRows = kSchedulingRowArray;

@@ -153,7 +153,7 @@ constexpr JSNative js_cocos2dx_GLProgramState_setUniformVec4 =
                              jsb::sig<void(GLint, const Vec4&)>(&GLProgramState::setUniformVec4)>;
 
 // This file's rows of the core module, each naming its group (core_rows.h).
-const jsb::GroupRow kRows[] = {
+const jsb::GroupRow kShaderRowArray[] = {
     {core::GLProgramFunctions, JSB_NATIVE("retain", js_cocos2dx_retain, 0)},
     {core::GLProgramFunctions, JSB_NATIVE("release", js_cocos2dx_release, 0)},
     {core::GLProgramFunctions,
@@ -171,4 +171,4 @@ const jsb::GroupRow kRows[] = {
 
 }  // namespace
 
-const jsb::GroupTable kShaderRows = kRows;
+const jsb::GroupTable kShaderRows = kShaderRowArray;

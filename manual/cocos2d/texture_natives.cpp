@@ -26,7 +26,7 @@ bool js_cocos2dx_CCTexture2D_setTexParameters(JSContext* cx, unsigned argc, JS::
 }
 
 // This file's rows of the core module, each naming its group (core_rows.h).
-const jsb::GroupRow kRows[] = {
+const jsb::GroupRow kTextureRowArray[] = {
     {core::Texture2DFunctions, JSB_NATIVE("retain", js_cocos2dx_retain, 0)},
     {core::Texture2DFunctions, JSB_NATIVE("release", js_cocos2dx_release, 0)},
     {core::Texture2DFunctions, JSB_NATIVE("setTexParameters", js_cocos2dx_CCTexture2D_setTexParameters, 4)},
@@ -34,4 +34,4 @@ const jsb::GroupRow kRows[] = {
 
 }  // namespace
 
-const jsb::GroupTable kTextureRows = kRows;
+const jsb::GroupTable kTextureRows = kTextureRowArray;

@@ -16,7 +16,7 @@ using namespace cocos2d;
 
 namespace {
 
-const char kSourceFile[] = "..\\manual\\cocos2d_specifics";
+using core::kSourceFile;
 
 // The flags only; the GID is getTileGIDAt's.
 uint32_t tileFlagsAt(TMXLayer* layer, const Vec2& tileCoordinate) {
@@ -62,11 +62,11 @@ bool js_cocos2dx_CCTMXLayer_getTiles(JSContext* cx, unsigned argc, JS::Value* vp
 }
 
 // This file's rows of the core module, each naming its group (core_rows.h).
-const jsb::GroupRow kRows[] = {
+const jsb::GroupRow kTilemapRowArray[] = {
     {core::TMXLayerFlagsFunctions, JSB_NATIVE("getTileFlagsAt", js_cocos2dx_CCTMXLayer_getTileFlagsAt, 1)},
     {core::TMXLayerTilesFunctions, JSB_NATIVE("getTiles", js_cocos2dx_CCTMXLayer_getTiles, 0)},
 };
 
 }  // namespace
 
-const jsb::GroupTable kTilemapRows = kRows;
+const jsb::GroupTable kTilemapRows = kTilemapRowArray;

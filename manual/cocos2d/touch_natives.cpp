@@ -15,7 +15,7 @@ using namespace cocos2d;
 
 namespace {
 
-const char kSourceFile[] = "..\\manual\\cocos2d_specifics";
+using core::kSourceFile;
 
 // Priorities are read as they come: numbers as integers, flags as 0 or 1,
 // anything else as 0.
@@ -149,7 +149,7 @@ bool js_cocos2dx_EventListenerFocus_create(JSContext* cx, unsigned argc, JS::Val
 }
 
 // This file's rows of the core module, each naming its group (core_rows.h).
-const jsb::GroupRow kRows[] = {
+const jsb::GroupRow kTouchRowArray[] = {
     {core::ListenerCreateFunctions,
      JSB_NATIVE("create", js_cocos2dx_EventListenerTouchOneByOne_create, 0), "EventListenerTouchOneByOne"},
     {core::ListenerCreateFunctions,
@@ -170,4 +170,4 @@ const jsb::GroupRow kRows[] = {
 
 }  // namespace
 
-const jsb::GroupTable kTouchRows = kRows;
+const jsb::GroupTable kTouchRows = kTouchRowArray;

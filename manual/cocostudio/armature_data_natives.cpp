@@ -14,16 +14,15 @@
 #include "binder/numbers.h"
 #include "binder/object_vectors.h"
 #include "cocos2d/cocos2d_specifics.h"
+#include "cocostudio/studio_natives.h"
 
 using namespace cocostudio;
 
 namespace {
 
-const char kSourceFile[] = "..\\manual\\cocostudio\\jsb_cocos2dx_studio_manual";
-
-constexpr jsb::Site logged(const char* native) { return {native, native, kSourceFile}; }
+constexpr jsb::Site logged(const char* native) { return {native, native, kStudioManualSource}; }
 // A logged site whose messages are the bare texts.
-constexpr jsb::Site loggedBare(const char* native) { return {native, "", kSourceFile}; }
+constexpr jsb::Site loggedBare(const char* native) { return {native, "", kStudioManualSource}; }
 template <jsb::Name N>
 constexpr jsb::Site kLogged = logged(N.text);
 template <jsb::Name N>
@@ -474,3 +473,7 @@ bool setEasingParams(JSContext* cx, const JS::CallArgs& args, timeline::Frame* f
 bool js_cocos2dx_studio_Frame_setEasingParams(JSContext* cx, unsigned argc, JS::Value* vp) {
     return thisMethod<"js_cocos2dx_studio_Frame_setEasingParams", timeline::Frame, false, setEasingParams>(cx, argc, vp);
 }
+
+#undef JSB_FIELD_
+#undef JSB_FIELD
+#undef JSB_LIST_FIELD

@@ -6,14 +6,9 @@
 #include "bridge/function_wrapper.h"
 #include "bridge/object_bridge.h"
 #include "cocos2d/cocos2d_specifics.h"
+#include "cocostudio/studio_natives.h"
 
 using namespace cocostudio;
-
-namespace {
-
-const char kSourceFile[] = "..\\manual\\cocostudio\\jsb_cocos2dx_studio_manual";
-
-}  // namespace
 
 template <std::size_t N, class Fill>
 void JSArmatureWrapper::call(Fill fill) {
@@ -64,7 +59,7 @@ template <jsb::Name Native, jsb::Name Key, auto SetSlot, auto Forward>
 bool setEventCallFunc(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     auto* animation = computedThisNative<ArmatureAnimation>(cx, args);
-    if (!animation) return jsb::invalidNative(cx, {Native.text, "", kSourceFile});
+    if (!animation) return jsb::invalidNative(cx, {Native.text, "", kStudioManualSource});
     if (argc == 0) return jsb::wrongCount(cx, jsb::quiet(), "Invalid number of arguments");
     args.rval().setUndefined();
     // Null clears the slot, whatever follows it; the holder stays.

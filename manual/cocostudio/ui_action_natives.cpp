@@ -9,17 +9,17 @@
 #include "binder/errors.h"
 #include "bridge/object_bridge.h"
 #include "cocos2d/cocos2d_specifics.h"
+#include "cocostudio/studio_natives.h"
 #include "cocostudio/UIActions.h"
 
 namespace {
 
-const char kSourceFile[] = "..\\manual\\cocostudio\\jsb_cocos2dx_studio_manual";
 constexpr char kNative[] = "js_cocos2dx_studio_ActionManagerEx_initWithDictionaryEx";
 
 }  // namespace
 
 bool js_cocos2dx_studio_ActionManagerEx_initWithDictionaryEx(JSContext* cx, unsigned argc, JS::Value* vp) {
-    constexpr jsb::Site kSite{kNative, kNative, kSourceFile};
+    constexpr jsb::Site kSite{kNative, kNative, kStudioManualSource};
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     auto* manager = computedThisNative<cocostudio::ActionManagerEx>(cx, args);
     if (!manager) return jsb::invalidNative(cx, kSite);
@@ -34,7 +34,7 @@ bool js_cocos2dx_studio_ActionManagerEx_initWithDictionaryEx(JSContext* cx, unsi
     document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (!args[2].isObject()) return jsb::argumentError(cx, kSite);
     JSProxyRecord* record = findProxyByJSObject(&args[2].toObject());
-    if (!record || !record->native) return jsb::invalidNative(cx, {kNative, "", kSourceFile});
+    if (!record || !record->native) return jsb::invalidNative(cx, {kNative, "", kStudioManualSource});
     // A paired object that is no engine object is no root either.
     auto* root = jsb::nativeAs<cocos2d::Ref>(record);
     if (!ok || !root) return jsb::argumentError(cx, kSite);

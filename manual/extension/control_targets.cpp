@@ -86,8 +86,6 @@ void JSB_ControlButtonTarget::forwardControlEvent(Ref* sender, Control::EventTyp
 
 namespace {
 
-constexpr jsb::Site site(const char* native) { return {native, "", kExtensionManualSource}; }
-
 const Control::Handler kForward = static_cast<Control::Handler>(&JSB_ControlButtonTarget::forwardControlEvent);
 
 // What both natives are given: the control, the keys of the target object
@@ -105,20 +103,21 @@ bool readRegistration(JSContext* cx, const JS::CallArgs& args, const char* nativ
                       Registration& out) {
     JS::RootedObject thisObj(cx);
     out.control = computedThisNative<Control>(cx, args, &thisObj);
-    if (!out.control) return jsb::invalidNative(cx, site(native));
+    if (!out.control) return jsb::invalidNative(cx, extensionSite(native));
     if (args.length() != 3) return jsb::wrongCount(cx, jsb::quiet(), args.length(), {3});
     // The target is an object or null, the callback a function.
     const bool targetFits = args[0].isObject() || args[0].isNull();
     if (!targetFits || !args[1].isObject() || !JS::IsCallable(&args[1].toObject()))
-        return jsb::argumentError(cx, site(native));
-    if (!jsval_to_int32(cx, args[2], &out.mask)) return jsb::fail(cx, site(native), "Error processing control event");
+        return jsb::argumentError(cx, extensionSite(native));
+    if (!jsval_to_int32(cx, args[2], &out.mask))
+        return jsb::fail(cx, extensionSite(native), "Error processing control event");
     // Reading the mask can run a script that frees the control.
-    if (!jsb::stillPaired(thisObj.get(), out.control)) return jsb::invalidNative(cx, site(native));
+    if (!jsb::stillPaired(thisObj.get(), out.control)) return jsb::invalidNative(cx, extensionSite(native));
     target.set(args[0].toObjectOrNull());
     JS::RootedObject function(cx, &args[1].toObject());
     out.functionKey = JSScheduleWrapper::keyedTargetFor(cx, function);
     out.targetKey = target ? JSScheduleWrapper::keyedTargetFor(cx, target) : nullptr;
-    if (!out.functionKey || (target && !out.targetKey)) return jsb::argumentError(cx, site(native));
+    if (!out.functionKey || (target && !out.targetKey)) return jsb::argumentError(cx, extensionSite(native));
     return true;
 }
 

@@ -21,13 +21,10 @@ namespace {
 const char kDataSourceKey[] = "TableViewDataSource";
 const char kDelegateKey[] = "TableViewDelegate";
 
-// Hand-written natives fail with the bare texts, logged under their own name.
-constexpr jsb::Site site(const char* native) { return {native, "", kExtensionManualSource}; }
-
 template <class T>
 T* thisOrFail(JSContext* cx, const JS::CallArgs& args, const char* native, jsb::Where at = jsb::Where::current()) {
     T* self = computedThisNative<T>(cx, args);
-    if (!self) (void)jsb::invalidNative(cx, site(native), at);  // the caller returns false
+    if (!self) (void)jsb::invalidNative(cx, extensionSite(native), at);  // the caller returns false
     return self;
 }
 
@@ -192,7 +189,7 @@ TableViewCell* JSB_TableViewDataSource::tableCellAtIndex(TableView* table, ssize
     if (!callJSDataSource(cx, table, idx, "tableCellAtIndex", &result)) return nullptr;
     // Only a script object paired with an engine cell is one.
     TableViewCell* cell = result.isObject() ? jsb::pairedNative<TableViewCell>(&result.toObject()) : nullptr;
-    if (!cell) (void)jsb::invalidNative(cx, site("JSB_TableViewDataSource::tableCellAtIndex"));
+    if (!cell) (void)jsb::invalidNative(cx, extensionSite("JSB_TableViewDataSource::tableCellAtIndex"));
     return cell;
 }
 
@@ -212,7 +209,7 @@ T* thisAndObject(JSContext* cx, const JS::CallArgs& args, const char* native, bo
         return nullptr;
     }
     if (!args[0].isObject()) {
-        (void)jsb::argumentError(cx, site(native));
+        (void)jsb::argumentError(cx, extensionSite(native));
         return nullptr;
     }
     object.set(&args[0].toObject());
@@ -278,9 +275,9 @@ bool initTable(JSContext* cx, const JS::CallArgs& args, TableView* table, JSB_Ta
     Node* container = nullptr;
     if (args.length() == 3) {
         container = args[2].isObject() ? jsb::pairedNative<Node>(&args[2].toObject()) : nullptr;
-        if (!container) return jsb::invalidNative(cx, site(native));
+        if (!container) return jsb::invalidNative(cx, extensionSite(native));
     }
-    if (!sizeRead) return jsb::argumentError(cx, site(native));
+    if (!sizeRead) return jsb::argumentError(cx, extensionSite(native));
     KeepAlive keep(table);
     // The dictionary owns the data source before the first questions: a
     // script answering them may set another one.
@@ -296,7 +293,7 @@ bool js_cocos2dx_CCTableView_create(JSContext* cx, unsigned argc, JS::Value* vp)
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     const char* native = "js_cocos2dx_CCTableView_create";
     if (argc != 2 && argc != 3) return jsb::wrongCount(cx, jsb::quiet());
-    if (!args[0].isObject()) return jsb::argumentError(cx, site(native));
+    if (!args[0].isObject()) return jsb::argumentError(cx, extensionSite(native));
     JS::RootedObject object(cx, &args[0].toObject());
     auto* source = new JSB_TableViewDataSource();
     source->setJSDelegate(cx, object);
@@ -320,7 +317,7 @@ bool js_cocos2dx_CCTableView_init(JSContext* cx, unsigned argc, JS::Value* vp) {
     TableView* table = thisOrFail<TableView>(cx, args, native);
     if (!table) return false;
     if (argc != 2 && argc != 3) return jsb::wrongCount(cx, jsb::quiet());
-    if (!args[0].isObject()) return jsb::argumentError(cx, site(native));
+    if (!args[0].isObject()) return jsb::argumentError(cx, extensionSite(native));
     JS::RootedObject object(cx, &args[0].toObject());
     KeepAlive keep(table);
     auto* source = new JSB_TableViewDataSource();

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/Ref.h"
+#include "binder/errors.h"
 #include "extension/Extension.h"
 #include "host/script_holder.h"
 
@@ -15,6 +16,9 @@ void js_cocos2dx_extension_manual_registerAll(JSContext* cx, JS::HandleObject gl
 
 // The source file the hand-written extension natives' log lines name.
 inline constexpr char kExtensionManualSource[] = "..\\manual\\extension\\jsb_cocos2dx_extension_manual";
+
+// Hand-written natives fail with the bare texts, logged under their own name.
+constexpr jsb::Site extensionSite(const char* native) { return {native, "", kExtensionManualSource}; }
 
 // The script object an adapter calls. One paired strongly with an engine
 // object lives as long as that pairing and is reached through it (no root,

@@ -14,6 +14,9 @@
 
 namespace network_classes {
 
+// The attributes of each class's properties and methods.
+inline constexpr unsigned kMemberAttrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
+
 // Publishes the class on the global; its prototype, or null after reporting
 // why it could not be made.
 inline JSObject* initClass(JSContext* cx, JS::HandleObject global, const jsb::ClassSpec& spec) {

@@ -69,17 +69,17 @@ void JSB_SocketIODelegate::disarm() {
 
 namespace {
 
-const char kSourceFile[] = "..\\manual\\network\\jsb_socketio";
+const char kSocketIOSource[] = "..\\manual\\network\\jsb_socketio";
 
 const JSClass kSocketIOClass = {"SocketIO", kBoundClassFlags, &kBoundClassOps};
 
-constexpr jsb::Site kConnect{"js_cocos2dx_SocketIO_connect", "", kSourceFile};
-constexpr jsb::Site kSend{"js_cocos2dx_SocketIO_send", "", kSourceFile};
-constexpr jsb::Site kEmit{"js_cocos2dx_SocketIO_emit", "", kSourceFile};
-constexpr jsb::Site kDisconnect{"js_cocos2dx_SocketIO_disconnect", "", kSourceFile};
-constexpr jsb::Site kOn{"js_cocos2dx_SocketIO_on", "", kSourceFile};
-constexpr jsb::Site kGetTag{"_js_get_SIOClient_tag", "", kSourceFile};
-constexpr jsb::Site kSetTag{"_js_set_SIOClient_tag", "", kSourceFile};
+constexpr jsb::Site kConnect{"js_cocos2dx_SocketIO_connect", "", kSocketIOSource};
+constexpr jsb::Site kSocketIOSend{"js_cocos2dx_SocketIO_send", "", kSocketIOSource};
+constexpr jsb::Site kEmit{"js_cocos2dx_SocketIO_emit", "", kSocketIOSource};
+constexpr jsb::Site kDisconnect{"js_cocos2dx_SocketIO_disconnect", "", kSocketIOSource};
+constexpr jsb::Site kOn{"js_cocos2dx_SocketIO_on", "", kSocketIOSource};
+constexpr jsb::Site kGetTag{"_js_get_SIOClient_tag", "", kSocketIOSource};
+constexpr jsb::Site kSetTag{"_js_set_SIOClient_tag", "", kSocketIOSource};
 
 // Only an object paired as a "SocketIO" client has one: the record's casts
 // know no other class (a cc.Node handed in through call() is no client).
@@ -146,7 +146,7 @@ bool clientMethod(JSContext* cx, unsigned argc, JS::Value* vp, const jsb::Site& 
 }
 
 bool js_cocos2dx_SocketIO_send(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return clientMethod<1, 1>(cx, argc, vp, kSend, "Wrong number of arguments",
+    return clientMethod<1, 1>(cx, argc, vp, kSocketIOSend, "Wrong number of arguments",
                               [](auto&, SIOClient* client, const auto& text) { client->send(text[0]); });
 }
 
@@ -199,14 +199,14 @@ bool _js_set_SIOClient_tag(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-constexpr unsigned kMemberAttrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
+using network_classes::kMemberAttrs;
 
-const JSPropertySpec kProperties[] = {
+const JSPropertySpec kSocketIOProperties[] = {
     JS_PSGS("tag", _js_get_SIOClient_tag, _js_set_SIOClient_tag, kMemberAttrs),
     JS_PS_END,
 };
 
-const JSFunctionSpec kMethods[] = {
+const JSFunctionSpec kSocketIOMethods[] = {
     JS_FN("send", js_cocos2dx_SocketIO_send, 1, kMemberAttrs),
     JS_FN("emit", js_cocos2dx_SocketIO_emit, 2, kMemberAttrs),
     JS_FN("disconnect", js_cocos2dx_SocketIO_disconnect, 0, kMemberAttrs),
@@ -226,9 +226,9 @@ void js_cocos2dx_SocketIO_register(JSContext* cx, JS::HandleObject global) {
     JS::RootedObject proto(cx, network_classes::initClass(cx, global,
                                                           {.jsClass = &kSocketIOClass,
                                                            .constructor = js_cocos2dx_SocketIO_constructor,
-                                                           .methods = kMethods,
+                                                           .methods = kSocketIOMethods,
                                                            .statics = kStaticFunctions,
-                                                           .properties = kProperties}));
+                                                           .properties = kSocketIOProperties}));
     // Kept for connect; the clients are this class and no other.
     if (proto) registerTypeRecord<SIOClient>(&kSocketIOClass, proto, nullptr);
 }

@@ -25,7 +25,7 @@ using cocos2d::network::WebSocket;
 
 namespace {
 
-const char kSourceFile[] = "..\\manual\\network\\jsb_websocket";
+const char kWebSocketSource[] = "..\\manual\\network\\jsb_websocket";
 
 // Calls `method` of the script object paired with `ws`, if it still has one,
 // with a new event object {type} that `fill` may add to; one engine entry
@@ -121,10 +121,10 @@ const JSTypeRecord* webSocketType() {
     return record.get();
 }
 
-constexpr jsb::Site kConstructor{"js_cocos2dx_extension_WebSocket_constructor", "", kSourceFile};
-constexpr jsb::Site kSend{"js_cocos2dx_extension_WebSocket_send", "", kSourceFile};
-constexpr jsb::Site kClose{"js_cocos2dx_extension_WebSocket_close", "", kSourceFile};
-constexpr jsb::Site kReadyState{"js_cocos2dx_extension_WebSocket_get_readyState", "", kSourceFile};
+constexpr jsb::Site kConstructor{"js_cocos2dx_extension_WebSocket_constructor", "", kWebSocketSource};
+constexpr jsb::Site kWebSocketSend{"js_cocos2dx_extension_WebSocket_send", "", kWebSocketSource};
+constexpr jsb::Site kClose{"js_cocos2dx_extension_WebSocket_close", "", kWebSocketSource};
+constexpr jsb::Site kWebSocketReadyState{"js_cocos2dx_extension_WebSocket_get_readyState", "", kWebSocketSource};
 
 constexpr unsigned kConstantAttrs = JSPROP_ENUMERATE | JSPROP_READONLY | JSPROP_PERMANENT;
 
@@ -229,18 +229,19 @@ bool getReadyState(JSContext*, const JS::CallArgs& args, WebSocket* connection) 
     return true;
 }
 
-constexpr JSNative js_cocos2dx_extension_WebSocket_send = connectionNative<kSend, sendData>;
+constexpr JSNative js_cocos2dx_extension_WebSocket_send = connectionNative<kWebSocketSend, sendData>;
 constexpr JSNative js_cocos2dx_extension_WebSocket_close = connectionNative<kClose, closeConnection>;
-constexpr JSNative js_cocos2dx_extension_WebSocket_get_readyState = connectionNative<kReadyState, getReadyState>;
+constexpr JSNative js_cocos2dx_extension_WebSocket_get_readyState =
+    connectionNative<kWebSocketReadyState, getReadyState>;
 
-constexpr unsigned kMemberAttrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
+using network_classes::kMemberAttrs;
 
-const JSPropertySpec kProperties[] = {
+const JSPropertySpec kWebSocketProperties[] = {
     JS_PSG("readyState", js_cocos2dx_extension_WebSocket_get_readyState, kMemberAttrs),
     JS_PS_END,
 };
 
-const JSFunctionSpec kMethods[] = {
+const JSFunctionSpec kWebSocketMethods[] = {
     JS_FN("send", js_cocos2dx_extension_WebSocket_send, 1, kMemberAttrs),
     JS_FN("close", js_cocos2dx_extension_WebSocket_close, 0, kMemberAttrs),
     JS_FS_END,
@@ -252,9 +253,9 @@ void js_cocos2dx_extension_WebSocket_register(JSContext* cx, JS::HandleObject gl
     JS::RootedObject proto(cx, network_classes::initClass(cx, global,
                                                           {.jsClass = &kWebSocketClass,
                                                            .constructor = js_cocos2dx_extension_WebSocket_constructor,
-                                                           .methods = kMethods,
+                                                           .methods = kWebSocketMethods,
                                                            .statics = nullptr,
-                                                           .properties = kProperties}));
+                                                           .properties = kWebSocketProperties}));
     if (!proto) return;
     JS::RootedValue constructor(cx, evaluateScriptSnippet(cx, global, "(function () { return WebSocket; })()"));
     if (!constructor.isObject()) return;

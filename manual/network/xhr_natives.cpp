@@ -439,9 +439,9 @@ constexpr JSNative js_MinXmlHttpRequest_getAllResponseHeaders =
 constexpr JSNative js_MinXmlHttpRequest_getResponseHeader =
     xhrMethod<&MinXmlHttpRequest::getResponseHeader, kGetResponseHeader>;
 
-constexpr unsigned kMemberAttrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
+using network_classes::kMemberAttrs;
 
-const JSFunctionSpec kMethods[] = {
+const JSFunctionSpec kXhrMethods[] = {
     JS_FN("open", js_MinXmlHttpRequest_open, 0, kMemberAttrs),
     JS_FN("abort", js_MinXmlHttpRequest_abort, 0, kMemberAttrs),
     JS_FN("send", js_MinXmlHttpRequest_send, 0, kMemberAttrs),
@@ -637,7 +637,7 @@ XHR_NAME(kResponse, "response");
 #define XHR_READ_WRITE(name, get, set) JS_PSGS(name, (getterNative<name, get>), (setterNative<name, set>), kMemberAttrs)
 #define XHR_READ(name, get) JS_PSG(name, (getterNative<name, get>), kMemberAttrs)
 
-const JSPropertySpec kProperties[] = {
+const JSPropertySpec kXhrProperties[] = {
     XHR_CALLBACK(kOnLoadStart, LoadStart),
     XHR_CALLBACK(kOnAbort, Abort),
     XHR_CALLBACK(kOnError, Error),
@@ -667,7 +667,7 @@ void js_MinXmlHttpRequest_register(JSContext* cx, JS::HandleObject global) {
     (void)network_classes::initClass(cx, global,
                                      {.jsClass = &kXmlHttpRequestClass,
                                       .constructor = js_MinXmlHttpRequest_constructor,
-                                      .methods = kMethods,
+                                      .methods = kXhrMethods,
                                       .statics = nullptr,
-                                      .properties = kProperties});
+                                      .properties = kXhrProperties});
 }

@@ -362,3 +362,5 @@ void js_cocos2dx_GLNode_register(JSContext* cx, JS::HandleObject cc) {
     jsb::registerClass<GLNode, cocos2d::Node>(
         cx, cc, {&jsClass, js_cocos2dx_GLNode_constructor, GLNodeTable::methods, GLNodeTable::statics, "cc"});
 }
+
+#undef JSB_GL_HAND

@@ -19,8 +19,6 @@ using cocos2d::Vec3;
 
 namespace {
 
-// The conversions log as the hand-written natives they serve.
-const char kSourceFile[] = "..\\manual\\physics3d\\jsb_cocos2dx_physics3d_manual";
 constexpr unsigned kAttrs = JSPROP_ENUMERATE | JSPROP_PERMANENT;
 
 // The engine's object as a script value: null when it cannot be made.
@@ -81,7 +79,7 @@ JS::Value Physics3DWorld_HitResult_to_jsval(JSContext* cx, const Physics3DWorld:
 
 bool jsval_to_Physics3DWorld_HitResult(JSContext* cx, JS::HandleValue v, Physics3DWorld::HitResult* ret) {
     static constexpr jsb::Site kSite{"jsval_to_Physics3DWorld_HitResult", "jsval_to_Physics3DWorld_HitResult",
-                                     kSourceFile};
+                                     kPhysics3dManualSource};
     if (!v.isObject()) return jsb::argumentError(cx, kSite);
     JS::RootedObject obj(cx, &v.toObject());
     JS::RootedValue position(cx), normal(cx), hitObj(cx);

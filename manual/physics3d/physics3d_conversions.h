@@ -14,6 +14,10 @@
 #include "physics3d/Physics3DShape.h"
 #include "physics3d/Physics3DWorld.h"
 
+// The source file the hand-written 3D physics natives' log lines name; the
+// conversions log as the natives they serve.
+inline constexpr char kPhysics3dManualSource[] = "..\\manual\\physics3d\\jsb_cocos2dx_physics3d_manual";
+
 namespace jsb::physics3d {
 
 // A rigid-body description read from a script, holding its shape for as long

@@ -29,14 +29,12 @@ using jsb::physics3d::RigidBodyDescription;
 
 namespace {
 
-const char kSourceFile[] = "..\\manual\\physics3d\\jsb_cocos2dx_physics3d_manual";
-
 // Each native's site: its log name, which its messages start with too, but
 // for three that say "Physics3DShape" where their own name says
 // "Physics3dShape", and the sprite's `create`, which logs a name without the
 // module.
 constexpr jsb::Site site(const char* native, const char* named = nullptr) {
-    return {native, named ? named : native, kSourceFile};
+    return {native, named ? named : native, kPhysics3dManualSource};
 }
 constexpr jsb::Site kSpriteCreate =
     site("js_cocos2dx_PhysicsSprite3D_create", "js_cocos2dx_physics3d_PhysicsSprite3D_create");
