@@ -38,11 +38,8 @@ ALCcontext* context(void* c) { return static_cast<ALCcontext*>(c); }
 // Files with more channels than this are refused.
 constexpr int kMaxChannels = 8;
 
-}  // namespace
-
 // An open sound file; its first two channels reach OpenAL. A file that
-// cannot be opened is logged, named and with why. Not file-local: a voice's
-// stream (declared in the header) holds one.
+// cannot be opened is logged, named and with why.
 struct SoundFile {
     SNDFILE* file = nullptr;
     SF_INFO info{};
@@ -90,8 +87,6 @@ struct SoundFile {
         return got;
     }
 };
-
-namespace {
 
 // Read the position of a source in frames of its current buffer.
 ALint sampleOffset(ALuint source) {

@@ -13,9 +13,7 @@
 
 #include "bridge/type_registry.h"
 
-// Named: ProxyTables, a friend of the records and so not file-local, holds
-// these, and a class may hold file-local types only in its own main file.
-namespace proxy_storage {
+namespace {
 
 // An open-addressing map from an address (a native pointer, or a JS object's
 // address) to its record. Linear probing; each slot keeps its key, so probing
@@ -140,10 +138,7 @@ private:
     std::vector<void*> _free;
 };
 
-}  // namespace proxy_storage
-
-using proxy_storage::RecordIndex;
-using proxy_storage::RecordPool;
+}  // namespace
 
 static bool isBoundClassObject(JSObject* obj) { return JS::GetClass(obj)->flags & JSCLASS_USERBIT1; }
 
