@@ -4,9 +4,15 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLFW/glfw3.h>
+#ifdef __SANITIZE_ADDRESS__
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 #include <algorithm>
 #include <cmath>
 
@@ -33,6 +39,23 @@ static void onGlfwError(int code, const char* description) {
     // reported once by the view itself.
     if (code != GLFW_PLATFORM_ERROR && code != GLFW_API_UNAVAILABLE) log("GLFW error %d: %s", code, description);
 }
+
+#ifdef __SANITIZE_ADDRESS__
+// eglTerminate unloads Mesa's driver, and the blocks it keeps for the whole
+// process are then reachable from no module: the leak check, run at exit,
+// would report them. Sanitized builds keep the driver loaded.
+static void keepGLDriverLoaded() {
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.ends_with("_dri.so")) static_cast<std::vector<std::string>*>(found)->emplace_back(name);
+            return 0;
+        },
+        &drivers);
+    for (const std::string& driver : drivers) dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#endif
 
 // The window's size is the frame's times the zoom, within what a window
 // system takes.
@@ -123,6 +146,9 @@ bool GLViewImpl::initOffscreen(int width, int height) {
     if (!getPlatformDisplay) return false;
     EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) return false;
+#ifdef __SANITIZE_ADDRESS__
+    keepGLDriverLoaded();
+#endif
     ++s_offscreenViews;
     _eglDisplay = display;
     if (!eglBindAPI(EGL_OPENGL_API)) {
