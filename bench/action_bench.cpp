@@ -18,6 +18,8 @@
 #include "build_paths.h"
 #include "host/scripting_core.h"
 
+namespace action_bench {
+
 using namespace cocos2d;
 
 namespace {
@@ -156,3 +158,5 @@ int main(int argc, char** argv) {
     repeatFromScripts();
     return 0;
 }
+
+}  // namespace action_bench

@@ -12,6 +12,8 @@
 #include "cocos2d/cocos2d_specifics.h"
 #include "binder/binder.h"
 
+namespace binder_bench {
+
 namespace {
 
 struct Counter : cocos2d::Ref {
@@ -113,3 +115,5 @@ int main(int argc, char** argv) {
     }
     return 0;
 }
+
+}  // namespace binder_bench

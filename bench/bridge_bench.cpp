@@ -12,6 +12,8 @@
 #include "bench_util.h"
 #include "bridge/object_bridge.h"
 
+namespace bridge_bench {
+
 namespace {
 
 struct Thing : cocos2d::Ref {};
@@ -182,3 +184,5 @@ int main(int argc, char** argv) {
 
     return 0;
 }
+
+}  // namespace bridge_bench

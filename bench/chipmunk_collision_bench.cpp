@@ -21,6 +21,8 @@
 #include "chipmunk/registration.h"
 #include "chipmunk/space_natives.h"
 
+namespace chipmunk_collision_bench {
+
 namespace {
 
 constexpr int kBalls = 400;
@@ -165,3 +167,5 @@ int main(int argc, char** argv) {
     bench::stopCoreScripts();
     return 0;
 }
+
+}  // namespace chipmunk_collision_bench

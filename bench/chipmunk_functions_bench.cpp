@@ -12,6 +12,8 @@
 #include "bench_script.h"
 #include "chipmunk/registration.h"
 
+namespace chipmunk_functions_bench {
+
 int main(int argc, char** argv) {
     bench::parseArguments(argc, argv);
     JSContext* cx = bench::startCoreScripts();
@@ -36,3 +38,5 @@ int main(int argc, char** argv) {
     bench::stopCoreScripts();
     return 0;
 }
+
+}  // namespace chipmunk_functions_bench

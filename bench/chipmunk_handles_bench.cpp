@@ -13,6 +13,8 @@
 #include "binder/conversions.h"
 #include "bridge/c_pointer_table.h"
 
+namespace chipmunk_handles_bench {
+
 namespace {
 
 constexpr std::size_t kLooked = 1000;
@@ -61,3 +63,5 @@ int main(int argc, char** argv) {
     for (char& o : objects) cpHandles::remove(&o);
     return 0;
 }
+
+}  // namespace chipmunk_handles_bench

@@ -11,6 +11,8 @@
 #include "bench_script.h"
 #include "chipmunk/registration.h"
 
+namespace chipmunk_methods_bench {
+
 namespace {
 
 bool newPointNative(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -57,3 +59,5 @@ int main(int argc, char** argv) {
     bench::stopCoreScripts();
     return 0;
 }
+
+}  // namespace chipmunk_methods_bench

@@ -9,6 +9,8 @@
 #include "bench_game.h"
 #include "bench_util.h"
 
+namespace component_bench {
+
 namespace {
 
 void eval(const char* source) { bench::Game::eval(source); }
@@ -66,3 +68,5 @@ int main(int argc, char** argv) {
     eval("scheduled.release(); components.release();");
     return 0;
 }
+
+}  // namespace component_bench

@@ -17,6 +17,8 @@
 #include "build_paths.h"
 #include "network/Downloader.h"
 
+namespace download_bench {
+
 using cocos2d::network::DownloadTask;
 using cocos2d::network::Downloader;
 using Clock = std::chrono::steady_clock;
@@ -82,3 +84,5 @@ int main(int argc, char** argv) {
     bench::report("frame, while downloading 50 MB", downloadMicros, "us", idleMicros, 1 / 0.9);
     return 0;
 }
+
+}  // namespace download_bench

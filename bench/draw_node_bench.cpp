@@ -12,6 +12,8 @@
 #include "binder/property_keys.h"
 #include "bridge/type_registry.h"
 
+namespace draw_node_bench {
+
 using namespace cocos2d;
 
 namespace {
@@ -78,3 +80,5 @@ int main(int argc, char** argv) {
     bench::reportAgainstEmpty(cx, reads, frames, "reference", 0);
     return 0;
 }
+
+}  // namespace draw_node_bench

@@ -15,6 +15,8 @@
 #include "bench_util.h"
 #include "platform/FileUtils.h"
 
+namespace file_bench {
+
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
@@ -58,3 +60,5 @@ int main(int argc, char** argv) {
     fs::remove_all(game);
     return 0;
 }
+
+}  // namespace file_bench

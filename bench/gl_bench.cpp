@@ -15,6 +15,8 @@
 #include "bench_script.h"
 #include "renderer/GLStateCache.h"
 
+namespace gl_bench {
+
 namespace {
 
 // Ends the director a game left, so that the next game makes its own view.
@@ -85,3 +87,5 @@ int main(int argc, char** argv) {
     offscreenBufferData();
     return 0;
 }
+
+}  // namespace gl_bench

@@ -18,6 +18,8 @@
 #include "platform/TextRenderer.h"
 #include "renderer/Texture2D.h"
 
+namespace label_bench {
+
 using namespace cocos2d;
 
 namespace {
@@ -148,3 +150,5 @@ int main(int argc, char** argv) {
     bench::report("glyph pages of 100 such labels", hundred.pageBytes / 1024, "KiB", one.pageBytes / 1024, 1.5);
     return 0;
 }
+
+}  // namespace label_bench

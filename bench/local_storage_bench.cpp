@@ -14,6 +14,8 @@
 #include "platform/FileUtils.h"
 #include "storage/LocalStorage.h"
 
+namespace local_storage_bench {
+
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
@@ -62,3 +64,5 @@ int main(int argc, char** argv) {
     fs::remove_all(folder);
     return 0;
 }
+
+}  // namespace local_storage_bench

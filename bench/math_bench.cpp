@@ -8,6 +8,8 @@
 #include "bench_script.h"
 #include "binder/conversions.h"
 
+namespace math_bench {
+
 namespace {
 
 bool emptyPoints(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -66,3 +68,5 @@ int main(int argc, char** argv) {
     delete ScriptingCore::getInstance();
     return 0;
 }
+
+}  // namespace math_bench

@@ -17,6 +17,8 @@
 #include "build_paths.h"
 #include "host/scripting_core.h"
 
+namespace movement_bench {
+
 using namespace cocos2d;
 
 namespace {
@@ -117,3 +119,5 @@ int main(int argc, char** argv) {
     scriptUpdates();
     return 0;
 }
+
+}  // namespace movement_bench

@@ -21,6 +21,8 @@
 #include "navmesh/NavMeshAgent.h"
 #include "navmesh_fixture.h"
 
+namespace navmesh_bench {
+
 using namespace cocos2d;
 
 namespace {
@@ -165,3 +167,5 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(dir);
     return 0;
 }
+
+}  // namespace navmesh_bench

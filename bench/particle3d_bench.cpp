@@ -18,6 +18,8 @@
 #include "platform/GLViewImpl.h"
 #include "renderer/Renderer.h"
 
+namespace particle3d_bench {
+
 using namespace cocos2d;
 
 namespace {
@@ -141,3 +143,5 @@ int main(int argc, char** argv) {
     director->mainLoop();
     return 0;
 }
+
+}  // namespace particle3d_bench

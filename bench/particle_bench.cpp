@@ -11,6 +11,8 @@
 #include "base/AutoreleasePool.h"
 #include "bench_util.h"
 
+namespace particle_bench {
+
 using namespace cocos2d;
 
 namespace {
@@ -123,3 +125,5 @@ int main(int argc, char** argv) {
     PoolManager::getInstance()->getCurrentPool()->clear();
     return 0;
 }
+
+}  // namespace particle_bench

@@ -17,6 +17,8 @@
 #include "physics3d/Physics3DShape.h"
 #include "physics3d/Physics3DWorld.h"
 
+namespace physics3d_bench {
+
 namespace {
 
 using namespace cocos2d;
@@ -122,3 +124,5 @@ int main(int argc, char** argv) {
     bench::report("Physics3DWorld: 1000 boxes, 600 steps", standIn, "ms", direct, 1.2);
     return 0;
 }
+
+}  // namespace physics3d_bench

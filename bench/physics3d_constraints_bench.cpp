@@ -10,6 +10,8 @@
 #include "jsb_cocos2dx_3d_auto.h"
 #include "jsb_cocos2dx_physics3d_auto.h"
 
+namespace physics3d_constraints_bench {
+
 using namespace cocos2d;
 
 namespace {
@@ -75,3 +77,5 @@ int main(int argc, char** argv) {
     bench::stopCoreScripts();
     return 0;
 }
+
+}  // namespace physics3d_constraints_bench

@@ -17,6 +17,8 @@
 #include "jsb_cocos2dx_auto.h"
 #include "platform/FileUtils.h"
 
+namespace plist_bench {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -128,3 +130,5 @@ int main(int argc, char** argv) {
     }
     return 0;
 }
+
+}  // namespace plist_bench

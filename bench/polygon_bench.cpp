@@ -12,6 +12,8 @@
 #include "bench_util.h"
 #include "platform/Image.h"
 
+namespace polygon_bench {
+
 using namespace cocos2d;
 
 namespace {
@@ -71,3 +73,5 @@ int main(int argc, char** argv) {
     rmdir(folder);
     return 0;
 }
+
+}  // namespace polygon_bench

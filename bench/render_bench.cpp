@@ -22,6 +22,8 @@
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
 
+namespace render_bench {
+
 using namespace cocos2d;
 
 namespace {
@@ -181,3 +183,5 @@ int main(int argc, char** argv) {
     director->mainLoop();
     return 0;
 }
+
+}  // namespace render_bench

@@ -10,6 +10,8 @@
 #include "bench_game.h"
 #include "bench_util.h"
 
+namespace restart_bench {
+
 namespace {
 
 const char* const kMain =
@@ -47,3 +49,5 @@ int main(int argc, char** argv) {
     bench::goal("resident memory, growth per restart, KiB", residentGrowth, 1);
     return 0;
 }
+
+}  // namespace restart_bench

@@ -15,6 +15,8 @@
 #include "bench_util.h"
 #include "bridge/callback_holders.h"
 
+namespace scheduling_bench {
+
 namespace {
 
 void eval(const char* source) { bench::Game::eval(source); }
@@ -94,3 +96,5 @@ int main(int argc, char** argv) {
 
     return 0;
 }
+
+}  // namespace scheduling_bench

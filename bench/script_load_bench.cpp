@@ -21,6 +21,8 @@
 #include "host/compiled_scripts.h"
 #include "host/scripting_core.h"
 
+namespace script_load_bench {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -142,3 +144,5 @@ int main(int argc, char** argv) {
     fs::remove_all(folder);
     return 0;
 }
+
+}  // namespace script_load_bench

@@ -22,6 +22,8 @@
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 
+namespace shader_bench {
+
 using namespace cocos2d;
 
 namespace {
@@ -102,3 +104,5 @@ int main(int argc, char** argv) {
     bench::report("bound, program.setUniformLocationWith1f(loc, v) + GL", bound, "ns", floor, 3);
     return 0;
 }
+
+}  // namespace shader_bench

@@ -16,6 +16,8 @@
 #include "build_paths.h"
 #include "spine/SkeletonAnimation.h"
 
+namespace spine_bench {
+
 using namespace cocos2d;
 
 namespace {
@@ -102,3 +104,5 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(folder);
     return 0;
 }
+
+}  // namespace spine_bench

@@ -15,6 +15,8 @@
 #include "base/AutoreleasePool.h"
 #include "bench_util.h"
 
+namespace sprite3d_bench {
+
 namespace fs = std::filesystem;
 using namespace cocos2d;
 
@@ -66,3 +68,5 @@ int main(int argc, char** argv) {
     fs::remove_all(folder);
     return 0;
 }
+
+}  // namespace sprite3d_bench

@@ -21,6 +21,8 @@
 #include "jsb_cocos2dx_auto.h"
 #include "renderer/Texture2D.h"
 
+namespace sprite_bench {
+
 using namespace cocos2d;
 
 namespace {
@@ -121,3 +123,5 @@ int main(int argc, char** argv) {
     ScriptEngineManager::getInstance()->removeScriptEngine();
     return 0;
 }
+
+}  // namespace sprite_bench

@@ -15,6 +15,8 @@
 #include "platform/FileUtils.h"
 #include "platform/Image.h"
 
+namespace sprite_sheet_bench {
+
 using namespace cocos2d;
 
 namespace {
@@ -92,3 +94,5 @@ int main(int argc, char** argv) {
     rmdir(folder);
     return 0;
 }
+
+}  // namespace sprite_sheet_bench

@@ -36,7 +36,7 @@
 #include "build_paths.h"
 #include "platform/GLViewImpl.h"
 
-extern char** environ;
+namespace startup_bench {
 
 namespace fs = std::filesystem;
 
@@ -292,3 +292,5 @@ int main(int argc, char** argv) {
     fs::remove_all(work);
     return 0;
 }
+
+}  // namespace startup_bench

@@ -7,6 +7,8 @@
 #include "binder/binder.h"
 #include "jsb_cocos2dx_studio_auto.h"
 
+namespace studio_bench {
+
 int main(int argc, char** argv) {
     bench::parseArguments(argc, argv);
     JSContext* cx = bench::startCoreScripts();
@@ -34,3 +36,5 @@ int main(int argc, char** argv) {
     bench::stopCoreScripts();
     return 0;
 }
+
+}  // namespace studio_bench

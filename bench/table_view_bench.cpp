@@ -14,6 +14,8 @@
 #include "bench_util.h"
 #include "extension/TableView.h"
 
+namespace table_view_bench {
+
 namespace {
 
 void eval(const char* source) { bench::Game::eval(source); }
@@ -79,3 +81,5 @@ int main(int argc, char** argv) {
     eval("if (table.cellAtIndex(CELLS - 1) === null) throw new Error('the last cell is not shown');");
     return 0;
 }
+
+}  // namespace table_view_bench

@@ -17,6 +17,8 @@
 #include "bench_util.h"
 #include "platform/Image.h"
 
+namespace terrain_bench {
+
 namespace fs = std::filesystem;
 using namespace cocos2d;
 
@@ -92,3 +94,5 @@ int main(int argc, char** argv) {
     fs::remove_all(folder);
     return 0;
 }
+
+}  // namespace terrain_bench

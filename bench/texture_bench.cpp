@@ -24,6 +24,8 @@
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 
+namespace texture_bench {
+
 using namespace cocos2d;
 
 namespace {
@@ -213,3 +215,5 @@ int main(int argc, char** argv) {
     rmdir(folder);
     return 0;
 }
+
+}  // namespace texture_bench

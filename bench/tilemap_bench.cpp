@@ -15,6 +15,8 @@
 #include "bench_util.h"
 #include "binder/conversions.h"
 
+namespace tilemap_bench {
+
 namespace {
 
 constexpr int kSide = 256;
@@ -119,3 +121,5 @@ int main(int argc, char** argv) {
     bench::stopCoreScripts();
     return 0;
 }
+
+}  // namespace tilemap_bench

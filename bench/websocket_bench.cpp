@@ -18,6 +18,8 @@
 #include "build_paths.h"
 #include "network/WebSocket.h"
 
+namespace websocket_bench {
+
 using cocos2d::network::WebSocket;
 
 namespace {
@@ -115,3 +117,5 @@ int main(int argc, char** argv) {
     bench::report("script onmessage", script / 1e6, "ms", floor / 1e6, 2.0);
     return 0;
 }
+
+}  // namespace websocket_bench
