@@ -225,7 +225,8 @@ void firstFrames(const fs::path& sample, const fs::path& work) {
 
     Start minimal{{build_paths::minimalEgl}, 3 * sizeof(int64_t)};
     Start minimalLinked{{build_paths::minimalEglHostLibraries}, 3 * sizeof(int64_t)};
-    Start sampleGame{{"/proc/self/exe", "--first-frame"}, sizeof(Moments)};
+    // This program again (every benchmark's), told to run this one.
+    Start sampleGame{{"/proc/self/exe", "startup_bench", "--first-frame"}, sizeof(Moments)};
     if (!timedStart(minimal.argv, minimal.momentBytes, minimal.first)) {
         std::printf("first frames: the minimal EGL program draws nothing here (no EGL?): not measured\n");
         return;
