@@ -215,7 +215,9 @@ void copyGame(const fs::path& game, const fs::path& folder) {
     fs::copy(game, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
-void firstFrames(const fs::path& sample, const fs::path& work) {
+// False when the host draws nothing where the minimal EGL program draws:
+// a fault, which fails even a short run.
+bool firstFrames(const fs::path& sample, const fs::path& work) {
     // The game's own copy, and a writable path of this run's own: the
     // first start finds no shader binaries.
     const fs::path game = work / "game";
@@ -229,15 +231,15 @@ void firstFrames(const fs::path& sample, const fs::path& work) {
     Start sampleGame{{"/proc/self/exe", "startup_bench", "--first-frame"}, sizeof(Moments)};
     if (!timedStart(minimal.argv, minimal.momentBytes, minimal.first)) {
         std::printf("first frames: the minimal EGL program draws nothing here (no EGL?): not measured\n");
-        return;
+        return true;
     }
     const fs::path previous = fs::current_path();
     fs::current_path(game);
     const bool drawn = bestStarts({&sampleGame, &minimal, &minimalLinked}, rounds);
     fs::current_path(previous);
     if (!drawn) {
-        std::printf("first frames: the host draws no frame offscreen here: not measured\n");
-        return;
+        std::printf("first frames: the host (or the minimal program with its libraries) drew no frame offscreen\n");
+        return false;
     }
     const std::vector<double>& floor = minimal.best;
     const std::vector<double>& linked = minimalLinked.best;
@@ -257,6 +259,7 @@ void firstFrames(const fs::path& sample, const fs::path& work) {
     bench::row("the sample's first frame (warm), against the host's libraries' floor", host[3], "ms", linked[2]);
     bench::row("the sample's first start: the view (no shader binaries yet)", cold[1], "ms");
     bench::row("the sample's first start: its first frame finished", cold[3], "ms", floor[2]);
+    return true;
 }
 
 }  // namespace
@@ -288,10 +291,10 @@ int main(int argc, char** argv) {
     bench::row("bare context and global: resident memory", bare.rssMiB, "MiB");
     bench::report("host up to main.js, all registrations: memory", host.rssMiB, "MiB", bare.rssMiB, 2);
 
-    firstFrames(sample, work);
+    const bool drawn = firstFrames(sample, work);
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(work);
-    return 0;
+    return drawn ? 0 : 1;
 }
 
 }  // namespace startup_bench
