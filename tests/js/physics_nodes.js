@@ -4,6 +4,7 @@
 // holds the sprite sheet of sprites.js (red.png is 16 x 16) and "12", an
 // 8 x 8 PNG named like a number.
 // gc-each-frame-too
+// leak-checked-offscreen
 // expect-stderr: JSPROXY_CCPhysicsSprite_spriteWithFile_rect__static: the script was ended: wrong number of arguments: 3, was expecting 1 or 2
 // expect-stderr: JSPROXY_CCPhysicsSprite_spriteWithFile_rect__static: the script was ended: wrong number of arguments: 0, was expecting 1 or 2
 // expect-stdout: Function: JSB_CCPhysicsDebugNode_debugNodeForCPSpace__static
