@@ -27,7 +27,7 @@ TEST(JsonTextTest, DepthIsCountedAsAParserTokenizes) {
         {"brackets inside a string count for nothing", R"(["[[[[{{{{"])", 1, true},
         {"an escaped quote does not end the string", R"(["\"[[[["])", 1, true},
         {"an escaped backslash does", R"(["\\", [[1]]])", 2, false},
-        {"siblings do not add up", "[[1],[2],[3],{\"a\":{}}]", 2, true},
+        {"siblings do not add up", "[[1],[2],[3],{\"a\":2}]", 2, true},
     };
     for (const Case& c : cases) EXPECT_EQ(jsonNestingWithin(c.text, c.limit), c.within) << c.what;
 }
