@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test under a virtual
 # display (the host runs headless where none can be opened).
-#   scripts/test.sh [--sanitize] [ctest arguments...]
+#   scripts/test.sh [--sanitize] [--one-process] [ctest arguments...]
 # --sanitize builds with AddressSanitizer and UndefinedBehaviorSanitizer into
 # build-sanitize/ (or $BUILD_DIR) and runs the suite there; any report fails
 # the test that made it.
+# --one-process runs only the C++ test programs, each whole in one process
+# (no test in a process of its own), so that a test that leaves the process
+# changed fails the tests after it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 sanitize=0
-if [ "${1:-}" = "--sanitize" ]; then
-    sanitize=1
+one_process=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --sanitize) sanitize=1 ;;
+        --one-process) export QUILLOMAR_TEST_ONE_PROCESS=1; one_process=(-L one_process) ;;
+        *) break ;;
+    esac
     shift
-fi
+done
 if [ $sanitize = 1 ]; then
     export BUILD_DIR=${BUILD_DIR:-$root/build-sanitize}
     export CMAKE_EXTRA_ARGS="-DQUILLOMAR_SANITIZE=ON"
@@ -28,7 +36,7 @@ build=${BUILD_DIR:-$root/build}
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
 cd "$build"
-run=(ctest --output-on-failure --parallel "$(nproc)" "$@")
+run=(ctest --output-on-failure --parallel "$(nproc)" "${one_process[@]}" "$@")
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
     run=(xvfb-run -a -s "-screen 0 1280x800x24" "${run[@]}")
 fi

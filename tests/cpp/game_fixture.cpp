@@ -159,3 +159,20 @@ int occurrences(const std::string& text, const std::string& part) {
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
     return n;
 }
+
+namespace {
+
+// Each test runs in a working directory of its own (GameFolder), and the file
+// look-up reads the working directory once for its set-up: what one test set
+// up (its folder as the root, search paths, a writable path) must not reach
+// the next one when the tests share a process.
+class FreshFileLookup : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo&) override { cocos2d::FileUtils::destroyInstance(); }
+};
+
+const bool kFreshFileLookup = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshFileLookup);
+    return true;
+}();
+
+}  // namespace
