@@ -2,8 +2,9 @@
 # Runs one script test inside the real host, with a data home of its own.
 #   run_script_test.sh <quillomar> <framework script dir> <prelude.js> <test.js>
 # The test becomes main.js of a temporary game whose boot script ends with the
-# prelude, then the globals of the test peers (HTTP, CLOSED, ...: each
-# <name>.js in $QUILLOMAR_TEST_PEERS, which the peers fixture writes); files
+# prelude, then the globals of the test peers it talks to (HTTP, CLOSED, ...:
+# <name>.js in $QUILLOMAR_TEST_PEERS, which the peer's fixture writes, for
+# each name in $QUILLOMAR_TEST_PEER_NAMES, a comma-separated list); files
 # under <test>.files/ are copied into the game folder.
 # Directives in the test file:
 #   // expect-stderr: TEXT   standard error must contain TEXT (else it must be empty)
@@ -38,11 +39,10 @@ trap cleanup EXIT
 mkdir -p "$game/script"
 cp "$framework/jsb_prepare.js" "$game/script/"
 peer_globals=()
-if [ -n "${QUILLOMAR_TEST_PEERS:-}" ]; then
-    for file in "$QUILLOMAR_TEST_PEERS"/*.js; do
-        [ -e "$file" ] && peer_globals+=("$file")
-    done
-fi
+peer_names=${QUILLOMAR_TEST_PEER_NAMES:-}
+for name in ${peer_names//,/ }; do
+    peer_globals+=("${QUILLOMAR_TEST_PEERS:?}/$name.js")
+done
 cat "$framework/jsb_boot.js" "$prelude" "${peer_globals[@]}" > "$game/script/jsb_boot.js"
 cp "$test_file" "$game/main.js"
 extra=${test_file%.js}.files

@@ -17,7 +17,7 @@
 // ping for 1.5 s more. It stops by itself after --lifetime seconds.
 "use strict";
 const http = require("http");
-const { Server } = require("socket.io");
+const { Server } = require("./require_package")("socket.io");
 
 let lifetime = 7200;
 const at = process.argv.indexOf("--lifetime");

@@ -12,7 +12,7 @@
 //   anything else, text or binary, is sent back as it came
 // It stops by itself after --lifetime seconds.
 "use strict";
-const { WebSocketServer } = require("ws");
+const { WebSocketServer } = require("./require_package")("ws");
 
 let lifetime = 7200;
 const at = process.argv.indexOf("--lifetime");
