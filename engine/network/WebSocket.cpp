@@ -3,6 +3,7 @@
 #include <libwebsockets.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -25,6 +26,30 @@ struct Event {
     enum Kind { Open, Message, Error, Close } kind;
     std::string bytes;
     bool binary = false;
+};
+
+// Main thread: the time a frame gives to delivering events
+// (kDeliveryTimePerFrame), shared by every connection. Each connection still
+// delivers one event a frame, so none starves; what is left waits for the
+// next frame. A quarter of a 60 Hz frame leaves the game its frame rate under
+// a peer's flood, and still delivers an ordinary stream of messages at tens
+// of thousands a second.
+class FrameBudget {
+public:
+    // Starts the frame's budget at the frame's first delivery.
+    static void enterFrame() {
+        const unsigned frame = Director::getInstance()->getTotalFrames();
+        if (frame == s_frame && s_started) return;
+        s_frame = frame;
+        s_started = true;
+        s_ends = std::chrono::steady_clock::now() + WebSocket::kDeliveryTimePerFrame;
+    }
+    static bool spent() { return std::chrono::steady_clock::now() >= s_ends; }
+
+private:
+    static inline unsigned s_frame = 0;
+    static inline bool s_started = false;
+    static inline std::chrono::steady_clock::time_point s_ends;
 };
 
 // An HTTP token (what a subprotocol name must be), not empty.
@@ -64,6 +89,11 @@ struct WebSocket::Connection {
     // lock, and not at all once it is cleared.
     std::mutex postMutex;
     Scheduler* scheduler = nullptr;
+    // Under postMutex: the events not delivered yet, the message bytes they
+    // hold, and whether a drain is queued on the scheduler.
+    std::deque<Event> events;
+    std::size_t queuedBytes = 0;
+    bool drainQueued = false;
 
     // Shared with the service thread, under Service::mutex.
     struct Outgoing {
@@ -80,17 +110,103 @@ struct WebSocket::Connection {
     bool inMessage = false;
     bool incomingBinary = false;
     bool finished = false;
+    bool givenUp = false;  // ending: what the peer still sends is dropped
 
-    void post(std::shared_ptr<Connection> self, Event event);
+    // Queues `event` for the main thread. False, and nothing queued, when a
+    // message would pass the queue's bounds: the events waiting are dropped
+    // then, and the connection must end.
+    bool post(const std::shared_ptr<Connection>& self, Event event);
+    // Main thread: delivers what is queued, within the frame's budget.
+    void drain(const std::shared_ptr<Connection>& self);
     void deliver(Event& event);
+
+private:
+    // Under postMutex.
+    void queueDrain(const std::shared_ptr<Connection>& self);
 };
 
-void WebSocket::Connection::post(std::shared_ptr<Connection> self, Event event) {
+namespace {
+
+// A drain queued on the scheduler. One that is dropped unrun (a restart
+// drops what other threads queued) lets the next event queue another.
+class DrainTicket {
+public:
+    explicit DrainTicket(std::weak_ptr<WebSocket::Connection> connection) : _connection(std::move(connection)) {}
+    ~DrainTicket() {
+        if (_ran) return;
+        if (std::shared_ptr<WebSocket::Connection> c = _connection.lock()) {
+            std::lock_guard lock(c->postMutex);
+            c->drainQueued = false;
+        }
+    }
+    void run() {
+        _ran = true;
+        if (std::shared_ptr<WebSocket::Connection> c = _connection.lock()) c->drain(c);
+    }
+
+private:
+    std::weak_ptr<WebSocket::Connection> _connection;
+    bool _ran = false;
+};
+
+}  // namespace
+
+bool WebSocket::Connection::post(const std::shared_ptr<Connection>& self, Event event) {
     std::lock_guard lock(postMutex);
-    if (!scheduler) return;
-    scheduler->performFunctionInCocosThread([weak = std::weak_ptr<Connection>(self), event = std::move(event)]() mutable {
-        if (std::shared_ptr<Connection> alive = weak.lock()) alive->deliver(event);
-    });
+    if (!scheduler) return true;
+    if (event.kind == Event::Message &&
+        (events.size() >= kMaxQueuedMessages || event.bytes.size() > kMaxQueuedBytes - queuedBytes)) {
+        events.clear();
+        queuedBytes = 0;
+        return false;
+    }
+    queuedBytes += event.bytes.size();
+    events.push_back(std::move(event));
+    if (!drainQueued) queueDrain(self);
+    return true;
+}
+
+void WebSocket::Connection::queueDrain(const std::shared_ptr<Connection>& self) {
+    drainQueued = true;
+    auto ticket = std::make_shared<DrainTicket>(self);
+    scheduler->performFunctionInCocosThread([ticket] { ticket->run(); });
+}
+
+void WebSocket::Connection::drain(const std::shared_ptr<Connection>& self) {
+    FrameBudget::enterFrame();
+    // What comes in meanwhile waits for the next frame, as work queued during
+    // a frame does (a restart asked for by a delegate comes first).
+    std::size_t ready;
+    {
+        std::lock_guard lock(postMutex);
+        ready = events.size();
+    }
+    for (std::size_t delivered = 0;; ++delivered) {
+        Event event;
+        {
+            std::lock_guard lock(postMutex);
+            if (!scheduler) {
+                // Deleted meanwhile: nobody is told anything more.
+                events.clear();
+                queuedBytes = 0;
+                drainQueued = false;
+                return;
+            }
+            if (events.empty()) {
+                drainQueued = false;
+                return;
+            }
+            if (delivered == ready || (delivered > 0 && FrameBudget::spent())) {
+                // The rest in the next frame.
+                queueDrain(self);
+                return;
+            }
+            event = std::move(events.front());
+            events.pop_front();
+            queuedBytes -= event.bytes.size();
+        }
+        deliver(event);
+    }
 }
 
 void WebSocket::Connection::deliver(Event& event) {
@@ -285,7 +401,7 @@ private:
 
     int received(Connection& c, lws* wsi, const char* bytes, std::size_t len) {
         std::shared_ptr<Connection> self = shared(c);
-        if (!self) return 0;
+        if (!self || c.givenUp) return 0;
         if (!c.inMessage) {
             c.inMessage = true;
             c.incomingBinary = lws_frame_is_binary(wsi);
@@ -293,17 +409,36 @@ private:
         }
         if (len > WebSocket::kMaxMessageSize - c.incoming.size()) {
             cocos2d::log("WebSocket: a message larger than %zu bytes ends the connection", WebSocket::kMaxMessageSize);
-            c.post(self, {Event::Error});
-            lws_close_reason(wsi, LWS_CLOSE_STATUS_MESSAGE_TOO_LARGE, nullptr, 0);
-            return -1;
+            giveUp(c, wsi, self, LWS_CLOSE_STATUS_MESSAGE_TOO_LARGE);
+            return 0;
         }
         c.incoming.append(bytes, len);
         if (lws_is_final_fragment(wsi) && lws_remaining_packet_payload(wsi) == 0) {
             c.inMessage = false;
-            c.post(self, {Event::Message, std::move(c.incoming), c.incomingBinary});
+            const bool queued = c.post(self, {Event::Message, std::move(c.incoming), c.incomingBinary});
             c.incoming = std::string();
+            if (!queued) {
+                cocos2d::log("WebSocket: more than %zu messages or %zu bytes wait for delivery: the peer's flood "
+                             "ends the connection",
+                             WebSocket::kMaxQueuedMessages, WebSocket::kMaxQueuedBytes);
+                giveUp(c, wsi, self, LWS_CLOSE_STATUS_POLICY_VIOLATION);
+            }
         }
         return 0;
+    }
+
+    // Ends a connection whose peer broke a bound, with onError now and
+    // onClose once it has closed; what it sends meanwhile is dropped.
+    // libwebsockets closes it at its next service, outside the read it is
+    // in: asked to close from inside a frame's read (the callback returning
+    // -1), it goes on with the frame and crashes.
+    void giveUp(Connection& c, lws* wsi, const std::shared_ptr<Connection>& self, lws_close_status status) {
+        c.givenUp = true;
+        c.inMessage = false;
+        c.incoming = std::string();
+        c.post(self, {Event::Error});
+        lws_close_reason(wsi, status, nullptr, 0);
+        lws_set_timeout(wsi, PENDING_TIMEOUT_USER_OK, LWS_TO_KILL_ASYNC);
     }
 
     int writable(Connection& c, lws* wsi) {
@@ -344,7 +479,8 @@ private:
         if (wsi) lws_set_opaque_user_data(wsi, nullptr);
         std::shared_ptr<Connection> self = shared(c);
         if (!self) return;
-        if (failed) c.post(self, {Event::Error});
+        // One given up on has had its onError.
+        if (failed && !c.givenUp) c.post(self, {Event::Error});
         c.post(self, {Event::Close});
         _active.erase(&c);
     }
@@ -402,6 +538,8 @@ WebSocket::~WebSocket() {
         std::lock_guard lock(c.postMutex);
         if (c.scheduler) c.scheduler->release();
         c.scheduler = nullptr;
+        c.events.clear();
+        c.queuedBytes = 0;
     }
     if (c.handedToService && c.state != State::CLOSED) {
         Service::get().ask(_connection, [](Connection& c) { c.abandoned = true; });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -24,6 +25,14 @@ namespace cocos2d::network {
 // Messages are bounded both ways: a message larger than kMaxMessageSize
 // from the peer ends the connection with an error, and one given to send is
 // not sent.
+//
+// Events are delivered a bounded time per frame (kDeliveryTimePerFrame,
+// shared by every connection, at least one event per connection; what comes
+// in during a frame's deliveries waits for the next): a peer that sends
+// faster than the game handles its messages cannot stop the frames.
+// What waits is bounded too: a connection with more than kMaxQueuedMessages
+// messages, or kMaxQueuedBytes bytes of them, waiting for delivery drops them
+// and ends with an error (one log line).
 class WebSocket {
 public:
     enum class State { CONNECTING = 0, OPEN = 1, CLOSING = 2, CLOSED = 3 };
@@ -47,6 +56,10 @@ public:
     };
 
     static constexpr std::size_t kMaxMessageSize = 64u << 20;
+    static constexpr std::size_t kMaxQueuedMessages = 65536;
+    static constexpr std::size_t kMaxQueuedBytes = 2 * kMaxMessageSize;
+    // A quarter of a 60 Hz frame.
+    static constexpr std::chrono::microseconds kDeliveryTimePerFrame{4000};
 
     WebSocket();
     ~WebSocket();

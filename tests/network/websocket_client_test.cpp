@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstdint>
@@ -16,6 +17,7 @@
 
 #include "engine_fixture.h"
 #include "network/WebSocket.h"
+#include "started_peer.h"
 #include "test_peers.h"
 
 using namespace cocos2d;
@@ -256,6 +258,75 @@ TEST_F(WebSocketClientTest, DeletedInsideOnCloseOrWhileOpen) {
         std::this_thread::sleep_for(5ms);
     }
     EXPECT_EQ(silent.joined(), "open");
+}
+
+// A peer's frame whose header claims 1 GiB, its bytes streamed on past the
+// cap: the connection ends with onError and onClose and one log line, the
+// service thread goes on serving (a second connection echoes), and the
+// connection's memory is let go.
+TEST_F(WebSocketClientTest, APeersOverCapFrameStreamedOnEndsTheConnection) {
+    StartedPeer hostile(build_paths::node, "hostile_ws_peer.js", "ws");
+    WebSocketRecorder r;
+    auto socket = std::make_unique<WebSocket>();
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(socket->init(r, hostile.url() + "/oversized"));
+    const bool ended = framesUntilEvents(r, 3);
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(ended) << r.joined();
+    EXPECT_EQ(r.joined(), "open,error,close");
+    EXPECT_EQ(log, "WebSocket: a message larger than 67108864 bytes ends the connection\n");
+    socket.reset();
+    EXPECT_EQ(WebSocket::liveConnectionCount(), baseline) << "the connection's memory is let go";
+
+    WebSocketRecorder after;
+    WebSocket echo;
+    ASSERT_TRUE(echo.init(after, ws()));
+    ASSERT_TRUE(framesUntilEvents(after, 1));
+    echo.send("still served");
+    ASSERT_TRUE(framesUntilEvents(after, 2));
+    EXPECT_EQ(after.joined(), "open,text:still served");
+}
+
+// A peer that floods one-byte messages at a delegate slower than the flood:
+// each frame delivers what its time allows (a few of them, not the flood),
+// and once more wait than the queue's bound the connection ends with
+// onError and onClose and one log line.
+TEST_F(WebSocketClientTest, APeersFloodIsDeliveredAFewAFrameThenEndsTheConnection) {
+    static constexpr auto kPerMessage = 1ms;
+    class Slow : public WebSocket::Delegate {
+    public:
+        void onOpen(WebSocket*) override { events += "open,"; }
+        void onMessage(WebSocket*, const WebSocket::Data& data) override {
+            if (std::string(data.bytes, data.len) != "x") events += "unexpected,";
+            ++messages, ++inFrame;
+            std::this_thread::sleep_for(kPerMessage);
+        }
+        void onError(WebSocket*, const WebSocket::ErrorCode&) override { events += "error,"; }
+        void onClose(WebSocket*) override { events += "close"; }
+        std::string events;
+        long messages = 0, inFrame = 0;
+    } slow;
+    StartedPeer hostile(build_paths::node, "hostile_ws_peer.js", "ws");
+    WebSocket socket;
+    long mostInAFrame = 0;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(socket.init(slow, hostile.url() + "/flood"));
+    const bool ended = test_peers::framesUntil(
+        [&] { return slow.events.ends_with("close"); },
+        [&] {
+            slow.inFrame = 0;
+            frame();
+            mostInAFrame = std::max(mostInAFrame, slow.inFrame);
+        },
+        20s);
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(ended) << slow.events << " after " << slow.messages << " messages";
+    EXPECT_EQ(slow.events, "open,error,close");
+    EXPECT_GT(slow.messages, 0);
+    EXPECT_LE(mostInAFrame, WebSocket::kDeliveryTimePerFrame / kPerMessage + 1);
+    EXPECT_EQ(log,
+              "WebSocket: more than 65536 messages or 134217728 bytes wait for delivery: the peer's flood ends the "
+              "connection\n");
 }
 
 }  // namespace

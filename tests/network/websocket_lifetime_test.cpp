@@ -14,6 +14,7 @@
 #include "network/WebSocket.h"
 #include "network/websocket_natives.h"
 #include "peer_host_test.h"
+#include "started_peer.h"
 
 using namespace std::chrono_literals;
 using cocos2d::network::WebSocket;
@@ -114,6 +115,30 @@ TEST_F(WebSocketLifetimeTest, ARestartWithAnOpenConnectionEndsCleanly) {
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     expectNoConnectionLeft();
+}
+
+// A peer that floods one-byte messages: the script hears some of them, then
+// onerror and onclose once more wait than the connection's bound, with one
+// log line; nothing of the connection is left.
+TEST_F(WebSocketLifetimeTest, APeersFloodEndsTheConnection) {
+    StartedPeer hostile(build_paths::node, "hostile_ws_peer.js", "ws");
+    testing::internal::CaptureStdout();
+    eval("var heard = '', messages = 0; var ws = new WebSocket('" + hostile.url() + "/flood');"
+         "ws.onopen = function (e) { heard += e.type + ','; };"
+         "ws.onmessage = function (e) { if (e.data === 'x') ++messages; };"
+         "ws.onerror = function (e) { heard += e.type + ','; };"
+         "ws.onclose = function (e) { heard += e.type; };"
+         "ws = null;");
+    const bool closed = framesUntil("heard.endsWith('close')");
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(closed) << eval("heard");
+    EXPECT_EQ(eval("heard"), "open,error,close");
+    EXPECT_NE(eval("messages"), "0");
+    EXPECT_EQ(log,
+              "WebSocket: more than 65536 messages or 134217728 bytes wait for delivery: the peer's flood ends the "
+              "connection\n");
+    JS_GC(cx());
+    expectNothingLeft();
 }
 
 }  // namespace
