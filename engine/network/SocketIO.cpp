@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "base/Console.h"
+#include "base/JsonText.h"
 
 namespace cocos2d::network {
 
@@ -64,9 +65,9 @@ Inbound readPacket(std::string_view packet, std::string_view nsp) {
             std::size_t digits = 0;
             while (digits < rest.size() && std::isdigit(static_cast<unsigned char>(rest[digits]))) ++digits;
             rest.remove_prefix(digits);
+            // Nested too deep to read safely, it is dropped as a malformed one is.
             rapidjson::Document doc;
-            doc.Parse(rest.data(), rest.size());
-            if (doc.HasParseError() || !doc.IsArray() || doc.Empty() || !doc[0].IsString()) return in;
+            if (!parseJson(doc, rest) || !doc.IsArray() || doc.Empty() || !doc[0].IsString()) return in;
             in.kind = Inbound::Kind::Event;
             in.name.assign(doc[0].GetString(), doc[0].GetStringLength());
             if (doc.Size() > 1) in.data = argumentText(doc[1]);
@@ -117,9 +118,9 @@ std::string eventPacket(std::string_view nsp, std::string_view name, std::string
     packet.SetArray();
     auto& alloc = packet.GetAllocator();
     packet.PushBack(rapidjson::Value(name.data(), static_cast<rapidjson::SizeType>(name.size()), alloc), alloc);
+    // A payload nested too deep to copy and write safely is no JSON here.
     rapidjson::Document parsed;
-    parsed.Parse(payload.data(), payload.size());
-    if (parsed.HasParseError())
+    if (!parseJson(parsed, payload))
         packet.PushBack(rapidjson::Value(payload.data(), static_cast<rapidjson::SizeType>(payload.size()), alloc),
                         alloc);
     else

@@ -54,7 +54,7 @@ public:
     // Sends the event "message" with `text`.
     void send(const std::string& text);
     // Sends the event `eventName` with `payload`: as the JSON value it
-    // parses as, else as a string.
+    // parses as (nested at most kMaxJsonDepth deep), else as a string.
     void emit(const std::string& eventName, const std::string& payload);
     // Leaves the namespace and ends the connection; onClose follows. The
     // client is no longer handed out by connect from here on.
@@ -111,6 +111,7 @@ struct Inbound {
         Event,         // "42[name, arg...]": `name` and `data`
         ConnectError,  // "44{...}": `data` is the JSON text
         Ignored,       // anything else: pongs, acks, binary events, other namespaces, malformed packets
+                       // and events nested deeper than kMaxJsonDepth
     } kind = Kind::Ignored;
     std::string name;
     std::string data;
@@ -121,8 +122,8 @@ Inbound readFrame(std::string_view frame, std::string_view nsp);
 
 std::string connectPacket(std::string_view nsp);
 std::string disconnectPacket(std::string_view nsp);
-// "42" [name, arg]: `arg` the JSON value `payload` parses as, else the
-// string `payload`.
+// "42" [name, arg]: `arg` the JSON value `payload` parses as (nested at
+// most kMaxJsonDepth deep), else the string `payload`.
 std::string eventPacket(std::string_view nsp, std::string_view name, std::string_view payload);
 // "42" ["message", text].
 std::string messagePacket(std::string_view nsp, std::string_view text);

@@ -3,7 +3,10 @@
 
 #include <array>
 #include <string>
+#include <type_traits>
 #include <utility>
+
+#include "base/JsonText.h"
 
 #include "binder/conversions.h"
 #include "binder/converters.h"
@@ -129,7 +132,8 @@ bool js_cocos2dx_SocketIO_close(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 // A client method of `count` arguments, the first `texts` of them read as
 // strings (in order, until one fails); `act` does the rest, its result
-// undefined unless it sets one. The wrong count's message is the method's own.
+// undefined unless it sets one (an `act` that returns a bool fails the call
+// with false). The wrong count's message is the method's own.
 template <unsigned count, std::size_t texts, class Act>
 bool clientMethod(JSContext* cx, unsigned argc, JS::Value* vp, const jsb::Site& site, const char* countMessage,
                   Act act) {
@@ -141,8 +145,12 @@ bool clientMethod(JSContext* cx, unsigned argc, JS::Value* vp, const jsb::Site& 
     for (std::size_t i = 0; i < texts; ++i)
         if (!jsval_to_std_string(cx, args[i], &text[i])) return jsb::argumentError(cx, site);
     args.rval().setUndefined();
-    act(args, client, text);
-    return true;
+    if constexpr (std::is_same_v<decltype(act(args, client, text)), bool>) {
+        return act(args, client, text);
+    } else {
+        act(args, client, text);
+        return true;
+    }
 }
 
 bool js_cocos2dx_SocketIO_send(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -150,10 +158,15 @@ bool js_cocos2dx_SocketIO_send(JSContext* cx, unsigned argc, JS::Value* vp) {
                               [](auto&, SIOClient* client, const auto& text) { client->send(text[0]); });
 }
 
-// An object payload does not convert: scripts pass text.
+// An object payload does not convert: scripts pass text. Text nested deeper
+// than outside JSON may be is refused as such a payload is.
 bool js_cocos2dx_SocketIO_emit(JSContext* cx, unsigned argc, JS::Value* vp) {
     return clientMethod<2, 2>(cx, argc, vp, kEmit, "JSB SocketIO.emit: Wrong number of arguments",
-                              [](auto&, SIOClient* client, const auto& text) { client->emit(text[0], text[1]); });
+                              [cx](auto&, SIOClient* client, const auto& text) {
+                                  if (!cocos2d::jsonNestingWithin(text[1])) return jsb::argumentError(cx, kEmit);
+                                  client->emit(text[0], text[1]);
+                                  return true;
+                              });
 }
 
 bool js_cocos2dx_SocketIO_disconnect(JSContext* cx, unsigned argc, JS::Value* vp) {

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/JsonText.h"
 #include "engine_fixture.h"
 #include "network/SocketIO.h"
 #include "test_peers.h"
@@ -119,6 +120,44 @@ TEST(SocketIOPackets, WhatTheClientWrites) {
     for (const Row& row : rows)
         EXPECT_EQ(sio::eventPacket("/", "ev", row.payload), R"(42["ev",)" + row.written + "]") << row.payload;
     EXPECT_EQ(sio::eventPacket("/chat", "say \"x\"", "1"), R"(42/chat,["say \"x\"",1])");
+}
+
+// JSON nested deeper than outside JSON may be, from the server or in an
+// emit's payload, is refused without a crash (its reading, copying and
+// writing recurse per level): an event is dropped as a malformed one is, a
+// payload is sent as the string it is. Up to the bound, both are JSON.
+TEST(SocketIOPackets, DeeplyNestedJsonIsRefusedWithoutACrash) {
+    auto nested = [](int depth, const char* open = "[", const char* close = "]") {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += open;
+        for (int i = 0; i < depth; ++i) text += close;
+        return text;
+    };
+    const std::string deepest = nested(kMaxJsonDepth - 1);  // inside the event's own array
+    struct Row {
+        const char* what;
+        std::string frame;
+        Kind kind;
+        std::string data;
+    };
+    const Row rows[] = {
+        {"an event at the bound", R"(42["e",)" + deepest + "]", Kind::Event, deepest},
+        {"an event past the bound", R"(42["e",)" + nested(kMaxJsonDepth) + "]", Kind::Ignored, ""},
+        {"a peer's 200 000 levels", R"(42["e",)" + nested(200000) + "]", Kind::Ignored, ""},
+        {"200 000 objects", R"(42["e",)" + nested(200000, R"({"a":)", "}") + "]", Kind::Ignored, ""},
+        {"200 000 unclosed levels", R"(42["e",)" + std::string(200000, '['), Kind::Ignored, ""},
+        {"in a namespace", R"(42/chat,["e",)" + nested(200000) + "]", Kind::Ignored, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const sio::Inbound in = sio::readFrame(row.frame, row.frame.starts_with("42/chat") ? "/chat" : "/");
+        EXPECT_EQ(in.kind, row.kind);
+        EXPECT_EQ(in.data, row.data);
+    }
+
+    EXPECT_EQ(sio::eventPacket("/", "ev", nested(kMaxJsonDepth)), R"(42["ev",)" + nested(kMaxJsonDepth) + "]");
+    const std::string tooDeep = nested(200000);
+    EXPECT_EQ(sio::eventPacket("/", "ev", tooDeep), R"(42["ev",")" + tooDeep + R"("])");
 }
 
 // --- against the peer ------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "network/SocketIO.h"
 #include "network/socketio_natives.h"
 #include "peer_host_test.h"
+#include "started_peer.h"
 
 using namespace std::chrono_literals;
 using cocos2d::network::SocketIO;
@@ -128,6 +129,52 @@ TEST_F(SocketIOLifetimeTest, ARestartWithAConnectedClientEndsCleanly) {
     EXPECT_EQ(JSFunctionWrapper::liveCount(), wrappers) << "the old client's handlers went with it";
     EXPECT_EQ(SocketIO::liveClientCount(), clients);
     EXPECT_EQ(JSB_SocketIODelegate::liveCount(), 0u);
+}
+
+// A server's ping storm: the client answers what it reads, and once more
+// frames wait than its connection's bound the connection ends; the script
+// hears "error" and "disconnect", the log one line, and nothing of the
+// client is left.
+TEST_F(SocketIOLifetimeTest, APingStormEndsTheConnection) {
+    StartedPeer hostile(build_paths::node, "hostile_ws_peer.js", "http");
+    testing::internal::CaptureStdout();
+    eval("var heard = ''; var c = SocketIO.connect('" + hostile.url() + "/?mode=pingstorm');"
+         "['connect', 'error', 'disconnect'].forEach(function (n) {"
+         "  c.on(n, function (data) { heard += n + (data === null ? '' : ':' + data) + ','; }); });"
+         "c = null;");
+    const bool ended = framesUntil("heard.endsWith('disconnect,')");
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(ended) << eval("heard");
+    EXPECT_EQ(eval("heard"), R"(connect,error:{"message":"transport error"},disconnect,)");
+    EXPECT_EQ(log,
+              "WebSocket: more than 65536 messages or 134217728 bytes wait for delivery: the peer's flood ends the "
+              "connection\n");
+    JS_GC(cx());
+    expectNothingLeft();
+}
+
+// Deeply nested JSON from outside: a server's event nested 200 000 deep is
+// dropped and the next one heard; a script's emit of such a payload fails
+// as a payload that does not convert does, and sends nothing.
+TEST_F(SocketIOLifetimeTest, DeeplyNestedEventsAndPayloadsAreRefused) {
+    StartedPeer hostile(build_paths::node, "hostile_ws_peer.js", "http");
+    eval("var heard = ''; var c = SocketIO.connect('" + hostile.url() + "/?mode=deep&depth=200000');"
+         "['connect', 'deep', 'after'].forEach(function (n) {"
+         "  c.on(n, function (data) { heard += n + (data === null ? '' : ':' + data) + ','; }); });");
+    ASSERT_TRUE(framesUntil("heard.endsWith('after:ok,')")) << eval("heard");
+    EXPECT_EQ(eval("heard"), "connect,after:ok,");
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(eval("var deep = new Array(200001).join('[') + new Array(200001).join(']');"
+                   "(function () { try { c.emit('deep', deep); return 'sent'; } catch (e) { return e.message; } })()"),
+              "Error processing arguments");
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(eval("c.emit('after', new Array(513).join('[') + new Array(513).join(']'))"), "undefined")
+        << "nested as deep as outside JSON may be, it is sent";
+    eval("c.on('disconnect', function () { heard += 'disconnect'; }); c.disconnect(); c = null;");
+    ASSERT_TRUE(framesUntil("heard.endsWith('disconnect')"));
+    JS_GC(cx());
+    expectNothingLeft();
 }
 
 }  // namespace
