@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <cstddef>
 #include <mutex>
 #include <string>
@@ -29,6 +30,51 @@ std::string checkWebUrl(CURLU* url, const char* text);
 // server announces more), and the buffer for libcurl's error text.
 void applyCommonOptions(CURL* easy, CURLU* url, long connectTimeoutMs, long totalTimeoutMs,
                         std::size_t maxBytes, char* errorBuffer);
+
+// The bytes that transfers of one kind hold in memory at once, across every
+// client of that kind, counted against a cap: one answer's cap alone lets
+// many answers side by side hold many times it.
+class HeldBytes {
+public:
+    // Counts `bytes` more; false, and nothing counted, when the count would
+    // pass `cap`. Any thread.
+    bool take(std::size_t bytes, std::size_t cap) {
+        std::size_t now = _held.load(std::memory_order_relaxed);
+        do {
+            if (bytes > cap || now > cap - bytes) return false;
+        } while (!_held.compare_exchange_weak(now, now + bytes, std::memory_order_relaxed));
+        return true;
+    }
+    void give(std::size_t bytes) { _held.fetch_sub(bytes, std::memory_order_relaxed); }
+    std::size_t held() const { return _held.load(std::memory_order_relaxed); }
+
+private:
+    std::atomic<std::size_t> _held{0};
+};
+
+// One transfer's part of a HeldBytes count, given back when it lets go of
+// its bytes or is destroyed.
+class HeldShare {
+public:
+    explicit HeldShare(HeldBytes& pool) : _pool(pool) {}
+    ~HeldShare() { release(); }
+    HeldShare(const HeldShare&) = delete;
+    HeldShare& operator=(const HeldShare&) = delete;
+
+    bool take(std::size_t bytes, std::size_t cap) {
+        if (!_pool.take(bytes, cap)) return false;
+        _bytes += bytes;
+        return true;
+    }
+    void release() {
+        _pool.give(_bytes);
+        _bytes = 0;
+    }
+
+private:
+    HeldBytes& _pool;
+    std::size_t _bytes = 0;
+};
 
 // Queues `transfer` for the transfer thread `worker` over `multi`, waking
 // it, or starting it with `run` when it does not run yet.

@@ -18,6 +18,9 @@ namespace cocos2d::network {
 namespace {
 
 Downloader::Limits s_defaultLimits;
+// What the data tasks of every downloader hold in memory, from their first
+// byte until they are delivered and let go.
+curl_setup::HeldBytes s_downloadsHeld;
 // The live downloaders, for cancelAll. Main thread only.
 std::vector<Downloader*> s_live;
 
@@ -41,7 +44,10 @@ struct Downloader::Transfer : std::enable_shared_from_this<Transfer> {
     std::vector<unsigned char> data;
 
     std::size_t cap = 0;
+    std::size_t heldCap = 0;
+    curl_setup::HeldShare held{s_downloadsHeld};
     bool overCap = false;
+    bool overHeldCap = false;
     bool writeFailed = false;
     std::atomic<int64_t> received{0};
     std::atomic<int64_t> expected{-1};
@@ -77,7 +83,8 @@ struct Downloader::Transfer : std::enable_shared_from_this<Transfer> {
         errorCode = code;
         errorCodeInternal = internal;
         error = std::move(why);
-        data.clear();
+        data = {};
+        held.release();
     }
 
     static std::size_t onData(char* bytes, std::size_t size, std::size_t count, void* self) {
@@ -94,6 +101,10 @@ struct Downloader::Transfer : std::enable_shared_from_this<Transfer> {
                 return 0;
             }
         } else {
+            if (!t->held.take(n, t->heldCap)) {
+                t->overHeldCap = true;
+                return 0;
+            }
             t->data.insert(t->data.end(), bytes, bytes + n);
         }
         if (t->expected.load(std::memory_order_relaxed) < 0) {
@@ -121,6 +132,9 @@ struct Downloader::Transfer : std::enable_shared_from_this<Transfer> {
             return;
         }
         if (writeFailed) return fail(DownloadTask::ERROR_FILE_OP_FAILED, result, "cannot write the file");
+        if (overHeldCap)
+            return fail(DownloadTask::ERROR_IMPL_INTERNAL, result,
+                        "the downloads in memory would hold more than " + std::to_string(heldCap) + " bytes");
         if (overCap || result == CURLE_FILESIZE_EXCEEDED)
             return fail(DownloadTask::ERROR_IMPL_INTERNAL, result, "the download is larger than " + std::to_string(cap) + " bytes");
         fail(DownloadTask::ERROR_IMPL_INTERNAL, result, curlError[0] ? curlError : curl_easy_strerror(result));
@@ -143,6 +157,7 @@ struct Downloader::Shared {
 
 void Downloader::setDefaultLimits(const Limits& limits) { s_defaultLimits = limits; }
 Downloader::Limits Downloader::defaultLimits() { return s_defaultLimits; }
+std::size_t Downloader::heldBytes() { return s_downloadsHeld.held(); }
 
 Downloader::Downloader() : Downloader(s_defaultLimits) {}
 
@@ -211,6 +226,7 @@ std::shared_ptr<const DownloadTask> Downloader::start(std::shared_ptr<Transfer> 
     Transfer& t = *transfer;
     t.shared = _shared;
     t.cap = _limits.maxBytes;
+    t.heldCap = _limits.maxHeldBytes;
     std::shared_ptr<const DownloadTask> task = t.task;
 
     auto refuse = [&](int code, int internal, std::string why) {

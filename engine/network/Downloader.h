@@ -32,8 +32,9 @@ struct DownloadTask {
 // Downloads into memory (data tasks) or into files (file tasks), many at a
 // time, on one worker thread of its own (started by the first task), on the
 // HTTP client's set-up: http and https only, also for redirects; a
-// connection time-out, a time-out for the whole transfer and a byte cap; an
-// HTTP status of 400 or more is a failure.
+// connection time-out, a time-out for the whole transfer, a byte cap, and a
+// cap on the bytes all data tasks hold in memory at once; an HTTP status of
+// 400 or more is a failure.
 //
 // Every callback is called on the main thread, at a tick of the director's
 // scheduler: never inside createDownload...Task, never on the worker.
@@ -51,10 +52,16 @@ public:
         long connectTimeoutMs = 30'000;
         long totalTimeoutMs = 600'000;
         std::size_t maxBytes = std::size_t(256) << 20;
+        // The most bytes the data tasks of all downloaders may hold in memory
+        // at once (two downloads of the largest size): the task whose bytes
+        // would pass it fails.
+        std::size_t maxHeldBytes = std::size_t(512) << 20;
     };
     // The limits of downloaders made without their own (for the tests).
     static void setDefaultLimits(const Limits& limits);
     static Limits defaultLimits();
+    // The bytes the data tasks of all downloaders hold in memory now.
+    static std::size_t heldBytes();
 
     Downloader();
     explicit Downloader(const Limits& limits);

@@ -16,6 +16,10 @@ namespace {
 
 HttpClient* s_client = nullptr;
 
+// What the responses of all requests hold, from their first byte to the end
+// of their delivery.
+curl_setup::HeldBytes s_responsesHeld;
+
 const char* const kMethods[] = {"GET", "POST", "PUT", "DELETE"};
 
 } // namespace
@@ -34,8 +38,11 @@ struct HttpClient::Transfer {
 
     // What came back.
     std::size_t cap = 0;
+    std::size_t heldCap = 0;
     std::size_t received = 0;
+    curl_setup::HeldShare held{s_responsesHeld};
     bool overCap = false;
+    bool overHeldCap = false;
     bool succeeded = false;
     long code = -1;
     std::vector<char> header;
@@ -63,11 +70,13 @@ struct HttpClient::Transfer {
         headerLines = nullptr;
     }
 
-    // Counts `bytes` more against the cap; false once it is passed.
+    // Counts `bytes` more against the caps; false once one is passed.
     bool take(std::size_t bytes) {
         received += bytes;
         overCap = received > cap;
-        return !overCap;
+        if (overCap) return false;
+        overHeldCap = !held.take(bytes, heldCap);
+        return !overHeldCap;
     }
     static std::size_t onHeader(char* bytes, std::size_t size, std::size_t count, void* self) {
         auto* t = static_cast<Transfer*>(self);
@@ -89,13 +98,16 @@ struct HttpClient::Transfer {
         code = -1;
         error = std::move(why);
         // Part of an answer is no answer.
-        header.clear();
-        data.clear();
+        header = {};
+        data = {};
+        held.release();
     }
     void finish(CURLcode result) {
         if (result == CURLE_OK) {
             succeeded = true;
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+        } else if (overHeldCap) {
+            fail("the responses in flight would hold more than " + std::to_string(heldCap) + " bytes");
         } else if (overCap || result == CURLE_FILESIZE_EXCEEDED) {
             fail("the response is larger than " + std::to_string(cap) + " bytes");
         } else {
@@ -126,6 +138,8 @@ struct HttpClient::Shared {
         return nullptr;
     }
 };
+
+std::size_t HttpClient::heldBytes() { return s_responsesHeld.held(); }
 
 HttpClient* HttpClient::getInstance() {
     if (!s_client) s_client = new HttpClient();
@@ -158,6 +172,7 @@ void HttpClient::sendImmediate(HttpRequest* request) {
     auto transfer = std::make_unique<Transfer>(request, Director::getInstance()->getScheduler());
     Transfer& t = *transfer;
     t.cap = _maxResponseSize;
+    t.heldCap = _maxHeldBytes;
 
     auto refuse = [&](std::string why) {
         t.fail(std::move(why));

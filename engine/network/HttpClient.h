@@ -19,8 +19,10 @@ namespace cocos2d::network {
 // sendImmediate, never on the worker.
 //
 // Limits keep a request from tying anything up: a connect time-out, a time-out
-// for the whole transfer, and a cap on the bytes a response may bring (headers
-// and body). Passing one, or a URL that is malformed or not http(s) (also as
+// for the whole transfer, a cap on the bytes a response may bring (headers
+// and body), and one on the bytes the responses of all requests hold at once,
+// from their first byte to the end of their delivery. Passing one (the
+// request whose bytes would pass the second fails), or a URL that is malformed or not http(s) (also as
 // a redirect's target), or a request without a method, or a header line with a
 // line break, ends the request as a network error (code -1); what was refused
 // is never sent or read.
@@ -47,6 +49,12 @@ public:
     // (default 64 MiB).
     void setMaxResponseSize(std::size_t bytes) { _maxResponseSize = bytes; }
     std::size_t getMaxResponseSize() const { return _maxResponseSize; }
+    // The most bytes the responses of all requests may hold at once (default
+    // 256 MiB: four answers of the largest size side by side).
+    void setMaxHeldBytes(std::size_t bytes) { _maxHeldBytes = bytes; }
+    std::size_t getMaxHeldBytes() const { return _maxHeldBytes; }
+    // The bytes they hold now.
+    static std::size_t heldBytes();
 
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -66,6 +74,7 @@ private:
     int _connectTimeout = 30;
     int _readTimeout = 60;
     std::size_t _maxResponseSize = 64u << 20;
+    std::size_t _maxHeldBytes = 256u << 20;
 
     std::shared_ptr<Shared> _shared;
     CURLM* _multi = nullptr;

@@ -194,6 +194,35 @@ TEST_F(DownloaderTest, TheTimeOutAndTheCapEndADownload) {
     EXPECT_EQ(record.successes, 1) << record.error;
 }
 
+// Data tasks side by side, each under its own cap, are capped together too,
+// across downloaders: with eight 900 000-byte downloads held undelivered
+// under a cap of 3 MiB for all, at most three come whole and the others fail
+// as they would pass it; all they held is let go once delivered.
+TEST_F(DownloaderTest, DataTasksInMemoryAreCappedTogether) {
+    const Downloader::Limits limits{30'000, 60'000, 1 << 20, 3 << 20};
+    Record first, second;
+    auto one = recording(first, limits);
+    auto other = recording(second, limits);
+    for (int i = 0; i < 4; ++i) {
+        one->createDownloadDataTask(http("/bytes?n=900000"));
+        other->createDownloadDataTask(http("/bytes?n=900000"));
+    }
+    // No frame yet: what comes whole stays held until it is delivered.
+    std::this_thread::sleep_for(2s * test_peers::kSlowdown);
+    EXPECT_LE(Downloader::heldBytes(), std::size_t(3) << 20);
+    ASSERT_TRUE(test_peers::framesUntil([&] { return first.ends() + second.ends() == 8; }));
+    const int whole = first.successes + second.successes;
+    EXPECT_GE(whole, 1);
+    EXPECT_LE(whole, 3);
+    for (const Record* r : {&first, &second}) {
+        if (r->errors == 0) continue;
+        EXPECT_EQ(r->error, "the downloads in memory would hold more than 3145728 bytes");
+        EXPECT_EQ(r->errorCodeInternal, 23);  // CURLE_WRITE_ERROR
+    }
+    for (int i = 0; i < 3; ++i) test_peers::frame();
+    EXPECT_EQ(Downloader::heldBytes(), 0u);
+}
+
 // A downloader destroyed, or cancelled with every other, while its
 // transfers run: its worker is stopped, nothing is called afterwards, and
 // no partial file is left.

@@ -102,4 +102,51 @@ TEST_F(XmlHttpRequestLifetimeTest, ARestartWithARequestInFlightEndsCleanly) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
+// A JSON answer nested 200 000 deep: the script engine's parser reads it
+// without recursing, and "response" gives the value.
+TEST_F(XmlHttpRequestLifetimeTest, ADeeplyNestedJsonAnswerIsReadWithoutACrash) {
+    testing::internal::CaptureStdout();  // a log line per open
+    eval("var deep = new Array(200001).join('[') + new Array(200001).join(']'), stored = false, got = '';"
+         "var put = new XMLHttpRequest(); put.open('PUT', '" + peer + "/store/deep.json');"
+         "put.onload = function () { stored = true; }; put.send(deep);");
+    ASSERT_TRUE(framesUntil("stored"));
+    eval("var xhr = new XMLHttpRequest(); xhr.open('GET', '" + peer + "/store/deep.json');"
+         "xhr.onload = function () {"
+         "  var v = xhr.response, depth = 0;"
+         "  while (Array.isArray(v)) { ++depth; v = v[0]; }"
+         "  got = typeof xhr.response + ' ' + depth;"
+         "}; xhr.send();");
+    const bool loaded = framesUntil("got !== ''");
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(eval("got"), "object 200000");
+}
+
+// Answers side by side, each under its own cap, are capped together too:
+// eight 900 000-byte answers held undelivered under a cap of 3 MiB for all
+// end in at most three loads, the others failing as network errors
+// ("onerror", status 0); all they held is let go once delivered.
+TEST_F(XmlHttpRequestLifetimeTest, AnswersHeldAtOnceAreCappedTogether) {
+    HttpClient::getInstance()->setMaxResponseSize(1 << 20);
+    HttpClient::getInstance()->setMaxHeldBytes(3 << 20);
+    testing::internal::CaptureStdout();  // a log line per open
+    eval("var loads = 0, errors = 0;"
+         "for (var i = 0; i < 8; ++i) (function () {"
+         "  var xhr = new XMLHttpRequest(); xhr.open('GET', '" + peer + "/bytes?n=900000');"
+         "  xhr.responseType = 'arraybuffer';"
+         "  xhr.onload = function () { if (xhr.response.byteLength === 900000) ++loads; };"
+         "  xhr.onerror = function () { if (xhr.status === 0) ++errors; };"
+         "  xhr.send();"
+         "})();");
+    // No frame yet: what comes whole stays held until it is delivered.
+    std::this_thread::sleep_for(2s * test_peers::kSlowdown);
+    EXPECT_LE(HttpClient::heldBytes(), std::size_t(3) << 20);
+    const bool ended = framesUntil("loads + errors === 8");
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(ended) << eval("loads + ' loads, ' + errors + ' errors'");
+    EXPECT_GE(std::stoi(eval("loads")), 1);
+    EXPECT_LE(std::stoi(eval("loads")), 3);
+    EXPECT_EQ(HttpClient::heldBytes(), 0u);
+}
+
 }  // namespace
