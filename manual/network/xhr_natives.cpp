@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "2d/Director.h"
@@ -107,8 +108,14 @@ void MinXmlHttpRequest::CallbackSlots::clear(Callback slot) {
     --s_callbackRoots;
 }
 
-void MinXmlHttpRequest::CallbackSlots::disarm() {
+void MinXmlHttpRequest::CallbackSlots::clearAll() {
     for (int slot = 0; slot < CallbackCount; ++slot) clear(static_cast<Callback>(slot));
+}
+
+void MinXmlHttpRequest::CallbackSlots::disarm() {
+    clearAll();
+    // Last: it may delete the owner, and this with it.
+    _owner.endRun();
 }
 
 // --- the object ------------------------------------------------------------------
@@ -131,6 +138,16 @@ void MinXmlHttpRequest::setCallback(JSContext* cx, Callback slot, JSObject* func
 }
 
 void MinXmlHttpRequest::stopTimeoutTick() { _scheduler->unscheduleAllForTarget(this); }
+
+void MinXmlHttpRequest::endRun() {
+    stopTimeoutTick();
+    _elapsed = 0.0f;
+    _readyState = 0;
+    _aborted = true;
+    uint32_t references = std::exchange(_scriptReferences, 0);
+    // The last release may delete this.
+    while (references-- > 0) release();
+}
 
 void MinXmlHttpRequest::notifyScript(Callback slot) {
     // An object whose JS object is gone (its native outlived a restart) has
@@ -421,6 +438,19 @@ bool xhrMethod(JSContext* cx, unsigned argc, JS::Value* vp) {
     return (self->*Member)(cx, args);
 }
 
+// retain and release as every bound class has them; the object notes the
+// count they leave in its pairing (see noteScriptReferences).
+template <JSNative Counting>
+bool scriptReference(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    MinXmlHttpRequest* self = nativeOf(args);
+    cocos2d::KeepAlive keep(self);
+    if (!Counting(cx, argc, vp)) return false;
+    if (JSProxyRecord* record = self ? findProxyByNative(self) : nullptr)
+        self->noteScriptReferences(record->scriptReferences);
+    return true;
+}
+
 bool js_MinXmlHttpRequest_overrideMimeType(JSContext*, unsigned argc, JS::Value* vp) {
     JS::CallArgsFromVp(argc, vp).rval().setUndefined();
     return true;
@@ -449,8 +479,8 @@ const JSFunctionSpec kXhrMethods[] = {
     JS_FN("getAllResponseHeaders", js_MinXmlHttpRequest_getAllResponseHeaders, 0, kMemberAttrs),
     JS_FN("getResponseHeader", js_MinXmlHttpRequest_getResponseHeader, 0, kMemberAttrs),
     JS_FN("overrideMimeType", js_MinXmlHttpRequest_overrideMimeType, 0, kMemberAttrs),
-    JS_FN("retain", js_cocos2dx_retain, 0, kMemberAttrs),
-    JS_FN("release", js_cocos2dx_release, 0, kMemberAttrs),
+    JS_FN("retain", scriptReference<js_cocos2dx_retain>, 0, kMemberAttrs),
+    JS_FN("release", scriptReference<js_cocos2dx_release>, 0, kMemberAttrs),
     JS_FS_END,
 };
 

@@ -24,7 +24,10 @@ class HttpResponse;
 // The native side of one script `XMLHttpRequest`: its request state, its
 // seven callbacks and the last response. Scripts make it with `new`; it
 // starts autoreleased and lives while a script retains it or a request of its
-// is in flight (each request keeps it as its response target).
+// is in flight (each request keeps it as its response target). The runtime's
+// end (a restart) ends what its scripts started: the object stops, its time-out
+// tick with it, a response still to come is ignored, and the references its
+// scripts took go, as scheduled callbacks do.
 class MinXmlHttpRequest : public cocos2d::Ref {
 public:
     enum class ResponseType : int32_t { String = 0, ArrayBuffer = 1, Json = 4 };
@@ -72,19 +75,32 @@ public:
     static std::size_t liveCount() { return s_live; }
     static std::size_t callbackRootCount() { return s_callbackRoots; }
 
+    // The references scripts hold (taken with retain and not released), as
+    // the pairing counts them: kept here too, since the pairing is gone by
+    // the time the runtime's end reaches this object.
+    void noteScriptReferences(uint32_t count) { _scriptReferences = count; }
+
 private:
     // The callback functions, rooted while the runtime that made them lives.
+    // At the runtime's end they go, and the object ends its run.
     class CallbackSlots : public ScriptHolder {
     public:
-        ~CallbackSlots() override { disarm(); }
+        explicit CallbackSlots(MinXmlHttpRequest& owner) : _owner(owner) {}
+        ~CallbackSlots() override { clearAll(); }
         JSObject* get(Callback slot) const { return _slots[slot] ? _slots[slot]->get() : nullptr; }
         void set(JSContext* cx, Callback slot, JSObject* function);
         void clear(Callback slot);
 
     private:
+        void clearAll();
         void disarm() override;
+        MinXmlHttpRequest& _owner;
         std::array<std::optional<JS::PersistentRootedObject>, CallbackCount> _slots;
     };
+
+    // Stops the object and lets go of the scripts' references, the last of
+    // which may delete it.
+    void endRun();
 
     // Runs one callback: null `this`, no arguments, in the main global's
     // realm; what it throws is reported and the caller goes on.
@@ -97,7 +113,8 @@ private:
     std::string _method;
     cocos2d::network::HttpRequest::Type _requestType = cocos2d::network::HttpRequest::Type::UNKNOWN;
     std::string _responseData;
-    CallbackSlots _callbacks;
+    CallbackSlots _callbacks{*this};
+    uint32_t _scriptReferences = 0;
     int32_t _readyState = 0;
     int32_t _status = 0;
     std::string _statusText;

@@ -149,4 +149,31 @@ TEST_F(XmlHttpRequestLifetimeTest, AnswersHeldAtOnceAreCappedTogether) {
     EXPECT_EQ(HttpClient::heldBytes(), 0u);
 }
 
+// A restart with a request a script retained, its time-out tick running:
+// the restart stops it and lets go of the script's references, as it does
+// scheduled callbacks, so the object is gone and nothing of it runs in the
+// new run.
+TEST_F(XmlHttpRequestLifetimeTest, ARestartForgetsARetainedRequest) {
+    testing::internal::CaptureStdout();  // a log line per open
+    eval("var kept = new XMLHttpRequest(); kept.retain(); kept.retain(); kept.release(); kept.timeout = 100;"
+         "kept.onload = kept.onloadend = kept.onerror = kept.ontimeout = function () {"
+         "  throw new Error('a late callback ran'); };"
+         "kept.open('GET', '" + peer + "/slow?ms=300'); kept.send();");
+    testing::internal::GetCapturedStdout();
+    frame();
+    EXPECT_EQ(MinXmlHttpRequest::liveCount(), 1u);
+    testing::internal::CaptureStderr();
+    realm.reset();
+    host()->requestDirectorRestart();  // as __restartVM asks
+    frame();
+    realm.emplace(cx(), host()->mainGlobal());
+    EXPECT_EQ(MinXmlHttpRequest::liveCount(), 0u);
+    EXPECT_EQ(MinXmlHttpRequest::callbackRootCount(), 0u);
+    for (int i = 0; i < 40; ++i) {
+        frame();
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 }  // namespace
