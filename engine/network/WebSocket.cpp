@@ -113,8 +113,8 @@ struct WebSocket::Connection {
     bool givenUp = false;  // ending: what the peer still sends is dropped
 
     // Queues `event` for the main thread. False, and nothing queued, when a
-    // message would pass the queue's bounds: the events waiting are dropped
-    // then, and the connection must end.
+    // message would pass the queue's bounds: the messages waiting are dropped
+    // then (an onOpen still to come stays), and the connection must end.
     bool post(const std::shared_ptr<Connection>& self, Event event);
     // Main thread: delivers what is queued, within the frame's budget.
     void drain(const std::shared_ptr<Connection>& self);
@@ -156,7 +156,7 @@ bool WebSocket::Connection::post(const std::shared_ptr<Connection>& self, Event 
     if (!scheduler) return true;
     if (event.kind == Event::Message &&
         (events.size() >= kMaxQueuedMessages || event.bytes.size() > kMaxQueuedBytes - queuedBytes)) {
-        events.clear();
+        std::erase_if(events, [](const Event& e) { return e.kind == Event::Message; });
         queuedBytes = 0;
         return false;
     }

@@ -133,8 +133,9 @@ TEST_F(SocketIOLifetimeTest, ARestartWithAConnectedClientEndsCleanly) {
 
 // A server's ping storm: the client answers what it reads, and once more
 // frames wait than its connection's bound the connection ends; the script
-// hears "error" and "disconnect", the log one line, and nothing of the
-// client is left.
+// hears "error" and "disconnect" (after "connect", unless the storm's frames
+// came before a frame could hand over the server's accept: they are dropped
+// with it), the log one line, and nothing of the client is left.
 TEST_F(SocketIOLifetimeTest, APingStormEndsTheConnection) {
     StartedPeer hostile(build_paths::node, "hostile_ws_peer.js", "http");
     testing::internal::CaptureStdout();
@@ -145,7 +146,8 @@ TEST_F(SocketIOLifetimeTest, APingStormEndsTheConnection) {
     const bool ended = framesUntil("heard.endsWith('disconnect,')");
     const std::string log = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(ended) << eval("heard");
-    EXPECT_EQ(eval("heard"), R"(connect,error:{"message":"transport error"},disconnect,)");
+    const std::string heard = eval("heard"), error = R"(error:{"message":"transport error"},disconnect,)";
+    EXPECT_TRUE(heard == "connect," + error || heard == error) << heard;
     EXPECT_EQ(log,
               "WebSocket: more than 65536 messages or 134217728 bytes wait for delivery: the peer's flood ends the "
               "connection\n");
