@@ -116,11 +116,12 @@ const Size& CCBAnimationManager::getContainerSize(Node*) const { return _rootCon
 void CCBAnimationManager::setRootNode(Node* node) { _rootNode.set(node); }
 
 CCBAnimationManager::Animated& CCBAnimationManager::animatedEntry(Node* node) {
-    for (auto& animated : _animated)
-        if (animated->node.get() == node) return *animated;
+    Animated*& filed = _animatedByNode[node];
+    if (filed && filed->node.get() == node) return *filed;
     _animated.push_back(std::make_unique<Animated>());
     _animated.back()->node.set(node);
-    return *_animated.back();
+    filed = _animated.back().get();
+    return *filed;
 }
 
 void CCBAnimationManager::setBaseValue(const Value& value, Node* node, const std::string& propertyName) {
@@ -141,6 +142,7 @@ void CCBAnimationManager::moveAnimationsFromNode(Node* from, Node* to) {
         if ((*it)->node.get() != from) continue;
         std::unique_ptr<Animated> moved = std::move(*it);
         _animated.erase(it);
+        _animatedByNode.erase(from);
         Animated& target = animatedEntry(to);
         target.timelines = std::move(moved->timelines);
         target.baseValues = std::move(moved->baseValues);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 #include <string>
+#include <unordered_map>
 
 #include "2d/Component.h"
 #include "2d/Node.h"
@@ -155,6 +156,10 @@ private:
     cocos2d::Vector<CCBSequence*> _sequences;
     // In the order the nodes were named; their addresses are stable.
     std::vector<std::unique_ptr<Animated>> _animated;
+    // The entries by node. An entry whose node went may still be filed under
+    // its address, which a new node can take: a look-up checks the entry's
+    // node.
+    std::unordered_map<const cocos2d::Node*, Animated*> _animatedByNode;
     int _autoPlaySequenceId = -1;
     NodeWatch _rootNode;
     cocos2d::Size _rootContainerSize;

@@ -226,6 +226,39 @@ TEST_F(BuilderReaderTest, SequencesRunAsActionsAndComplete) {
     listener->release();
 }
 
+// Moved records follow their new node; the node they left can be animated
+// afresh, and a node animated twice keeps one record.
+TEST_F(BuilderReaderTest, MovedAnimationsFollowTheirNewNode) {
+    auto* manager = new CCBAnimationManager();
+    Node* root = Node::create();
+    Node* from = Node::create();
+    Node* to = Node::create();
+    root->addChild(from);
+    root->addChild(to);
+    manager->setRootNode(root);
+    CCBSequence* sequence = CCBSequence::create();
+    sequence->setSequenceId(0);
+    sequence->setDuration(1);
+    manager->setSequences(Vector<CCBSequence*>{sequence});
+    CCBSequenceProperty* turn = CCBSequenceProperty::create();
+    turn->setName("rotation");
+    turn->getKeyframes().pushBack(CCBKeyframe::create(0, Value(45.0f)));
+    manager->setBaseValue(Value(10.0f), from, "rotation");
+    manager->setBaseValue(Value(20.0f), from, "rotation");
+    manager->addNodeTimeline(from, 0, turn);
+    manager->moveAnimationsFromNode(from, to);
+    manager->setBaseValue(Value(5.0f), from, "rotation");
+    manager->runAnimationsForSequenceIdTweenDuration(0, 0);
+    EXPECT_FLOAT_EQ(to->getRotation(), 45) << "the moved timeline";
+    EXPECT_FLOAT_EQ(from->getRotation(), 5) << "a record of its own again";
+    manager->setBaseValue(Value(30.0f), to, "opacity");
+    manager->runAnimationsForSequenceIdTweenDuration(0, 0);
+    EXPECT_FLOAT_EQ(to->getRotation(), 45);
+    EXPECT_EQ(to->getOpacity(), 30) << "added to the moved record";
+    root->cleanup();
+    manager->release();
+}
+
 // --- in the real host -------------------------------------------------------------------
 
 const char kProxyDocument[] = R"({"format": "quillomar-builder", "version": 1,
