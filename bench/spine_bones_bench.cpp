@@ -47,9 +47,11 @@ int main(int argc, char** argv) {
     double readNs[2];
     for (int k = 0; k < 2; ++k) {
         const std::string text = chainSkeleton(k ? manyRead : fewRead);
-        readNs[k] = bench::nsPerOp(1, [&](long) {
-            if (!spine::SkeletonJson::readText(text, "chain.json", atlas)) std::abort();
-        }, 3);
+        const int reads = k ? 2 : 20;
+        readNs[k] = bench::medianNs(7, [&] {
+            for (int i = 0; i < reads; ++i)
+                if (!spine::SkeletonJson::readText(text, "chain.json", atlas)) std::abort();
+        }) / reads;
     }
 
     JSContext* cx = bench::startCoreScripts();
