@@ -90,6 +90,28 @@ std::shared_ptr<T> holdForAction(T* object) {
 
 }  // namespace
 
+ListedNodes::~ListedNodes() {
+    for (Entry& entry : _entries) safeRelease(entry.held);
+}
+
+void ListedNodes::add(Node* node, const Ref* manager) {
+    Entry& entry = _entries.emplace_back();
+    if (node->getUserObject() == manager) {
+        entry.watched = std::make_unique<NodeWatch>();
+        entry.watched->set(node);
+    } else {
+        node->retain();
+        entry.held = node;
+    }
+}
+
+Vector<Node*> ListedNodes::nodes() const {
+    Vector<Node*> nodes;
+    for (const Entry& entry : _entries)
+        if (Node* node = entry.held ? entry.held : entry.watched->get()) nodes.pushBack(node);
+    return nodes;
+}
+
 CCBAnimationManager::CCBAnimationManager() { init(); }
 
 CCBAnimationManager::~CCBAnimationManager() {
@@ -100,14 +122,14 @@ CCBAnimationManager::~CCBAnimationManager() {
 bool CCBAnimationManager::init() { return true; }
 
 void CCBAnimationManager::addDocumentCallbackNode(Node* node) {
-    if (node) _documentCallbackNodes.pushBack(node);
+    if (node) _documentCallbackNodes.add(node, this);
 }
 void CCBAnimationManager::addDocumentCallbackName(std::string name) { _documentCallbackNames.emplace_back(name); }
 void CCBAnimationManager::addDocumentCallbackControlEvents(extension::Control::EventType events) {
     _documentCallbackControlEvents.emplace_back(static_cast<int>(events));
 }
 void CCBAnimationManager::addDocumentOutletNode(Node* node) {
-    if (node) _documentOutletNodes.pushBack(node);
+    if (node) _documentOutletNodes.add(node, this);
 }
 void CCBAnimationManager::addDocumentOutletName(std::string name) { _documentOutletNames.emplace_back(name); }
 

@@ -110,7 +110,12 @@ public:
         Node* node = loader->loadNode(parent, properties, _reader);
         if (!node) return _r.fail("its \"" + name + "\" node: " + properties.error);
         KeepAlive keepNode(node);
-        if (!_r.root) _r.root = node;
+        if (!_r.root) {
+            _r.root = node;
+            // From the start, so that the manager lists the root, should it
+            // name itself, as a node that holds the manager.
+            node->setUserObject(_r.manager);
+        }
         if (!readOutlet(json, node) || !readSelector(json, node) || !readTimelines(json, node)) return nullptr;
         if (const rapidjson::Value* children = memberOf(json, "children")) {
             if (!children->IsArray()) return _r.fail("\"children\" is not an array");
