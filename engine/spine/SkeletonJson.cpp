@@ -35,6 +35,7 @@ public:
         return found == _items.end() ? nullptr : found->second;
     }
     void add(T* item) { _items.emplace(item->name, item); }
+    void reserve(std::size_t count) { _items.reserve(count); }
 
 private:
     std::unordered_map<std::string_view, T*> _items;
@@ -157,6 +158,7 @@ bool Reader::readBones(const Value& root) {
     const Value* bones;
     if (!list(root, "bones", bones, "")) return false;
     if (!bones) return true;
+    _bones.reserve(bones->Size());
     for (const Value& object : bones->GetArray()) {
         const std::string where = "bone " + std::to_string(_data->bones.size());
         auto bone = std::make_unique<BoneData>();
@@ -202,6 +204,7 @@ bool Reader::readSlots(const Value& root) {
     const Value* slots;
     if (!list(root, "slots", slots, "")) return false;
     if (!slots) return true;
+    _slots.reserve(slots->Size());
     for (const Value& object : slots->GetArray()) {
         auto slot = std::make_unique<SlotData>();
         if (!name(object, slot->name, "slot " + std::to_string(_data->slots.size()))) return false;
