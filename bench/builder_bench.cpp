@@ -55,7 +55,7 @@ double readNs(const std::string& path, long reads) {
             reader->release();
             PoolManager::getInstance()->getCurrentPool()->clear();
         }
-    }, 3);
+    }, 5);
 }
 
 }  // namespace
