@@ -90,6 +90,28 @@ std::shared_ptr<T> holdForAction(T* object) {
 
 }  // namespace
 
+ListedNodes::~ListedNodes() {
+    for (Entry& entry : _entries) safeRelease(entry.held);
+}
+
+void ListedNodes::add(Node* node, const Ref* manager) {
+    Entry& entry = _entries.emplace_back();
+    if (node->getUserObject() == manager) {
+        entry.watched = std::make_unique<NodeWatch>();
+        entry.watched->set(node);
+    } else {
+        node->retain();
+        entry.held = node;
+    }
+}
+
+Vector<Node*> ListedNodes::nodes() const {
+    Vector<Node*> nodes;
+    for (const Entry& entry : _entries)
+        if (Node* node = entry.held ? entry.held : entry.watched->get()) nodes.pushBack(node);
+    return nodes;
+}
+
 CCBAnimationManager::CCBAnimationManager() { init(); }
 
 CCBAnimationManager::~CCBAnimationManager() {
@@ -100,14 +122,14 @@ CCBAnimationManager::~CCBAnimationManager() {
 bool CCBAnimationManager::init() { return true; }
 
 void CCBAnimationManager::addDocumentCallbackNode(Node* node) {
-    if (node) _documentCallbackNodes.pushBack(node);
+    if (node) _documentCallbackNodes.add(node, this);
 }
 void CCBAnimationManager::addDocumentCallbackName(std::string name) { _documentCallbackNames.emplace_back(name); }
 void CCBAnimationManager::addDocumentCallbackControlEvents(extension::Control::EventType events) {
     _documentCallbackControlEvents.emplace_back(static_cast<int>(events));
 }
 void CCBAnimationManager::addDocumentOutletNode(Node* node) {
-    if (node) _documentOutletNodes.pushBack(node);
+    if (node) _documentOutletNodes.add(node, this);
 }
 void CCBAnimationManager::addDocumentOutletName(std::string name) { _documentOutletNames.emplace_back(name); }
 
@@ -116,11 +138,12 @@ const Size& CCBAnimationManager::getContainerSize(Node*) const { return _rootCon
 void CCBAnimationManager::setRootNode(Node* node) { _rootNode.set(node); }
 
 CCBAnimationManager::Animated& CCBAnimationManager::animatedEntry(Node* node) {
-    for (auto& animated : _animated)
-        if (animated->node.get() == node) return *animated;
+    Animated*& filed = _animatedByNode[node];
+    if (filed && filed->node.get() == node) return *filed;
     _animated.push_back(std::make_unique<Animated>());
     _animated.back()->node.set(node);
-    return *_animated.back();
+    filed = _animated.back().get();
+    return *filed;
 }
 
 void CCBAnimationManager::setBaseValue(const Value& value, Node* node, const std::string& propertyName) {
@@ -141,6 +164,7 @@ void CCBAnimationManager::moveAnimationsFromNode(Node* from, Node* to) {
         if ((*it)->node.get() != from) continue;
         std::unique_ptr<Animated> moved = std::move(*it);
         _animated.erase(it);
+        _animatedByNode.erase(from);
         Animated& target = animatedEntry(to);
         target.timelines = std::move(moved->timelines);
         target.baseValues = std::move(moved->baseValues);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 #include <string>
+#include <unordered_map>
 
 #include "2d/Component.h"
 #include "2d/Node.h"
@@ -32,6 +33,31 @@ private:
     cocos2d::Component* _watch;
 };
 
+// The outlet or callback nodes of a document, in the order listed. Each is
+// held, but for a node listed while its user object is the manager that
+// lists it (the document's root: the reader makes the manager its root's
+// user object): that node holds the manager, and is pointed at without a
+// hold, as a NodeWatch does, so that a root naming itself is no cycle. Such
+// a node leaves the list when it goes.
+class ListedNodes {
+public:
+    ListedNodes() = default;
+    ~ListedNodes();
+    ListedNodes(const ListedNodes&) = delete;
+    ListedNodes& operator=(const ListedNodes&) = delete;
+    // `manager` is the one that lists the nodes.
+    void add(cocos2d::Node* node, const cocos2d::Ref* manager);
+    // The nodes listed that are still there.
+    cocos2d::Vector<cocos2d::Node*> nodes() const;
+
+private:
+    struct Entry {
+        cocos2d::Node* held = nullptr;  // retained
+        std::unique_ptr<NodeWatch> watched;
+    };
+    std::vector<Entry> _entries;
+};
+
 // Told when a manager completes a sequence.
 class CCBAnimationManagerDelegate {
 public:
@@ -51,11 +77,12 @@ public:
 // delegate and then the completion callback are told, and the chained
 // sequence, if any, starts.
 //
-// The manager holds its outlet and callback nodes. It points at its root and
-// animated nodes without holding them (each pointer is cleared when its node
-// goes), so that a root holding its manager (the reader makes a document's
-// manager its root's user object) is no cycle. A running sequence holds its
-// manager until it completes or its root stops its actions.
+// The manager holds its outlet and callback nodes, but for those that hold
+// it (ListedNodes). It points at its root and animated nodes without
+// holding them (each pointer is cleared when its node goes), so that a root
+// holding its manager (the reader makes a document's manager its root's
+// user object) is no cycle. A running sequence holds its manager until it
+// completes or its root stops its actions.
 class CCBAnimationManager : public cocos2d::Ref {
 public:
     // The tag of the actions a manager runs, so that the next sequence
@@ -81,10 +108,10 @@ public:
     void setDocumentControllerName(const std::string& name) { _documentControllerName = name; }
     std::string getDocumentControllerName() const { return _documentControllerName; }
     cocos2d::ValueVector& getDocumentCallbackNames() { return _documentCallbackNames; }
-    cocos2d::Vector<cocos2d::Node*>& getDocumentCallbackNodes() { return _documentCallbackNodes; }
+    cocos2d::Vector<cocos2d::Node*> getDocumentCallbackNodes() const { return _documentCallbackNodes.nodes(); }
     cocos2d::ValueVector& getDocumentCallbackControlEvents() { return _documentCallbackControlEvents; }
     cocos2d::ValueVector& getDocumentOutletNames() { return _documentOutletNames; }
-    cocos2d::Vector<cocos2d::Node*>& getDocumentOutletNodes() { return _documentOutletNodes; }
+    cocos2d::Vector<cocos2d::Node*> getDocumentOutletNodes() const { return _documentOutletNodes.nodes(); }
     std::string getLastCompletedSequenceName() const { return _lastCompletedSequenceName; }
     // "<target>:<name>" of each callback keyframe the document has.
     cocos2d::ValueVector& getKeyframeCallbacks() { return _keyframeCallbacks; }
@@ -155,6 +182,10 @@ private:
     cocos2d::Vector<CCBSequence*> _sequences;
     // In the order the nodes were named; their addresses are stable.
     std::vector<std::unique_ptr<Animated>> _animated;
+    // The entries by node. An entry whose node went may still be filed under
+    // its address, which a new node can take: a look-up checks the entry's
+    // node.
+    std::unordered_map<const cocos2d::Node*, Animated*> _animatedByNode;
     int _autoPlaySequenceId = -1;
     NodeWatch _rootNode;
     cocos2d::Size _rootContainerSize;
@@ -167,7 +198,7 @@ private:
     std::string _documentControllerName;
     cocos2d::ValueVector _documentCallbackNames, _documentCallbackControlEvents, _documentOutletNames,
         _keyframeCallbacks;
-    cocos2d::Vector<cocos2d::Node*> _documentCallbackNodes, _documentOutletNodes;
+    ListedNodes _documentCallbackNodes, _documentOutletNodes;
     cocos2d::Map<std::string, cocos2d::CallFunc*> _keyframeCallFuncs;
     cocos2d::Ref* _completedTarget = nullptr;  // held
     SEL_CallFunc _completedCallback = nullptr;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 #include "2d/Director.h"
 #include "2d/MenuItem.h"
@@ -59,7 +60,9 @@ struct CCBReader::Reading {
     rapidjson::Document document;
     const rapidjson::Value* strings = nullptr;
     rapidjson::SizeType nextString = 0;
-    const rapidjson::Value* sequences = nullptr;
+    // The document's sequences by id, the first of each id: the channel
+    // readers look each one up.
+    std::unordered_map<int, const rapidjson::Value*> sequencesById;
     CCBAnimationManager* manager = nullptr;  // held by the read
     Ref* owner = nullptr;
     Node* root = nullptr;
@@ -74,13 +77,15 @@ struct CCBReader::Reading {
         if (error.empty()) error = std::move(why);
         return nullptr;
     }
-    const rapidjson::Value* sequenceJson(int id) const {
-        if (!sequences) return nullptr;
-        for (const auto& s : sequences->GetArray()) {
+    void indexSequences(const rapidjson::Value& list) {
+        for (const auto& s : list.GetArray()) {
             const rapidjson::Value* v = memberOf(s, "id");
-            if (v && v->IsInt() && v->GetInt() == id) return &s;
+            if (v && v->IsInt()) sequencesById.emplace(v->GetInt(), &s);
         }
-        return nullptr;
+    }
+    const rapidjson::Value* sequenceJson(int id) const {
+        auto found = sequencesById.find(id);
+        return found == sequencesById.end() ? nullptr : found->second;
     }
 };
 
@@ -105,7 +110,12 @@ public:
         Node* node = loader->loadNode(parent, properties, _reader);
         if (!node) return _r.fail("its \"" + name + "\" node: " + properties.error);
         KeepAlive keepNode(node);
-        if (!_r.root) _r.root = node;
+        if (!_r.root) {
+            _r.root = node;
+            // From the start, so that the manager lists the root, should it
+            // name itself, as a node that holds the manager.
+            node->setUserObject(_r.manager);
+        }
         if (!readOutlet(json, node) || !readSelector(json, node) || !readTimelines(json, node)) return nullptr;
         if (const rapidjson::Value* children = memberOf(json, "children")) {
             if (!children->IsArray()) return _r.fail("\"children\" is not an array");
@@ -445,7 +455,7 @@ Node* CCBReader::readDocument(const char* fileName, Ref* owner, const Size* pare
     Vector<CCBSequence*> sequences;
     if (const rapidjson::Value* list = memberOf(doc, "sequences")) {
         if (!list->IsArray()) return failed("\"sequences\" is not an array");
-        reading.sequences = list;
+        reading.indexSequences(*list);
         for (const auto& s : list->GetArray()) {
             const rapidjson::Value* id = memberOf(s, "id");
             const rapidjson::Value* seqName = memberOf(s, "name");

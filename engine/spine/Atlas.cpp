@@ -80,6 +80,7 @@ std::shared_ptr<Atlas> Atlas::createFromText(const std::string& text, const std:
             region.v = static_cast<float>(region.y) / static_cast<float>(page.height);
             region.u2 = static_cast<float>(region.x + region.width) / static_cast<float>(page.width);
             region.v2 = static_cast<float>(region.y + region.height) / static_cast<float>(page.height);
+            atlas->_regionIndex.emplace(region.name, atlas->_regions.size());
             atlas->_regions.push_back(std::move(region));
         } else {
             return fail(number, "unknown line: " + word);
@@ -93,9 +94,8 @@ Atlas::~Atlas() {
 }
 
 const AtlasRegion* Atlas::findRegion(const std::string& name) const {
-    for (const AtlasRegion& region : _regions)
-        if (region.name == name) return &region;
-    return nullptr;
+    auto found = _regionIndex.find(name);
+    return found == _regionIndex.end() ? nullptr : &_regions[found->second];
 }
 
 } // namespace spine

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace cocos2d {
@@ -60,6 +61,9 @@ private:
 
     std::vector<std::unique_ptr<AtlasPage>> _pages;
     std::vector<AtlasRegion> _regions;
+    // Each region's place in _regions, by name: skeleton files look a
+    // region up for each attachment.
+    std::unordered_map<std::string, std::size_t> _regionIndex;
 };
 
 } // namespace spine

@@ -3,6 +3,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
+#include <unordered_map>
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -20,6 +22,24 @@ using rapidjson::Value;
 constexpr const char* kFormat = "quillomar-skeleton";
 // What an absent list reads as.
 const Value kNoItems(rapidjson::kArrayType);
+
+// The items of one of the data's lists by name, for the look-ups while a
+// file is read (a scan of the list per look-up would make reading take the
+// square of the file's length). An item keeps its name while the index is
+// used.
+template <class T>
+class Named {
+public:
+    T* find(std::string_view name) const {
+        auto found = _items.find(name);
+        return found == _items.end() ? nullptr : found->second;
+    }
+    void add(T* item) { _items.emplace(item->name, item); }
+    void reserve(std::size_t count) { _items.reserve(count); }
+
+private:
+    std::unordered_map<std::string_view, T*> _items;
+};
 
 // Reads one document; the first fault found stops it and is kept in `error`.
 class Reader {
@@ -72,6 +92,13 @@ private:
     float _scale;
     std::shared_ptr<SkeletonData> _data;
     std::string _error;
+    // What is read so far, by name: the file names bones, slots and events
+    // where it uses them.
+    Named<BoneData> _bones;
+    Named<SlotData> _slots;
+    Named<Skin> _skins;
+    Named<EventData> _events;
+    Named<Animation> _animations;
 };
 
 bool Reader::number(const Value& object, const char* key, float& out, const std::string& where) {
@@ -131,16 +158,17 @@ bool Reader::readBones(const Value& root) {
     const Value* bones;
     if (!list(root, "bones", bones, "")) return false;
     if (!bones) return true;
+    _bones.reserve(bones->Size());
     for (const Value& object : bones->GetArray()) {
         const std::string where = "bone " + std::to_string(_data->bones.size());
         auto bone = std::make_unique<BoneData>();
         if (!name(object, bone->name, where)) return false;
         const std::string at = "bone " + bone->name;
-        if (_data->findBone(bone->name)) return fail(at + " is named twice");
+        if (_bones.find(bone->name)) return fail(at + " is named twice");
         std::string parent;
         if (!text(object, "parent", parent, at)) return false;
         if (member(object, "parent")) {
-            bone->parent = _data->findBone(parent);
+            bone->parent = _bones.find(parent);
             if (!bone->parent) return fail(at + ": parent " + parent + " is not a bone listed before it");
         }
         const Value* inherit = member(object, "inherit");
@@ -155,6 +183,7 @@ bool Reader::readBones(const Value& root) {
         bone->y *= _scale;
         bone->index = static_cast<int>(_data->bones.size());
         _data->bones.push_back(std::move(bone));
+        _bones.add(_data->bones.back().get());
     }
     return true;
 }
@@ -175,16 +204,17 @@ bool Reader::readSlots(const Value& root) {
     const Value* slots;
     if (!list(root, "slots", slots, "")) return false;
     if (!slots) return true;
+    _slots.reserve(slots->Size());
     for (const Value& object : slots->GetArray()) {
         auto slot = std::make_unique<SlotData>();
         if (!name(object, slot->name, "slot " + std::to_string(_data->slots.size()))) return false;
         const std::string at = "slot " + slot->name;
-        if (_data->findSlot(slot->name)) return fail(at + " is named twice");
+        if (_slots.find(slot->name)) return fail(at + " is named twice");
         std::string bone, colour = "ffffffff", blend = "normal";
         if (!text(object, "bone", bone, at) || !text(object, "colour", colour, at) ||
             !text(object, "shows", slot->attachmentName, at) || !text(object, "blend", blend, at))
             return false;
-        slot->boneData = _data->findBone(bone);
+        slot->boneData = _bones.find(bone);
         if (!slot->boneData) return fail(at + ": bone \"" + bone + "\" is not a bone");
         float rgba[4];
         if (!parseColour(colour, rgba)) return fail(at + ": \"colour\" is not rrggbbaa in hexadecimal");
@@ -201,6 +231,7 @@ bool Reader::readSlots(const Value& root) {
             return fail(at + ": \"blend\" is none of normal, additive, multiply and screen");
         slot->index = static_cast<int>(_data->slots.size());
         _data->slots.push_back(std::move(slot));
+        _slots.add(_data->slots.back().get());
     }
     return true;
 }
@@ -213,7 +244,7 @@ bool Reader::readSkins(const Value& root) {
         auto skin = std::make_unique<Skin>();
         if (!name(object, skin->name, "skin " + std::to_string(_data->skins.size()))) return false;
         const std::string at = "skin " + skin->name;
-        if (_data->findSkin(skin->name)) return fail(at + " is named twice");
+        if (_skins.find(skin->name)) return fail(at + " is named twice");
         const Value* attachments;
         if (!list(object, "attachments", attachments, at + " ")) return false;
         for (const Value& item : attachments ? attachments->GetArray() : kNoItems.GetArray()) {
@@ -226,7 +257,7 @@ bool Reader::readSkins(const Value& root) {
                 !pair(item, "scale", region->scaleX, region->scaleY, where) ||
                 !pair(item, "size", region->width, region->height, where))
                 return false;
-            const SlotData* slot = _data->findSlot(slotName);
+            const SlotData* slot = _slots.find(slotName);
             if (!slot) return fail(where + ": slot \"" + slotName + "\" is not a slot");
             region->region = _atlas ? _atlas->findRegion(regionName) : nullptr;
             if (!region->region) return fail(where + ": region " + regionName + " is not in the atlas");
@@ -245,6 +276,7 @@ bool Reader::readSkins(const Value& root) {
         }
         if (skin->name == "default") _data->defaultSkin = skin.get();
         _data->skins.push_back(std::move(skin));
+        _skins.add(_data->skins.back().get());
     }
     return true;
 }
@@ -275,13 +307,14 @@ bool Reader::readEvents(const Value& root) {
         auto data = std::make_unique<EventData>();
         if (!name(object, data->name, "event " + std::to_string(_data->events.size()))) return false;
         const std::string at = "event " + data->name;
-        if (_data->findEvent(data->name)) return fail(at + " is named twice");
+        if (_events.find(data->name)) return fail(at + " is named twice");
         Event values;
         if (!readEventOverrides(object, values, at)) return false;
         data->intValue = values.intValue;
         data->floatValue = values.floatValue;
         data->stringValue = std::move(values.stringValue);
         _data->events.push_back(std::move(data));
+        _events.add(_data->events.back().get());
     }
     return true;
 }
@@ -316,7 +349,7 @@ bool Reader::readAnimation(const Value& object, const std::string& where) {
     auto animation = std::make_unique<Animation>();
     if (!name(object, animation->name, where)) return false;
     const std::string at = "animation " + animation->name;
-    if (_data->findAnimation(animation->name)) return fail(at + " is named twice");
+    if (_animations.find(animation->name)) return fail(at + " is named twice");
     float duration = 0;
     if (!number(object, "duration", duration, at)) return false;
     if (duration < 0) return fail(at + ": \"duration\" is below 0");
@@ -329,7 +362,7 @@ bool Reader::readAnimation(const Value& object, const std::string& where) {
         float last = 0;
         int boneIndex = -1;
         if (const Value* bone = member(channel, "bone")) {
-            const BoneData* data = bone->IsString() ? _data->findBone(bone->GetString()) : nullptr;
+            const BoneData* data = bone->IsString() ? _bones.find(bone->GetString()) : nullptr;
             if (!data) return fail(in + ": \"bone\" names no bone");
             boneIndex = data->index;
         }
@@ -377,7 +410,7 @@ bool Reader::readAnimation(const Value& object, const std::string& where) {
             timeline = std::move(scale);
         } else if (const Value* keys = member(channel, "attachment")) {
             const Value* slot = member(channel, "slot");
-            const SlotData* data = slot && slot->IsString() ? _data->findSlot(slot->GetString()) : nullptr;
+            const SlotData* data = slot && slot->IsString() ? _slots.find(slot->GetString()) : nullptr;
             if (!data) return fail(in + ": an attachment channel needs a \"slot\" that names a slot");
             auto attachment = std::make_unique<AttachmentTimeline>(data->index);
             if (!readKeys(*keys, last, in, [&](float t, const Value& item, const std::string& k) {
@@ -394,7 +427,7 @@ bool Reader::readAnimation(const Value& object, const std::string& where) {
             auto events = std::make_unique<EventTimeline>();
             if (!readKeys(*keys, last, in, [&](float t, const Value& item, const std::string& k) {
                     EventData* data =
-                        item.Size() >= 2 && item[1].IsString() ? _data->findEvent(item[1].GetString()) : nullptr;
+                        item.Size() >= 2 && item[1].IsString() ? _events.find(item[1].GetString()) : nullptr;
                     if (!data || item.Size() > 3) return fail(k + " is not [time, event name, {values}?]");
                     Event event;
                     event.data = data;
@@ -418,6 +451,7 @@ bool Reader::readAnimation(const Value& object, const std::string& where) {
     if (member(object, "duration") && duration < end) return fail(at + ": \"duration\" ends before its last key");
     animation->duration = std::max(duration, end);
     _data->animations.push_back(std::move(animation));
+    _animations.add(_data->animations.back().get());
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -88,6 +89,70 @@ const std::string& boneName(const spine::Bone* bone) {
 
 const std::string& boneDataName(const spine::BoneData* data) { return data->name; }
 
+// One bone data's record, given its parent's.
+JS::Value boneDataRecord(JSContext* cx, const spine::BoneData* d, JS::HandleValue parent) {
+    PlainRecord o(cx);
+    o.string("name", d->name);
+    o.set("parent", parent);
+    o.number("length", d->length);
+    o.number("x", d->x);
+    o.number("y", d->y);
+    o.number("rotation", d->rotation);
+    o.number("scaleX", d->scaleX);
+    o.number("scaleY", d->scaleY);
+    o.integer("inheritScale", d->inheritScale);
+    o.integer("inheritRotation", d->inheritRotation);
+    return o.value();
+}
+
+// The parent records of the bone-data records one conversion makes: each
+// bone's "data" is a record of its own, and the chain above it is made once
+// and shared by every bone of the chain, so that a long chain costs records
+// in proportion to its length, not to its square.
+class SharedBoneDataParents {
+public:
+    explicit SharedBoneDataParents(JSContext* cx) : _cx(cx), _records(cx) {}
+
+    // The record of `data` and its parents, each link made at its first
+    // need, from the top down.
+    JS::Value of(spine::BoneData* data) {
+        std::vector<spine::BoneData*> links;
+        std::size_t known = kNone;
+        for (spine::BoneData* link = data; link; link = endsChain(link, link->name) ? nullptr : link->parent) {
+            auto found = _made.find(link);
+            if (found != _made.end()) {
+                known = found->second;
+                break;
+            }
+            links.push_back(link);
+        }
+        JS::RootedValue record(_cx, known == kNone ? JS::UndefinedValue() : _records[known]);
+        for (auto it = links.rbegin(); it != links.rend(); ++it) {
+            record = boneDataRecord(_cx, *it, record);
+            if (!_records.append(record)) {
+                JS_ClearPendingException(_cx);
+                return JS::NullValue();
+            }
+            _made.emplace(*it, _records.length() - 1);
+        }
+        return record;
+    }
+
+    // A bone's own "data": a new record whose parents are the shared ones.
+    JS::Value own(spine::BoneData* data) {
+        if (!data) return JS::NullValue();
+        JS::RootedValue parent(_cx, endsChain(data, data->name) ? JS::UndefinedValue() : of(data->parent));
+        return boneDataRecord(_cx, data, parent);
+    }
+
+private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    JSContext* _cx;
+    JS::RootedVector<JS::Value> _records;
+    // Index in _records of each link made.
+    std::unordered_map<const spine::BoneData*, std::size_t> _made;
+};
+
 }  // namespace
 
 JS::Value SpineSkeleton_to_jsval(JSContext* cx, spine::Skeleton* skeleton) {
@@ -113,25 +178,15 @@ JS::Value SpineAnimationState_to_jsval(JSContext* cx, spine::AnimationState* sta
 
 JS::Value SpineBoneData_to_jsval(JSContext* cx, spine::BoneData* data) {
     return chainToJsval(cx, data, boneDataName, [cx](spine::BoneData* d, JS::HandleValue parent) {
-        PlainRecord o(cx);
-        o.string("name", d->name);
-        o.set("parent", parent);
-        o.number("length", d->length);
-        o.number("x", d->x);
-        o.number("y", d->y);
-        o.number("rotation", d->rotation);
-        o.number("scaleX", d->scaleX);
-        o.number("scaleY", d->scaleY);
-        o.integer("inheritScale", d->inheritScale);
-        o.integer("inheritRotation", d->inheritRotation);
-        return o.value();
+        return boneDataRecord(cx, d, parent);
     });
 }
 
 JS::Value SpineBone_to_jsval(JSContext* cx, spine::Bone* bone) {
-    return chainToJsval(cx, bone, boneName, [cx](spine::Bone* b, JS::HandleValue parent) {
+    SharedBoneDataParents dataParents(cx);
+    return chainToJsval(cx, bone, boneName, [cx, &dataParents](spine::Bone* b, JS::HandleValue parent) {
         PlainRecord o(cx);
-        o.set("data", SpineBoneData_to_jsval(cx, b->data));
+        o.set("data", dataParents.own(b->data));
         o.set("parent", parent);
         o.number("x", b->x);
         o.number("y", b->y);

@@ -226,6 +226,128 @@ TEST_F(BuilderReaderTest, SequencesRunAsActionsAndComplete) {
     listener->release();
 }
 
+// Moved records follow their new node; the node they left can be animated
+// afresh, and a node animated twice keeps one record.
+TEST_F(BuilderReaderTest, MovedAnimationsFollowTheirNewNode) {
+    auto* manager = new CCBAnimationManager();
+    Node* root = Node::create();
+    Node* from = Node::create();
+    Node* to = Node::create();
+    root->addChild(from);
+    root->addChild(to);
+    manager->setRootNode(root);
+    CCBSequence* sequence = CCBSequence::create();
+    sequence->setSequenceId(0);
+    sequence->setDuration(1);
+    manager->setSequences(Vector<CCBSequence*>{sequence});
+    CCBSequenceProperty* turn = CCBSequenceProperty::create();
+    turn->setName("rotation");
+    turn->getKeyframes().pushBack(CCBKeyframe::create(0, Value(45.0f)));
+    manager->setBaseValue(Value(10.0f), from, "rotation");
+    manager->setBaseValue(Value(20.0f), from, "rotation");
+    manager->addNodeTimeline(from, 0, turn);
+    manager->moveAnimationsFromNode(from, to);
+    manager->setBaseValue(Value(5.0f), from, "rotation");
+    manager->runAnimationsForSequenceIdTweenDuration(0, 0);
+    EXPECT_FLOAT_EQ(to->getRotation(), 45) << "the moved timeline";
+    EXPECT_FLOAT_EQ(from->getRotation(), 5) << "a record of its own again";
+    manager->setBaseValue(Value(30.0f), to, "opacity");
+    manager->runAnimationsForSequenceIdTweenDuration(0, 0);
+    EXPECT_FLOAT_EQ(to->getRotation(), 45);
+    EXPECT_EQ(to->getOpacity(), 30) << "added to the moved record";
+    root->cleanup();
+    manager->release();
+}
+
+// Counts the live completion targets: a manager holds its target until it
+// goes, so the count tells how many managers are left.
+struct CountedTarget : Ref {
+    static inline int live = 0;
+    CountedTarget() { ++live; }
+    ~CountedTarget() override { --live; }
+    void completed() {}
+};
+
+// A document whose root names itself as an outlet or as its selector's
+// target, read and let go again and again: the manager lists its root
+// while the root is there, and the root, its tree and its manager go with
+// the last hold on the root.
+TEST_F(BuilderReaderTest, ARootNamingItselfGoesWithItsLastHold) {
+    GameFolder folder;
+    const std::string child = R"("children": [{"class": "Node", "name": "child"}])";
+    const struct {
+        const char* name;
+        std::string root;
+        bool outlet, selector;
+    } cases[] = {
+        {"outlet", R"({"class": "MenuItem", "outlet": {"name": "me", "target": "root"}, )" + child + "}", true, false},
+        {"selector", R"({"class": "MenuItem", "selector": {"name": "onPress:", "target": "root"}, )" + child + "}",
+         false, true},
+        {"both", R"({"class": "MenuItem", "outlet": {"name": "me", "target": "root"}, "selector": {"name": "onPress:", "target": "root"}, )" +
+                     child + "}",
+         true, true},
+    };
+    for (const auto& c : cases) {
+        writeDocument(folder, "self.json", document(R"("root": )" + c.root));
+        std::vector<std::unique_ptr<NodeWatch>> nodes;
+        const int managers = CountedTarget::live;
+        for (int round = 0; round < 50; ++round) {
+            auto* reader = new CCBReader();
+            testing::internal::CaptureStdout();  // nothing resolves the selector
+            Node* root = reader->readNodeGraphFromFile("self.json");
+            testing::internal::GetCapturedStdout();
+            ASSERT_NE(root, nullptr) << c.name;
+            CCBAnimationManager* manager = reader->getAnimationManager();
+            auto* target = new CountedTarget();
+            manager->setAnimationCompletedCallback(target, static_cast<SEL_CallFunc>(&CountedTarget::completed));
+            target->release();
+            EXPECT_EQ(manager->getDocumentOutletNodes().size(), c.outlet ? 1 : 0) << c.name;
+            EXPECT_EQ(manager->getDocumentCallbackNodes().size(), c.selector ? 1 : 0) << c.name;
+            for (Node* listed : manager->getDocumentOutletNodes()) EXPECT_EQ(listed, root) << c.name;
+            for (Node* listed : manager->getDocumentCallbackNodes()) EXPECT_EQ(listed, root) << c.name;
+            for (Node* node : {root, root->getChildByName("child")}) {
+                nodes.push_back(std::make_unique<NodeWatch>());
+                nodes.back()->set(node);
+            }
+            // The reader goes first; the pool holds the root's last reference.
+            reader->release();
+            EXPECT_EQ(root->getUserObject(), manager);
+            PoolManager::getInstance()->getCurrentPool()->clear();
+        }
+        const auto live = std::count_if(nodes.begin(), nodes.end(), [](const auto& n) { return n->get() != nullptr; });
+        EXPECT_EQ(live, 0) << c.name << ": nodes left of " << nodes.size();
+        EXPECT_EQ(CountedTarget::live, managers) << c.name << ": managers left";
+    }
+}
+
+// A manager held on after its root goes no longer lists the root, and still
+// lists the nodes it holds.
+TEST_F(BuilderReaderTest, AManagerOutlivingItsRootListsWhatIsLeft) {
+    GameFolder folder;
+    writeDocument(folder, "self.json", document(R"("root": {"class": "MenuItem",
+        "outlet": {"name": "me", "target": "root"}, "selector": {"name": "onPress:", "target": "root"},
+        "children": [{"class": "MenuItem", "name": "item", "outlet": {"name": "item", "target": "root"},
+                      "selector": {"name": "onItem:", "target": "root"}}]})"));
+    auto* reader = new CCBReader();
+    testing::internal::CaptureStdout();
+    Node* root = reader->readNodeGraphFromFile("self.json");
+    testing::internal::GetCapturedStdout();
+    ASSERT_NE(root, nullptr);
+    Node* item = root->getChildByName("item");
+    CCBAnimationManager* manager = reader->getAnimationManager();
+    manager->retain();
+    EXPECT_EQ(manager->getDocumentOutletNodes(), (Vector<Node*>{root, item}));
+    EXPECT_EQ(manager->getDocumentCallbackNodes(), (Vector<Node*>{root, item}));
+    reader->release();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_EQ(manager->getRootNode(), nullptr) << "the root went";
+    ASSERT_EQ(manager->getDocumentOutletNodes().size(), 1);
+    EXPECT_EQ(manager->getDocumentOutletNodes().at(0), item);
+    EXPECT_EQ(manager->getDocumentCallbackNodes().at(0), item);
+    EXPECT_EQ(item->getParent(), nullptr);
+    manager->release();
+}
+
 // --- in the real host -------------------------------------------------------------------
 
 const char kProxyDocument[] = R"({"format": "quillomar-builder", "version": 1,

@@ -309,6 +309,45 @@ test("a bone carries its parents up to root, and bone data likewise", function (
     assert(leg.parent.data !== leg.data.parent, "each level is made afresh");
 });
 
+// A chain of 300 bones "b0" (the root) to "b299", with the slot "end" on the last.
+var CHAIN = 300;
+function chain() {
+    var bones = [{name: "b0"}];
+    for (var i = 1; i < CHAIN; i++) bones.push({name: "b" + i, parent: "b" + (i - 1), length: i, at: [i, 0]});
+    var path = cc.FileUtils.getInstance().getWritablePath() + "spine_chain.json";
+    cc.FileUtils.getInstance().writeStringToFile(JSON.stringify({
+        format: "quillomar-skeleton", bones: bones, slots: [{name: "end", bone: "b" + (CHAIN - 1)}]}), path);
+    return new sp.Skeleton(path, FILES[1]);
+}
+
+test("a long chain: every level of the bone and data chains, the data parents shared in one call", function () {
+    var long = chain();
+    var last = long.findBone("b" + (CHAIN - 1));
+    forceGC();
+    var level = CHAIN - 1;
+    for (var bone = last; bone !== undefined; bone = bone.parent, level--) {
+        assertEq(bone.data.name + "," + bone.data.length, "b" + level + "," + level);
+        if (level > 0) assertEq(bone.data.parent.name, "b" + (level - 1));
+        else assert(bone.hasOwnProperty("parent") && bone.data.parent === undefined, "the root ends both chains");
+    }
+    assertEq(level, -1, "every level");
+    level = CHAIN - 1;
+    for (var data = last.data; data !== undefined; data = data.parent) assertEq(data.name, "b" + level--);
+    assertEq(level, -1);
+    // Each bone's data is its own record; the records above it are equal
+    // copies of the parent bones' data, made once for the whole call.
+    assert(last.parent.data !== last.data.parent, "each bone's data its own");
+    assertEq(JSON.stringify(last.parent.data), JSON.stringify(last.data.parent));
+    assert(last.parent.data.parent === last.data.parent.parent, "the parents above shared");
+    assert(last.data.parent.parent.parent === last.parent.parent.data.parent, "at every level");
+    var slot = long.findSlot("end");
+    assertEq(slot.bone.parent.parent.data.name, "b" + (CHAIN - 3));
+    assert(slot.data.boneData !== slot.bone.data && slot.data.boneData.parent !== slot.bone.data.parent,
+           "the slot data's bone data is a chain of its own");
+    assertEq(JSON.stringify(slot.data.boneData), JSON.stringify(slot.bone.data));
+    assert(long.findBone("b0").parent === undefined);
+});
+
 test("every call gives fresh objects; writing to one changes nothing", function () {
     node.setAnimation(0, "walk", true);
     var first = node.getCurrent(), second = node.getCurrent(0);
