@@ -41,6 +41,8 @@ struct BodyExtra {
     bool released = false;
     // The space whose static body this is (it lives and goes with it).
     cpSpace* ownerSpace = nullptr;
+    // It goes once nothing uses it (bodyFreeWhenUnused).
+    bool freeWhenUnused = false;
 };
 
 struct ShapeExtra {
@@ -172,16 +174,31 @@ void maybeFreeBody(cpBody* body) {
     ::cpBodyFree(body);
 }
 
+// A body left to go by itself that nothing uses any more.
+bool unused(const cpBody* body) {
+    const BodyExtra* x = extra(body);
+    return x && x->freeWhenUnused && !x->released && !x->ownerSpace && x->refs == 0 && !body->space &&
+           heldByScript && !heldByScript(body);
+}
+
+// A user of the body let go of it: it goes when it was the last one.
+void letGo(cpBody* body) {
+    if (unused(body))
+        cp62::cpBodyFree(body);
+    else
+        maybeFreeBody(body);
+}
+
 void dropBodyRef(cpBody* body) {
     if (!body) return;
     --extra(body)->refs;
-    maybeFreeBody(body);
+    letGo(body);
 }
 
 void removeBodyNow(cpSpace* space, void* object, void*) {
     auto* body = static_cast<cpBody*>(object);
     if (body->space == space) ::cpSpaceRemoveBody(space, body);
-    maybeFreeBody(body);
+    letGo(body);
 }
 
 void freeShapeNow(cpShape* shape) {
@@ -873,6 +890,17 @@ cpFloat bodyMassInverse(const cpBody* body) { return refused(!body, kNull) ? 0 :
 cpFloat bodyMomentInverse(const cpBody* body) { return refused(!body, kNull) ? 0 : body->i_inv; }
 int bodyAttachmentCount(const cpBody* body) { return refused(!body, kNull) ? 0 : extra(body)->refs; }
 
+bool (*heldByScript)(const void* object) = nullptr;
+
+void bodyFreeWhenUnused(cpBody* body) {
+    if (!refused(!body, kNull) && !refused(extra(body)->ownerSpace != nullptr, "a space's own static body"))
+        extra(body)->freeWhenUnused = true;
+}
+
+void bodyLetGo(cpBody* body) {
+    if (!refused(!body, kNull)) letGo(body);
+}
+
 // --- shapes -----------------------------------------------------------------
 
 cpShape* cpCircleShapeNew(cpBody* body, cpFloat radius, cpVect offset) {
@@ -1474,6 +1502,7 @@ void cpSpaceRemoveBody(cpSpace* space, cpBody* body) {
         refused(body == space->staticBody, "a space's own static body stays in it"))
         return;
     ::cpSpaceRemoveBody(space, body);
+    letGo(body);
 }
 void cpSpaceRemoveConstraint(cpSpace* space, cpConstraint* constraint) {
     if (badUnlockedSpace(space) || refused(!constraint, kNull) ||

@@ -251,6 +251,16 @@ cpFloat bodyMomentInverse(const cpBody* body);
 // not): while any is, freeing the body only lets its owner go.
 int bodyAttachmentCount(const cpBody* body);
 
+// A body that goes by itself: from this call on, it is freed (as cpBodyFree
+// frees it) as soon as nothing uses it any more: no shape or constraint is
+// attached, it is in no space, and `heldByScript` says no script object
+// stands for it. This is checked whenever one of them lets go of it;
+// bodyLetGo is the call for a script object that stopped standing for it.
+// Without a `heldByScript` (no bindings) such a body stays.
+void bodyFreeWhenUnused(cpBody* body);
+void bodyLetGo(cpBody* body);
+extern bool (*heldByScript)(const void* object);
+
 // --- shapes -----------------------------------------------------------------
 
 cpShape* cpCircleShapeNew(cpBody* body, cpFloat radius, cpVect offset);

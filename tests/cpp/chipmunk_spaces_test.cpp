@@ -270,10 +270,10 @@ TEST_P(ChipmunkSpaceTest, ACollectedSpaceLeavesNoRootRecordOrEntry) {
     collect();
     EXPECT_EQ(tables(), "0/0/0/0/0");
     collect();
-    // The members went with the space, its arbiters' ids too; the static
-    // ground body stays, as its object only borrows it.
+    // The members went with the space, its arbiters' ids too, and so did the
+    // static ground body, which nothing uses any more.
     EXPECT_EQ(c_pointer_table_size(), wrappers);
-    EXPECT_EQ(cpHandles::size(), handles + 1);
+    EXPECT_EQ(cpHandles::size(), handles);
 }
 
 TEST_P(ChipmunkSpaceTest, ASpaceCollectedWhileItStepsIsTakenApartAfterTheStep) {
