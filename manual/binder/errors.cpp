@@ -62,7 +62,14 @@ bool fail(JSContext* cx, const Site& site, std::string_view message, Where at) {
 
 bool endScript(JSContext* cx, const Site& site, std::string_view why) {
     JS_ClearPendingException(cx);
-    std::fprintf(stderr, "%s: the script was ended: %.*s\n", site.native, static_cast<int>(why.size()), why.data());
+    // Where the script was, as its errors say it.
+    JS::AutoFilename file;
+    unsigned line = 0;
+    std::string where;
+    if (JS::DescribeScriptedCaller(cx, &file, &line) && file.get())
+        where.append(file.get()).append(":").append(std::to_string(line)).append(":");
+    std::fprintf(stderr, "%s%s: the script was ended: %.*s\n", where.c_str(), site.native, static_cast<int>(why.size()),
+                 why.data());
     std::fflush(stderr);
     return false;
 }

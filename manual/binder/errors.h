@@ -67,7 +67,8 @@ using Where = std::source_location;
 // pending. Only where ending the script is the answer (a constructor of a
 // class scripts may not make, a failed run of a required script). Nothing
 // else would tell: it says so in one line on standard error,
-// "<native>: the script was ended: <why>".
+// "<file>:<line>:<native>: the script was ended: <why>", where the line is
+// the calling script's (without a script, the line starts at the native).
 [[nodiscard]] bool endScript(JSContext* cx, const Site& site, std::string_view why);
 
 }  // namespace jsb

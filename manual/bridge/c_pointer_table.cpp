@@ -83,6 +83,8 @@ std::size_t c_pointer_table_size() {
     return size;
 }
 
+bool c_pointer_table_wraps(const void* handle) { return table.count(const_cast<void*>(handle)) != 0; }
+
 JSObject* c_pointer_table_owner(void* handle) {
     auto found = table.find(handle);
     if (found == table.end()) return nullptr;

@@ -49,6 +49,9 @@ void c_pointer_table_add(JSObject* obj, void* handle);
 // wrapping the same pointer is then found again.
 void c_pointer_table_remove(JSObject* obj);
 std::size_t c_pointer_table_size();
+// Whether any object wraps `handle`, one being collected included (until
+// its finalizer has run).
+bool c_pointer_table_wraps(const void* handle);
 // The live object that owns `handle` (its proxy's flags are 0), or null.
 // A C object has at most one owner: the object its constructor made.
 JSObject* c_pointer_table_owner(void* handle);

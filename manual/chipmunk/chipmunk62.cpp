@@ -3,6 +3,7 @@
 #include <chipmunk/chipmunk_private.h>
 #include <chipmunk/chipmunk_structs.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -40,6 +41,8 @@ struct BodyExtra {
     bool released = false;
     // The space whose static body this is (it lives and goes with it).
     cpSpace* ownerSpace = nullptr;
+    // It goes once nothing uses it (bodyFreeWhenUnused).
+    bool freeWhenUnused = false;
 };
 
 struct ShapeExtra {
@@ -89,6 +92,10 @@ struct SpaceExtra {
     Handler defaultHandler;
     // The arbiters that have been given ids.
     std::vector<cpArbiter*> arbiters;
+    // The spatial hash in use (cpSpaceUseSpatialHash): its cell size and the
+    // cell count asked for; 0 while Chipmunk's tree is in use.
+    cpFloat hashCellSize = 0.0;
+    int hashCells = 0;
 };
 
 BodyExtra* extra(const cpBody* body) { return static_cast<BodyExtra*>(body->userData); }
@@ -103,10 +110,12 @@ bool isShapeOfType(const cpShape* shape, cpShapeType type) { return shape && sha
 // --- 6.2's integration ------------------------------------------------------
 
 // Bodies carry no centre-of-gravity offset: the position is the centre.
-void setTransform(cpBody* body) {
-    cpVect rot = ::cpvforangle(body->a);
-    body->transform = cpTransformNewTranspose(rot.x, -rot.y, body->p.x, rot.y, rot.x, body->p.y);
+cpTransform transformAt(cpVect p, cpFloat a) {
+    cpVect rot = ::cpvforangle(a);
+    return cpTransformNewTranspose(rot.x, -rot.y, p.x, rot.y, rot.x, p.y);
 }
+
+void setTransform(cpBody* body) { body->transform = transformAt(body->p, body->a); }
 
 void updateVelocity(cpBody* body, cpVect gravity, cpFloat damping, cpFloat dt) {
     // Kinematic bodies move by their velocity alone.
@@ -120,9 +129,15 @@ void updateVelocity(cpBody* body, cpVect gravity, cpFloat damping, cpFloat dt) {
     body->w = ::cpfclamp(body->w * damping + body->t * body->i_inv * dt, -angVelLimit, angVelLimit);
 }
 
+// Where a step of `dt` takes the body.
+cpVect integratedPosition(const cpBody* body, cpFloat dt) {
+    return ::cpvadd(body->p, ::cpvmult(::cpvadd(body->v, body->v_bias), dt));
+}
+cpFloat integratedAngle(const cpBody* body, cpFloat dt) { return body->a + (body->w + body->w_bias) * dt; }
+
 void updatePosition(cpBody* body, cpFloat dt) {
-    body->p = ::cpvadd(body->p, ::cpvmult(::cpvadd(body->v, body->v_bias), dt));
-    body->a += (body->w + body->w_bias) * dt;
+    body->p = integratedPosition(body, dt);
+    body->a = integratedAngle(body, dt);
     setTransform(body);
     body->v_bias = ::cpvzero;
     body->w_bias = 0.0;
@@ -159,16 +174,31 @@ void maybeFreeBody(cpBody* body) {
     ::cpBodyFree(body);
 }
 
+// A body left to go by itself that nothing uses any more.
+bool unused(const cpBody* body) {
+    const BodyExtra* x = extra(body);
+    return x && x->freeWhenUnused && !x->released && !x->ownerSpace && x->refs == 0 && !body->space &&
+           heldByScript && !heldByScript(body);
+}
+
+// A user of the body let go of it: it goes when it was the last one.
+void letGo(cpBody* body) {
+    if (unused(body))
+        cp62::cpBodyFree(body);
+    else
+        maybeFreeBody(body);
+}
+
 void dropBodyRef(cpBody* body) {
     if (!body) return;
     --extra(body)->refs;
-    maybeFreeBody(body);
+    letGo(body);
 }
 
 void removeBodyNow(cpSpace* space, void* object, void*) {
     auto* body = static_cast<cpBody*>(object);
     if (body->space == space) ::cpSpaceRemoveBody(space, body);
-    maybeFreeBody(body);
+    letGo(body);
 }
 
 void freeShapeNow(cpShape* shape) {
@@ -383,6 +413,148 @@ bool badConstraint(const cpConstraint* c, ::cpBool (*isKind)(const cpConstraint*
 
 bool badMass(cpFloat m) { return !(m > 0.0); }
 
+// --- the spatial hash's reach ---------------------------------------------------
+//
+// Chipmunk's hash numbers the cell of a coordinate v floor(v / cell size) in
+// int, and visits every cell of a box, or of a segment's path, one by one
+// (chipmunk62.h says what is refused for that).
+
+constexpr const char* kBeyondHash = "the box is beyond what the spatial hash may walk";
+// How far from the origin, in cells, a box's sides may lie: well within int.
+constexpr double kHashReach = 1 << 30;
+// The cells a box may always cover, however few the hash has.
+constexpr double kLeastCellBound = 1 << 16;
+
+struct HashSize {
+    cpFloat cellSize = 0.0;
+    int cells = 0;  // 0: Chipmunk's tree, which walks no cells
+};
+
+HashSize hashOf(const cpSpace* space) {
+    const SpaceExtra* x = space ? extra(space) : nullptr;
+    return x ? HashSize{x->hashCellSize, x->hashCells} : HashSize{};
+}
+
+// The cell of coordinate v; NaN beyond the reach (or for NaN).
+double cellOf(cpFloat v, const HashSize& hash) {
+    double cell = std::floor(v / hash.cellSize);
+    return std::fabs(cell) <= kHashReach ? cell : NAN;
+}
+
+bool fewEnough(double cells, const HashSize& hash) {
+    return !std::isnan(cells) && cells <= std::max(static_cast<double>(hash.cells), kLeastCellBound);
+}
+
+bool boxFits(const HashSize& hash, cpBB bb) {
+    if (!hash.cells) return true;
+    double l = cellOf(bb.l, hash), b = cellOf(bb.b, hash), r = cellOf(bb.r, hash), t = cellOf(bb.t, hash);
+    if (std::isnan(l + b + r + t)) return false;
+    // An upside-down box covers no cell.
+    return fewEnough(std::max(0.0, r - l + 1) * std::max(0.0, t - b + 1), hash);
+}
+
+// A segment query walks the cells along the segment.
+bool segmentFits(const HashSize& hash, cpVect a, cpVect b) {
+    if (!hash.cells) return true;
+    return fewEnough(std::fabs(cellOf(b.x, hash) - cellOf(a.x, hash)) +
+                         std::fabs(cellOf(b.y, hash) - cellOf(a.y, hash)) + 1,
+                     hash);
+}
+
+// The box of some points grown by a radius; NaN when any of them is.
+class Box {
+public:
+    void add(cpVect p) {
+        if (std::isnan(p.x) || std::isnan(p.y)) _nan = true;
+        _l = std::min(_l, p.x), _b = std::min(_b, p.y), _r = std::max(_r, p.x), _t = std::max(_t, p.y);
+    }
+    cpBB grown(cpFloat radius) const {
+        if (_nan) return {NAN, NAN, NAN, NAN};
+        return ::cpBBNew(_l - radius, _b - radius, _r + radius, _t + radius);
+    }
+
+private:
+    cpFloat _l = INFINITY, _b = INFINITY, _r = -INFINITY, _t = -INFINITY;
+    bool _nan = false;
+};
+
+// The box Chipmunk caches for the shape on a body at `t`.
+cpBB boxAt(const cpShape* shape, cpTransform t) {
+    Box box;
+    switch (shape->klass->type) {
+        case CP_CIRCLE_SHAPE:
+            box.add(::cpTransformPoint(t, ::cpCircleShapeGetOffset(shape)));
+            return box.grown(::cpCircleShapeGetRadius(shape));
+        case CP_SEGMENT_SHAPE:
+            box.add(::cpTransformPoint(t, ::cpSegmentShapeGetA(shape)));
+            box.add(::cpTransformPoint(t, ::cpSegmentShapeGetB(shape)));
+            return box.grown(::cpSegmentShapeGetRadius(shape));
+        default:
+            for (int i = 0, count = ::cpPolyShapeGetCount(shape); i < count; ++i)
+                box.add(::cpTransformPoint(t, ::cpPolyShapeGetVert(shape, i)));
+            return box.grown(::cpPolyShapeGetRadius(shape));
+    }
+}
+
+// Whether the shape, on a body at `t`, fits the hash of the space it is in.
+bool fitsAt(const cpShape* shape, cpTransform t) {
+    HashSize hash = hashOf(shape->space);
+    return !hash.cells || boxFits(hash, boxAt(shape, t));
+}
+
+// Whether every shape of the body fits with the body moved to (p, a).
+bool moveFits(const cpBody* body, cpVect p, cpFloat a) {
+    cpTransform t = transformAt(p, a);
+    for (const cpShape* shape = body->shapeList; shape; shape = shape->next)
+        if (!fitsAt(shape, t)) return false;
+    return true;
+}
+
+// Whether every shape in the index fits `hash`: at its body's place, or
+// as its cached box says.
+bool indexFits(cpSpatialIndex* index, const HashSize& hash, bool cachedBoxes) {
+    struct Walk {
+        const HashSize& hash;
+        bool cachedBoxes;
+        bool fits = true;
+    } walk{hash, cachedBoxes};
+    ::cpSpatialIndexEach(
+        index,
+        [](void* object, void* data) {
+            auto* w = static_cast<Walk*>(data);
+            auto* shape = static_cast<const cpShape*>(object);
+            if (w->fits) w->fits = boxFits(w->hash, w->cachedBoxes ? shape->bb : boxAt(shape, shape->body->transform));
+        },
+        &walk);
+    return walk.fits;
+}
+
+// Whether a step of `dt` keeps every moving shape within the space's hash:
+// the shapes of the bodies it moves where the step takes them, the others
+// where their bodies are.
+bool stepFits(cpSpace* space, cpFloat dt) {
+    struct Walk {
+        const cpSpace* space;
+        cpFloat dt;
+        HashSize hash;
+        bool fits = true;
+    } walk{space, dt, hashOf(space)};
+    // Chipmunk's step of 0 does nothing.
+    if (!walk.hash.cells || dt == 0.0) return true;
+    ::cpSpatialIndexEach(
+        space->dynamicShapes,
+        [](void* object, void* data) {
+            auto* w = static_cast<Walk*>(data);
+            auto* shape = static_cast<const cpShape*>(object);
+            const cpBody* body = shape->body;
+            bool moves = body->space == w->space && !::cpBodyIsSleeping(body);
+            cpTransform t = moves ? transformAt(integratedPosition(body, w->dt), integratedAngle(body, w->dt))
+                                  : body->transform;
+            if (w->fits) w->fits = boxFits(w->hash, boxAt(shape, t));
+        },
+        &walk);
+    return walk.fits;
+}
 
 }  // namespace
 
@@ -565,7 +737,7 @@ void cpBodySetMoment(cpBody* body, cpFloat i) {
 // without its check for finite values: 6.2 takes any number.
 cpVect cpBodyGetPos(const cpBody* body) { return refused(!body, kNull) ? cpVect{} : body->p; }
 void cpBodySetPos(cpBody* body, cpVect pos) {
-    if (refused(!body, kNull)) return;
+    if (refused(!body, kNull) || refused(!moveFits(body, pos, body->a), kBeyondHash)) return;
     ::cpBodyActivate(body);
     body->p = pos;
     setTransform(body);
@@ -584,7 +756,7 @@ void cpBodySetForce(cpBody* body, cpVect force) {
 }
 cpFloat cpBodyGetAngle(const cpBody* body) { return refused(!body, kNull) ? 0 : body->a; }
 void cpBodySetAngle(cpBody* body, cpFloat angle) {
-    if (refused(!body, kNull)) return;
+    if (refused(!body, kNull) || refused(!moveFits(body, body->p, angle), kBeyondHash)) return;
     ::cpBodyActivate(body);
     body->a = angle;
     setTransform(body);
@@ -627,7 +799,10 @@ void cpBodyUpdateVelocity(cpBody* body, cpVect gravity, cpFloat damping, cpFloat
     if (!refused(!body, kNull)) updateVelocity(body, gravity, damping, dt);
 }
 void cpBodyUpdatePosition(cpBody* body, cpFloat dt) {
-    if (!refused(!body, kNull)) updatePosition(body, dt);
+    if (refused(!body, kNull) ||
+        refused(!moveFits(body, integratedPosition(body, dt), integratedAngle(body, dt)), kBeyondHash))
+        return;
+    updatePosition(body, dt);
 }
 
 cpVect cpBodyLocal2World(const cpBody* body, cpVect v) {
@@ -715,6 +890,17 @@ cpFloat bodyMassInverse(const cpBody* body) { return refused(!body, kNull) ? 0 :
 cpFloat bodyMomentInverse(const cpBody* body) { return refused(!body, kNull) ? 0 : body->i_inv; }
 int bodyAttachmentCount(const cpBody* body) { return refused(!body, kNull) ? 0 : extra(body)->refs; }
 
+bool (*heldByScript)(const void* object) = nullptr;
+
+void bodyFreeWhenUnused(cpBody* body) {
+    if (!refused(!body, kNull) && !refused(extra(body)->ownerSpace != nullptr, "a space's own static body"))
+        extra(body)->freeWhenUnused = true;
+}
+
+void bodyLetGo(cpBody* body) {
+    if (!refused(!body, kNull)) letGo(body);
+}
+
 // --- shapes -----------------------------------------------------------------
 
 cpShape* cpCircleShapeNew(cpBody* body, cpFloat radius, cpVect offset) {
@@ -776,10 +962,17 @@ void cpShapeFree(cpShape* shape) {
         freeShapeNow(shape);
 }
 
-cpBB cpShapeCacheBB(cpShape* shape) { return refused(!shape, kNull) ? cpBB{} : ::cpShapeCacheBB(shape); }
+// A shape in a space keeps a box its space's hash can take: Chipmunk files
+// it with that box when its body sleeps or wakes.
+cpBB cpShapeCacheBB(cpShape* shape) {
+    if (refused(!shape, kNull) || refused(!fitsAt(shape, shape->body->transform), kBeyondHash)) return {};
+    return ::cpShapeCacheBB(shape);
+}
 cpBB cpShapeUpdate(cpShape* shape, cpVect pos, cpVect rot) {
     if (refused(!shape, kNull)) return {};
-    return ::cpShapeUpdate(shape, cpTransformNewTranspose(rot.x, -rot.y, pos.x, rot.y, rot.x, pos.y));
+    cpTransform t = cpTransformNewTranspose(rot.x, -rot.y, pos.x, rot.y, rot.x, pos.y);
+    if (refused(!fitsAt(shape, t), kBeyondHash)) return {};
+    return ::cpShapeUpdate(shape, t);
 }
 cpBB cpShapeGetBB(const cpShape* shape) { return refused(!shape, kNull) ? cpBB{} : shape->bb; }
 cpBool cpShapeActive(const cpShape* shape) {
@@ -902,7 +1095,7 @@ cpVect cpPolyShapeGetVert(const cpShape* shape, int index) {
 }
 
 void shapeSetCachedBB(cpShape* shape, cpBB bb) {
-    if (!refused(!shape, kNull)) shape->bb = bb;
+    if (!refused(!shape, kNull) && !refused(!boxFits(hashOf(shape->space), bb), kBeyondHash)) shape->bb = bb;
 }
 cpVect segmentShapeTangentA(const cpShape* shape) {
     if (refused(!isShapeOfType(shape, CP_SEGMENT_SHAPE), "not a segment shape")) return {};
@@ -1184,6 +1377,8 @@ cpSpace* cpSpaceInit(cpSpace* space) {
     x->pairs.clear();
     x->defaultHandler = {};
     x->contactGraph = 0;
+    x->hashCellSize = 0.0;
+    x->hashCells = 0;
     staticExtra->velLimit = INFINITY;
     staticExtra->angVelLimit = INFINITY;
     space->userData = x;
@@ -1266,7 +1461,8 @@ cpShape* cpSpaceAddShape(cpSpace* space, cpShape* shape) {
     if (badUnlockedSpace(space) || refused(!shape, kNull) ||
         refused(shape->space == space, "the shape is in the space already") ||
         refused(shape->space != nullptr, "the shape is in another space") ||
-        refused(shape->body->space && shape->body->space != space, "the shape's body is in another space"))
+        refused(shape->body->space && shape->body->space != space, "the shape's body is in another space") ||
+        refused(!boxFits(hashOf(space), boxAt(shape, shape->body->transform)), kBeyondHash))
         return nullptr;
     return ::cpSpaceAddShape(space, shape);
 }
@@ -1306,6 +1502,7 @@ void cpSpaceRemoveBody(cpSpace* space, cpBody* body) {
         refused(body == space->staticBody, "a space's own static body stays in it"))
         return;
     ::cpSpaceRemoveBody(space, body);
+    letGo(body);
 }
 void cpSpaceRemoveConstraint(cpSpace* space, cpConstraint* constraint) {
     if (badUnlockedSpace(space) || refused(!constraint, kNull) ||
@@ -1323,17 +1520,23 @@ cpBool cpSpaceContainsConstraint(cpSpace* space, cpConstraint* constraint) {
     return badSpace(space) || refused(!constraint, kNull) ? 0 : constraint->space == space;
 }
 
+// Reindexing updates each shape's box from its body first.
 void cpSpaceReindexStatic(cpSpace* space) {
-    if (!badUnlockedSpace(space)) ::cpSpaceReindexStatic(space);
+    if (!badUnlockedSpace(space) && !refused(!indexFits(space->staticShapes, hashOf(space), false), kBeyondHash))
+        ::cpSpaceReindexStatic(space);
 }
 void cpSpaceReindexShape(cpSpace* space, cpShape* shape) {
-    if (badUnlockedSpace(space) || refused(!shape, kNull) || refused(shape->space != space, "not in the space")) return;
+    if (badUnlockedSpace(space) || refused(!shape, kNull) || refused(shape->space != space, "not in the space") ||
+        refused(!fitsAt(shape, shape->body->transform), kBeyondHash))
+        return;
     ::cpSpaceReindexShape(space, shape);
 }
 void cpSpaceReindexShapesForBody(cpSpace* space, cpBody* body) {
     if (badUnlockedSpace(space) || refused(!body, kNull)) return;
     for (cpShape* shape = body->shapeList; shape; shape = shape->next)
-        if (refused(shape->space != space, "the body's shapes are in another space")) return;
+        if (refused(shape->space != space, "the body's shapes are in another space") ||
+            refused(!fitsAt(shape, body->transform), kBeyondHash))
+            return;
     ::cpSpaceReindexShapesForBody(space, body);
 }
 void cpSpaceUseSpatialHash(cpSpace* space, cpFloat dim, int count) {
@@ -1341,16 +1544,26 @@ void cpSpaceUseSpatialHash(cpSpace* space, cpFloat dim, int count) {
     if (badUnlockedSpace(space) || refused(!(dim > 0.0 && dim < INFINITY), "a cell size is a positive number") ||
         refused(count <= 0 || count > (1 << 20), "a cell count is between 1 and 1048576"))
         return;
+    // Chipmunk files the shapes already there by their cached boxes.
+    HashSize hash{dim, count};
+    if (refused(!indexFits(space->staticShapes, hash, true) || !indexFits(space->dynamicShapes, hash, true),
+                kBeyondHash))
+        return;
     ::cpSpaceUseSpatialHash(space, dim, count);
+    extra(space)->hashCellSize = dim;
+    extra(space)->hashCells = count;
 }
 void cpSpaceActivateShapesTouchingShape(cpSpace* space, cpShape* shape) {
     if (badSpace(space) || refused(!shape, kNull)) return;
     if (space->sleepTimeThreshold == INFINITY) return;
+    // Chipmunk queries with the shape's box at its body, which it caches.
+    cpBB bb = boxAt(shape, shape->body->transform);
+    if (refused(!boxFits(hashOf(space), bb) || !boxFits(hashOf(shape->space), bb), kBeyondHash)) return;
     ::cpSpaceShapeQuery(
         space, shape, [](cpShape* touching, cpContactPointSet*, void*) { ::cpBodyActivate(touching->body); }, nullptr);
 }
 void cpSpaceStep(cpSpace* space, cpFloat dt) {
-    if (!badUnlockedSpace(space)) ::cpSpaceStep(space, dt);
+    if (!badUnlockedSpace(space) && !refused(!stepFits(space, dt), kBeyondHash)) ::cpSpaceStep(space, dt);
 }
 
 void cpSpaceAddCollisionHandler(cpSpace* space, cpCollisionType a, cpCollisionType b, cpCollisionBeginFunc begin,
@@ -1426,11 +1639,21 @@ struct FirstSegmentContext {
     cpFloat alpha = 1.0;
     cpVect normal{};
 };
+
+// A query walks the cells of its box (or segment) in the space's hash.
+bool badQuery(const cpSpace* space, cpBB bb) {
+    return badSpace(space) || refused(!boxFits(hashOf(space), bb), kBeyondHash);
+}
+bool badSegmentQuery(const cpSpace* space, cpVect a, cpVect b) {
+    return badSpace(space) || refused(!segmentFits(hashOf(space), a, b), kBeyondHash);
+}
+// A nearest-point query's box, as Chipmunk makes it.
+cpBB nearestBox(cpVect point, cpFloat maxDistance) { return ::cpBBNewForCircle(point, ::cpfmax(maxDistance, 0.0)); }
 }  // namespace
 
 void cpSpacePointQuery(cpSpace* space, cpVect point, cpLayers layers, cpGroup group, cpSpacePointQueryFunc func,
                        void* data) {
-    if (badSpace(space) || refused(!func, kNull)) return;
+    if (badQuery(space, ::cpBBNewForCircle(point, 0.0)) || refused(!func, kNull)) return;
     QueryContext<cpSpacePointQueryFunc> context{func, data};
     ::cpSpacePointQuery(
         space, point, 0.0, filterOf(layers, group),
@@ -1442,7 +1665,7 @@ void cpSpacePointQuery(cpSpace* space, cpVect point, cpLayers layers, cpGroup gr
 }
 
 cpShape* cpSpacePointQueryFirst(cpSpace* space, cpVect point, cpLayers layers, cpGroup group) {
-    if (badSpace(space)) return nullptr;
+    if (badQuery(space, ::cpBBNewForCircle(point, 0.0))) return nullptr;
     cpShape* found = nullptr;
     ::cpSpacePointQuery(
         space, point, 0.0, filterOf(layers, group),
@@ -1456,7 +1679,7 @@ cpShape* cpSpacePointQueryFirst(cpSpace* space, cpVect point, cpLayers layers, c
 
 void cpSpaceNearestPointQuery(cpSpace* space, cpVect point, cpFloat maxDistance, cpLayers layers, cpGroup group,
                               cpSpaceNearestPointQueryFunc func, void* data) {
-    if (badSpace(space) || refused(!func, kNull)) return;
+    if (badQuery(space, nearestBox(point, maxDistance)) || refused(!func, kNull)) return;
     QueryContext<cpSpaceNearestPointQueryFunc> context{func, data};
     ::cpSpacePointQuery(
         space, point, maxDistance, filterOf(layers, group),
@@ -1469,7 +1692,7 @@ void cpSpaceNearestPointQuery(cpSpace* space, cpVect point, cpFloat maxDistance,
 
 cpShape* cpSpaceNearestPointQueryNearest(cpSpace* space, cpVect point, cpFloat maxDistance, cpLayers layers,
                                          cpGroup group, cpNearestPointQueryInfo* out) {
-    if (badSpace(space)) return nullptr;
+    if (badQuery(space, nearestBox(point, maxDistance))) return nullptr;
     NearestContext nearest;
     nearest.info.distance = maxDistance;
     ::cpSpacePointQuery(
@@ -1487,7 +1710,7 @@ cpShape* cpSpaceNearestPointQueryNearest(cpSpace* space, cpVect point, cpFloat m
 
 void cpSpaceSegmentQuery(cpSpace* space, cpVect start, cpVect end, cpLayers layers, cpGroup group,
                          cpSpaceSegmentQueryFunc func, void* data) {
-    if (badSpace(space) || refused(!func, kNull)) return;
+    if (badSegmentQuery(space, start, end) || refused(!func, kNull)) return;
     QueryContext<cpSpaceSegmentQueryFunc> context{func, data};
     ::cpSpaceSegmentQuery(
         space, start, end, 0.0, filterOf(layers, group),
@@ -1500,7 +1723,7 @@ void cpSpaceSegmentQuery(cpSpace* space, cpVect start, cpVect end, cpLayers laye
 
 cpShape* cpSpaceSegmentQueryFirst(cpSpace* space, cpVect start, cpVect end, cpLayers layers, cpGroup group,
                                   cpSegmentQueryInfo* out) {
-    if (badSpace(space)) return nullptr;
+    if (badSegmentQuery(space, start, end)) return nullptr;
     FirstSegmentContext first;
     ::cpSpaceSegmentQuery(
         space, start, end, 0.0, filterOf(layers, group),
@@ -1515,7 +1738,7 @@ cpShape* cpSpaceSegmentQueryFirst(cpSpace* space, cpVect start, cpVect end, cpLa
 }
 
 void cpSpaceBBQuery(cpSpace* space, cpBB bb, cpLayers layers, cpGroup group, cpSpaceBBQueryFunc func, void* data) {
-    if (badSpace(space) || refused(!func, kNull)) return;
+    if (badQuery(space, bb) || refused(!func, kNull)) return;
     ::cpSpaceBBQuery(space, bb, filterOf(layers, group), func, data);
 }
 

@@ -251,6 +251,16 @@ cpFloat bodyMomentInverse(const cpBody* body);
 // not): while any is, freeing the body only lets its owner go.
 int bodyAttachmentCount(const cpBody* body);
 
+// A body that goes by itself: from this call on, it is freed (as cpBodyFree
+// frees it) as soon as nothing uses it any more: no shape or constraint is
+// attached, it is in no space, and `heldByScript` says no script object
+// stands for it. This is checked whenever one of them lets go of it;
+// bodyLetGo is the call for a script object that stopped standing for it.
+// Without a `heldByScript` (no bindings) such a body stays.
+void bodyFreeWhenUnused(cpBody* body);
+void bodyLetGo(cpBody* body);
+extern bool (*heldByScript)(const void* object);
+
 // --- shapes -----------------------------------------------------------------
 
 cpShape* cpCircleShapeNew(cpBody* body, cpFloat radius, cpVect offset);
@@ -500,6 +510,19 @@ cpBool cpSpaceContainsShape(cpSpace* space, cpShape* shape);
 cpBool cpSpaceContainsBody(cpSpace* space, cpBody* body);
 cpBool cpSpaceContainsConstraint(cpSpace* space, cpConstraint* constraint);
 
+// The spatial hash. Chipmunk's hash visits, one by one, every cell a box
+// covers when it files a shape and when it is queried, and numbers cells in
+// int: a shape 2000 wide in cells of 0.001 is 4e12 visits. So in a space that
+// uses a hash, every box Chipmunk would walk must be within its reach: each
+// side at most 2^30 cells from the origin, and at most as many cells as the
+// hash has (the count given here), or 65,536 for a smaller hash. What would
+// file a shape beyond that is refused before Chipmunk sees it, the space left
+// as it was: adding it, reindexing it (the static shapes, a body's shapes),
+// a move of its body (setting the position or angle, updating the
+// position), setting or recomputing its cached box, taking up a hash the
+// shapes already in the space do not fit, and a step that would carry a
+// moving body's shape beyond it (its whole step is refused). So are queries
+// whose box (or segment) does not fit.
 void cpSpaceReindexStatic(cpSpace* space);
 void cpSpaceReindexShape(cpSpace* space, cpShape* shape);
 void cpSpaceReindexShapesForBody(cpSpace* space, cpBody* body);

@@ -164,8 +164,10 @@ cpBody* thisBody(JSContext* cx, const JS::CallArgs& args, unsigned count, const 
 // --- cp.Base ---------------------------------------------------------------------------
 
 void JSB_cpBase_finalize(JS::GCContext*, JSObject* obj) {
-    if (!get_c_pointer_proxy(obj)) return;
+    CPointerProxy* proxy = get_c_pointer_proxy(obj);
+    if (!proxy) return;
     c_pointer_table_remove(obj);
+    cpb::letGoOfBorrowed(proxy);
     free_c_pointer_proxy(obj);
 }
 
@@ -224,14 +226,20 @@ bool setHandle(JSContext* cx, const JS::CallArgs& args, JS::HandleObject obj, co
     if (!jsval_to_opaque(cx, args[0], &handle)) return jsb::fail(cx, s, "Invalid parsing arguments");
     // Only an object of a cp class has room for a proxy.
     if (!is_c_pointer_object(obj)) return jsb::fail(cx, s, cpb::kNoObject);
-    if (CPointerProxy* old = get_c_pointer_proxy(obj)) {
+    CPointerProxy* old = get_c_pointer_proxy(obj);
+    if (old) {
         // The object it wrapped stays, unowned.
         disown(old);
         c_pointer_table_remove(obj);
-        free_c_pointer_proxy(obj);
     }
     set_c_pointer_proxy(obj, handle, 1);
     c_pointer_table_add(obj, handle);
+    if (old) {
+        // Let go of once the new pairing holds: a body that goes once unused
+        // stays when it is the new handle too.
+        cpb::letGoOfBorrowed(old);
+        delete old;
+    }
     args.rval().setUndefined();
     return true;
 }
@@ -260,13 +268,15 @@ bool JSB_cpBody_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     P::Storage numbers{};
     if (!cpb::convertAll<P>(cx, args, numbers)) return jsb::argumentError(cx, s);
     auto [mass, moment] = numbers;
-    // Two infinities make a static body, which the object only borrows.
+    // Two infinities make a static body, which the object only borrows (a
+    // space may use it after the object is gone): it goes once nothing uses it.
     bool isStatic = mass == INFINITY && moment == INFINITY;
     cp62::clearRefusal();
     cpBody* body = isStatic ? cp62::cpBodyNewStatic() : cp62::cpBodyNew(mass, moment);
     if (cp62::takeRefusal() || !body) return jsb::argumentError(cx, s);
     set_c_pointer_proxy(obj, body, isStatic ? 1 : 0);
     c_pointer_table_add(obj, body);
+    if (isStatic) cp62::bodyFreeWhenUnused(body);
     args.rval().setObject(*obj);
     return true;
 }
@@ -326,6 +336,9 @@ bool JSB_cpArbiterGetShapes(JSContext* cx, unsigned argc, JS::Value* vp) {
 // --- the bindings' state -----------------------------------------------------------------
 
 void cpBindingsAttach(JSContext* cx) {
+    // A body left to go once unused stays while a wrapper of it is in the
+    // table (the finalizer of one being collected lets go of it).
+    cp62::heldByScript = c_pointer_table_wraps;
     JS_AddExtraGCRootsTracer(cx, traceRootedUserData, nullptr);
     cpHandles::addObserver(forgetFreedBody);
     cpSpacesAttach(cx);

@@ -17,9 +17,10 @@ bool JSB_cpBase_constructor(JSContext* cx, unsigned argc, JS::Value* vp);
 bool JSB_cpBase_getHandle(JSContext* cx, unsigned argc, JS::Value* vp);
 bool JSB_cpBase_setHandle(JSContext* cx, unsigned argc, JS::Value* vp);
 
-// new cp.Body(mass, moment): static (and borrowed) for two +Infinity, else
-// owned: kinematic for an infinite mass alone, dynamic otherwise; a NaN,
-// zero or negative mass or moment is refused.
+// new cp.Body(mass, moment): static (and borrowed) for two +Infinity, going
+// once nothing uses it (cp62::bodyFreeWhenUnused), else owned: kinematic for
+// an infinite mass alone, dynamic otherwise; a NaN, zero or negative mass or
+// moment is refused.
 bool JSB_cpBody_constructor(JSContext* cx, unsigned argc, JS::Value* vp);
 
 // User data: an object (a primitive is stored as its wrapper object) or

@@ -515,11 +515,22 @@ struct FreeOf<void (*)(T*)> {
     using Type = T;
 };
 
+// A wrapper that borrowed its C object let go of it (after leaving the
+// table): a body that goes once nothing uses it may go now.
+inline void letGoOfBorrowed(const CPointerProxy* proxy) {
+    if (proxy->flags == 0) return;
+    if (auto* body = static_cast<cpBody*>(proxy->live(kindsOf<cpBody>))) {
+        cp62::KeepRefusal kept;
+        cp62::bodyLetGo(body);
+    }
+}
+
 template <CPKinds Kinds, auto Free>
 void finalize(JS::GCContext*, JSObject* obj) {
     CPointerProxy* proxy = get_c_pointer_proxy(obj);
     if (!proxy) return;
     c_pointer_table_remove(obj);
+    letGoOfBorrowed(proxy);
     if constexpr (!std::is_same_v<decltype(Free), std::nullptr_t>) {
         if (proxy->flags == 0)
             if (void* object = proxy->live(Kinds)) {

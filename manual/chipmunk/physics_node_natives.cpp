@@ -56,7 +56,7 @@ bool setCPBody(JSContext* cx, const JS::CallArgs& args, PhysicsSprite* sprite) {
     cpBody* body = nullptr;
     if (!jsval_to_opaque(cx, args.get(0), &body))
         return jsb::endScript(cx, manualSite("JSPROXY_CCPhysicsSprite_setCPBody"),
-                              "the argument is no handle of a live body");
+                              "the argument is no handle of a live body (it takes body.getHandle())");
     // Reading the handle may have run a script that unpaired `this`.
     if (jsb::thisNative<PhysicsSprite>(args) != sprite) return jsb::invalidNative(cx, kQuiet);
     sprite->setCPBody(body);

@@ -109,7 +109,8 @@ TEST_F(AudioModuleTest, TheEngineConstructorFailsUncatchablyTheProfileOneMakesAn
     testing::internal::CaptureStderr();
     EXPECT_EQ(eval("var caught = false; try { new jsb.AudioEngine(); } catch (e) { caught = true; }"), "<uncatchable>");
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "abstract_class_constructor_cocos2dx_audioengine: the script was ended: AudioEngine cannot be made with "
+              "test:1:abstract_class_constructor_cocos2dx_audioengine: the script was ended: AudioEngine cannot be made "
+              "with "
               "new\n");
     EXPECT_EQ(eval("caught"), "false");
     EXPECT_EQ(eval("var q = new jsb.AudioProfile(); [q instanceof jsb.AudioProfile, q.name, q.maxInstances, q.minDelay]"

@@ -94,7 +94,8 @@ protected:
 using ChipmunkClassTest = UnderEachGcMode<ChipmunkClassFixture>;
 INSTANTIATE_TEST_SUITE_P(GcModes, ChipmunkClassTest, allGcModes(), gcModeName);
 
-TEST_P(ChipmunkClassTest, CollectingFreesOwnedObjectsOnceAndBorrowedNever) {
+// A static body is borrowed too, but goes once nothing uses it any more.
+TEST_P(ChipmunkClassTest, CollectingFreesOwnedObjectsAndUnusedStaticBodiesOnceAndBorrowedNever) {
     run("var b1 = new cp.Body(1, 1), b2 = new cp.Body(2, 2), ground = new cp.Body(Infinity, Infinity);"
         "var owned = [new cp.Space(), b1, b2, new cp.Body(Infinity, 1), new cp.CircleShape(b1, 1, v0),"
         "  new cp.SegmentShape(ground, v0, v1, 1), new cp.PinJoint(b1, b2, v0, v0),"
@@ -107,6 +108,7 @@ TEST_P(ChipmunkClassTest, CollectingFreesOwnedObjectsOnceAndBorrowedNever) {
     for (int i = 0; i < 17; ++i) ownedObjects.push_back(cObject("owned[" + std::to_string(i) + "]"));
     auto* ground = cObject<cpBody>("ground");
     ASSERT_NE(ground, nullptr);
+    const int32_t groundId = cpHandles::idOf(ground);
     // A body made without the classes, handed to a script as a borrowed cp.Body.
     cpBody* made = cp62::cpBodyNew(1, 1);
     JS::RootedValue madeObject(cx(), cpb::objectResult(cx(), made));
@@ -133,12 +135,11 @@ TEST_P(ChipmunkClassTest, CollectingFreesOwnedObjectsOnceAndBorrowedNever) {
     collect();
     for (std::size_t i = 0; i < ownedObjects.size(); ++i)
         EXPECT_EQ(callsFor(ownedObjects[i]), 1u) << "owned object " << i;
-    EXPECT_EQ(callsFor(ground), 0u) << "a static body is borrowed";
+    EXPECT_EQ(callsFor(ground), 1u) << "the static body, once its shape and its objects went";
+    EXPECT_EQ(cpHandles::find(groundId, kCPAnyKind), nullptr);
     EXPECT_EQ(callsFor(made), 0u);
-    EXPECT_EQ(freeCalls.size(), ownedObjects.size());
-    EXPECT_NE(cpHandles::idOf(ground), 0);
+    EXPECT_EQ(freeCalls.size(), ownedObjects.size() + 1);
     EXPECT_NE(cpHandles::idOf(made), 0);
-    cp62::cpBodyFree(ground);
     cp62::cpBodyFree(made);
     EXPECT_EQ(cpHandles::size(), handles);
     EXPECT_EQ(c_pointer_table_size(), wrappers);
@@ -192,6 +193,87 @@ TEST_P(ChipmunkClassTest, EveryOrderOfDropDestroyAndFreeEndsClean) {
         EXPECT_EQ(c_pointer_table_size(), wrappers);
         EXPECT_EQ(cpUserDataCount(), 0u);
     }
+}
+
+// Static bodies made and dropped level after level, with the uses a level
+// makes of them: every one goes once nothing uses it any more, its handle
+// with it (and, under the sanitizers, its memory, once).
+TEST_P(ChipmunkClassTest, StaticBodiesMadeAndDroppedInALoopAllGo) {
+    run("var kept = new cp.Space(), levels = [], walls = [];"
+        "function wall() { return new cp.Body(Infinity, Infinity); }");
+    const std::size_t handlesBefore = cpHandles::size(), wrappersBefore = c_pointer_table_size();
+    const struct {
+        const char* name;
+        const char* level;  // one level: made with `wall()`, its objects pushed to `levels`
+    } cases[] = {
+        {"a bare static body", "levels.push(wall())"},
+        {"a level's own space with walls and a ball",
+         "var s = new cp.Space(), g = wall(), b = s.addBody(new cp.Body(1, 1));"
+         "s.addStaticShape(new cp.SegmentShape(g, {x: -9, y: 0}, {x: 9, y: 0}, 1));"
+         "s.addStaticShape(new cp.PolyShape(g, [0, 0, 0, 1, 1, 1, 1, 0], {x: -9, y: 0}));"
+         "s.addShape(new cp.CircleShape(b, 1, {x: 0, y: 1.5})); s.step(1 / 60); s.step(1 / 60);"
+         "levels.push(s)"},
+        {"walls taken out of a space that stays",
+         "var g = wall(), floor = kept.addStaticShape(new cp.SegmentShape(g, {x: -9, y: 0}, {x: 9, y: 0}, 1));"
+         "kept.step(1 / 60); kept.removeStaticShape(floor)"},
+        {"a joint to the ground",
+         "var g = wall(), b = kept.addBody(new cp.Body(1, 1)), j = kept.addConstraint(new cp.PivotJoint(g, b, v0));"
+         "kept.step(1 / 60); kept.removeConstraint(j); kept.removeBody(b)"},
+        {"a body with several objects and user data",
+         "var g = wall(), shape = new cp.CircleShape(g, 1, v0);"
+         "levels.push(new cp.Base(g.getHandle()), shape.getBody(), shape); g.setUserData({level: levels.length})"},
+        {"a shape made through handles, freed through them",
+         "var g = wall(), c = cp.circleShapeNew(g.getHandle(), 1, v0); levels.push(g); walls.push(c)"},
+        {"freed through its handle first", "var g = wall(); cp.bodyFree(g.getHandle()); levels.push(g)"},
+        {"a cp.Base moved to another handle", "var o = new cp.Base(wall().getHandle()); o.setHandle(0)"},
+        {"a cp.Base set again to its own handle",
+         "var o = new cp.Base(wall().getHandle()); gc(); o.setHandle(o.getHandle());"
+         "if (!alive(o.getHandle())) throw new Error('gone'); levels.push(o)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(std::string("for (var i = 0; i < 20; ++i) { (function () {") + c.level + "})(); if (i % 5 == 4) gc(); }");
+        run("walls.forEach(function (c) { cp.shapeFree(c); }); walls = []; levels = []");
+        collect();
+        EXPECT_EQ(cpHandles::size(), handlesBefore) << "every static body and its handle went";
+        EXPECT_EQ(c_pointer_table_size(), wrappersBefore);
+        EXPECT_EQ(cpUserDataCount(), 0u);
+    }
+}
+
+// A static body whose object went stays while a shape, a joint or another
+// object uses it, keeping its handle and its user data; the last of them
+// to go takes it along.
+TEST_P(ChipmunkClassTest, AStaticBodyStaysWhileAnythingUsesIt) {
+    run("var s = new cp.Space(), g = new cp.Body(Infinity, Infinity), h = g.getHandle(), data = {};"
+        "var floor = s.addStaticShape(new cp.SegmentShape(g, v0, v1, 1));"
+        "var b = s.addBody(new cp.Body(1, 1)), j = s.addConstraint(new cp.PivotJoint(g, b, v0));"
+        "var base = new cp.Base(h); g.setUserData(data); g = null");
+    collect();
+    const struct {
+        const char* lets;  // what lets go of it next
+        bool stays;
+    } steps[] = {
+        {"s.step(1 / 60)", true},
+        {"if (floor.getBody().getHandle() !== h) throw new Error('another body')", true},
+        {"base = null", true},
+        {"base = new cp.Base(h); base.setHandle(h)", true},
+        {"base = null; s.removeStaticShape(floor); floor = null", true},
+        {"s.step(1 / 60); s.removeConstraint(j); j.setMaxForce(1)", true},
+        {"j = null", false},
+    };
+    for (const auto& step : steps) {
+        run(step.lets);
+        collect();
+        EXPECT_EQ(eval("alive(h)"), step.stays ? "true" : "false") << step.lets;
+        if (step.stays) {
+            EXPECT_EQ(eval("cp.bodyGetUserData(h) === data"), "true") << step.lets;
+        }
+    }
+    run("s = b = data = null");
+    collect();
+    EXPECT_EQ(cpHandles::size(), handles);
+    EXPECT_EQ(c_pointer_table_size(), wrappers);
 }
 
 TEST_F(ChipmunkClassFixture, BodyConstructorMakesStaticKinematicAndDynamicBodies) {
@@ -477,8 +559,8 @@ TEST_P(ChipmunkClassTest, WrappersConvertByCType) {
 // Data of a body that outlives the runtime goes with the runtime.
 TEST_F(HostTest, UserDataGoesWithTheRuntime) {
     launch();
-    const std::string h =
-        eval("var ground = new cp.Body(Infinity, Infinity); ground.setUserData({}); ground.getHandle()");
+    // A body made through handles: nothing frees it but the script.
+    const std::string h = eval("var ground = cp.bodyNewStatic(); cp.bodySetUserData(ground, {}); ground");
     cpBody* ground = cpHandles::find<cpBody>(std::stoi(h));
     ASSERT_NE(ground, nullptr) << h;
     EXPECT_EQ(cpUserDataCount(), 1u);

@@ -270,10 +270,10 @@ TEST_P(ChipmunkSpaceTest, ACollectedSpaceLeavesNoRootRecordOrEntry) {
     collect();
     EXPECT_EQ(tables(), "0/0/0/0/0");
     collect();
-    // The members went with the space, its arbiters' ids too; the static
-    // ground body stays, as its object only borrows it.
+    // The members went with the space, its arbiters' ids too, and so did the
+    // static ground body, which nothing uses any more.
     EXPECT_EQ(c_pointer_table_size(), wrappers);
-    EXPECT_EQ(cpHandles::size(), handles + 1);
+    EXPECT_EQ(cpHandles::size(), handles);
 }
 
 TEST_P(ChipmunkSpaceTest, ASpaceCollectedWhileItStepsIsTakenApartAfterTheStep) {
@@ -424,6 +424,151 @@ TEST_P(ChipmunkSpaceTest, TheDefaultHandlerAndThePairZeroZeroCoexist) {
     run("s.space.removeCollisionHandler(0, 0); calls = []; ball(s, 0); step(s)");
     EXPECT_EQ(eval("calls.join()"), "default");
     EXPECT_EQ(tables(), "1/1/7/0/0");
+}
+
+// --- the spatial hash -----------------------------------------------------------------------------
+
+// Worlds on a spatial hash of cells 0.001 wide (65,536 cells a box at most),
+// a snapshot of what a space holds, and a function for queries.
+constexpr char kHashWorlds[] = R"(
+var ALL = 0xffffffff;
+function none() {}
+// A static floor, a ball resting on it and a bar 2 wide (2,001 cells; turned
+// by 45 degrees, two million).
+function hashed() {
+    var space = new cp.Space(), ground = new cp.Body(Infinity, Infinity);
+    space.useSpatialHash(0.001, 1000);
+    var floor = space.addStaticShape(new cp.SegmentShape(ground, {x: -0.1, y: 0}, {x: 0.1, y: 0}, 0.01));
+    var body = space.addBody(new cp.Body(1, 1));
+    body.setPos({x: 0, y: 0.03});
+    var ball = space.addShape(new cp.CircleShape(body, 0.02, v0));
+    var bar = space.addBody(new cp.Body(1, 1));
+    bar.setPos({x: 0, y: 1});
+    space.addShape(new cp.SegmentShape(bar, {x: -1, y: 0}, {x: 1, y: 0}, 0));
+    space.step(1 / 60);
+    return {space: space, ground: ground, floor: floor, body: body, ball: ball, bar: bar};
+}
+// The same floor and ball in a tree, moved far off (the tree keeps their
+// old boxes), before the space takes up the hash, which those boxes fit.
+function moved() {
+    var space = new cp.Space(), ground = new cp.Body(Infinity, Infinity);
+    var floor = space.addStaticShape(new cp.SegmentShape(ground, {x: -0.1, y: 0}, {x: 0.1, y: 0}, 0.01));
+    var body = space.addBody(new cp.Body(1, 1));
+    var ball = space.addShape(new cp.CircleShape(body, 0.02, v0));
+    ground.setPos({x: 1e7, y: 0});
+    body.setPos({x: 1e7, y: 1});
+    space.useSpatialHash(0.001, 1000);
+    return {space: space, ground: ground, floor: floor, body: body, ball: ball};
+}
+function snapshot(w) {
+    var out = [];
+    w.space.eachShape(function (s) { var bb = s.getBB(); out.push([bb.l, bb.b, bb.r, bb.t].join()); });
+    w.space.eachBody(function (b) {
+        var p = b.getPos(), v = b.getVel();
+        out.push([p.x, p.y, b.getAngle(), v.x, v.y, b.getAngVel()].join());
+    });
+    var g = w.ground.getPos();
+    return out.join(";") + "|" + [g.x, g.y, w.space.getCurrentTimeStep()].join();
+}
+)";
+
+// Everything that would make Chipmunk's hash walk more cells than it may
+// (one case took 4e12 visits) is refused before Chipmunk sees it, and leaves
+// the space as it was.
+TEST_F(ChipmunkSpaceFixture, ASpatialHashRefusesWhatWouldWalkTooManyCells) {
+    run(kHashWorlds);
+    const struct {
+        const char* name;
+        const char* prepare;
+        const char* call;
+        const char* after = "";  // must then work
+    } cases[] = {
+        {"a shape of 4e12 cells", "w = hashed()", "w.space.addShape(new cp.CircleShape(new cp.Body(1, 1), 1000, v0))"},
+        {"a static shape", "w = hashed()",
+         "w.space.addStaticShape(new cp.SegmentShape(w.ground, {x: -9, y: -9}, {x: 9, y: 9}, 0))"},
+        {"a small shape beyond the hash's reach", "w = hashed(); var far = new cp.Body(1, 1); far.setPos({x: 1e7, y: 0})",
+         "w.space.addShape(new cp.CircleShape(far, 0.01, v0))"},
+        {"a shape at NaN", "w = hashed(); var far = new cp.Body(1, 1); far.setPos({x: NaN, y: 0})",
+         "w.space.addShape(new cp.CircleShape(far, 0.01, v0))"},
+        {"a shape added through handles", "w = hashed(); var b = cp.bodyNew(1, 1), c = cp.circleShapeNew(b, 1000, v0)",
+         "cp.spaceAddShape(w.space.getHandle(), c)", "cp.shapeFree(c); cp.bodyFree(b)"},
+        {"a hash that the shapes already there do not fit",
+         "w = {space: new cp.Space(), ground: new cp.Body(Infinity, Infinity)};"
+         "w.space.addStaticShape(new cp.CircleShape(w.ground, 1000, v0))",
+         "w.space.useSpatialHash(0.001, 1000)",
+         "w.space.addShape(new cp.CircleShape(w.space.addBody(new cp.Body(1, 1)), 1000, v0)); w.space.step(1 / 60)"},
+        {"a move of a body", "w = hashed()", "w.body.setPos({x: 1e7, y: 0})"},
+        {"a move of a static body", "w = hashed()", "w.ground.setPos({x: 1e7, y: 0})"},
+        {"a turn across two million cells", "w = hashed()", "w.bar.setAngle(Math.PI / 4)"},
+        {"a position updated by a velocity", "w = hashed(); w.body.setVel({x: 1e12, y: 0})",
+         "w.body.updatePosition(1)"},
+        {"a step carrying a body beyond the reach", "w = hashed(); w.body.setVel({x: 1e12, y: 0})",
+         "w.space.step(1 / 60)", "w.body.setVel(v0); w.space.step(1 / 60)"},
+        {"a step turning the bar", "w = hashed(); w.bar.setAngVel(15 * Math.PI)", "w.space.step(1 / 60)"},
+        {"a step to NaN", "w = hashed(); w.body.setVel({x: NaN, y: 0})", "w.space.step(1 / 60)"},
+        {"a step through handles", "w = hashed(); w.body.setVel({x: 1e12, y: 0})",
+         "cp.spaceStep(w.space.getHandle(), 1 / 60)"},
+        {"a step from where a tree let a body go", "w = moved()", "w.space.step(1 / 60)"},
+        {"reindexing the static shapes", "w = moved()", "w.space.reindexStatic()"},
+        {"reindexing a shape", "w = moved()", "w.space.reindexShape(w.floor)"},
+        {"reindexing a body's shapes", "w = moved()", "w.space.reindexShapesForBody(w.ground)"},
+        {"recomputing a shape's box", "w = moved()", "w.floor.cacheBB()"},
+        {"setting a shape's box", "w = hashed()", "w.ball.bb_l = -1000"},
+        {"updating a shape's box", "w = hashed()", "w.ball.update({x: 1e7, y: 0}, {x: 1, y: 0})"},
+        {"a box query", "w = hashed()", "w.space.bbQuery({l: -1000, b: -1000, r: 1000, t: 1000}, ALL, 0, none)"},
+        {"a nearest-point query", "w = hashed()", "w.space.nearestPointQuery(v0, 1000, ALL, 0, none)"},
+        {"the nearest point", "w = hashed()", "w.space.nearestPointQueryNearest(v0, 1000, ALL, 0)"},
+        {"a segment query", "w = hashed()", "w.space.segmentQuery({x: -1e5, y: 0}, {x: 1e5, y: 0}, ALL, 0, none)"},
+        {"the first segment hit", "w = hashed()", "w.space.segmentQueryFirst({x: 0, y: 1e9}, {x: 0, y: -1e9}, ALL, 0)"},
+        {"a point query beyond the reach", "w = hashed()", "w.space.pointQuery({x: 1e7, y: 0}, ALL, 0, none)"},
+        {"the first point hit beyond the reach", "w = hashed()", "w.space.pointQueryFirst({x: 0, y: -1e7}, ALL, 0)"},
+        {"waking what touches a large shape", "w = hashed(); w.space.setSleepTimeThreshold(1)",
+         "w.space.activateShapesTouchingShape(new cp.CircleShape(new cp.Body(1, 1), 1000, v0))"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(c.prepare);
+        const std::string before = eval("snapshot(w)");
+        EXPECT_EQ(eval(c.call), "<exception: Error: Error processing arguments>");
+        EXPECT_EQ(eval("snapshot(w)"), before) << "the space as it was";
+        if (*c.after) run(c.after);
+        run("w = null");
+    }
+}
+
+// The bound: as many cells as the hash has, at least 65,536, each side of a
+// box (or a segment's end) at most 2^30 cells from the origin.
+TEST_F(ChipmunkSpaceFixture, ASpatialHashWalksAsManyCellsAsItHasOr65536) {
+    run("var ALL = 0xffffffff; function none() {}"
+        "function query(cells, call) { var s = new cp.Space(); s.useSpatialHash(1, cells); call(s); return 'ran'; }");
+    const struct {
+        const char* query;
+        bool runs;
+    } cases[] = {
+        {"query(1000, function (s) { s.bbQuery({l: 0, b: 0, r: 255.5, t: 255.5}, ALL, 0, none); })", true},
+        {"query(1000, function (s) { s.bbQuery({l: 0, b: 0, r: 256, t: 255.5}, ALL, 0, none); })", false},
+        {"query(100000, function (s) { s.bbQuery({l: 0, b: 0, r: 315.5, t: 315.5}, ALL, 0, none); })", true},
+        {"query(100000, function (s) { s.bbQuery({l: 0, b: 0, r: 316.5, t: 316.5}, ALL, 0, none); })", false},
+        {"query(1000, function (s) { s.bbQuery({l: 0, b: 0, r: -5, t: -5}, ALL, 0, none); })", true},
+        {"query(1000, function (s) { s.pointQuery({x: 1073741824.5, y: -1073741824}, ALL, 0, none); })", true},
+        {"query(1000, function (s) { s.pointQuery({x: 1073741825, y: 0}, ALL, 0, none); })", false},
+        {"query(1000, function (s) { s.pointQuery({x: 0, y: -1073741825}, ALL, 0, none); })", false},
+        {"query(1000, function (s) { s.pointQuery({x: Infinity, y: 0}, ALL, 0, none); })", false},
+        {"query(1000, function (s) { s.segmentQuery({x: 0.5, y: 0.5}, {x: 65534.5, y: 0.5}, ALL, 0, none); })", true},
+        {"query(1000, function (s) { s.segmentQuery({x: 0.5, y: 0.5}, {x: 32768.5, y: 32768.5}, ALL, 0, none); })",
+         false},
+        {"query(1000, function (s) { s.addShape(new cp.CircleShape(new cp.Body(1, 1), 127.5, {x: 127.5, y: 0.5}));"
+         "  s.step(1 / 60); })",
+         true},
+        {"query(1000, function (s) { s.addShape(new cp.CircleShape(new cp.Body(1, 1), 128, v0)); })", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(eval(c.query), c.runs ? "ran" : "<exception: Error: Error processing arguments>") << c.query;
+    // A tree walks no cells: any box will do.
+    EXPECT_EQ(eval("var tree = new cp.Space();"
+                   "tree.addShape(new cp.CircleShape(new cp.Body(1, 1), 1e12, v0));"
+                   "tree.bbQuery({l: -1e300, b: -1e300, r: 1e300, t: 1e300}, ALL, 0, none); 'ran'"),
+              "ran");
 }
 
 // --- the runtime ----------------------------------------------------------------------------------

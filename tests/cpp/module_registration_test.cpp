@@ -100,7 +100,7 @@ TEST_F(ModuleRegistrationTest, AbstractClassesEndTheScriptUnderTheModulesConstru
     std::string result = eval("new tm.Plate()");
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(result, "<uncatchable>");
-    EXPECT_EQ(said, "abstract_class_constructor_test_module: the script was ended: Plate cannot be made with new\n");
+    EXPECT_EQ(said, "test:1:abstract_class_constructor_test_module: the script was ended: Plate cannot be made with new\n");
 }
 
 // Constructors and "ctor" natives of several engine constructors: by count,

@@ -127,7 +127,7 @@ TEST_F(ScriptSceneCallTest, ANonFunctionLifeCycleMethodIsReportedOnce) {
 }
 
 // Natives that end their calling script uncatchably, as they always did, each
-// say so in one line on standard error.
+// say so in one line on standard error, after the script's file and line.
 TEST_F(ScriptCallTest, UncatchableEndsSayWhichNativeEndedTheScript) {
     struct Case {
         const char* call;
@@ -135,14 +135,16 @@ TEST_F(ScriptCallTest, UncatchableEndsSayWhichNativeEndedTheScript) {
     };
     const Case cases[] = {
         {"__jsc__.addGCRootObject()",
-         "JSB_core_addGCRootObject: the script was ended: wrong number of arguments: 0, was expecting 1\n"},
+         "test:1:JSB_core_addGCRootObject: the script was ended: wrong number of arguments: 0, was expecting 1\n"},
         {"__jsc__.addGCRootObject({}, {})",
-         "JSB_core_addGCRootObject: the script was ended: wrong number of arguments: 2, was expecting 1\n"},
+         "test:1:JSB_core_addGCRootObject: the script was ended: wrong number of arguments: 2, was expecting 1\n"},
         {"__jsc__.removeGCRootObject()",
-         "JSB_core_removeGCRootObject: the script was ended: wrong number of arguments: 0, was expecting 1\n"},
+         "test:1:JSB_core_removeGCRootObject: the script was ended: wrong number of arguments: 0, was expecting 1\n"},
+        {"var a = [];\nfunction f() {\n  __jsc__.removeGCRootObject(a, a);\n}\nf()",
+         "test:3:JSB_core_removeGCRootObject: the script was ended: wrong number of arguments: 2, was expecting 1\n"},
         {"try { new cc.Director() } catch (e) {}",
-         "abstract_class_constructor_cocos2dx: the script was ended: Director cannot be made with new\n"},
-        {"require('missing.js')", "JSB_core_executeScript: the script was ended: running \"missing.js\" failed\n"},
+         "test:1:abstract_class_constructor_cocos2dx: the script was ended: Director cannot be made with new\n"},
+        {"require('missing.js')", "test:1:JSB_core_executeScript: the script was ended: running \"missing.js\" failed\n"},
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStderr();

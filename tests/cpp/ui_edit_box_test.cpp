@@ -178,7 +178,7 @@ TEST_F(LaunchedHostTest, MarginForms) {
         testing::internal::CaptureStderr();
         EXPECT_EQ(eval(std::string(c.call) + "; 'went on'"), "<uncatchable>") << c.call;
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  std::string("js_cocos2dx_LayoutParameter_setMargin: the script was ended: ") + c.why + "\n");
+                  std::string("test:1:js_cocos2dx_LayoutParameter_setMargin: the script was ended: ") + c.why + "\n");
         EXPECT_FALSE(JS_IsExceptionPending(cx()));
         EXPECT_EQ(eval("margin()"), "1,1,1,1") << c.call;
     }

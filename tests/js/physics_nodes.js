@@ -7,6 +7,7 @@
 // leak-checked-offscreen
 // expect-stderr: JSPROXY_CCPhysicsSprite_spriteWithFile_rect__static: the script was ended: wrong number of arguments: 3, was expecting 1 or 2
 // expect-stderr: JSPROXY_CCPhysicsSprite_spriteWithFile_rect__static: the script was ended: wrong number of arguments: 0, was expecting 1 or 2
+// expect-stderr: main.js:171:JSPROXY_CCPhysicsSprite_setCPBody: the script was ended: the argument is no handle of a live body (it takes body.getHandle())
 // expect-stdout: Function: JSB_CCPhysicsDebugNode_debugNodeForCPSpace__static
 // expect-stdout: Invalid number of arguments
 
@@ -152,7 +153,8 @@ test("the messages", function () {
 // Frame by frame: the nodes draw a stepping space; then the space and its
 // body are let go and collected, and the nodes draw on, the sprite where the
 // body last was and the debug node nothing. Last, "create" with a count it
-// does not take ends its callback uncatchably, twice.
+// does not take ends its callback uncatchably, twice, and so does
+// "_setCPBody" given the body rather than its handle.
 var stage = new cc.Scene();
 cc.director.runWithScene(stage);
 var sprite = cc.PhysicsSprite.createWithSpriteFrameName("red.png");
@@ -166,6 +168,7 @@ var last = null, frame = 0, reached = [];
 var ends = [
     function () { cc.PhysicsSprite.create("12", v0, 3); },
     function () { cc.PhysicsSprite.create(); },
+    function () { sprite._setCPBody(new cp.Body(1, 1)); },  // the body, not its handle
 ];
 stage.schedule(function () {
     ++frame;
@@ -200,7 +203,7 @@ stage.schedule(function () {
     }
     if (frame > 6) {
         stage.unscheduleAllCallbacks();
-        test("the create count ends could not be caught", function () { assertEq(reached.length, 0); });
+        test("the create count and body ends could not be caught", function () { assertEq(reached.length, 0); });
         done();
     }
 });
