@@ -1,6 +1,7 @@
 // Scroll and table views driven by scripts in the real host: touches through
 // the event dispatcher, moves and zooms over frames, what the delegate
-// adapters root, views that forget adapters gone, and restarts with live
+// adapters root, delegates that no new object at a freed one's address
+// stands in for, views that forget adapters gone, and restarts with live
 // views.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,11 @@
 #include "host/script_holder.h"
 #include "host/scripting_core.h"
 #include "live_counts.h"
+
+#ifdef __SANITIZE_ADDRESS__
+// Returns the blocks the sanitizer holds back from reuse to its allocator.
+extern "C" void __sanitizer_purge_allocator();
+#endif
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
@@ -161,6 +167,39 @@ TEST_F(TableViewTest, WhatTheAdaptersRoot) {
     eval("owner.removeFromParent(); owner = null");
     frame();
     eval("forceGC()");
+    send(EventTouch::EventCode::BEGAN);
+    send(EventTouch::EventCode::ENDED);
+    EXPECT_EQ(heard(), "");
+}
+
+// A delegate that is a layer's object is that object and no other: once the
+// layer is freed, a new layer made where it was (one of a few thousand,
+// each with its own "tableCellTouched") hears nothing of the table's touches.
+TEST_F(TableViewTest, ANewLayerWhereAFreedDelegateWasIsNotCalled) {
+    eval("var owner = new cc.Layer(); scene.addChild(owner);"
+         "owner.tableCellTouched = function (t, c) { heard.push('owner:' + c.getIdx()); }; table.setDelegate(owner)");
+    void* freed = nativeOf<Layer>("owner");
+    ASSERT_NE(freed, nullptr);
+    send(EventTouch::EventCode::BEGAN);
+    send(EventTouch::EventCode::ENDED);
+    EXPECT_EQ(heard(), "owner:1");
+    eval("owner.removeFromParent(); owner = null");
+    frame();
+    eval("forceGC()");
+    ASSERT_EQ(findProxyByNative(freed), nullptr) << "the layer is freed";
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitizer holds freed blocks back from reuse: let them go.
+    __sanitizer_purge_allocator();
+#endif
+    eval("var others = []; function more(n) { for (var i = 0; i < n; ++i) { var l = new cc.Layer();"
+         "  l.tableCellTouched = function (t, c) { heard.push('another layer:' + c.getIdx()); };"
+         "  scene.addChild(l); others.push(l); } }");
+    for (int made = 0; made < 4000 && !findProxyByNative(freed); made += 50) eval("more(50)");
+    JSProxyRecord* reused = findProxyByNative(freed);
+    ASSERT_NE(reused, nullptr) << "no new layer took the freed one's address";
+    JS::RootedObject impostor(cx(), reused->obj);
+    bool has = false;
+    ASSERT_TRUE(JS_HasProperty(cx(), impostor, "tableCellTouched", &has) && has) << "one of the new layers";
     send(EventTouch::EventCode::BEGAN);
     send(EventTouch::EventCode::ENDED);
     EXPECT_EQ(heard(), "");
