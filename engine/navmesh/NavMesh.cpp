@@ -11,6 +11,7 @@
 #include <recastnavigation/DetourTileCache.h>
 
 #include "base/Console.h"
+#include "base/JsonText.h"
 #include "base/KeepAlive.h"
 #include "navmesh/NavMeshAgent.h"
 #include "navmesh/NavMeshFile.h"
@@ -124,8 +125,7 @@ bool NavMesh::load(const std::string& meshFile, const std::string& settingsFile)
 
     std::string text = files->getStringFromFile(settingsFile);
     rapidjson::Document settings;
-    settings.Parse(text.c_str(), text.size());
-    if (text.empty() || settings.HasParseError() || !settings.IsObject())
+    if (text.empty() || !parseJson(settings, text) || !settings.IsObject())
         return refuse("the settings file is missing or not a JSON object");
     auto maxAgents = settings.FindMember("maxAgents");
     auto maxRadius = settings.FindMember("maxAgentRadius");
