@@ -263,7 +263,8 @@ TEST_F(ScriptSceneTest, ScrollViewMovesAndZoomsOverFrames) {
 TEST_F(ScriptSceneTest, RestartsWithLiveViewsAndDelegates) {
     LiveCounts counts;
     for (int round = 0; round < 100; ++round) {
-        eval(std::string(kTableScript) + "table.setDelegate(delegate('d'));"
+        eval(kTableScript);
+        eval("table.setDelegate(delegate('d'));"
              "var v = cc.ScrollView.create({width: 10, height: 10}); v.setContentSize({width: 10, height: 50});"
              "v.setDelegate({scrollViewDidScroll: function () { heard.push('v'); }}); forceGC();");
         auto* view = nativeOf<ScrollView>("v");
