@@ -172,37 +172,61 @@ TEST_F(TableViewTest, WhatTheAdaptersRoot) {
     EXPECT_EQ(heard(), "");
 }
 
-// A delegate that is a layer's object is that object and no other: once the
-// layer is freed, a new layer made where it was (one of a few thousand,
-// each with its own "tableCellTouched") hears nothing of the table's touches.
+// A delegate or data source that is a layer's object is that object and no
+// other: once the layer is freed, a new layer made where it was (one of a
+// few thousand, each with the same methods) hears nothing of the view.
 TEST_F(TableViewTest, ANewLayerWhereAFreedDelegateWasIsNotCalled) {
-    eval("var owner = new cc.Layer(); scene.addChild(owner);"
-         "owner.tableCellTouched = function (t, c) { heard.push('owner:' + c.getIdx()); }; table.setDelegate(owner)");
-    void* freed = nativeOf<Layer>("owner");
-    ASSERT_NE(freed, nullptr);
-    send(EventTouch::EventCode::BEGAN);
-    send(EventTouch::EventCode::ENDED);
-    EXPECT_EQ(heard(), "owner:1");
-    eval("owner.removeFromParent(); owner = null");
-    frame();
-    eval("forceGC()");
-    ASSERT_EQ(findProxyByNative(freed), nullptr) << "the layer is freed";
+    eval("var sv = cc.ScrollView.create({width: 10, height: 10}); sv.setContentSize({width: 10, height: 50});"
+         "scene.addChild(sv);"
+         "var others = [];"
+         "function layerWith(tag) { var l = new cc.Layer(); scene.addChild(l);"
+         "  l.tableCellTouched = function (t, c) { heard.push(tag + ':touched ' + c.getIdx()); };"
+         "  l.scrollViewDidScroll = function () { heard.push(tag + ':scrolled'); };"
+         "  l.numberOfCellsInTableView = function () { heard.push(tag + ':counted'); return 3; };"
+         "  l.tableCellSizeForIndex = function () { return {width: 40, height: 30}; };"
+         "  l.tableCellAtIndex = function (t) { return t.dequeueCell() || new cc.TableViewCell(); };"
+         "  return l; }"
+         "function more(n) { for (var i = 0; i < n; ++i) others.push(layerWith('another')); }");
+    const struct {
+        const char* what;
+        const char* set;
+        std::function<void()> use;
+        const char* heard;  // from the layer, while it lives
+    } cases[] = {
+        {"a table's delegate", "table.setDelegate(owner)",
+         [&] {
+             send(EventTouch::EventCode::BEGAN);
+             send(EventTouch::EventCode::ENDED);
+         },
+         "owner:touched 1"},
+        {"a table's data source", "table.setDataSource(owner)", [&] { eval("table.reloadData()"); }, "owner:counted"},
+        {"a scroll view's delegate", "sv.setDelegate(owner)", [&] { eval("sv.setContentOffset({x: 0, y: -5})"); },
+         "owner:scrolled"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        eval(std::string("var owner = layerWith('owner');") + c.set);
+        void* freed = nativeOf<Layer>("owner");
+        ASSERT_NE(freed, nullptr);
+        c.use();
+        EXPECT_EQ(heard(), c.heard);
+        eval("owner.removeFromParent(); owner = null");
+        frame();
+        eval("forceGC()");
+        ASSERT_EQ(findProxyByNative(freed), nullptr) << "the layer is freed";
 #ifdef __SANITIZE_ADDRESS__
-    // The sanitizer holds freed blocks back from reuse: let them go.
-    __sanitizer_purge_allocator();
+        // The sanitizer holds freed blocks back from reuse: let them go.
+        __sanitizer_purge_allocator();
 #endif
-    eval("var others = []; function more(n) { for (var i = 0; i < n; ++i) { var l = new cc.Layer();"
-         "  l.tableCellTouched = function (t, c) { heard.push('another layer:' + c.getIdx()); };"
-         "  scene.addChild(l); others.push(l); } }");
-    for (int made = 0; made < 4000 && !findProxyByNative(freed); made += 50) eval("more(50)");
-    JSProxyRecord* reused = findProxyByNative(freed);
-    ASSERT_NE(reused, nullptr) << "no new layer took the freed one's address";
-    JS::RootedObject impostor(cx(), reused->obj);
-    bool has = false;
-    ASSERT_TRUE(JS_HasProperty(cx(), impostor, "tableCellTouched", &has) && has) << "one of the new layers";
-    send(EventTouch::EventCode::BEGAN);
-    send(EventTouch::EventCode::ENDED);
-    EXPECT_EQ(heard(), "");
+        for (int made = 0; made < 4000 && !findProxyByNative(freed); made += 50) eval("more(50)");
+        JSProxyRecord* reused = findProxyByNative(freed);
+        ASSERT_NE(reused, nullptr) << "no new layer took the freed one's address";
+        JS::RootedObject newcomer(cx(), reused->obj);
+        bool has = false;
+        ASSERT_TRUE(JS_HasProperty(cx(), newcomer, "tableCellTouched", &has) && has) << "one of the new layers";
+        c.use();
+        EXPECT_EQ(heard(), "");
+    }
 }
 
 // The view's pointers never outlive their adapters: replacing the user
