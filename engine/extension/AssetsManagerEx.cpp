@@ -11,6 +11,7 @@
 
 #include "2d/Director.h"
 #include "2d/EventDispatcher.h"
+#include "base/JsonText.h"
 #include "base/KeepAlive.h"
 #include "network/Downloader.h"
 #include "platform/FileUtils.h"
@@ -114,8 +115,7 @@ bool Manifest::parseVersion(const std::string& json) { return read(json, false);
 
 bool Manifest::read(const std::string& json, bool withAssets) {
     rapidjson::Document document;
-    document.Parse(json.data(), json.size());
-    if (document.HasParseError() || !document.IsObject()) return false;
+    if (!parseJson(document, json) || !document.IsObject()) return false;
     auto text = [&](const char* key, std::string* out) {
         auto found = document.FindMember(key);
         if (found == document.MemberEnd()) return true;

@@ -11,6 +11,7 @@
 #include <recastnavigation/DetourTileCache.h>
 
 #include "base/Console.h"
+#include "base/JsonText.h"
 #include "base/KeepAlive.h"
 #include "navmesh/NavMeshAgent.h"
 #include "navmesh/NavMeshFile.h"
@@ -24,6 +25,9 @@ namespace {
 
 constexpr int kMaxLinks = 256;
 constexpr int kMaxCount = 4096;
+// The widest obstacle, in tiles, cut in over part of the mesh: Detour walks
+// its box, (2 x 64 + 1)^2 tiles, as it does a box over the largest mesh.
+constexpr double kMaxObstacleRadiusTiles = 64;
 // Polygons walkable as built; what the mesh's polygons and links carry.
 constexpr unsigned short kWalkFlag = 1;
 
@@ -97,6 +101,7 @@ NavMesh::~NavMesh() {
     for (NavMeshObstacle* obstacle : _obstacles) {
         obstacle->_navMesh = nullptr;
         obstacle->_ref = 0;
+        obstacle->_waiting = obstacle->_refused = false;
         obstacle->release();
     }
     dtFreeCrowd(_crowd);
@@ -120,8 +125,7 @@ bool NavMesh::load(const std::string& meshFile, const std::string& settingsFile)
 
     std::string text = files->getStringFromFile(settingsFile);
     rapidjson::Document settings;
-    settings.Parse(text.c_str(), text.size());
-    if (text.empty() || settings.HasParseError() || !settings.IsObject())
+    if (text.empty() || !parseJson(settings, text) || !settings.IsObject())
         return refuse("the settings file is missing or not a JSON object");
     auto maxAgents = settings.FindMember("maxAgents");
     auto maxRadius = settings.FindMember("maxAgentRadius");
@@ -132,7 +136,14 @@ bool NavMesh::load(const std::string& meshFile, const std::string& settingsFile)
         !(maxRadius->value.GetDouble() > 0) || !std::isfinite(maxRadius->value.GetDouble()))
         return refuse("\"maxAgentRadius\" is not a number above 0");
     _maxAgents = maxAgents->value.GetInt();
-    _maxAgentRadius = static_cast<float>(maxRadius->value.GetDouble());
+    _cellSize = file.params.cs;
+    _cellHeight = file.params.ch;
+    _tileWidth = file.params.width * file.params.cs;
+    _tileDepth = file.params.height * file.params.cs;
+    _boundsMin = Vec3(file.bmin[0], file.bmin[1], file.bmin[2]);
+    _boundsMax = Vec3(file.bmax[0], file.bmax[1], file.bmax[2]);
+    // The crowd's search box is four radii wide: within five tiles.
+    _maxAgentRadius = std::min({static_cast<float>(maxRadius->value.GetDouble()), _tileWidth, _tileDepth});
 
     auto builder = std::make_unique<Builder>();
     auto links = settings.FindMember("offMeshLinks");
@@ -209,6 +220,43 @@ bool NavMesh::nearestPoint(const Vec3& position, Vec3* point, unsigned int* poly
     *point = Vec3(nearest[0], nearest[1], nearest[2]);
     *polygon = ref;
     return true;
+}
+
+NavMesh::Cut NavMesh::cutObstacle(const Vec3& position, float radius, float height, unsigned int* ref) {
+    *ref = 0;
+    // In double: a far position's squares overflow a float.
+    const double px = position.x, py = position.y, pz = position.z, r = radius;
+    if (!std::isfinite(px) || !std::isfinite(py) || !std::isfinite(pz) || !(r > 0) || !(height > 0))
+        return Cut::NOTHING;
+    // The mesh's box, a cell wider all round: Detour marks a cell whose
+    // centre lies within the radius and half a cell.
+    const double x0 = _boundsMin.x - _cellSize, x1 = _boundsMax.x + _cellSize;
+    const double z0 = _boundsMin.z - _cellSize, z1 = _boundsMax.z + _cellSize;
+    // Heights outside the cells' cut nothing; Detour's cell arithmetic
+    // overflows on them.
+    const double y0 = std::max(py, double(_boundsMin.y) - _cellHeight);
+    const double y1 = std::min(py + double(height), double(_boundsMax.y) + _cellHeight);
+    if (!(y0 < y1)) return Cut::NOTHING;
+    const double nearX = std::clamp(px, x0, x1) - px, nearZ = std::clamp(pz, z0, z1) - pz;
+    if (nearX * nearX + nearZ * nearZ > r * r) return Cut::NOTHING;
+    const double farX = std::max(std::abs(px - x0), std::abs(px - x1));
+    const double farZ = std::max(std::abs(pz - z0), std::abs(pz - z1));
+    dtStatus status;
+    if (farX * farX + farZ * farZ <= r * r) {
+        // Over every cell: the same cut as a box over the mesh.
+        const float bmin[3] = {float(x0), float(y0), float(z0)}, bmax[3] = {float(x1), float(y1), float(z1)};
+        status = _tileCache->addBoxObstacle(bmin, bmax, ref);
+    } else if (r > kMaxObstacleRadiusTiles * std::min(_tileWidth, _tileDepth)) {
+        return Cut::TOO_WIDE;
+    } else {
+        const float p[3] = {float(px), float(y0), float(pz)};
+        status = _tileCache->addObstacle(p, radius, float(y1 - y0), ref);
+    }
+    if (dtStatusFailed(status)) {
+        *ref = 0;
+        return Cut::CACHE_FULL;
+    }
+    return Cut::IN;
 }
 
 void NavMesh::addNavMeshAgent(NavMeshAgent* agent) {

@@ -37,7 +37,12 @@ struct OffMeshLink {
 //    "offMeshLinks": [{"start": {"x": -1, "y": 0, "z": -6}, "end": {...},
 //                      "radius": 0.5, "bidirectional": true}]}
 // "maxAgents" (1 to 4096) and "maxAgentRadius" (above 0) are required, the
-// links optional (at most 256).
+// links optional (at most 256). The crowd searches boxes four agent radii
+// wide, tile by tile: a radius wider than a tile is taken as one tile.
+//
+// Obstacles are cut in as far as they reach the mesh's box (its tiles'
+// cells), so that what Detour walks tile by tile stays within the mesh: see
+// cutObstacle.
 class NavMesh : public Ref {
 public:
     // Null, with one log line, when either file is missing or not one.
@@ -72,7 +77,22 @@ public:
     const std::vector<NavMeshAgent*>& getAgents() const { return _agents; }
     const std::vector<NavMeshObstacle*>& getObstacles() const { return _obstacles; }
     int getMaxAgents() const { return _maxAgents; }
+    // As the settings say, at most a tile wide.
     float getMaxAgentRadius() const { return _maxAgentRadius; }
+
+    // What became of an obstacle given to the tile cache.
+    enum class Cut {
+        IN,          // cut in: *ref names it
+        NOTHING,     // it reaches no cell of the mesh: nothing to cut
+        TOO_WIDE,    // it covers part of the mesh, with a radius over 64 tiles
+        CACHE_FULL,  // the cache takes no more now (obstacles, or requests this frame)
+    };
+    // Cuts a standing cylinder into the tiles (the next update rebuilds
+    // them), clipped to the mesh's box: its height to the cells' heights, and
+    // one that covers every cell becomes a box over the mesh. Detour walks an
+    // obstacle's box tile by tile, so one over part of the mesh and wider
+    // than 128 tiles is refused.
+    Cut cutObstacle(const Vec3& position, float radius, float height, unsigned int* ref);
 
     // The point of the mesh nearest `position` within the crowd's search
     // box, and its polygon; false when none lies there.
@@ -93,6 +113,9 @@ private:
     dtCrowd* _crowd = nullptr;
     int _maxAgents = 0;
     float _maxAgentRadius = 0;
+    // The box the tiles' cells lie in, and a tile's width along x and z.
+    Vec3 _boundsMin, _boundsMax;
+    float _tileWidth = 0, _tileDepth = 0, _cellSize = 0, _cellHeight = 0;
     std::vector<OffMeshLink> _links;
     std::vector<NavMeshAgent*> _agents;        // retained
     std::vector<NavMeshObstacle*> _obstacles;  // retained

@@ -1,5 +1,6 @@
 #include "navmesh/NavMeshFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -75,6 +76,36 @@ bool layerFits(const std::vector<unsigned char>& layer, const dtTileCacheParams&
     for (int i = 0; i < 3; ++i)
         if (!std::isfinite(h.bmin[i]) || !std::isfinite(h.bmax[i])) return false;
     return layer.size() == headerSize + std::size_t(h.width) * h.height * 3;
+}
+
+// Works out the box the layers' cells lie in: a layer's columns start at
+// its corner, a cell's height is at most 255 steps above it. False when the
+// box spans more than kMaxBoundsTiles tiles (or the sums overflow).
+bool boundLayers(MeshFile* f) {
+    const dtTileCacheParams& p = f->params;
+    double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+    for (const auto& layer : f->layers) {
+        dtTileCacheLayerHeader h;
+        std::memcpy(&h, layer.data(), sizeof h);
+        const double top[3] = {h.bmin[0] + double(h.width) * p.cs, h.bmin[1] + 256.0 * p.ch,
+                               h.bmin[2] + double(h.height) * p.cs};
+        for (int i = 0; i < 3; ++i) {
+            lo[i] = std::min<double>(lo[i], h.bmin[i]);
+            hi[i] = std::max(hi[i], top[i]);
+        }
+    }
+    if (f->layers.empty()) {
+        // No cells: the box is the origin's point.
+        for (int i = 0; i < 3; ++i) lo[i] = hi[i] = p.orig[i];
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (!std::isfinite(float(lo[i])) || !std::isfinite(float(hi[i]))) return false;
+        f->bmin[i] = float(lo[i]);
+        f->bmax[i] = float(hi[i]);
+    }
+    const double tilesX = std::ceil((hi[0] - lo[0]) / (double(p.width) * p.cs));
+    const double tilesZ = std::ceil((hi[2] - lo[2]) / (double(p.height) * p.cs));
+    return std::max(tilesX, 1.0) * std::max(tilesZ, 1.0) <= kMaxBoundsTiles;
 }
 
 }  // namespace
@@ -157,6 +188,7 @@ bool decodeMeshFile(const unsigned char* bytes, std::size_t size, MeshFile* out,
         if (!layerFits(layer, p, tilesX, tilesY)) return refuse("it holds a layer that is not one");
     }
     if (r.left() != 0) return refuse("it has bytes past its layers");
+    if (!boundLayers(&f)) return refuse("its cells are too small for its bounds: they span more than 16384 tiles");
     *out = std::move(f);
     return true;
 }

@@ -23,10 +23,21 @@ namespace cocos2d::navmesh {
 //   layerCount times: u32 size, then `size` bytes of a tile-cache layer
 //                     (Detour's layer header and its grids, stored as they are)
 //   u32 checksum                FNV-1a of every byte before it
+//
+// The box the layers' cells lie in spans at most kMaxBoundsTiles tiles:
+// Detour walks a query box tile by tile, so cells too small for the bounds
+// would make every query over the mesh a walk over millions of tiles.
 struct MeshFile {
     dtTileCacheParams params{};
     std::vector<std::vector<unsigned char>> layers;
+    // Where the layers' cells lie (decodeMeshFile works it out): x and z
+    // from their columns, y from their heights.
+    float bmin[3] = {};
+    float bmax[3] = {};
 };
+
+// Four times the tiles a file may hold, 128 x 128 in a square.
+inline constexpr int kMaxBoundsTiles = 16384;
 
 // The file's bytes; empty when `file` cannot be written out.
 std::vector<unsigned char> encodeMeshFile(const MeshFile& file);

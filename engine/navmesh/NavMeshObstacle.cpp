@@ -5,6 +5,7 @@
 #include <recastnavigation/DetourTileCache.h>
 
 #include "2d/Node.h"
+#include "base/Console.h"
 #include "navmesh/NavMesh.h"
 #include "navmesh/NavMeshNodes.h"
 
@@ -44,10 +45,16 @@ void NavMeshObstacle::place(const Vec3& position) {
     if (!cache) return;
     if (_ref) cache->removeObstacle(_ref);
     _ref = 0;
+    _waiting = false;
     if (_radius <= 0) return;
-    const float p[3] = {position.x, position.y, position.z};
-    dtObstacleRef ref = 0;
-    if (dtStatusSucceed(cache->addObstacle(p, _radius, _height, &ref))) _ref = ref;
+    const NavMesh::Cut cut = _navMesh->cutObstacle(position, _radius, _height, &_ref);
+    _waiting = cut == NavMesh::Cut::CACHE_FULL;
+    // Said once, not again while it stays refused.
+    if (cut == NavMesh::Cut::TOO_WIDE && !_refused)
+        log("NavMeshObstacle: an obstacle of radius %g at (%g, %g, %g) covers part of its mesh and is wider than 128 "
+            "tiles: it is not cut in",
+            _radius, position.x, position.y, position.z);
+    _refused = cut == NavMesh::Cut::TOO_WIDE;
 }
 
 void NavMeshObstacle::enter(NavMesh* mesh) {
@@ -58,6 +65,7 @@ void NavMeshObstacle::enter(NavMesh* mesh) {
 void NavMeshObstacle::leave() {
     if (_ref && _navMesh->getTileCache()) _navMesh->getTileCache()->removeObstacle(_ref);
     _ref = 0;
+    _waiting = _refused = false;
 }
 
 void NavMeshObstacle::onRemove() {
@@ -68,7 +76,7 @@ void NavMeshObstacle::onRemove() {
 void NavMeshObstacle::syncToObstacle() {
     if (!_owner || !_navMesh) return;
     const Vec3 at = navmesh::worldPositionOf(_owner);
-    if (at != _position || (!_ref && _radius > 0)) place(at);
+    if (at != _position || _waiting) place(at);
 }
 
 void NavMeshObstacle::syncToNode() {

@@ -40,7 +40,9 @@ public:
     // Puts the node where the obstacle stands.
     void syncToNode();
 
-    // Whether it is cut into a mesh (a full tile cache takes no more).
+    // Whether it is cut into a mesh: not while it reaches no cell of it,
+    // while the tile cache is full (it is tried again at the next update),
+    // nor when the mesh refuses it (NavMesh::cutObstacle, one log line).
     bool isInTileCache() const { return _ref != 0; }
     NavMesh* getNavMesh() const { return _navMesh; }
     void onRemove() override;
@@ -55,6 +57,8 @@ private:
     float _height = 0;
     NavMesh* _navMesh = nullptr;  // not retained: the mesh holds the obstacle
     unsigned int _ref = 0;
+    bool _waiting = false;  // for room in the tile cache
+    bool _refused = false;  // too wide: said once
     Vec3 _position;
     NavMeshObstacleSyncFlag _syncFlag = NODE_TO_OBSTACLE;
 };

@@ -87,6 +87,10 @@ std::vector<std::unique_ptr<Properties>>& readTrees() {
 
 } // namespace
 
+// Namespaces nest at most this deep: what walks a tree (its destructor,
+// getNamespace's search, the material reader) goes one native frame a level.
+constexpr int kMaxNamespaceDepth = 512;
+
 // Builds a tree from text, line by line.
 class Properties::Reader {
 public:
@@ -119,6 +123,7 @@ public:
             } else if (line == "}") {
                 if (current == root) return fail("'}' without a namespace");
                 current = current->_parent;
+                --_depth;
             } else if (line.back() == '{') {
                 std::string head = trimmed(line.substr(0, line.size() - 1));
                 std::size_t blank = head.find_first_of(" \t");
@@ -126,6 +131,7 @@ public:
                 std::string id = blank == std::string::npos ? "" : trimmed(head.substr(blank));
                 if (name.empty()) return fail("a namespace without a name");
                 if (id.find_first_of(" \t") != std::string::npos) return fail("a namespace with two ids");
+                if (++_depth > kMaxNamespaceDepth) return fail("namespaces nest deeper than 512");
                 std::unique_ptr<Properties> child(new Properties());
                 child->_namespace = name;
                 child->_id = id;
@@ -149,6 +155,7 @@ private:
     const std::string& _text;
     const std::string& _origin;
     int _line = 0;
+    int _depth = 0;
 };
 
 Properties* Properties::createNonRefCounted(const std::string& url) {

@@ -229,6 +229,7 @@ private:
     JSProxyRecord* make(void* native, JSObject* obj, const JSTypeRecord* type) {
         JSProxyRecord* r = _pool.make();
         r->native = native;
+        r->serial = ++_serials;
         // The post barrier only files pointers to nursery objects, and bound
         // classes are never there: for them it is a call that does nothing.
         if (JS::ObjectIsTenured(obj))
@@ -337,6 +338,7 @@ private:
     RecordIndex _byObject;
     std::vector<Moved> _young;
     RecordPool _pool;
+    uint64_t _serials = 0;
 };
 
 // Constant-initialised, so reaching it needs no guard, and destroyed after

@@ -25,6 +25,11 @@ public:
     // retain(), or handed to them with an object made for them, and not yet
     // released. Kept in the native's (primary) pairing.
     uint32_t scriptReferences = 0;
+    // The pairing's number, never given to another in the process: a holder
+    // that keeps a native's address keeps this too, so that a later pairing
+    // at that address (a new object where a freed one was) is not taken for
+    // the one it saw.
+    uint64_t serial = 0;
 
     // The registered class the native object was paired as: what bound
     // natives check `this` and object arguments against. May be null.

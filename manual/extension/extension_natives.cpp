@@ -86,20 +86,24 @@ void ScriptDelegateObject::set(JSContext* cx, JS::HandleObject object) {
     JSProxyRecord* record = findProxyByJSObject(object);
     // A strong primary pairing keeps the object alive and finds it again;
     // anything else is rooted.
-    if (record && record->native && !record->isWeak() && !record->isSecondary())
+    if (record && record->native && !record->isWeak() && !record->isSecondary()) {
         _pairedNative = record->native;
-    else
+        _pairing = record->serial;
+    } else {
         _root.emplace(cx, object);
+    }
 }
 
 JSObject* ScriptDelegateObject::get() const {
     if (_root) return _root->get();
-    return objectOf(_pairedNative);
+    JSProxyRecord* record = _pairedNative ? findProxyByNative(_pairedNative) : nullptr;
+    return record && record->serial == _pairing ? record->obj.get() : nullptr;
 }
 
 void ScriptDelegateObject::reset() {
     _root.reset();
     _pairedNative = nullptr;
+    _pairing = 0;
 }
 
 // --- the scroll and table views' delegates ---------------------------------------------------

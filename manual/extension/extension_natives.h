@@ -22,8 +22,9 @@ constexpr jsb::Site extensionSite(const char* native) { return {native, "", kExt
 
 // The script object an adapter calls. One paired strongly with an engine
 // object lives as long as that pairing and is reached through it (no root,
-// no bare JSObject*); any other object is rooted here. Cleared when the
-// runtime goes.
+// no bare JSObject*), that pairing and no other: once the engine object goes,
+// a new one made at its address is not it. Any other object is rooted here.
+// Cleared when the runtime goes.
 class ScriptDelegateObject {
 public:
     void set(JSContext* cx, JS::HandleObject object);
@@ -35,8 +36,9 @@ public:
 
 private:
     std::optional<JS::PersistentRootedObject> _root;
-    // The engine object of a strong pairing.
+    // The engine object of a strong pairing, and that pairing's serial.
     void* _pairedNative = nullptr;
+    uint64_t _pairing = 0;
 };
 
 // An engine adapter interface answered by one script object, which the

@@ -1,6 +1,7 @@
 // Scroll and table views driven by scripts in the real host: touches through
 // the event dispatcher, moves and zooms over frames, what the delegate
-// adapters root, views that forget adapters gone, and restarts with live
+// adapters root, delegates that no new object at a freed one's address
+// stands in for, views that forget adapters gone, and restarts with live
 // views.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,11 @@
 #include "host/script_holder.h"
 #include "host/scripting_core.h"
 #include "live_counts.h"
+
+#ifdef __SANITIZE_ADDRESS__
+// Returns the blocks the sanitizer holds back from reuse to its allocator.
+extern "C" void __sanitizer_purge_allocator();
+#endif
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
@@ -166,6 +172,63 @@ TEST_F(TableViewTest, WhatTheAdaptersRoot) {
     EXPECT_EQ(heard(), "");
 }
 
+// A delegate or data source that is a layer's object is that object and no
+// other: once the layer is freed, a new layer made where it was (one of a
+// few thousand, each with the same methods) hears nothing of the view.
+TEST_F(TableViewTest, ANewLayerWhereAFreedDelegateWasIsNotCalled) {
+    eval("var sv = cc.ScrollView.create({width: 10, height: 10}); sv.setContentSize({width: 10, height: 50});"
+         "scene.addChild(sv);"
+         "var others = [];"
+         "function layerWith(tag) { var l = new cc.Layer(); scene.addChild(l);"
+         "  l.tableCellTouched = function (t, c) { heard.push(tag + ':touched ' + c.getIdx()); };"
+         "  l.scrollViewDidScroll = function () { heard.push(tag + ':scrolled'); };"
+         "  l.numberOfCellsInTableView = function () { heard.push(tag + ':counted'); return 3; };"
+         "  l.tableCellSizeForIndex = function () { return {width: 40, height: 30}; };"
+         "  l.tableCellAtIndex = function (t) { return t.dequeueCell() || new cc.TableViewCell(); };"
+         "  return l; }"
+         "function more(n) { for (var i = 0; i < n; ++i) others.push(layerWith('another')); }");
+    const struct {
+        const char* what;
+        const char* set;
+        std::function<void()> use;
+        const char* heard;  // from the layer, while it lives
+    } cases[] = {
+        {"a table's delegate", "table.setDelegate(owner)",
+         [&] {
+             send(EventTouch::EventCode::BEGAN);
+             send(EventTouch::EventCode::ENDED);
+         },
+         "owner:touched 1"},
+        {"a table's data source", "table.setDataSource(owner)", [&] { eval("table.reloadData()"); }, "owner:counted"},
+        {"a scroll view's delegate", "sv.setDelegate(owner)", [&] { eval("sv.setContentOffset({x: 0, y: -5})"); },
+         "owner:scrolled"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        eval(std::string("var owner = layerWith('owner');") + c.set);
+        void* freed = nativeOf<Layer>("owner");
+        ASSERT_NE(freed, nullptr);
+        c.use();
+        EXPECT_EQ(heard(), c.heard);
+        eval("owner.removeFromParent(); owner = null");
+        frame();
+        eval("forceGC()");
+        ASSERT_EQ(findProxyByNative(freed), nullptr) << "the layer is freed";
+#ifdef __SANITIZE_ADDRESS__
+        // The sanitizer holds freed blocks back from reuse: let them go.
+        __sanitizer_purge_allocator();
+#endif
+        for (int made = 0; made < 4000 && !findProxyByNative(freed); made += 50) eval("more(50)");
+        JSProxyRecord* reused = findProxyByNative(freed);
+        ASSERT_NE(reused, nullptr) << "no new layer took the freed one's address";
+        JS::RootedObject newcomer(cx(), reused->obj);
+        bool has = false;
+        ASSERT_TRUE(JS_HasProperty(cx(), newcomer, "tableCellTouched", &has) && has) << "one of the new layers";
+        c.use();
+        EXPECT_EQ(heard(), "");
+    }
+}
+
 // The view's pointers never outlive their adapters: replacing the user
 // object (a script's own, or no dictionary) lets the adapters go, and the
 // table forgets them.
@@ -224,7 +287,8 @@ TEST_F(ScriptSceneTest, ScrollViewMovesAndZoomsOverFrames) {
 TEST_F(ScriptSceneTest, RestartsWithLiveViewsAndDelegates) {
     LiveCounts counts;
     for (int round = 0; round < 100; ++round) {
-        eval(std::string(kTableScript) + "table.setDelegate(delegate('d'));"
+        eval(kTableScript);
+        eval("table.setDelegate(delegate('d'));"
              "var v = cc.ScrollView.create({width: 10, height: 10}); v.setContentSize({width: 10, height: 50});"
              "v.setDelegate({scrollViewDidScroll: function () { heard.push('v'); }}); forceGC();");
         auto* view = nativeOf<ScrollView>("v");

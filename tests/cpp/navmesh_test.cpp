@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -118,6 +120,40 @@ protected:
 };
 
 float flatDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+std::vector<unsigned char> generatedMeshBytes() {
+    std::ifstream in(generated().mesh, std::ios::binary);
+    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The bytes with their last four replaced by the checksum of the rest.
+std::vector<unsigned char> resealed(std::vector<unsigned char> bytes) {
+    bytes.resize(bytes.size() - 4);
+    uint32_t h = 2166136261u;
+    for (unsigned char b : bytes) h = (h ^ b) * 16777619u;
+    bytes.insert(bytes.end(), reinterpret_cast<unsigned char*>(&h), reinterpret_cast<unsigned char*>(&h) + 4);
+    return bytes;
+}
+
+// The generated mesh with four bytes at `at` replaced, resealed.
+template <class T>
+std::vector<unsigned char> patchedMesh(std::size_t at, T value) {
+    static_assert(sizeof(T) == 4);
+    std::vector<unsigned char> bytes = generatedMeshBytes();
+    std::memcpy(bytes.data() + at, &value, 4);
+    return resealed(bytes);
+}
+
+// Writes a file into the suite's folder; its path.
+std::string writeMeshTestFile(const std::string& name, const std::string& bytes) {
+    const std::string path = (generated().dir / name).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+std::string writeMeshTestFile(const std::string& name, const std::vector<unsigned char>& bytes) {
+    return writeMeshTestFile(name, std::string(bytes.begin(), bytes.end()));
+}
 
 TEST_F(NavMeshTest, AnAgentReachesAReachableDestinationAndStopsThere) {
     NavMeshAgent* agent = addAgent({-5, 0, 7});
@@ -319,25 +355,14 @@ TEST_F(NavMeshTest, AgentsAndObstaclesLeaveTheirMesh) {
 // The mesh file is outside input: a file cut short, flipped or out of range
 // is refused with its reason, as is a settings file without its limits.
 TEST_F(NavMeshTest, BrokenFilesAreRefused) {
-    std::ifstream in(generated().mesh, std::ios::binary);
-    const std::vector<unsigned char> good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> good = generatedMeshBytes();
     navmesh::MeshFile file;
     std::string error;
     ASSERT_TRUE(navmesh::decodeMeshFile(good.data(), good.size(), &file, &error)) << error;
     EXPECT_GT(file.layers.size(), 1u) << "tiles of the floor";
 
-    auto withChecksum = [](std::vector<unsigned char> bytes) {
-        bytes.resize(bytes.size() - 4);
-        uint32_t h = 2166136261u;
-        for (unsigned char b : bytes) h = (h ^ b) * 16777619u;
-        bytes.insert(bytes.end(), reinterpret_cast<unsigned char*>(&h), reinterpret_cast<unsigned char*>(&h) + 4);
-        return bytes;
-    };
-    auto patched = [&](std::size_t at, int32_t value) {
-        std::vector<unsigned char> bytes = good;
-        std::memcpy(bytes.data() + at, &value, 4);
-        return withChecksum(bytes);
-    };
+    auto withChecksum = resealed;
+    auto patched = [](std::size_t at, int32_t value) { return patchedMesh(at, value); };
     // Offsets: magic 0, version 4, origin 8, cell sizes 20, tile size 28,
     // agent sizes 36, maxTiles 52, maxObstacles 56, layer count 60, layers 64.
     struct Case {
@@ -356,6 +381,7 @@ TEST_F(NavMeshTest, BrokenFilesAreRefused) {
         {"a layer of another size", patched(64, 100), "it holds a layer that is not one"},
         {"trailing bytes", withChecksum([&] { auto b = good; b.insert(b.end() - 4, 8, 0); return b; }()),
          "it has bytes past its layers"},
+        {"cells of 1e-6", patchedMesh(20, 1e-6f), "its cells are too small for its bounds: they span more than 16384 tiles"},
     };
     for (const Case& c : cases) {
         error.clear();
@@ -406,6 +432,146 @@ TEST_F(NavMeshTest, AgentsWithWildParametersStep) {
     for (int i = 0; i < 120; ++i) mesh->update(kFrame);
     const Vec3 p = agent->getOwner()->getPosition3D();
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.z));
+}
+
+// An obstacle or agent of any size, anywhere: what reaches the tile cache
+// and the crowd is clipped to the mesh, so that Detour's tile-by-tile walks
+// stay within it and an update returns at once (before, an obstacle of
+// radius 1e6 held one for seconds, 1e8 for ever).
+TEST_F(NavMeshTest, ObstaclesAndAgentsOfAnyReachUpdateWithinAFrame) {
+    // What the obstacle does to the floor: `at` (none: every point) is no
+    // longer on the mesh, or the mesh is as it was.
+    enum Effect { BLOCKS_ALL, CUTS_AROUND, NONE, REFUSED };
+    struct Case {
+        const char* what;
+        Vec3 position;
+        float radius, height;
+        Effect effect;
+    };
+    std::vector<Case> cases;
+    for (float r : {1e4f, 1e6f, 1e8f, 1e30f}) {
+        cases.push_back({"centred on the floor", {0, 0, 7}, r, 2, BLOCKS_ALL});
+        cases.push_back({"far off it", {3 * r, 0, 0}, r, 2, NONE});
+        cases.push_back({"from far below it to far above", {0, -r, 7}, 1, 2 * r, CUTS_AROUND});
+        cases.push_back({"as tall", {0, 0, 7}, 1, r, CUTS_AROUND});
+        cases.push_back({"far off it, as tall", {0, 0, 3 * r}, 1, r, NONE});
+        cases.push_back({"above the floor", {0, r, 7}, 1, 2, NONE});
+        // Float spacing at 1e30 puts its edge anywhere near the floor.
+        if (r < 1e9f) cases.push_back({"its edge across the floor", {r, 0, 7}, r, 2, REFUSED});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ", radius " + std::to_string(c.radius) + ", height " +
+                     std::to_string(c.height));
+        testing::internal::CaptureStdout();
+        const auto start = std::chrono::steady_clock::now();
+        NavMeshObstacle* obstacle = nullptr;
+        {
+            Node* node = Node::create();
+            node->retain();
+            nodes.push_back(node);
+            node->setPosition3D(c.position);
+            obstacle = NavMeshObstacle::create(c.radius, c.height);
+            ASSERT_NE(obstacle, nullptr);
+            node->addComponent(obstacle);
+            mesh->addNavMeshObstacle(obstacle);
+        }
+        // The cache rebuilds a tile an update: enough for every tile.
+        for (int i = 0; i < 20; ++i) mesh->update(kFrame);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const std::string logged = testing::internal::GetCapturedStdout();
+        EXPECT_LT(seconds, 5.0) << "a sanity bound, not a speed goal";
+        EXPECT_EQ(obstacle->isInTileCache(), c.effect == BLOCKS_ALL || c.effect == CUTS_AROUND);
+        Vec3 point;
+        unsigned int polygon = 0;
+        const bool onMesh = mesh->nearestPoint({-5, 0, -2}, &point, &polygon);
+        EXPECT_EQ(onMesh, c.effect != BLOCKS_ALL) << "a point away from the obstacle";
+        const bool nearCentre = mesh->nearestPoint({0, 0, 7}, &point, &polygon) && flatDistance(point, {0, 0, 7}) < 0.5f;
+        EXPECT_EQ(nearCentre, c.effect == NONE || c.effect == REFUSED) << "the floor at (0, 0, 7)";
+        // Said once, however many updates it stays refused.
+        char refusal[200];
+        std::snprintf(refusal, sizeof refusal,
+                      "NavMeshObstacle: an obstacle of radius %g at (%g, 0, 7) covers part of its mesh and is wider "
+                      "than 128 tiles: it is not cut in\n",
+                      double(c.radius), double(c.position.x));
+        EXPECT_EQ(logged, c.effect == REFUSED ? refusal : "");
+        mesh->removeNavMeshObstacle(obstacle);
+        for (int i = 0; i < 20; ++i) mesh->update(kFrame);
+        ASSERT_TRUE(mesh->nearestPoint({0, 0, 7}, &point, &polygon)) << "the floor is back";
+    }
+
+    // Agents as wide as the settings allow: the crowd's search box is cut to
+    // the tiles.
+    for (float r : {1e4f, 1e6f, 1e8f, 1e30f}) {
+        SCOPED_TRACE("agents of radius " + std::to_string(r));
+        char text[128];
+        std::snprintf(text, sizeof text, R"({"maxAgents": 8, "maxAgentRadius": %g})", double(r));
+        NavMesh* wide = NavMesh::create(generated().mesh, writeMeshTestFile("wide.json", std::string(text)));
+        ASSERT_NE(wide, nullptr);
+        const auto start = std::chrono::steady_clock::now();
+        NavMeshAgentParam param;
+        param.radius = r;
+        param.collisionQueryRange = r;
+        param.pathOptimizationRange = r;
+        std::vector<NavMeshAgent*> agents;
+        for (const Vec3& at : {Vec3(-5, 0, 7), Vec3(-5, 0, 3), Vec3(r, 0, r)}) {
+            Node* node = Node::create();
+            node->retain();
+            nodes.push_back(node);
+            node->setPosition3D(at);
+            agents.push_back(NavMeshAgent::create(param));
+            node->addComponent(agents.back());
+            wide->addNavMeshAgent(agents.back());
+            agents.back()->move({5, 0, 7});
+        }
+        for (int i = 0; i < 20; ++i) wide->update(kFrame);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(seconds, 5.0) << "a sanity bound, not a speed goal";
+        EXPECT_LE(wide->getMaxAgentRadius(), 48 * 0.3f + 1e-4f) << "a tile";
+        for (NavMeshAgent* agent : agents) {
+            const Vec3 p = agent->getOwner()->getPosition3D();
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.z));
+        }
+        for (NavMeshAgent* agent : agents) wide->removeNavMeshAgent(agent);
+    }
+}
+
+// A mesh whose cells are too small for its bounds would have Detour walk
+// millions of tiles for each agent it places (1e-6 took half a minute for
+// the second one): refused with one line.
+TEST_F(NavMeshTest, ATinyCellSizeIsRefused) {
+    struct Case {
+        float cellSize;
+        bool loads;
+    } cases[] = {{0.3f, true}, {0.01f, true}, {1e-3f, false}, {1e-6f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cellSize);
+        const std::string path = writeMeshTestFile("cells.navmesh", patchedMesh(20, c.cellSize));
+        testing::internal::CaptureStdout();
+        NavMesh* loaded = NavMesh::create(path, generated().settings);
+        const std::string logged = testing::internal::GetCapturedStdout();
+        ASSERT_EQ(loaded != nullptr, c.loads);
+        if (!loaded) {
+            EXPECT_EQ(logged, "NavMesh: cannot load \"" + path + "\" with \"" + generated().settings +
+                                  "\": the mesh file: its cells are too small for its bounds: they span more than "
+                                  "16384 tiles\n");
+            continue;
+        }
+        EXPECT_EQ(logged, "");
+        loaded->retain();
+        std::vector<NavMeshAgent*> agents;
+        for (const Vec3& at : {Vec3(-5, 0, 7), Vec3(-5, 0, 3)}) {
+            Node* node = Node::create();
+            node->retain();
+            nodes.push_back(node);
+            node->setPosition3D(at);
+            agents.push_back(NavMeshAgent::create({}));
+            node->addComponent(agents.back());
+            loaded->addNavMeshAgent(agents.back());
+            agents.back()->move({5, 0, 7});
+        }
+        for (int i = 0; i < 10; ++i) loaded->update(kFrame);
+        loaded->release();
+    }
 }
 
 // The scene steps its mesh every frame.

@@ -158,6 +158,17 @@ test("NavMesh.create loads the files, or gives null", function () {
     assertEq(jsb.NavMesh.create(SETTINGS, SETTINGS), null);
 });
 
+test("obstacles far larger than the mesh: each update returns", function () {
+    var m = jsb.NavMesh.create(MESH, SETTINGS);
+    [[1e8, 2], [1e30, 2], [1, 1e30]].forEach(function (size) {
+        var o = jsb.NavMeshObstacle.create(size[0], size[1]);
+        m.addNavMeshObstacle(o);
+        for (var i = 0; i < 10; ++i) m.update(1 / 60);
+        m.removeNavMeshObstacle(o);
+        m.update(1 / 60);
+    });
+});
+
 test("the messages of the three classes and of move", function () {
     var a = new jsb.NavMeshAgent(), o = new jsb.NavMeshObstacle(), m = new jsb.NavMesh();
     var agent = "js_cocos2dx_navmesh_NavMeshAgent_", obstacle = "js_cocos2dx_navmesh_NavMeshObstacle_",
