@@ -525,7 +525,7 @@ asyncStep("a hinge waits while a body is out of its world and acts once it is in
     world.addPhysics3DObject(leftAnchor);
     world.addPhysics3DObject(leftBox);
     world.addPhysics3DConstraint(hinge(leftAnchor, leftBox));
-    var frames = 0, elapsed = 0, worst = 0;
+    var frames = 0, elapsed = 0, worst = 0, lowest = 5;
     var watch = function (dt) {
         ++frames;
         if (frames === 2) world.removePhysics3DObject(leftBox);
@@ -533,12 +533,13 @@ asyncStep("a hinge waits while a body is out of its world and acts once it is in
         if (frames <= 5) return;
         var p = translationOf(box.getWorldTransform());
         worst = Math.max(worst, Math.abs(Math.sqrt(p[0] * p[0] + (p[1] - 5) * (p[1] - 5)) - 1));
+        lowest = Math.min(lowest, p[1]);
         elapsed += dt;
         if (elapsed < 1) return;
         scene.unschedule(watch);
         finish(function () {
             assert(worst < 0.03, "off its circle by " + worst);
-            assert(translationOf(box.getWorldTransform())[1] < 4.5, "it swung down");
+            assert(lowest < 4.1, "it swung down to " + lowest);
         });
     };
     scene.schedule(watch, 0);
