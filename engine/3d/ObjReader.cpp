@@ -3,9 +3,11 @@
 #include <GL/glew.h>
 #include <tiny_obj_loader.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <sstream>
+#include <string_view>
 #include <unordered_map>
 
 #include "base/Console.h"
@@ -23,25 +25,47 @@ std::string folderOf(const std::string& path) {
 }
 
 // MTL files, found through FileUtils beside the OBJ file. A missing one
-// leaves its materials undefined (white, untextured).
+// leaves its materials undefined (white, untextured); its name is kept for
+// the one line that says so.
 class MtlReader : public tinyobj::MaterialReader {
 public:
     explicit MtlReader(std::string folder) : _folder(std::move(folder)) {}
     bool operator()(const std::string& name, std::vector<tinyobj::material_t>* materials,
                     std::map<std::string, int>* materialMap, std::string* warn, std::string* err) override {
-        const std::string text = FileUtils::getInstance()->getStringFromFile(_folder + name);
+        FileUtils* files = FileUtils::getInstance();
+        // Looked for first, so that the missing file is named once, here.
+        const std::string text = files->isFileExist(_folder + name) ? files->getStringFromFile(_folder + name) : "";
         if (text.empty()) {
             if (warn) *warn += "material file " + name + " not found\n";
+            if (std::find(_missing.begin(), _missing.end(), name) == _missing.end()) _missing.push_back(name);
             return false;
         }
         std::istringstream stream(text);
         tinyobj::LoadMtl(materialMap, materials, &stream, warn, err);
         return true;
     }
+    const std::vector<std::string>& missing() const { return _missing; }
 
 private:
     std::string _folder;
+    std::vector<std::string> _missing;
 };
+
+// The materials a `usemtl` named that no material file defined, each once,
+// as tinyobjloader's warnings name them (their faces take no material).
+std::vector<std::string> undefinedMaterials(const std::string& warnings) {
+    static constexpr std::string_view kBefore = "material [ '", kAfter = "' ] not found in .mtl";
+    std::vector<std::string> names;
+    std::istringstream lines(warnings);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() < kBefore.size() + kAfter.size() || line.compare(0, kBefore.size(), kBefore) != 0 ||
+            line.compare(line.size() - kAfter.size(), kAfter.size(), kAfter) != 0)
+            continue;
+        std::string name = line.substr(kBefore.size(), line.size() - kBefore.size() - kAfter.size());
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+    }
+    return names;
+}
 
 struct Key {
     int v, n, t;
@@ -173,6 +197,17 @@ bool readObj(const std::string& path, MeshDatas* meshDatas, MaterialDatas* mater
         if (!material.diffuse_texname.empty()) data.texturePath = folder + material.diffuse_texname;
         data.diffuse = Color4F(material.diffuse[0], material.diffuse[1], material.diffuse[2], material.dissolve);
         materialsRead.materials.push_back(std::move(data));
+    }
+    // Data mistakes that leave faces white, named once the model loads: a
+    // material file that is not found (which explains its materials too),
+    // else each material used that none defines.
+    for (const std::string& library : mtl.missing())
+        log("cocos2d: the model \"%s\" names the material library \"%s\", which is not found", path.c_str(),
+            library.c_str());
+    if (mtl.missing().empty()) {
+        for (const std::string& material : undefinedMaterials(warn))
+            log("cocos2d: the model \"%s\" uses the material \"%s\", which its material library does not define",
+                path.c_str(), material.c_str());
     }
     meshDatas->meshDatas.clear();
     meshDatas->meshDatas.push_back(std::move(mesh));

@@ -16,7 +16,9 @@ namespace cocos2d {
 //
 // A file that is missing, names a vertex, normal or coordinate it does not
 // have, or holds no face, is refused with one log line, and nothing is
-// written.
+// written. A material file that is not found, or a material used that no
+// material file defines, is named in one log line; those faces take no
+// material (white, untextured) and the model loads.
 bool readObj(const std::string& path, MeshDatas* meshDatas, MaterialDatas* materialDatas, NodeDatas* nodeDatas);
 
 }  // namespace cocos2d

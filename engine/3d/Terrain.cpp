@@ -58,6 +58,12 @@ Terrain::~Terrain() {
 }
 
 bool Terrain::initWithTerrainData(const TerrainData& parameter, CrackFixedType fixedType) {
+    // Positions are samples times the scale and back: NaN, infinite or 0
+    // leaves no position of the grid meaning anything.
+    if (!std::isfinite(parameter._mapScale) || parameter._mapScale == 0.0f) {
+        log("Terrain: the map scale %g is not a finite number other than 0", parameter._mapScale);
+        return false;
+    }
     _terrainData = parameter;
     _terrainData._detailMapAmount = std::clamp(_terrainData._detailMapAmount, 0, TerrainData::kMaxDetailMaps);
     _crackFixedType = fixedType;
@@ -86,6 +92,15 @@ bool Terrain::initHeightMap(const std::string& heightMap) {
     if (width <= 0 || height <= 0 || channels == 0 || !pixels ||
         image.getDataLen() < static_cast<ssize_t>(channels) * width * height) {
         log("Terrain: the height map \"%s\" is missing or cannot be decoded", heightMap.c_str());
+        return false;
+    }
+    // Drawn as one mesh, a sample costs some 200 bytes at the peak (its
+    // height, its vertex twice while the mesh is made, its share of the
+    // triangles' and lines' indices, its grey texel, kept and in GL), while a
+    // flat PNG spends a bit on it: the bound keeps a terrain near 200 MB.
+    if (static_cast<long long>(width) * height > kMaxHeightMapSamples) {
+        log("Terrain: the height map \"%s\" is %d x %d samples, more than the %lld (1025 x 1025) a terrain takes",
+            heightMap.c_str(), width, height, kMaxHeightMapSamples);
         return false;
     }
     const float scale = _terrainData._mapHeight / 255.0f;
@@ -227,38 +242,69 @@ bool Terrain::getIntersectionPoint(const Ray& ray, Vec3& intersectionPoint) cons
     };
     if (!clip(o.x, d.x, -halfX, halfX) || !clip(o.z, d.z, -halfZ, halfZ) || !clip(o.y, d.y, _minHeight, _maxHeight))
         return false;
-    auto above = [&](float t) {
-        const Vec3 p = o + d * t;
-        return p.y - getHeight(p.x, p.z);
+    // The ray crosses the grid's cells in order; over one cell the surface is
+    // bilinear, so the ray's height above it is a quadratic in t, whose first
+    // root there is found exactly: a ridge between two samples is met however
+    // thin. Grid coordinates: u along columns, v along rows.
+    const double sU = d.x / scale, sV = d.z / scale;
+    const double centreU = (_width - 1) * 0.5, centreV = (_height - 1) * 0.5;
+    const int lastColumn = std::max(_width - 2, 0), lastRow = std::max(_height - 2, 0);
+    auto cellOf = [](double at, int last) {
+        return static_cast<int>(std::clamp(std::floor(at), 0.0, static_cast<double>(last)));
     };
-    // Half-sample steps across the grid; a ray along y needs one.
-    const float across = std::hypot(d.x, d.z) * (exit - enter);
-    // At most the box's diagonal over half a sample, whatever rounding adds.
-    const float cap = 2.0f * static_cast<float>(_width + _height) + 4.0f;
-    const int steps = static_cast<int>(std::clamp(std::ceil(across / (0.5f * std::fabs(scale))), 1.0f, cap));
-    float before = enter, gapBefore = above(enter);
-    if (!(gapBefore > 0.0f)) {
-        if (std::isnan(gapBefore)) return false;
-        intersectionPoint = o + d * enter;
-        return true;
-    }
-    for (int i = 1; i <= steps; ++i) {
-        const float t = enter + (exit - enter) * static_cast<float>(i) / static_cast<float>(steps);
-        const float gap = above(t);
-        if (gap > 0.0f) {
-            before = t;
-            gapBefore = gap;
-            continue;
+    // Where the ray reaches grid line `line` of an axis, or never.
+    auto reaches = [](double line, double centre, double origin, double direction, float spacing) {
+        return ((line - centre) * spacing - origin) / direction;
+    };
+    int column = cellOf((o.x + d.x * enter) / scale + centreU, lastColumn);
+    int row = cellOf((o.z + d.z * enter) / scale + centreV, lastRow);
+    double from = enter;
+    // Each pass moves to a neighbouring cell, columns and rows only onwards.
+    for (int pass = 0; pass <= lastColumn + lastRow + 2; ++pass) {
+        const double inf = std::numeric_limits<double>::infinity();
+        double nextU = inf, nextV = inf;
+        if (sU > 0 && column < lastColumn) nextU = reaches(column + 1, centreU, o.x, d.x, scale);
+        if (sU < 0 && column > 0) nextU = reaches(column, centreU, o.x, d.x, scale);
+        if (sV > 0 && row < lastRow) nextV = reaches(row + 1, centreV, o.z, d.z, scale);
+        if (sV < 0 && row > 0) nextV = reaches(row, centreV, o.z, d.z, scale);
+        const double to = std::max(from, std::min({static_cast<double>(exit), nextU, nextV}));
+        // The bilinear patch h = h00 + b fu + c fv + e fu fv, fu and fv
+        // rising by sU and sV per unit of t from where the ray enters it.
+        const int c1 = std::min(column + 1, _width - 1), r1 = std::min(row + 1, _height - 1);
+        const double h00 = sample(column, row), h10 = sample(c1, row), h01 = sample(column, r1),
+                     h11 = sample(c1, r1);
+        const double b = h10 - h00, c = h01 - h00, e = h00 - h10 - h01 + h11;
+        const double fu = (o.x + d.x * from) / scale + centreU - column;
+        const double fv = (o.z + d.z * from) / scale + centreV - row;
+        const double y = o.y + d.y * from;
+        // The gap above the surface, k + l s + q s^2 at s = t - from.
+        const double k = y - (h00 + b * fu + c * fv + e * fu * fv);
+        const double l = d.y - (b * sU + c * sV + e * (fu * sV + fv * sU));
+        const double q = -e * sU * sV;
+        double s = -1.0;
+        if (!(k > 0.0)) {
+            s = 0.0;
+        } else if (q == 0.0) {
+            if (l < 0.0) s = -k / l;
+        } else if (const double disc = l * l - 4.0 * q * k; disc >= 0.0) {
+            // The two roots without cancellation; the smaller one not behind.
+            const double w = -0.5 * (l + std::copysign(std::sqrt(disc), l));
+            const double r0 = w / q, r2 = w != 0.0 ? k / w : r0;
+            for (double root : {std::min(r0, r2), std::max(r0, r2)}) {
+                if (root >= 0.0) {
+                    s = root;
+                    break;
+                }
+            }
         }
-        if (std::isnan(gap)) return false;
-        // Crossed between `before` (above) and `t` (on or below): halve.
-        float low = before, high = t;
-        for (int k = 0; k < 24; ++k) {
-            const float mid = 0.5f * (low + high);
-            (above(mid) > 0.0f ? low : high) = mid;
+        if (s >= 0.0 && from + s <= to) {
+            intersectionPoint = o + d * static_cast<float>(from + s);
+            return true;
         }
-        intersectionPoint = o + d * high;
-        return true;
+        if (to >= exit) break;
+        if (nextU <= to) column += sU > 0 ? 1 : -1;
+        if (nextV <= to) row += sV > 0 ? 1 : -1;
+        from = to;
     }
     return false;
 }

@@ -70,6 +70,9 @@ public:
         float _skirtHeightRatio = 1.0f;
     };
 
+    // The most samples a height map may have (1025 x 1025).
+    static constexpr long long kMaxHeightMapSamples = 1025LL * 1025;
+
     // Null, with a log line, when the height map cannot be read.
     static Terrain* create(const TerrainData& parameter, CrackFixedType fixedType = CrackFixedType::INCREASE_LOWER);
 
@@ -78,12 +81,14 @@ public:
     ~Terrain() override;
 
     // Takes the data and reads its height map and textures; false, with a
-    // log line, when the height map is missing or cannot be decoded.
+    // log line, when the map scale is NaN, infinite or 0, or the height map
+    // is missing, cannot be decoded or has too many samples.
     bool initWithTerrainData(const TerrainData& parameter, CrackFixedType fixedType);
     // Sets the kept state to its defaults; always true.
     bool initProperties();
     // Reads the samples of the image at `heightMap`; false (logged) when it
-    // does not load, the samples as they were.
+    // does not load or has more than kMaxHeightMapSamples, the samples as
+    // they were.
     bool initHeightMap(const std::string& heightMap);
     // Loads the first detail map's texture; true without one, false when it
     // does not load.
@@ -114,10 +119,10 @@ public:
     // A world position (x, z) as height-map pixel coordinates (fractional).
     Vec2 convertToTerrainSpace(const Vec2& worldSpace) const;
 
-    // The first point where the ray meets the surface: the ray is marched
-    // in half-sample steps over the grid, then the crossing is refined.
-    // False (and the point unchanged) when it misses; the point-returning
-    // form gives (0, 0, 0) then.
+    // The first point where the ray meets the surface, found exactly in each
+    // cell of the grid the ray crosses, however thin the crossing. False
+    // (and the point unchanged) when it misses; the point-returning form
+    // gives (0, 0, 0) then.
     bool getIntersectionPoint(const Ray& ray, Vec3& intersectionPoint) const;
     Vec3 getIntersectionPoint(const Ray& ray) const;
 

@@ -39,6 +39,8 @@ Physics3DRigidBody::~Physics3DRigidBody() {
 
 bool Physics3DRigidBody::init(Physics3DRigidBodyDes* info) {
     if (_btRigidBody || !info || !info->shape || !info->shape->getbtShape()) return false;
+    // Bullet takes such a mass as it is, and the body's position turns NaN.
+    if (!(info->mass >= 0.0f)) return false;
     btCollisionShape* shape = info->shape->getbtShape();
     btVector3 inertia = toBt(info->localInertia);
     if (info->mass != 0.0f && inertia.isZero() && shape->isConvex()) shape->calculateLocalInertia(info->mass, inertia);
@@ -157,7 +159,8 @@ Vec3 Physics3DRigidBody::getInvInertiaDiagLocal() const {
     BODY_GET(toVec3(_btRigidBody->getInvInertiaDiagLocal()), Vec3());
 }
 void Physics3DRigidBody::setMassProps(float mass, const Vec3& inertia) {
-    if (_btRigidBody) _btRigidBody->setMassProps(mass, toBt(inertia));
+    // As a description's: a NaN or negative mass is no mass.
+    if (_btRigidBody && mass >= 0.0f) _btRigidBody->setMassProps(mass, toBt(inertia));
 }
 float Physics3DRigidBody::getInvMass() const { BODY_GET(_btRigidBody->getInvMass(), 0.0f); }
 Vec3 Physics3DRigidBody::getTotalForce() const { BODY_GET(toVec3(_btRigidBody->getTotalForce()), Vec3()); }

@@ -33,8 +33,9 @@ struct Physics3DCollisionInfo {
     std::vector<CollisionPoint> collisionPointList;
 };
 
-// A body's description: with mass 0 it is static. A zero local inertia of a
-// body with mass and a convex shape is worked out from the shape.
+// A body's description: with mass 0 it is static; a mass that is NaN or
+// negative makes no body. A zero local inertia of a body with mass and a
+// convex shape is worked out from the shape.
 struct Physics3DRigidBodyDes {
     float mass = 0.0f;
     Vec3 localInertia;
@@ -82,6 +83,9 @@ protected:
 
 private:
     friend class Physics3DWorld;
+    // The world whose Bullet world has the object: only that world sets it,
+    // whatever a script makes of the pointer above.
+    Physics3DWorld* _simulatingWorld = nullptr;
     void* _userData = nullptr;
     CollisionCallbackFunc _collisionCallback;
 };
@@ -96,7 +100,8 @@ public:
     Physics3DRigidBody();
     ~Physics3DRigidBody() override;
 
-    // Needs a description with a shape; refused for a body already made.
+    // Needs a description with a shape and a mass that is neither NaN nor
+    // negative; refused for a body already made.
     bool init(Physics3DRigidBodyDes* info);
 
     PhysicsObjType getObjType() const override { return PhysicsObjType::RIGID_BODY; }
@@ -137,6 +142,7 @@ public:
     Vec3 getGravity() const;
     void setInvInertiaDiagLocal(const Vec3& diagInvInertia);
     Vec3 getInvInertiaDiagLocal() const;
+    // A NaN or negative mass changes nothing.
     void setMassProps(float mass, const Vec3& inertia);
     float getInvMass() const;
     Vec3 getTotalForce() const;

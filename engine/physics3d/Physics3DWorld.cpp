@@ -3,7 +3,9 @@
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 
 #include <algorithm>
+#include <cmath>
 
+#include "base/Console.h"
 #include "physics3d/Physics3DComponent.h"
 #include "physics3d/Physics3DConstraint.h"
 #include "physics3d/Physics3DConvert.h"
@@ -14,6 +16,21 @@ namespace cocos2d {
 
 using physics3d::toBt;
 using physics3d::toVec3;
+
+namespace {
+
+// The longest time one step hands Bullet. Bullet simulates at most one fixed
+// step a call and drops the whole steps beyond it, but it first adds the time
+// to a float sum and counts its steps in an int: a time of about 3.6e7 s
+// overflows that count and a sum of 1e6 s loses its fraction, either of
+// which stops the world's later steps. Capped, only the dropped steps differ.
+constexpr float kLongestStep = 1.0f;
+
+bool joins(const Physics3DConstraint* constraint, const Physics3DObject* obj) {
+    return constraint->getBodyA() == obj || constraint->getBodyB() == obj;
+}
+
+}  // namespace
 
 Physics3DWorld* Physics3DWorld::create(Physics3DWorldDes* info) {
     return createAutoreleased<Physics3DWorld>([&](Physics3DWorld* world) { return world->init(info); });
@@ -56,12 +73,18 @@ Vec3 Physics3DWorld::getGravity() const { return _btWorld ? toVec3(_btWorld->get
 
 void Physics3DWorld::stepSimulate(float dt) {
     if (!_btWorld) return;
+    // Bullet keeps what it has not simulated yet: a NaN, infinite or negative
+    // time would stay in that sum and stop every later step.
+    if (!std::isfinite(dt) || dt < 0.0f) {
+        log("Physics3DWorld: the time step %g is refused: not a finite number of seconds at least 0", dt);
+        return;
+    }
     // Held: syncing a node runs no script, but a component may still go with
     // its node while another one is synced.
     Vector<Physics3DComponent*> components;
     for (Physics3DComponent* component : _components) components.pushBack(component);
     for (Physics3DComponent* component : components) component->preSimulate();
-    _btWorld->stepSimulation(dt);
+    _btWorld->stepSimulation(std::min(dt, kLongestStep));
     for (Physics3DComponent* component : components)
         if (component->_world == this) component->postSimulate();
 }
@@ -72,19 +95,27 @@ void Physics3DWorld::addPhysics3DObject(Physics3DObject* physicsObj) {
     btRigidBody* body = static_cast<Physics3DRigidBody*>(physicsObj)->getRigidBody();
     if (!body) return;
     physicsObj->retain();
-    if (Physics3DWorld* other = physicsObj->getPhysicsWorld(); other && other != this)
+    // The world that has it, whatever its script-set world pointer says: a
+    // body in two Bullet worlds corrupts both.
+    if (Physics3DWorld* other = physicsObj->_simulatingWorld; other && other != this)
         other->removePhysics3DObject(physicsObj);
     const int group = body->isStaticOrKinematicObject() ? btBroadphaseProxy::StaticFilter
                                                          : btBroadphaseProxy::DefaultFilter;
     _btWorld->addRigidBody(body, group, static_cast<int>(physicsObj->getMask()));
     _objects.pushBack(physicsObj);
+    physicsObj->_simulatingWorld = this;
     physicsObj->setPhysicsWorld(this);
+    for (Physics3DConstraint* constraint : _constraints)
+        if (joins(constraint, physicsObj)) act(constraint);
     physicsObj->release();
 }
 
 void Physics3DWorld::removeFromBullet(Physics3DObject* obj) {
+    for (Physics3DConstraint* constraint : _constraints)
+        if (joins(constraint, obj)) wait(constraint);
     if (obj->getObjType() == Physics3DObject::PhysicsObjType::RIGID_BODY)
         _btWorld->removeRigidBody(static_cast<Physics3DRigidBody*>(obj)->getRigidBody());
+    obj->_simulatingWorld = nullptr;
     if (obj->getPhysicsWorld() == this) obj->setPhysicsWorld(nullptr);
 }
 
@@ -95,21 +126,53 @@ void Physics3DWorld::removePhysics3DObject(Physics3DObject* physicsObj) {
 }
 
 void Physics3DWorld::removeAllPhysics3DObjects() {
+    for (Physics3DConstraint* constraint : _constraints) wait(constraint);
     for (Physics3DObject* obj : _objects) removeFromBullet(obj);
     _objects.clear();
 }
 
+bool Physics3DWorld::holdsBodiesOf(const Physics3DConstraint* constraint) const {
+    // A constraint of one body holds it to Bullet's fixed body, which is in
+    // no world and takes no part in islands.
+    const Physics3DRigidBody* a = constraint->getBodyA();
+    const Physics3DRigidBody* b = constraint->getBodyB();
+    return a && a->_simulatingWorld == this && (!b || b->_simulatingWorld == this);
+}
+
+void Physics3DWorld::act(Physics3DConstraint* constraint) {
+    Joint& joint = _joints[constraint];
+    if (joint.acting || !holdsBodiesOf(constraint)) return;
+    _btWorld->addConstraint(constraint->getbtContraint(), joint.disableCollisions);
+    joint.acting = true;
+}
+
+void Physics3DWorld::wait(Physics3DConstraint* constraint) {
+    Joint& joint = _joints[constraint];
+    if (!joint.acting) return;
+    _btWorld->removeConstraint(constraint->getbtContraint());
+    joint.acting = false;
+}
+
 void Physics3DWorld::addPhysics3DConstraint(Physics3DConstraint* constraint, bool disableCollisionsBetweenLinkedObjs) {
     if (!_btWorld || !constraint || !constraint->getbtContraint() || _constraints.contains(constraint)) return;
-    _btWorld->addConstraint(constraint->getbtContraint(), disableCollisionsBetweenLinkedObjs);
+    for (const Physics3DRigidBody* body : {constraint->getBodyA(), constraint->getBodyB()}) {
+        if (body && body->_simulatingWorld && body->_simulatingWorld != this) {
+            log("Physics3DWorld: the constraint joins a body of another world; it waits until its bodies are in "
+                "this one");
+            break;
+        }
+    }
     _constraints.pushBack(constraint);
+    _joints[constraint] = Joint{disableCollisionsBetweenLinkedObjs, false};
     if (Physics3DRigidBody* body = constraint->getBodyA()) body->addConstraint(constraint);
     if (Physics3DRigidBody* body = constraint->getBodyB()) body->addConstraint(constraint);
+    act(constraint);
 }
 
 void Physics3DWorld::removePhysics3DConstraint(Physics3DConstraint* constraint) {
     if (!constraint || !_constraints.contains(constraint)) return;
-    _btWorld->removeConstraint(constraint->getbtContraint());
+    wait(constraint);
+    _joints.erase(constraint);
     if (Physics3DRigidBody* body = constraint->getBodyA()) body->removeConstraint(constraint);
     if (Physics3DRigidBody* body = constraint->getBodyB()) body->removeConstraint(constraint);
     _constraints.eraseObject(constraint);
@@ -124,11 +187,7 @@ bool Physics3DWorld::needCollisionChecking() const {
                        [](const Physics3DObject* obj) { return obj->needCollisionCallback(); });
 }
 
-bool Physics3DWorld::holds(const Physics3DObject* obj) const {
-    // A body out of its Bullet world has no broadphase handle.
-    return obj->getPhysicsWorld() == this && obj->getObjType() == Physics3DObject::PhysicsObjType::RIGID_BODY &&
-           static_cast<const Physics3DRigidBody*>(obj)->getRigidBody()->getBroadphaseHandle();
-}
+bool Physics3DWorld::holds(const Physics3DObject* obj) const { return obj->_simulatingWorld == this; }
 
 Physics3DObject* Physics3DWorld::objectOf(const btCollisionObject* btObj) {
     return btObj ? static_cast<Physics3DObject*>(btObj->getUserPointer()) : nullptr;

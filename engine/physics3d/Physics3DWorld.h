@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -55,15 +56,24 @@ public:
     Vec3 getGravity() const;
 
     // Brings the components' bodies to their nodes, advances Bullet (at most
-    // one fixed step of 1/60 s per call; shorter times accumulate) and brings
-    // the components' nodes to their bodies, as their sync flags say.
+    // one fixed step of 1/60 s per call; shorter times accumulate, longer
+    // ones are dropped) and brings the components' nodes to their bodies, as
+    // their sync flags say. A time that is not finite, or is negative, is
+    // refused with one log line: the step does nothing.
     void stepSimulate(float dt);
 
     // An initialised rigid body, once; one in another world leaves it first.
+    // The world's constraints that wait for it act again once all their
+    // bodies are in the world.
     void addPhysics3DObject(Physics3DObject* physicsObj);
+    // The world's constraints that join the body stop acting (they stay the
+    // world's, and wait for it to come back).
     void removePhysics3DObject(Physics3DObject* physicsObj);
     void removeAllPhysics3DObjects();
     // Collisions between the bodies it joins are off unless the flag is false.
+    // The world holds the constraint; it acts only while all its bodies are
+    // in this world, and waits while they are not (one log line when a body
+    // is in another world).
     void addPhysics3DConstraint(Physics3DConstraint* constraint, bool disableCollisionsBetweenLinkedObjs = true);
     void removePhysics3DConstraint(Physics3DConstraint* constraint);
     void removeAllPhysics3DConstraints();
@@ -95,6 +105,7 @@ public:
     Physics3DObject* getPhysicsObject(const btCollisionObject* btObj) const;
 
     const Vector<Physics3DObject*>& getPhysicsObjects() const { return _objects; }
+    // Acting and waiting alike.
     const Vector<Physics3DConstraint*>& getPhysicsConstraints() const { return _constraints; }
     btDiscreteDynamicsWorld* getbtWorld() const { return _btWorld.get(); }
 
@@ -107,6 +118,12 @@ private:
     // Whether an object of one of its manifolds is still in the world.
     bool holds(const Physics3DObject* obj) const;
     void removeFromBullet(Physics3DObject* obj);
+    // Whether all the constraint's bodies are in this world.
+    bool holdsBodiesOf(const Physics3DConstraint* constraint) const;
+    // A constraint of the world into Bullet once its bodies are all here, and
+    // out of it.
+    void act(Physics3DConstraint* constraint);
+    void wait(Physics3DConstraint* constraint);
 
     std::unique_ptr<btDefaultCollisionConfiguration> _collisionConfiguration;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
@@ -116,6 +133,14 @@ private:
     std::unique_ptr<btGhostPairCallback> _ghostPairCallback;
     Vector<Physics3DObject*> _objects;
     Vector<Physics3DConstraint*> _constraints;
+    // Of each constraint in _constraints: its collision flag, and whether
+    // Bullet has it. Bullet's island building reads every body a constraint
+    // in its world joins, so a constraint whose body has left must leave too.
+    struct Joint {
+        bool disableCollisions = true;
+        bool acting = false;
+    };
+    std::unordered_map<const Physics3DConstraint*, Joint> _joints;
     // Not held: each leaves as it goes (see Physics3DObject::setPhysicsWorld
     // and Physics3DComponent).
     std::unordered_set<Physics3DObject*> _pointingObjects;

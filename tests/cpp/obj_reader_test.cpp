@@ -1,7 +1,7 @@
 // The OBJ reader behind 3D sprites: what a file gives as vertex data, parts
 // and materials, the forms a file may take (relative indices, polygons,
-// material changes inside a group, a missing material file), and what it
-// refuses without writing anything.
+// material changes inside a group, a missing material file), the material
+// mistakes it names, and what it refuses without writing anything.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -102,6 +102,35 @@ TEST_F(ObjReaderTest, MaterialsGiveColoursAndTexturesBesideTheModel) {
     std::filesystem::remove(folder / "m.mtl");
     ASSERT_TRUE(readObj(path, &meshes, &materials, &nodes));
     EXPECT_EQ(materials.getMaterialData("red"), nullptr);
+}
+
+// Mistakes in a model's materials leave faces white; each is named in one
+// line and the model still loads: a material library that is not found (and
+// no line from the file layer besides), a material the library lacks (once
+// however often it is used), a material used without a library. A model
+// whose materials are all defined says nothing.
+TEST_F(ObjReaderTest, MaterialMistakesAreNamedInOneLineEach) {
+    write("m.mtl", "newmtl red\nKd 1 0 0\n");
+    const std::string model = "cocos2d: the model \"" + (folder / "model.obj").string() + "\" ";
+    const std::string square = kSquare;
+    const std::pair<std::string, std::string> cases[] = {
+        {"mtllib cubez.mtl\n" + square + "usemtl red\nf 1 2 3\n",
+         model + "names the material library \"cubez.mtl\", which is not found"},
+        {"mtllib m.mtl\n" + square + "usemtl green\nf 1 2 3\nusemtl red\nf 1 3 4\nusemtl green\nf 2 3 4\n",
+         model + "uses the material \"green\", which its material library does not define"},
+        {square + "usemtl red\nf 1 2 3\n",
+         model + "uses the material \"red\", which its material library does not define"},
+        {"mtllib m.mtl\n" + square + "usemtl red\nf 1 2 3\n", ""},
+    };
+    for (const auto& [text, line] : cases) {
+        MeshDatas meshes;
+        MaterialDatas materials;
+        NodeDatas nodes;
+        testing::internal::CaptureStdout();
+        const bool read = readObj(write("model.obj", text), &meshes, &materials, &nodes);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), line.empty() ? line : line + "\n") << text;
+        EXPECT_TRUE(read) << text;
+    }
 }
 
 TEST_F(ObjReaderTest, MalformedFilesAreRefusedAndWriteNothing) {

@@ -3,11 +3,13 @@
 // callbacks (and callbacks that change the world), the five joint kinds
 // holding their bodies, objects never initialised, and a physics sprite that
 // falls in a running scene with its node following.
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cfloat>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -569,6 +571,218 @@ TEST_F(Physics3DTest, ObjectsNeverInitialisedAreSafe) {
     EXPECT_EQ(p2p.getPivotPointInA(), Vec3());
     EXPECT_TRUE(p2p.init(ground, Vec3(1, 0, 0))) << "a point to point may still be initialised";
     EXPECT_FALSE(p2p.init(ground, Vec3(1, 0, 0))) << "once";
+}
+
+// A constraint acts only while all its bodies are in its world. One added
+// while a body is elsewhere (in no world, in another) waits; a body that
+// leaves (taken out, all taken out, moved, its component gone) takes it out
+// of Bullet, whose island building would read the body, and it acts again
+// when the body is back. Each row steps both worlds in between.
+TEST_F(Physics3DTest, AConstraintActsOnlyWhileItsBodiesAreInItsWorld) {
+    world->removeAllPhysics3DObjects();
+    // A static anchor at (0, 10, 0) and a box 1 to its right, in no world,
+    // the joint holding the box's centre 1 from the anchor's.
+    struct Setting {
+        Physics3DWorld* other;
+        Physics3DRigidBody* anchor;
+        Physics3DRigidBody* box;
+        Physics3DComponent* component;
+    };
+    struct Row {
+        const char* what;
+        bool oneBody;
+        // Whether the row starts with both bodies in the world (the box
+        // through its component) and the joint acting; otherwise the joint
+        // is added after `act`.
+        bool startsIn;
+        std::function<void(Setting&)> act;
+        // The one log line it gives, if any.
+        bool logs;
+        // What brings the bodies back into the world.
+        std::function<void(Setting&)> back;
+    };
+    auto both = [&](Setting& s) {
+        world->addPhysics3DObject(s.anchor);
+        world->addPhysics3DObject(s.box);
+    };
+    auto box = [&](Setting& s) { world->addPhysics3DObject(s.box); };
+    const std::vector<Row> rows = {
+        {"a body never added", false, false, [&](Setting& s) { world->addPhysics3DObject(s.anchor); }, false, box},
+        {"its bodies in another world", false, false,
+         [&](Setting& s) {
+             s.other->addPhysics3DObject(s.anchor);
+             s.other->addPhysics3DObject(s.box);
+         },
+         true, both},
+        {"a body taken out", false, true, [&](Setting& s) { world->removePhysics3DObject(s.box); }, false, box},
+        {"the other body taken out", false, true, [&](Setting& s) { world->removePhysics3DObject(s.anchor); }, false,
+         [&](Setting& s) { world->addPhysics3DObject(s.anchor); }},
+        {"all bodies taken out", false, true, [&](Setting&) { world->removeAllPhysics3DObjects(); }, false, both},
+        {"a body moved to another world", false, true, [&](Setting& s) { s.other->addPhysics3DObject(s.box); }, false, box},
+        {"a body moved whose world pointer a script cleared", false, true,
+         [&](Setting& s) {
+             s.box->setPhysicsWorld(nullptr);
+             s.other->addPhysics3DObject(s.box);
+             EXPECT_EQ(world->getPhysicsObjects().size(), 1u) << "it left this world all the same";
+         },
+         false, box},
+        {"its component leaves the world", false, true, [&](Setting& s) { s.component->addToPhysicsWorld(nullptr); },
+         false, [&](Setting& s) { s.component->addToPhysicsWorld(world); }},
+        {"its component takes another body", false, true,
+         [&](Setting& s) {
+             Physics3DRigidBodyDes des;
+             des.mass = 1;
+             des.shape = Physics3DShape::createSphere(0.1f);
+             s.component->setPhysics3DObject(Physics3DRigidBody::create(&des));
+         },
+         false, [&](Setting& s) { s.component->setPhysics3DObject(s.box); }},
+        {"a one-body joint's body taken out", true, true, [&](Setting& s) { world->removePhysics3DObject(s.box); }, false,
+         box},
+        {"a world that goes while its constraint waits for bodies this one holds", false, true,
+         [&](Setting& s) {
+             auto* passing = new Physics3DWorld();
+             passing->init(nullptr);
+             auto* joint = Physics3DPointToPointConstraint::create(s.anchor, s.box, Vec3(1, 0, 0), Vec3(0, 0, 0));
+             passing->addPhysics3DConstraint(joint);
+             passing->release();
+             world->removePhysics3DObject(s.box);
+         },
+         true, box},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        world->removeAllPhysics3DConstraints();
+        world->removeAllPhysics3DObjects();
+        Setting s;
+        s.other = Physics3DWorld::create(nullptr);
+        Physics3DRigidBodyDes des;
+        des.shape = Physics3DShape::createSphere(0.1f);
+        des.originalTransform = at(Vec3(0, 10, 0));
+        s.anchor = Physics3DRigidBody::create(&des);
+        des.mass = 1;
+        des.shape = Physics3DShape::createBox(Vec3(0.2f, 0.2f, 0.2f));
+        des.originalTransform = at(Vec3(1, 10, 0));
+        des.disableSleep = true;
+        s.box = Physics3DRigidBody::create(&des);
+        s.component = Physics3DComponent::create(s.box);
+        Physics3DConstraint* joint =
+            row.oneBody ? static_cast<Physics3DConstraint*>(Physics3DPointToPointConstraint::create(s.box, Vec3(-1, 0, 0)))
+                        : Physics3DPointToPointConstraint::create(s.anchor, s.box, Vec3(1, 0, 0), Vec3(0, 0, 0));
+        ASSERT_TRUE(s.anchor && s.box && s.component && joint);
+        if (row.startsIn) {
+            world->addPhysics3DObject(s.anchor);
+            s.component->addToPhysicsWorld(world);
+            world->addPhysics3DConstraint(joint);
+            ASSERT_EQ(world->getbtWorld()->getNumConstraints(), 1);
+            step(5);
+        }
+        testing::internal::CaptureStdout();
+        row.act(s);
+        if (!row.startsIn) world->addPhysics3DConstraint(joint);
+        const std::string logged = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(logged.find("Physics3DWorld: the constraint joins a body of another world") != std::string::npos,
+                  row.logs)
+            << logged;
+        EXPECT_EQ(world->getbtWorld()->getNumConstraints(), 0) << "it waits";
+        EXPECT_TRUE(world->getPhysicsConstraints().contains(joint)) << "the world still holds it";
+        EXPECT_EQ(s.box->getConstraintCount(), 1u);
+        for (int i = 0; i < 30; ++i) {
+            step(1);
+            s.other->stepSimulate(kFrameStep);
+        }
+        for (const Physics3DObject* obj : {s.anchor, s.box}) {
+            const Vec3 p = positionOf(obj);
+            EXPECT_TRUE(std::isfinite(p.x + p.y + p.z));
+        }
+
+        // Back in the world, it acts again: the box swings about the anchor
+        // instead of falling 5 m in the next second.
+        row.back(s);
+        ASSERT_EQ(world->getbtWorld()->getNumConstraints(), 1) << "it acts again";
+        s.box->setWorldTransform(at(Vec3(1, 10, 0)));
+        s.box->setLinearVelocity(Vec3());
+        s.box->setAngularVelocity(Vec3());
+        step(60);
+        EXPECT_NEAR(positionOf(s.box).distance(Vec3(0, 10, 0)), 1.0f, 0.2f);
+
+        // Taken out for good, it leaves its bodies' lists.
+        world->removePhysics3DConstraint(joint);
+        EXPECT_EQ(world->getbtWorld()->getNumConstraints(), 0);
+        EXPECT_EQ(s.box->getConstraintCount(), 0u);
+        s.component->addToPhysicsWorld(nullptr);
+    }
+}
+
+// A time step that is not finite, or is negative, is refused with one log
+// line and does nothing; a finite one of any length is at most one fixed
+// step. Either way the world's later steps simulate as before: a ball falls
+// as far in the next 30 good steps as it would have without the bad one (one
+// fixed step's speed more at most). The scene's own step goes the same way.
+// A description whose mass is NaN or negative makes no body.
+TEST_F(Physics3DTest, BadTimeStepsAndMassesLeaveTheWorldSimulating) {
+    struct Row {
+        float dt;
+        bool refused;
+    };
+    const Row rows[] = {
+        {1e9f, false},  {FLT_MAX, false}, {1e7f, false},  {1e6f, false}, {5.0f, false},
+        {0.0f, false},  {INFINITY, true}, {-INFINITY, true}, {NAN, true}, {-1e30f, true},
+        {-1.0f, true},  {-1e-6f, true},
+    };
+    // How far a ball falls from rest in 30 good steps.
+    constexpr float kFall = 1.266f;
+    for (const bool throughScene : {false, true}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::to_string(row.dt) + (throughScene ? " through the scene" : ""));
+            Scene* scene = createAutoreleased<Scene>([](Scene* s) { return s->initWithPhysics(); });
+            ASSERT_NE(scene, nullptr);
+            Physics3DWorld* own = scene->getPhysics3DWorld();
+            Physics3DRigidBodyDes des;
+            des.mass = 1;
+            des.shape = Physics3DShape::createSphere(0.5f);
+            des.originalTransform = at(Vec3(0, 100, 0));
+            des.disableSleep = true;
+            Physics3DRigidBody* ball = Physics3DRigidBody::create(&des);
+            own->addPhysics3DObject(ball);
+            auto stepOnce = [&](float dt) {
+                if (throughScene)
+                    scene->stepPhysicsAndNavigation(dt);
+                else
+                    own->stepSimulate(dt);
+            };
+            testing::internal::CaptureStdout();
+            stepOnce(row.dt);
+            const std::string logged = testing::internal::GetCapturedStdout();
+            if (row.refused) {
+                EXPECT_EQ(logged.find("Physics3DWorld: the time step "), 0u) << logged;
+                EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+                EXPECT_EQ(positionOf(ball).y, 100.0f) << "the step did nothing";
+            } else {
+                EXPECT_EQ(logged, "");
+            }
+            const float start = positionOf(ball).y;
+            for (int i = 0; i < 30; ++i) stepOnce(kFrameStep);
+            const float fell = start - positionOf(ball).y;
+            EXPECT_GT(fell, kFall - 0.01f) << "later steps simulate";
+            EXPECT_LT(fell, kFall + 0.1f);
+        }
+    }
+
+    const float masses[] = {NAN, -1.0f, -INFINITY, -1e-30f};
+    for (float mass : masses) {
+        SCOPED_TRACE(mass);
+        Physics3DRigidBodyDes des;
+        des.mass = mass;
+        des.shape = Physics3DShape::createSphere(0.5f);
+        EXPECT_EQ(Physics3DRigidBody::create(&des), nullptr);
+        Physics3DRigidBody idle;
+        EXPECT_FALSE(idle.init(&des));
+        // Nor does a body's own mass become one.
+        des.mass = 1;
+        Physics3DRigidBody* ball = Physics3DRigidBody::create(&des);
+        ball->setMassProps(mass, Vec3(1, 1, 1));
+        EXPECT_EQ(ball->getInvMass(), 1.0f);
+    }
 }
 
 // Lifetimes: a world that goes clears the world pointers set to it; a

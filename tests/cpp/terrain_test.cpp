@@ -1,8 +1,9 @@
 // The height-map terrain of the engine stand-in, on a 5 x 5 ramp written as
 // a grey PNG and as a JPEG: heights at and between samples, normals, the
 // edges, the height data and the terrain's bounds, rays that hit, miss and
-// graze, a NaN map height, files that do not load, and the terrain data's
-// own copy of its alpha-map text.
+// graze (a thin ridge too), a NaN map height, map scales and height maps
+// refused, files that do not load, and the terrain data's own copy of its
+// alpha-map text.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -176,9 +177,79 @@ TEST_F(TerrainTest, ANaNMapHeightGivesNaNHeightsAndRaysStillEnd) {
     Ray down(Vec3(0, 10, 0), Vec3(0, -1, 0));
     Vec3 point;
     EXPECT_FALSE(terrain->getIntersectionPoint(down, point));
-    // A NaN map scale as well.
-    ASSERT_NE(make("ramp.png", 2.55f, NAN), nullptr);
-    EXPECT_FALSE(terrain->getIntersectionPoint(down, point));
+}
+
+// Terrain data that can make no sound terrain is refused, with one log line
+// and no terrain: a map scale that is NaN, infinite or 0, and a height map
+// of more samples than a terrain takes (a flat 4096 x 4096 PNG of some 16 KB
+// cost gigabytes once drawn), while one at the bound is taken.
+TEST_F(TerrainTest, BadMapScalesAndOversizedHeightMapsAreRefusedWithOneLine) {
+    auto flat = [&](const char* name, int width, int height) {
+        image_files::write(folder.path(name).string(),
+                           image_files::png(width, height, PNG_COLOR_TYPE_GRAY,
+                                            image_files::Bytes(static_cast<std::size_t>(width) * height, 9)));
+    };
+    flat("huge.png", 4096, 4096);
+    flat("wide.png", 1026, 1025);
+    flat("bound.png", 1025, 1025);
+    struct Row {
+        const char* map;
+        float scale;
+        const char* line;
+    };
+    const Row rows[] = {
+        {"ramp.png", NAN, "Terrain: the map scale nan is not a finite number other than 0"},
+        {"ramp.png", 0.0f, "Terrain: the map scale 0 is not a finite number other than 0"},
+        {"ramp.png", -0.0f, "Terrain: the map scale -0 is not a finite number other than 0"},
+        {"ramp.png", INFINITY, "Terrain: the map scale inf is not a finite number other than 0"},
+        {"huge.png", 1.0f,
+         "Terrain: the height map \"huge.png\" is 4096 x 4096 samples, more than the 1050625 (1025 x 1025) a "
+         "terrain takes"},
+        {"wide.png", 1.0f,
+         "Terrain: the height map \"wide.png\" is 1026 x 1025 samples, more than the 1050625 (1025 x 1025) a "
+         "terrain takes"},
+    };
+    for (const Row& row : rows) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(make(row.map, 2.55f, row.scale), nullptr) << row.line;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(row.line) + "\n");
+    }
+    ASSERT_NE(make("bound.png"), nullptr);
+    EXPECT_EQ(terrain->getTerrainSize().width, 1025);
+    EXPECT_FLOAT_EQ(terrain->getHeight(3, -7), 0.09f);
+    EXPECT_FALSE(terrain->initHeightMap("huge.png"));
+    EXPECT_EQ(terrain->getTerrainSize().width, 1025) << "the samples as they were";
+    EXPECT_NE(make("ramp.png", 2.55f, -1.0f), nullptr) << "a negative scale mirrors the grid";
+}
+
+// A ridge one sample wide, 10 high at x = 0 and 0 a sample away on either
+// side: a ray that crosses its flank between two points half a sample
+// apart meets it where it crosses, from either side and slanting across it.
+TEST_F(TerrainTest, RaysMeetARidgeHoweverThinTheCrossing) {
+    image_files::Bytes pixels;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 9; ++column) pixels.push_back(column == 4 ? 255 : 0);
+    image_files::write(folder.path("ridge.png").string(), image_files::png(9, 3, PNG_COLOR_TYPE_GRAY, pixels));
+    ASSERT_NE(make("ridge.png", 10.0f), nullptr);
+    struct Row {
+        Vec3 origin, direction;
+        bool hits;
+        Vec3 point;
+    };
+    const Row rows[] = {
+        {{-3.8f, 9.5f, 0}, {1, 0, 0}, true, {-0.05f, 9.5f, 0}},
+        {{3.8f, 9.5f, 0.3f}, {-1, 0, 0}, true, {0.05f, 9.5f, 0.3f}},
+        {{-3.8f, 9.9f, -0.9f}, {1, 0, 0.2f}, true, {-0.01f, 9.9f, -0.9f + 0.2f * 3.79f}},
+        {{-3.8f, 12, 0}, {1, -1.5f, 0}, true, {-3.7f / 11.5f, 10 - 37.0f / 11.5f, 0}},
+        {{-3.8f, 10.01f, 0}, {1, 0, 0}, false, {}},
+    };
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        Vec3 point(7, 7, 7);
+        EXPECT_EQ(terrain->getIntersectionPoint(Ray(r.origin, r.direction.getNormalized()), point), r.hits)
+            << "row " << i;
+        if (r.hits) expectNear(point, r.point, 1e-3f, "row " + std::to_string(i));
+    }
 }
 
 TEST_F(TerrainTest, PositionsInTheWorldAsPixelsOfTheMap) {

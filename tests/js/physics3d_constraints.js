@@ -8,6 +8,8 @@
 //
 // expect-stdout: File ..\auto\jsb_cocos2dx_physics3d_auto: Line:
 // expect-stdout: js_cocos2dx_physics3d_Physics3DSliderConstraint_create : Error processing arguments
+// A hinge added while its bodies are in another scene's world says so:
+// expect-stdout: Physics3DWorld: the constraint joins a body of another world; it waits until its bodies are in this one
 
 var P = "js_cocos2dx_physics3d_";
 var WRONG = " : wrong number of arguments";
@@ -497,6 +499,47 @@ asyncStep("a hinge in the scene's world swings its body about the axis, at its d
             assert(lowest < -0.9, "it swung down to " + lowest);
             assert(widest > 1.2, "its widest angle: " + widest);
             assert(hinge.getBodyB() === box, "body B is the script's own");
+        });
+    };
+    scene.schedule(watch, 0);
+});
+
+// Hinges whose bodies are not all in the scene's world: a box never added,
+// bodies in another scene's world, a box taken out. The scene steps on, and
+// the first hinge acts once its box is added.
+asyncStep("a hinge waits while a body is out of its world and acts once it is in", function (finish) {
+    var world = scene.getPhysics3DWorld();
+    var hinge = function (a, b) {
+        return jsb.Physics3DHingeConstraint.create(a, b, v(0, 0, 0), v(-1, 0, 0), v(0, 0, 1), v(0, 0, 1));
+    };
+    var anchor = body(0, 0, 5, 5), box = body(1, 1, 5, 5);
+    world.addPhysics3DObject(anchor);
+    world.addPhysics3DConstraint(hinge(anchor, box));
+    var elsewhere = new cc.Scene();
+    elsewhere.initWithPhysics();
+    var farAnchor = body(0, 0, 5, 10), farBox = body(1, 1, 5, 10);
+    elsewhere.getPhysics3DWorld().addPhysics3DObject(farAnchor);
+    elsewhere.getPhysics3DWorld().addPhysics3DObject(farBox);
+    world.addPhysics3DConstraint(hinge(farAnchor, farBox));
+    var leftAnchor = body(0, 0, 5, 15), leftBox = body(1, 1, 5, 15);
+    world.addPhysics3DObject(leftAnchor);
+    world.addPhysics3DObject(leftBox);
+    world.addPhysics3DConstraint(hinge(leftAnchor, leftBox));
+    var frames = 0, elapsed = 0, worst = 0, lowest = 5;
+    var watch = function (dt) {
+        ++frames;
+        if (frames === 2) world.removePhysics3DObject(leftBox);
+        if (frames === 5) world.addPhysics3DObject(box);
+        if (frames <= 5) return;
+        var p = translationOf(box.getWorldTransform());
+        worst = Math.max(worst, Math.abs(Math.sqrt(p[0] * p[0] + (p[1] - 5) * (p[1] - 5)) - 1));
+        lowest = Math.min(lowest, p[1]);
+        elapsed += dt;
+        if (elapsed < 1) return;
+        scene.unschedule(watch);
+        finish(function () {
+            assert(worst < 0.03, "off its circle by " + worst);
+            assert(lowest < 4.1, "it swung down to " + lowest);
         });
     };
     scene.schedule(watch, 0);

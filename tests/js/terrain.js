@@ -83,6 +83,10 @@ test("terrain data objects, as jsb.Terrain.create takes them", function () {
         forceGC();
     });
     assertEq(jsb.Terrain.create(rampData({heightMap: "missing.png"})), null);
+    // A map scale that is missing or no number (NaN), 0 or infinite makes none either.
+    [undefined, "x", 0, Infinity].forEach(function (scale) {
+        assertEq(jsb.Terrain.create(rampData({mapScale: scale})), null, "map scale " + scale);
+    });
     assertEq(jsb.Terrain.create(rampData({detailMap: [{file: "missing.png"}]})), null);
     var getterThrows = rampData();
     Object.defineProperty(getterThrows, "mapScale", {get: function () { throw new Error("no scale"); }});
