@@ -1,9 +1,11 @@
 // The armature runtime below the scripts: armature files that are not what
 // they claim, back pointers to bones and armatures that are gone, and a
 // restart while an armature plays with both event callbacks set, and
-// asynchronous loads that outlive their runtime or their manager.
+// asynchronous loads that outlive their runtime or their manager, or finish
+// in either order.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "2d/SpriteFrameCache.h"
+#include "base/AsyncTaskPool.h"
+#include "base/Scheduler.h"
 #include "bridge/function_wrapper.h"
 #include "build_paths.h"
 #include "cocostudio/CocoStudio.h"
@@ -210,6 +215,93 @@ TEST_F(ArmatureTest, ALoadWhoseManagerIsDestroyedAddsNothingAndLetsItsTargetGo) 
     EXPECT_EQ(ScriptHolder::liveCount(), holders);
     EXPECT_EQ(eval("heard.length"), "0");
     EXPECT_EQ(ArmatureDataManager::getInstance()->getAnimationData("hero"), nullptr);
+}
+
+// Waits (a while at most) for a flag another thread sets.
+bool waitFor(const std::atomic<bool>& flag) {
+    for (int i = 0; i < 10000 && !flag; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return flag;
+}
+
+// Two loads started in one frame, one naming a sprite sheet and one not,
+// finishing in the order they started or the other way round. The other way
+// round comes of the frame rule: a load whose work is back in the frame it
+// started in waits for the next frame, and a later load's completion may
+// queue up before it. The worker is held by gates of the test so that the
+// order is the same at every run.
+TEST_F(ArmatureTest, TwoAsynchronousLoadsWithDifferentFlagsInBothCompletionOrders) {
+    std::string other = readFixture("armature/hero.json");
+    for (std::size_t at; (at = other.find("\"hero\"")) != std::string::npos;) other.replace(at, 6, "\"other\"");
+    game.write("armature/other.json", other);
+    game.write("armature/sheet.plist",
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"
+               "<key>sheet-body</key><dict><key>frame</key><string>{{0,0},{8,8}}</string>"
+               "<key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
+               "<key>sourceSize</key><string>{8,8}</string></dict></dict>"
+               "<key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>");
+    eval("cc.director.runWithScene(new cc.Scene());"
+         "var M = ccs.ArmatureDataManager.getInstance();"
+         "function heard(who) { return function (p) { calls.push(who + ':' + p + ':' + M.isAutoLoadSpriteFile()); }; }"
+         "function start(file, sheet, who) {"
+         "    if (sheet) M.addArmatureFileInfoAsync('armature/body.png', 'armature/sheet.plist', file, heard(who), null);"
+         "    else M.addArmatureFileInfoAsync(file, heard(who), null);"
+         "}");
+    frame();
+    const struct {
+        bool firstNamesSheet;
+        bool reversed;
+        const char* heard;  // who finished when, and what the manager said then
+    } cases[] = {
+        {false, false, "A:0.5:false,B:1:false"},
+        {false, true, "B:0.5:false,A:1:false"},
+        {true, false, "A:0.5:true,B:1:true"},
+        {true, true, "B:0.5:true,A:1:true"},
+    };
+    auto* manager = ArmatureDataManager::getInstance();
+    auto* pool = cocos2d::AsyncTaskPool::getInstance();
+    auto* frames = cocos2d::SpriteFrameCache::getInstance();
+    auto io = cocos2d::AsyncTaskPool::TaskType::TASK_IO;
+    for (const auto& c : cases) {
+        const std::string name = std::string(c.firstNamesSheet ? "sheet then plain" : "plain then sheet") +
+                                 (c.reversed ? ", the second finishing first" : "");
+        manager->removeArmatureFileInfo("armature/hero.json");
+        manager->removeArmatureFileInfo("armature/other.json");
+        frames->removeSpriteFrames();
+        std::atomic<bool> releaseA{false}, releaseB{false}, aQueued{false}, bQueued{false};
+        pool->enqueue(io, nullptr, nullptr, [&] { waitFor(releaseA); });
+        eval(std::string("var calls = []; start('armature/other.json', ") + (c.firstNamesSheet ? "true" : "false") +
+             ", 'A');");
+        // Once this runs, A's completion is queued for the main thread.
+        pool->enqueue(io, nullptr, nullptr, [&] {
+            aQueued = true;
+            waitFor(releaseB);
+        });
+        eval(std::string("start('armature/hero.json', ") + (c.firstNamesSheet ? "false" : "true") + ", 'B');");
+        pool->enqueue(io, nullptr, nullptr, [&] { bQueued = true; });
+        if (c.reversed) {
+            // Ahead of A's completion, in the frame both started in: B's
+            // completion queues up before A's wait for the next frame.
+            cocos2d::Director::getInstance()->getScheduler()->performFunctionInCocosThread([&] {
+                releaseB = true;
+                waitFor(bQueued);
+            });
+        } else {
+            releaseB = true;
+        }
+        releaseA = true;
+        ASSERT_TRUE(waitFor(aQueued)) << name;
+        for (int i = 0; i < 2000 && eval("calls.length") != "2"; ++i) {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        releaseB = true;
+        EXPECT_EQ(eval("calls.join()"), c.heard) << name;
+        EXPECT_EQ(manager->isAutoLoadSpriteFile(), c.firstNamesSheet) << name << ": the last load asked for";
+        EXPECT_NE(manager->getAnimationData("hero"), nullptr) << name;
+        EXPECT_NE(manager->getAnimationData("other"), nullptr) << name;
+        EXPECT_NE(frames->getSpriteFrameByName("sheet-body"), nullptr) << name << ": the sheet's load loaded it";
+        ASSERT_TRUE(waitFor(bQueued)) << name;
+    }
 }
 
 }  // namespace
