@@ -3,8 +3,11 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <numbers>
 #include <string_view>
 
@@ -21,6 +24,27 @@ using Json = rapidjson::Value;
 constexpr int kMaxFrames = 1 << 20;
 constexpr int kMaxDisplays = 1 << 10;
 constexpr int kMaxZOrder = 1 << 20;
+
+// The keys a key frame may have; any other is named in the log and ignored.
+constexpr std::string_view kFrameKeys[] = {"frame", "x", "y", "rotation", "scaleX", "scaleY", "display", "event"};
+
+// A key as the log shows it: on one line, and not at any length.
+std::string shownKey(const Json& key) {
+    constexpr std::size_t kMostShown = 64;
+    std::string shown;
+    const std::string_view text(key.GetString(), key.GetStringLength());
+    for (unsigned char c : text.substr(0, kMostShown)) {
+        if (c < 0x20 || c == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            shown += escaped;
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    if (text.size() > kMostShown) shown += "...";
+    return shown;
+}
 
 // Reads one file; the first fault found ends it, with what and where.
 class Reader {
@@ -52,6 +76,17 @@ public:
     bool fault(const std::string& where, const char* what) {
         cocos2d::log("Armature file %s: %s %s", _path.c_str(), where.c_str(), what);
         return false;
+    }
+
+    // A key frame's keys that are none of the reader's: a misspelt one would
+    // otherwise change nothing without a word.
+    void noteUnknownKeys(const Json& frame, const std::string& bone, int frameIndex) {
+        for (const auto& member : frame.GetObject()) {
+            const std::string_view key(member.name.GetString(), member.name.GetStringLength());
+            if (std::find(std::begin(kFrameKeys), std::end(kFrameKeys), key) != std::end(kFrameKeys)) continue;
+            cocos2d::log("Armature file %s: %s, frame %d: the key \"%s\" is not known and is ignored", _path.c_str(),
+                         bone.c_str(), frameIndex, shownKey(member.name).c_str());
+        }
     }
 
 private:
@@ -222,6 +257,7 @@ private:
                     return nullptr;
                 if (bone->frameList.size() > 0 && bone->frameList.back()->frameID >= frame->frameID)
                     return fault(at, "is not after the frame before it"), nullptr;
+                noteUnknownKeys(each, where, frame->frameID);
                 bone->addFrameData(frame);
             }
         return bone;

@@ -291,14 +291,18 @@ int scriptLog(const char* format, ...) {
     return n;
 }
 
-static void reportScriptError(const char* message, const JSErrorReport* report) {
-    const char* file = report && report->filename ? report->filename : "<no filename=\"filename\">";
-    unsigned line = report ? report->lineno : 0;
-    std::fprintf(stderr, "%s:%u:%s\n", file, line, message);
+static void reportScriptError(const char* message, const JSErrorReport* report, const char* caller = nullptr) {
+    if (caller) {
+        std::fprintf(stderr, "%s: %s\n", caller, message);
+    } else {
+        const char* file = report && report->filename ? report->filename : "<no filename=\"filename\">";
+        unsigned line = report ? report->lineno : 0;
+        std::fprintf(stderr, "%s:%u:%s\n", file, line, message);
+    }
     std::fflush(stderr);
 }
 
-bool reportPendingException(JSContext* cx) {
+bool reportPendingException(JSContext* cx, const char* caller) {
     if (!JS_IsExceptionPending(cx)) return false;
     JS::ExceptionStack stack(cx);
     if (!JS::StealPendingExceptionStack(cx, &stack)) {
@@ -309,12 +313,14 @@ bool reportPendingException(JSContext* cx) {
     if (!builder.init(cx, stack, JS::ErrorReportBuilder::WithSideEffects)) {
         // Formatting the exception threw in turn; that one is dropped.
         JS_ClearPendingException(cx);
-        reportScriptError("uncaught exception that could not be formatted", nullptr);
+        reportScriptError("uncaught exception that could not be formatted", nullptr, caller);
         return true;
     }
-    reportScriptError(builder.toStringResult().c_str(), builder.report());
+    reportScriptError(builder.toStringResult().c_str(), builder.report(), caller);
     return true;
 }
+
+bool reportPendingException(JSContext* cx) { return reportPendingException(cx, nullptr); }
 
 // ---------------------------------------------------------------------------
 // Paths

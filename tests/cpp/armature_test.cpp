@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -215,6 +216,77 @@ TEST_F(ArmatureTest, ALoadWhoseManagerIsDestroyedAddsNothingAndLetsItsTargetGo) 
     EXPECT_EQ(ScriptHolder::liveCount(), holders);
     EXPECT_EQ(eval("heard.length"), "0");
     EXPECT_EQ(ArmatureDataManager::getInstance()->getAnimationData("hero"), nullptr);
+}
+
+// Mistakes in what a game gives the armature runtime that are kept rather
+// than refused, each said in one line: a key frame's unknown key (on standard
+// output, with the file, the frame and the key; the file still loads), and a
+// callback that is no function (on standard error, at each event, naming the
+// native that stored it, even where no script line runs the engine).
+TEST_F(ArmatureTest, MistakesKeptAreEachSaidInOneLine) {
+    std::string typo = readFixture("armature/hero.json");
+    typo.replace(typo.find("\"rotation\": 90"), 10, "\"rotaton\"");
+    game.write("armature/typo.json", typo);
+    std::string control = readFixture("armature/hero.json");
+    control.replace(control.find("\"event\": \"step\""), 7, "\"ev\\nent\"");
+    game.write("armature/control.json", control);
+    eval("var M = ccs.ArmatureDataManager.getInstance(); M.addArmatureFileInfo('armature/hero.json');");
+    auto step = [&] {
+        auto* hero = nativeOf<Armature>("hero");
+        ASSERT_NE(hero, nullptr);
+        hero->update(11.0f / 60.0f);  // a movement event and a frame event, with no script running
+    };
+    auto loadInFrames = [&] {
+        for (int i = 0; i < 2000 && !ArmatureDataManager::getInstance()->getAnimationData("other"); ++i) {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        frame();
+    };
+    std::string other = readFixture("armature/hero.json");
+    for (std::size_t at; (at = other.find("\"hero\"")) != std::string::npos;) other.replace(at, 6, "\"other\"");
+    game.write("armature/other.json", other);
+    eval("cc.director.runWithScene(new cc.Scene());");
+    const struct {
+        const char* script;
+        std::function<void()> then;
+        const char* out;  // the line on standard output, or null
+        const char* err;  // the line on standard error, or null
+    } rows[] = {
+        {"var hero = ccs.Armature.create('hero'); hero.getAnimation().setMovementEventCallFunc(5);"
+         "hero.getAnimation().play('walk');",
+         step, nullptr, "js_cocos2dx_ArmatureAnimation_setMovementEventCallFunc: TypeError: 5 is not a function"},
+        {"var hero = ccs.Armature.create('hero'); hero.getAnimation().setFrameEventCallFunc('x', {});"
+         "hero.getAnimation().play('walk');",
+         step, nullptr, "js_cocos2dx_ArmatureAnimation_setFrameEventCallFunc: TypeError: \"x\" is not a function"},
+        {"M.addArmatureFileInfoAsync('armature/other.json', {}, null);", loadInFrames, nullptr,
+         "jsb_Animation_addArmatureFileInfoAsyncCallFunc: TypeError: ({}) is not a function"},
+        // Last: these files give "hero" anew.
+        {"M.addArmatureFileInfo('armature/control.json');", [] {},
+         "Armature file armature/control.json: animation \"hero\", movement \"walk\", bone \"body\", frame 10: the key "
+         "\"ev\\x0aent\" is not known and is ignored",
+         nullptr},
+        {"M.addArmatureFileInfo('armature/typo.json');", [] {},
+         "Armature file armature/typo.json: animation \"hero\", movement \"walk\", bone \"arm\", frame 20: the key "
+         "\"rotaton\" is not known and is ignored",
+         nullptr},
+    };
+    for (const auto& row : rows) {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        eval(row.script);
+        row.then();
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(out, row.out ? std::string(row.out) + "\n" : "") << row.script;
+        EXPECT_EQ(err, row.err ? std::string(row.err) + "\n" : "") << row.script;
+    }
+    // The files loaded; an unknown key changed nothing.
+    auto* manager = ArmatureDataManager::getInstance();
+    EXPECT_NE(manager->recordsOfFile("armature/control.json"), nullptr);
+    ASSERT_NE(manager->recordsOfFile("armature/typo.json"), nullptr);
+    MovementData* walk = manager->getAnimationData("hero")->getMovement("walk");
+    EXPECT_FLOAT_EQ(walk->getMovementBoneData("arm")->getFrameData(1)->skewX, 0.0f);
 }
 
 // Waits (a while at most) for a flag another thread sets.
