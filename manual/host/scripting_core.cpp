@@ -29,6 +29,7 @@
 #include "chipmunk/chipmunk_natives.h"
 #include "chipmunk/space_natives.h"
 #include "cocos2d/cocos2d_specifics.h"
+#include "cocostudio/UIActions.h"
 #include "bridge/callback_holders.h"
 #include "binder/conversions.h"
 #include "bridge/proxy_tables.h"
@@ -439,6 +440,10 @@ void ScriptingCore::createRuntimeAndGlobal() {
 void ScriptingCore::shutdownRuntime() {
     // The store opens again with the next runtime's registration.
     localStorageFree();
+    // UI actions step the runtime's nodes and end in its functions: they stop
+    // and go with it, as its schedules do (a reset of the director has
+    // already taken their steps).
+    cocostudio::ActionManagerEx::destroyInstance();
     destroyContext();
     JSTypeRegistry::clear();
     registrationCallbacks.clear();
