@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -219,13 +220,15 @@ TEST_F(ArmatureTest, ALoadWhoseManagerIsDestroyedAddsNothingAndLetsItsTargetGo) 
 }
 
 // Mistakes in what a game gives the armature runtime that are kept rather
-// than refused, each said in one line: a key frame's unknown key (on standard
-// output, with the file, the frame and the key; the file still loads), and a
+// than refused, each said in one line: an unknown key (on standard output,
+// with the file, the object, a key frame by its frame, and the key; the file
+// still loads), and a
 // callback that is no function (on standard error, at each event, naming the
 // native that stored it, even where no script line runs the engine).
 TEST_F(ArmatureTest, MistakesKeptAreEachSaidInOneLine) {
     std::string typo = readFixture("armature/hero.json");
     typo.replace(typo.find("\"rotation\": 90"), 10, "\"rotaton\"");
+    typo.replace(typo.find("\"loop\": false"), 6, "\"loops\"");
     game.write("armature/typo.json", typo);
     std::string control = readFixture("armature/hero.json");
     control.replace(control.find("\"event\": \"step\""), 7, "\"ev\\nent\"");
@@ -268,7 +271,9 @@ TEST_F(ArmatureTest, MistakesKeptAreEachSaidInOneLine) {
          nullptr},
         {"M.addArmatureFileInfo('armature/typo.json');", [] {},
          "Armature file armature/typo.json: animation \"hero\", movement \"walk\", bone \"arm\", frame 20: the key "
-         "\"rotaton\" is not known and is ignored",
+         "\"rotaton\" is not known and is ignored\n"
+         "Armature file armature/typo.json: animation \"hero\", movement \"wave\": the key \"loops\" is not known "
+         "and is ignored",
          nullptr},
     };
     for (const auto& row : rows) {
@@ -294,6 +299,16 @@ bool waitFor(const std::atomic<bool>& flag) {
     for (int i = 0; i < 10000 && !flag; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return flag;
 }
+
+// Gates that hold the IO worker; whatever becomes of a case, they open at its
+// end.
+struct Gates {
+    std::atomic<bool> releaseA{false}, releaseB{false}, aQueued{false}, bQueued{false};
+};
+struct OpenGates {
+    std::shared_ptr<Gates> gates;
+    ~OpenGates() { gates->releaseA = gates->releaseB = true; }
+};
 
 // Two loads started in one frame, one naming a sprite sheet and one not,
 // finishing in the order they started or the other way round. The other way
@@ -339,40 +354,45 @@ TEST_F(ArmatureTest, TwoAsynchronousLoadsWithDifferentFlagsInBothCompletionOrder
         manager->removeArmatureFileInfo("armature/hero.json");
         manager->removeArmatureFileInfo("armature/other.json");
         frames->removeSpriteFrames();
-        std::atomic<bool> releaseA{false}, releaseB{false}, aQueued{false}, bQueued{false};
-        pool->enqueue(io, nullptr, nullptr, [&] { waitFor(releaseA); });
+        // Shared with the worker's tasks and the queued function, which may
+        // outlive a failed case; released at the end of the case.
+        auto gates = std::make_shared<Gates>();
+        OpenGates openAtTheEnd{gates};
+        pool->enqueue(io, nullptr, nullptr, [gates] { waitFor(gates->releaseA); });
         eval(std::string("var calls = []; start('armature/other.json', ") + (c.firstNamesSheet ? "true" : "false") +
              ", 'A');");
         // Once this runs, A's completion is queued for the main thread.
-        pool->enqueue(io, nullptr, nullptr, [&] {
-            aQueued = true;
-            waitFor(releaseB);
+        pool->enqueue(io, nullptr, nullptr, [gates] {
+            gates->aQueued = true;
+            waitFor(gates->releaseB);
         });
         eval(std::string("start('armature/hero.json', ") + (c.firstNamesSheet ? "false" : "true") + ", 'B');");
-        pool->enqueue(io, nullptr, nullptr, [&] { bQueued = true; });
+        pool->enqueue(io, nullptr, nullptr, [gates] { gates->bQueued = true; });
         if (c.reversed) {
             // Ahead of A's completion, in the frame both started in: B's
             // completion queues up before A's wait for the next frame.
-            cocos2d::Director::getInstance()->getScheduler()->performFunctionInCocosThread([&] {
-                releaseB = true;
-                waitFor(bQueued);
+            cocos2d::Director::getInstance()->getScheduler()->performFunctionInCocosThread([gates] {
+                gates->releaseB = true;
+                waitFor(gates->bQueued);
             });
-        } else {
-            releaseB = true;
         }
-        releaseA = true;
-        ASSERT_TRUE(waitFor(aQueued)) << name;
+        gates->releaseA = true;
+        ASSERT_TRUE(waitFor(gates->aQueued)) << name;
+        // In order: B's work waits until A has finished.
+        for (int i = 0; i < 2000 && !c.reversed && eval("calls.length") != "1"; ++i) {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        gates->releaseB = true;
         for (int i = 0; i < 2000 && eval("calls.length") != "2"; ++i) {
             frame();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        releaseB = true;
         EXPECT_EQ(eval("calls.join()"), c.heard) << name;
         EXPECT_EQ(manager->isAutoLoadSpriteFile(), c.firstNamesSheet) << name << ": the last load asked for";
         EXPECT_NE(manager->getAnimationData("hero"), nullptr) << name;
         EXPECT_NE(manager->getAnimationData("other"), nullptr) << name;
         EXPECT_NE(frames->getSpriteFrameByName("sheet-body"), nullptr) << name << ": the sheet's load loaded it";
-        ASSERT_TRUE(waitFor(bQueued)) << name;
     }
 }
 
