@@ -267,6 +267,9 @@ void Director::drawFrame() {
     }
     if (_nextScene) setNextScene();
     pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    // The scene renders once per camera, and what is left renders below: the
+    // figures are the sums of those renders.
+    _renderer->resetDrawnTotals();
     if (Scene* scene = _runningScene) {
         scene->retain();
         scene->stepPhysicsAndNavigation(_deltaTime);
@@ -279,8 +282,8 @@ void Director::drawFrame() {
         node->release();
     }
     _renderer->render();
-    _drawnBatches = _renderer->getDrawnBatches();
-    _drawnVertices = _renderer->getDrawnVertices();
+    _drawnBatches = _renderer->getTotalDrawnBatches();
+    _drawnVertices = _renderer->getTotalDrawnVertices();
     if (_displayStats) drawStats();
     popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
     if (!_framePath.empty()) saveFrame();

@@ -165,8 +165,8 @@ public:
     TextureCache* getTextureCache() const { return _textureCache; }
     // What the frame draws with; nodes queue their drawing into it.
     Renderer* getRenderer() const { return _renderer; }
-    // The draw calls and vertices of the last frame's scene (the statistics
-    // display not counted).
+    // The draw calls and vertices of the last frame's scene, summed over the
+    // renders of all its cameras (the statistics display not counted).
     unsigned int getDrawnBatches() const { return _drawnBatches; }
     std::size_t getDrawnVertices() const { return _drawnVertices; }
     // Saves the next frame drawn, as the window shows it, to a PNG file;

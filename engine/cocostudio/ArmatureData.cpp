@@ -151,7 +151,8 @@ void ArmatureDataManager::removeArmatureFileInfo(const std::string& configFilePa
 // dropped on the main thread; the worker sees only the parsed file.
 struct ArmatureDataManager::AsyncLoad {
     WeakPtr<ArmatureDataManager> manager;
-    // Given by the five-argument form.
+    // Given by the five-argument form; none: the displays load their own
+    // images. The load's own, whatever other loads do meanwhile.
     std::optional<SpriteSheet> sheet;
     std::string configFilePath;
     std::shared_ptr<ParsedArmatureFile> parsed;
@@ -206,6 +207,9 @@ void ArmatureDataManager::startAsyncLoad(std::optional<SpriteSheet> sheet, const
     load->configFilePath = configFilePath;
     if (cocos2d::DirectorProtocol* director = cocos2d::DirectorProtocol::current())
         load->frame = director->getTotalFrames();
+    // Said when asked for, as the synchronous forms say it: loads finish in
+    // whatever order the frames allow.
+    _autoLoadSpriteFile = !load->sheet;
     if (target && selector) {
         load->target = target;
         target->retain();
@@ -241,7 +245,6 @@ void ArmatureDataManager::finishAsyncLoad(AsyncLoad& load) {
         ArmatureFileContents contents;
         if (readParsedArmatureFile(*load.parsed, &contents)) addFileContents(load.configFilePath, contents);
     }
-    _autoLoadSpriteFile = !load.sheet;
     load.finished = true;
     ++_asyncLoadsDone;
     const float progress = static_cast<float>(_asyncLoadsDone) / static_cast<float>(_asyncLoadsStarted);

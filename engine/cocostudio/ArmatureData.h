@@ -243,8 +243,10 @@ public:
     // sprite frame cache, where displays find them.
     void addSpriteFrameFromFile(const std::string& plistPath, const std::string& imagePath,
                                 const std::string& configFilePath = "");
-    // Whether the last file loaded left its displays to load their own image
-    // files (the one-argument form), rather than naming a sprite sheet.
+    // Whether the last load asked for (the one-argument forms, synchronous or
+    // not) left its displays to load their own image files, rather than
+    // naming a sprite sheet. An asynchronous load sets it when it starts, not
+    // when it finishes.
     bool isAutoLoadSpriteFile() const { return _autoLoadSpriteFile; }
 
     // The ids of the records each file gave.

@@ -3,9 +3,12 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <numbers>
+#include <span>
 #include <string_view>
 
 #include "base/Console.h"
@@ -22,6 +25,35 @@ constexpr int kMaxFrames = 1 << 20;
 constexpr int kMaxDisplays = 1 << 10;
 constexpr int kMaxZOrder = 1 << 20;
 
+// The keys each object may have; any other is named in the log and ignored.
+using Keys = std::span<const std::string_view>;
+constexpr std::string_view kFileKeys[] = {"armatures", "animations"};
+constexpr std::string_view kArmatureKeys[] = {"name", "version", "bones"};
+constexpr std::string_view kBoneKeys[] = {"name", "parent", "x", "y", "rotation", "scaleX", "scaleY", "z", "displays"};
+constexpr std::string_view kDisplayKeys[] = {"name"};
+constexpr std::string_view kAnimationKeys[] = {"name", "movements"};
+constexpr std::string_view kMovementKeys[] = {"name", "duration", "durationTo", "durationTween", "loop", "scale", "bones"};
+constexpr std::string_view kMovementBoneKeys[] = {"name", "frames"};
+constexpr std::string_view kFrameKeys[] = {"frame", "x", "y", "rotation", "scaleX", "scaleY", "display", "event"};
+
+// A key as the log shows it: on one line, and not at any length.
+std::string shownKey(const Json& key) {
+    constexpr std::size_t kMostShown = 64;
+    std::string shown;
+    const std::string_view text(key.GetString(), key.GetStringLength());
+    for (unsigned char c : text.substr(0, kMostShown)) {
+        if (c < 0x20 || c == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            shown += escaped;
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    if (text.size() > kMostShown) shown += "...";
+    return shown;
+}
+
 // Reads one file; the first fault found ends it, with what and where.
 class Reader {
 public:
@@ -34,6 +66,7 @@ public:
         if (!optionalArray(root, "armatures", "the file", &armatures) ||
             !optionalArray(root, "animations", "the file", &animations))
             return false;
+        noteUnknownKeys(root, "the file", kFileKeys);
         if (armatures)
             for (const Json& each : armatures->GetArray()) {
                 ArmatureData* armature = readArmature(each);
@@ -52,6 +85,17 @@ public:
     bool fault(const std::string& where, const char* what) {
         cocos2d::log("Armature file %s: %s %s", _path.c_str(), where.c_str(), what);
         return false;
+    }
+
+    // An object's keys that are none of the reader's: a misspelt one would
+    // otherwise change nothing without a word.
+    void noteUnknownKeys(const Json& object, const std::string& where, Keys known) {
+        for (const auto& member : object.GetObject()) {
+            const std::string_view key(member.name.GetString(), member.name.GetStringLength());
+            if (std::find(known.begin(), known.end(), key) != known.end()) continue;
+            cocos2d::log("Armature file %s: %s: the key \"%s\" is not known and is ignored", _path.c_str(),
+                         where.c_str(), shownKey(member.name).c_str());
+        }
     }
 
 private:
@@ -120,6 +164,7 @@ private:
         const Json* bones = nullptr;
         if (!number(json, "version", where, &armature->dataVersion) || !optionalArray(json, "bones", where, &bones))
             return nullptr;
+        noteUnknownKeys(json, where, kArmatureKeys);
         if (bones)
             for (const Json& each : bones->GetArray()) {
                 BoneData* bone = readBone(each, where);
@@ -147,12 +192,15 @@ private:
             !optionalArray(json, "displays", where, &displays))
             return nullptr;
         if (bone->parentName == bone->name) return fault(where, "is its own parent"), nullptr;
+        noteUnknownKeys(json, where, kBoneKeys);
         if (displays) {
             if (displays->Size() > kMaxDisplays) return fault(where, "has too many displays"), nullptr;
             for (const Json& each : displays->GetArray()) {
                 if (!each.IsObject()) return fault(where + ", a display", "is not an object"), nullptr;
                 DisplayData* display = DisplayData::create();
                 if (!name(each, "name", where + ", a display", true, &display->displayName)) return nullptr;
+                noteUnknownKeys(each, where + ", display " + std::to_string(bone->displayDataList.size()),
+                                kDisplayKeys);
                 bone->addDisplayData(display);
             }
         }
@@ -167,6 +215,7 @@ private:
         where = "animation \"" + animation->name + "\"";
         const Json* movements = nullptr;
         if (!optionalArray(json, "movements", where, &movements)) return nullptr;
+        noteUnknownKeys(json, where, kAnimationKeys);
         if (movements)
             for (const Json& each : movements->GetArray()) {
                 MovementData* movement = readMovement(each, where);
@@ -191,6 +240,7 @@ private:
             !flag(json, "loop", where, &movement->loop) || !number(json, "scale", where, &movement->scale) ||
             !optionalArray(json, "bones", where, &bones))
             return nullptr;
+        noteUnknownKeys(json, where, kMovementKeys);
         if (bones)
             for (const Json& each : bones->GetArray()) {
                 MovementBoneData* bone = readMovementBone(each, where, movement->duration);
@@ -211,6 +261,7 @@ private:
         where = movement + ", bone \"" + bone->name + "\"";
         const Json* frames = nullptr;
         if (!optionalArray(json, "frames", where, &frames)) return nullptr;
+        noteUnknownKeys(json, where, kMovementBoneKeys);
         if (frames)
             for (const Json& each : frames->GetArray()) {
                 std::string at = where + ", a frame";
@@ -222,6 +273,7 @@ private:
                     return nullptr;
                 if (bone->frameList.size() > 0 && bone->frameList.back()->frameID >= frame->frameID)
                     return fault(at, "is not after the frame before it"), nullptr;
+                noteUnknownKeys(each, where + ", frame " + std::to_string(frame->frameID), kFrameKeys);
                 bone->addFrameData(frame);
             }
         return bone;

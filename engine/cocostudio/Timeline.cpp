@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "2d/Node.h"
+#include "base/Console.h"
 #include "base/KeepAlive.h"
 
 using cocos2d::KeepAlive;
@@ -135,7 +136,15 @@ ActionTimeline::~ActionTimeline() {
 
 void ActionTimeline::gotoFrameAndPlay(int startIndex) { gotoFrameAndPlay(startIndex, true); }
 
-void ActionTimeline::gotoFrameAndPlay(int startIndex, bool loop) { gotoFrameAndPlay(startIndex, _duration, loop); }
+void ActionTimeline::gotoFrameAndPlay(int startIndex, bool loop) {
+    // A timeline made in code has no length until it is given one, and the
+    // range it would play then ends at frame 0: it stands still, which a
+    // game would otherwise see only as nothing happening.
+    if (_duration <= 0)
+        cocos2d::log("ActionTimeline: gotoFrameAndPlay(%d) plays nothing: the duration is %d (setDuration gives it)",
+                     startIndex, _duration);
+    gotoFrameAndPlay(startIndex, _duration, loop);
+}
 
 void ActionTimeline::gotoFrameAndPlay(int startIndex, int endIndex, bool loop) {
     gotoFrameAndPlay(startIndex, endIndex, startIndex, loop);

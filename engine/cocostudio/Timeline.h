@@ -111,7 +111,9 @@ public:
 
     virtual bool init() { return true; }
 
-    // Plays from `startIndex` to the last frame of the duration, looping.
+    // Plays from `startIndex` to the last frame of the duration, looping. A
+    // duration of 0 (a timeline made in code, before setDuration) plays
+    // nothing, and says so in one log line.
     virtual void gotoFrameAndPlay(int startIndex);
     virtual void gotoFrameAndPlay(int startIndex, bool loop);
     virtual void gotoFrameAndPlay(int startIndex, int endIndex, bool loop);

@@ -410,8 +410,7 @@ void Renderer::drawMesh(const MeshDraw& mesh, const Mat4& projection) {
     }
     GL::enableVertexAttribs(flags);
     glDrawElements(mesh.primitive, static_cast<GLsizei>(mesh.indexCount), mesh.indexFormat, nullptr);
-    ++_drawnBatches;
-    _drawnVertices += mesh.indexCount;
+    countDrawn(mesh.indexCount);
 }
 
 void Renderer::setUpBuffers() {
@@ -535,8 +534,7 @@ void Renderer::execute(const Mat4& frameProjection) {
             }
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(op.count), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(static_cast<std::size_t>(op.first) * sizeof(uint32_t)));
-            ++_drawnBatches;
-            _drawnVertices += op.count;
+            countDrawn(op.count);
             break;
         }
         case Op::kCustom:

@@ -182,6 +182,14 @@ public:
     // Of the last render: draw calls, and vertices drawn (six a quad).
     unsigned int getDrawnBatches() const { return _drawnBatches; }
     std::size_t getDrawnVertices() const { return _drawnVertices; }
+    // The same, summed over every render since resetDrawnTotals: a frame
+    // renders once per camera of its scene, and then once more.
+    void resetDrawnTotals() {
+        _totalBatches = 0;
+        _totalVertices = 0;
+    }
+    unsigned int getTotalDrawnBatches() const { return _totalBatches; }
+    std::size_t getTotalDrawnVertices() const { return _totalVertices; }
 
 private:
     enum class Kind : uint8_t { kTriangles, kCustom, kTarget, kClip, kMesh };
@@ -252,6 +260,13 @@ private:
     // Orders each run of depth-tested meshes of a sorted queue.
     void sortMeshRuns(std::vector<Command>& commands);
     void drawMesh(const MeshDraw& mesh, const Mat4& projection);
+    // One draw call of `vertices`, in the last render's figures and the totals.
+    void countDrawn(std::size_t vertices) {
+        ++_drawnBatches;
+        _drawnVertices += vertices;
+        ++_totalBatches;
+        _totalVertices += vertices;
+    }
     void execute(const Mat4& frameProjection);
     // activeClips: the clips begun, each with whether it is marking.
     void applyClip(const Op& op, std::vector<std::pair<int, bool>>& activeClips);
@@ -280,6 +295,8 @@ private:
     bool _rendering = false;
     unsigned int _drawnBatches = 0;
     std::size_t _drawnVertices = 0;
+    unsigned int _totalBatches = 0;
+    std::size_t _totalVertices = 0;
     bool _logged[kCauseCount] = {};
 };
 

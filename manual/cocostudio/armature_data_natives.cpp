@@ -349,6 +349,7 @@ bool addFileInfoAsync(JSContext* cx, const JS::CallArgs& args, ArmatureDataManag
     if (argc != 3 && argc != 5) return jsb::wrongCount(cx, jsb::quiet(), "Invalid number of arguments");
     auto* wrapper = new JSArmatureWrapper();
     wrapper->autorelease();
+    wrapper->setStoredBy(native);
     wrapper->setCallbackFunction(args[argc - 2]);
     wrapper->setCallbackThis(args[argc - 1]);
     // A path that is no string or number is the empty one.

@@ -7,6 +7,7 @@
 #include "bridge/object_bridge.h"
 #include "cocos2d/cocos2d_specifics.h"
 #include "cocostudio/studio_natives.h"
+#include "host/scripting_core.h"
 
 using namespace cocostudio;
 
@@ -23,7 +24,11 @@ void JSArmatureWrapper::call(Fill fill) {
         JS::RootedValueArray<N> arguments(cx);
         fill(cx, arguments);
         JS::RootedValue ignored(cx);
-        JS::Call(cx, thisValue, function, arguments, &ignored);
+        if (JS::Call(cx, thisValue, function, arguments, &ignored)) return;
+        // The setters store whatever they are given. Calling what is no
+        // function fails with no script line to blame, whatever runs the
+        // engine: the native that stored it is named instead.
+        if (!function.isObject() || !JS::IsCallable(&function.toObject())) reportPendingException(cx, _storedBy);
     });
 }
 
@@ -80,6 +85,7 @@ bool setEventCallFunc(JSContext* cx, unsigned argc, JS::Value* vp) {
     // Releases the holder this one replaces; the slot holds that one only
     // until it is set below, and no script runs in between.
     callbacks->setObject(wrapper, Key.text);
+    wrapper->setStoredBy(Native.text);
     wrapper->setCallbackFunction(args[0]);
     if (argc == 2) wrapper->setCallbackThis(args[1]);
     (animation->*SetSlot)([wrapper](auto&&... event) { (wrapper->*Forward)(event...); });

@@ -20,9 +20,15 @@ public:
                            int currentFrameIndex);
     void forwardLoadProgress(float progress);
 
+    // The native that stored the function (a name of static storage): what
+    // calling a stored value that is no function raises is reported as its.
+    void setStoredBy(const char* native) { _storedBy = native; }
+
 private:
     template <std::size_t N, class Fill>
     void call(Fill fill);
+
+    const char* _storedBy = nullptr;
 };
 
 // "setMovementEventCallFunc" and "setFrameEventCallFunc" of ccs.ArmatureAnimation.

@@ -29,6 +29,7 @@
 #include "chipmunk/chipmunk_natives.h"
 #include "chipmunk/space_natives.h"
 #include "cocos2d/cocos2d_specifics.h"
+#include "cocostudio/UIActions.h"
 #include "bridge/callback_holders.h"
 #include "binder/conversions.h"
 #include "bridge/proxy_tables.h"
@@ -291,14 +292,18 @@ int scriptLog(const char* format, ...) {
     return n;
 }
 
-static void reportScriptError(const char* message, const JSErrorReport* report) {
-    const char* file = report && report->filename ? report->filename : "<no filename=\"filename\">";
-    unsigned line = report ? report->lineno : 0;
-    std::fprintf(stderr, "%s:%u:%s\n", file, line, message);
+static void reportScriptError(const char* message, const JSErrorReport* report, const char* caller = nullptr) {
+    if (caller) {
+        std::fprintf(stderr, "%s: %s\n", caller, message);
+    } else {
+        const char* file = report && report->filename ? report->filename : "<no filename=\"filename\">";
+        unsigned line = report ? report->lineno : 0;
+        std::fprintf(stderr, "%s:%u:%s\n", file, line, message);
+    }
     std::fflush(stderr);
 }
 
-bool reportPendingException(JSContext* cx) {
+bool reportPendingException(JSContext* cx, const char* caller) {
     if (!JS_IsExceptionPending(cx)) return false;
     JS::ExceptionStack stack(cx);
     if (!JS::StealPendingExceptionStack(cx, &stack)) {
@@ -309,12 +314,14 @@ bool reportPendingException(JSContext* cx) {
     if (!builder.init(cx, stack, JS::ErrorReportBuilder::WithSideEffects)) {
         // Formatting the exception threw in turn; that one is dropped.
         JS_ClearPendingException(cx);
-        reportScriptError("uncaught exception that could not be formatted", nullptr);
+        reportScriptError("uncaught exception that could not be formatted", nullptr, caller);
         return true;
     }
-    reportScriptError(builder.toStringResult().c_str(), builder.report());
+    reportScriptError(builder.toStringResult().c_str(), builder.report(), caller);
     return true;
 }
+
+bool reportPendingException(JSContext* cx) { return reportPendingException(cx, nullptr); }
 
 // ---------------------------------------------------------------------------
 // Paths
@@ -433,6 +440,10 @@ void ScriptingCore::createRuntimeAndGlobal() {
 void ScriptingCore::shutdownRuntime() {
     // The store opens again with the next runtime's registration.
     localStorageFree();
+    // UI actions step the runtime's nodes and end in its functions: they stop
+    // and go with it, as its schedules do (a reset of the director has
+    // already taken their steps).
+    cocostudio::ActionManagerEx::destroyInstance();
     destroyContext();
     JSTypeRegistry::clear();
     registrationCallbacks.clear();

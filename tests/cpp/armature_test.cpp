@@ -1,17 +1,24 @@
 // The armature runtime below the scripts: armature files that are not what
 // they claim, back pointers to bones and armatures that are gone, and a
 // restart while an armature plays with both event callbacks set, and
-// asynchronous loads that outlive their runtime or their manager.
+// asynchronous loads that outlive their runtime or their manager, or finish
+// in either order.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "2d/SpriteFrameCache.h"
+#include "base/AsyncTaskPool.h"
+#include "base/Scheduler.h"
 #include "bridge/function_wrapper.h"
 #include "build_paths.h"
 #include "cocostudio/CocoStudio.h"
@@ -210,6 +217,183 @@ TEST_F(ArmatureTest, ALoadWhoseManagerIsDestroyedAddsNothingAndLetsItsTargetGo) 
     EXPECT_EQ(ScriptHolder::liveCount(), holders);
     EXPECT_EQ(eval("heard.length"), "0");
     EXPECT_EQ(ArmatureDataManager::getInstance()->getAnimationData("hero"), nullptr);
+}
+
+// Mistakes in what a game gives the armature runtime that are kept rather
+// than refused, each said in one line: an unknown key (on standard output,
+// with the file, the object, a key frame by its frame, and the key; the file
+// still loads), and a
+// callback that is no function (on standard error, at each event, naming the
+// native that stored it, even where no script line runs the engine).
+TEST_F(ArmatureTest, MistakesKeptAreEachSaidInOneLine) {
+    std::string typo = readFixture("armature/hero.json");
+    typo.replace(typo.find("\"rotation\": 90"), 10, "\"rotaton\"");
+    typo.replace(typo.find("\"loop\": false"), 6, "\"loops\"");
+    game.write("armature/typo.json", typo);
+    std::string control = readFixture("armature/hero.json");
+    control.replace(control.find("\"event\": \"step\""), 7, "\"ev\\nent\"");
+    game.write("armature/control.json", control);
+    eval("var M = ccs.ArmatureDataManager.getInstance(); M.addArmatureFileInfo('armature/hero.json');");
+    auto step = [&] {
+        auto* hero = nativeOf<Armature>("hero");
+        ASSERT_NE(hero, nullptr);
+        hero->update(11.0f / 60.0f);  // a movement event and a frame event, with no script running
+    };
+    auto loadInFrames = [&] {
+        for (int i = 0; i < 2000 && !ArmatureDataManager::getInstance()->getAnimationData("other"); ++i) {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        frame();
+    };
+    std::string other = readFixture("armature/hero.json");
+    for (std::size_t at; (at = other.find("\"hero\"")) != std::string::npos;) other.replace(at, 6, "\"other\"");
+    game.write("armature/other.json", other);
+    eval("cc.director.runWithScene(new cc.Scene());");
+    const struct {
+        const char* script;
+        std::function<void()> then;
+        const char* out;  // the line on standard output, or null
+        const char* err;  // the line on standard error, or null
+    } rows[] = {
+        {"var hero = ccs.Armature.create('hero'); hero.getAnimation().setMovementEventCallFunc(5);"
+         "hero.getAnimation().play('walk');",
+         step, nullptr, "js_cocos2dx_ArmatureAnimation_setMovementEventCallFunc: TypeError: 5 is not a function"},
+        {"var hero = ccs.Armature.create('hero'); hero.getAnimation().setFrameEventCallFunc('x', {});"
+         "hero.getAnimation().play('walk');",
+         step, nullptr, "js_cocos2dx_ArmatureAnimation_setFrameEventCallFunc: TypeError: \"x\" is not a function"},
+        {"M.addArmatureFileInfoAsync('armature/other.json', {}, null);", loadInFrames, nullptr,
+         "jsb_Animation_addArmatureFileInfoAsyncCallFunc: TypeError: ({}) is not a function"},
+        // Last: these files give "hero" anew.
+        {"M.addArmatureFileInfo('armature/control.json');", [] {},
+         "Armature file armature/control.json: animation \"hero\", movement \"walk\", bone \"body\", frame 10: the key "
+         "\"ev\\x0aent\" is not known and is ignored",
+         nullptr},
+        {"M.addArmatureFileInfo('armature/typo.json');", [] {},
+         "Armature file armature/typo.json: animation \"hero\", movement \"walk\", bone \"arm\", frame 20: the key "
+         "\"rotaton\" is not known and is ignored\n"
+         "Armature file armature/typo.json: animation \"hero\", movement \"wave\": the key \"loops\" is not known "
+         "and is ignored",
+         nullptr},
+    };
+    for (const auto& row : rows) {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        eval(row.script);
+        row.then();
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(out, row.out ? std::string(row.out) + "\n" : "") << row.script;
+        EXPECT_EQ(err, row.err ? std::string(row.err) + "\n" : "") << row.script;
+    }
+    // The files loaded; an unknown key changed nothing.
+    auto* manager = ArmatureDataManager::getInstance();
+    EXPECT_NE(manager->recordsOfFile("armature/control.json"), nullptr);
+    ASSERT_NE(manager->recordsOfFile("armature/typo.json"), nullptr);
+    MovementData* walk = manager->getAnimationData("hero")->getMovement("walk");
+    EXPECT_FLOAT_EQ(walk->getMovementBoneData("arm")->getFrameData(1)->skewX, 0.0f);
+}
+
+// Waits (a while at most) for a flag another thread sets.
+bool waitFor(const std::atomic<bool>& flag) {
+    for (int i = 0; i < 10000 && !flag; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return flag;
+}
+
+// Gates that hold the IO worker; whatever becomes of a case, they open at its
+// end.
+struct Gates {
+    std::atomic<bool> releaseA{false}, releaseB{false}, aQueued{false}, bQueued{false};
+};
+struct OpenGates {
+    std::shared_ptr<Gates> gates;
+    ~OpenGates() { gates->releaseA = gates->releaseB = true; }
+};
+
+// Two loads started in one frame, one naming a sprite sheet and one not,
+// finishing in the order they started or the other way round. The other way
+// round comes of the frame rule: a load whose work is back in the frame it
+// started in waits for the next frame, and a later load's completion may
+// queue up before it. The worker is held by gates of the test so that the
+// order is the same at every run.
+TEST_F(ArmatureTest, TwoAsynchronousLoadsWithDifferentFlagsInBothCompletionOrders) {
+    std::string other = readFixture("armature/hero.json");
+    for (std::size_t at; (at = other.find("\"hero\"")) != std::string::npos;) other.replace(at, 6, "\"other\"");
+    game.write("armature/other.json", other);
+    game.write("armature/sheet.plist",
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"
+               "<key>sheet-body</key><dict><key>frame</key><string>{{0,0},{8,8}}</string>"
+               "<key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
+               "<key>sourceSize</key><string>{8,8}</string></dict></dict>"
+               "<key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>");
+    eval("cc.director.runWithScene(new cc.Scene());"
+         "var M = ccs.ArmatureDataManager.getInstance();"
+         "function heard(who) { return function (p) { calls.push(who + ':' + p + ':' + M.isAutoLoadSpriteFile()); }; }"
+         "function start(file, sheet, who) {"
+         "    if (sheet) M.addArmatureFileInfoAsync('armature/body.png', 'armature/sheet.plist', file, heard(who), null);"
+         "    else M.addArmatureFileInfoAsync(file, heard(who), null);"
+         "}");
+    frame();
+    const struct {
+        bool firstNamesSheet;
+        bool reversed;
+        const char* heard;  // who finished when, and what the manager said then
+    } cases[] = {
+        {false, false, "A:0.5:false,B:1:false"},
+        {false, true, "B:0.5:false,A:1:false"},
+        {true, false, "A:0.5:true,B:1:true"},
+        {true, true, "B:0.5:true,A:1:true"},
+    };
+    auto* manager = ArmatureDataManager::getInstance();
+    auto* pool = cocos2d::AsyncTaskPool::getInstance();
+    auto* frames = cocos2d::SpriteFrameCache::getInstance();
+    auto io = cocos2d::AsyncTaskPool::TaskType::TASK_IO;
+    for (const auto& c : cases) {
+        const std::string name = std::string(c.firstNamesSheet ? "sheet then plain" : "plain then sheet") +
+                                 (c.reversed ? ", the second finishing first" : "");
+        manager->removeArmatureFileInfo("armature/hero.json");
+        manager->removeArmatureFileInfo("armature/other.json");
+        frames->removeSpriteFrames();
+        // Shared with the worker's tasks and the queued function, which may
+        // outlive a failed case; released at the end of the case.
+        auto gates = std::make_shared<Gates>();
+        OpenGates openAtTheEnd{gates};
+        pool->enqueue(io, nullptr, nullptr, [gates] { waitFor(gates->releaseA); });
+        eval(std::string("var calls = []; start('armature/other.json', ") + (c.firstNamesSheet ? "true" : "false") +
+             ", 'A');");
+        // Once this runs, A's completion is queued for the main thread.
+        pool->enqueue(io, nullptr, nullptr, [gates] {
+            gates->aQueued = true;
+            waitFor(gates->releaseB);
+        });
+        eval(std::string("start('armature/hero.json', ") + (c.firstNamesSheet ? "false" : "true") + ", 'B');");
+        pool->enqueue(io, nullptr, nullptr, [gates] { gates->bQueued = true; });
+        if (c.reversed) {
+            // Ahead of A's completion, in the frame both started in: B's
+            // completion queues up before A's wait for the next frame.
+            cocos2d::Director::getInstance()->getScheduler()->performFunctionInCocosThread([gates] {
+                gates->releaseB = true;
+                waitFor(gates->bQueued);
+            });
+        }
+        gates->releaseA = true;
+        ASSERT_TRUE(waitFor(gates->aQueued)) << name;
+        // In order: B's work waits until A has finished.
+        for (int i = 0; i < 2000 && !c.reversed && eval("calls.length") != "1"; ++i) {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        gates->releaseB = true;
+        for (int i = 0; i < 2000 && eval("calls.length") != "2"; ++i) {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(eval("calls.join()"), c.heard) << name;
+        EXPECT_EQ(manager->isAutoLoadSpriteFile(), c.firstNamesSheet) << name << ": the last load asked for";
+        EXPECT_NE(manager->getAnimationData("hero"), nullptr) << name;
+        EXPECT_NE(manager->getAnimationData("other"), nullptr) << name;
+        EXPECT_NE(frames->getSpriteFrameByName("sheet-body"), nullptr) << name << ": the sheet's load loaded it";
+    }
 }
 
 }  // namespace

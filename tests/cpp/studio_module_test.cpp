@@ -1,7 +1,7 @@
 // The ccs module beyond what its script test sees: its log source, engine
 // objects it never saw reaching scripts as their own classes through the
 // rows' declared classes (under each collection), maps of records without a
-// JS class, an existing `ccs` value, and a restart.
+// JS class, an existing `ccs` value, and a restart (with a UI action playing).
 #include <string>
 
 #include "cocostudio/CocoStudio.h"
@@ -127,6 +127,35 @@ TEST_F(StudioRegistrationTest, ARestartRegistersTheModuleAfresh) {
     EXPECT_EQ(eval("[Object.getOwnPropertyNames(ccs).length, ccs.ArmatureDataManager.getInstance() instanceof "
                    "ccs.ArmatureDataManager, ccs.Timeline.create().getFrames().length, typeof ccs.Armature.extend]"),
               "46,true,0,function");
+}
+
+// A UI action playing at a restart: the restart takes its step with every
+// schedule, so it stops and is forgotten with the runtime whose nodes it
+// moves, its CallFunc never run.
+TEST_F(StudioRegistrationTest, ARestartWithAPlayingUIActionStopsAndForgetsIt) {
+    eval("var scene = new cc.Scene(), button = new cc.Node(), ended = 0;"
+         "button.setName('button'); scene.addChild(button);"
+         "var manager = ccs.ActionManager.getInstance();"
+         "manager.initWithDictionaryEx('ui/panel.json', JSON.stringify({actions: [{name: 'slide', nodes: [{node: "
+         "    'button', frames: [{frame: 0, x: 0}, {frame: 1000, x: 1000}]}]}]}), scene);"
+         "manager.playActionByName('ui/panel.json', 'slide', cc.CallFunc.create(function () { ended++; }));"
+         "cc.director.runWithScene(scene);");
+    frame();
+    frame();
+    auto* action = ActionManagerEx::getInstance()->getActionByName("ui/panel.json", "slide");
+    ASSERT_NE(action, nullptr);
+    action->retain();
+    ASSERT_TRUE(action->isPlaying());
+    EXPECT_EQ(eval("button.getPositionX() > 0"), "true") << "stepped by the director's frames";
+    eval("__restartVM()");
+    realm.reset();
+    frame();  // the restart
+    realm.emplace(cx(), host()->mainGlobal());
+    EXPECT_FALSE(action->isPlaying());
+    EXPECT_EQ(eval("ccs.ActionManager.getInstance().getActionByName('ui/panel.json', 'slide')"), "null");
+    action->simulationActionUpdate(100.0f);  // past its end: nothing is left to end
+    EXPECT_FALSE(JS_IsExceptionPending(cx()));
+    action->release();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The director's statistics display on real GL: with it on, text appears in
 // the bottom-left corner over the scene, and nowhere else; with it off, none.
-// The figures it shows are the scene's, not counting its own drawing.
+// The figures it shows are the scene's, not counting its own drawing, and
+// with more than one camera the sums of what each camera drew.
 // Skipped, saying so, without a display.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include "2d/Layer.h"
 #include "2d/Scene.h"
+#include "3d/Camera.h"
 #include "base/Scheduler.h"
 
 #include "window_fixture.h"
@@ -79,6 +81,44 @@ TEST_F(StatisticsGL, ShowInTheBottomLeftCornerOnlyWhenOn) {
         EXPECT_GT(director->getDrawnVertices(), 0u);
     }
     EXPECT_GT(sceneBatches, 0u);
+}
+
+// A scene with a second camera renders once per camera, each render counted
+// on its own; the figures shown are their sums. Each camera draws one quad
+// of its own (six vertices, one call): the default one a red quad on the
+// left, the second a green one on the right.
+TEST_F(StatisticsGL, FiguresWithTwoCamerasAreTheSumsOfWhatEachCameraDrew) {
+    director->setDisplayStats(true);
+    frames(1);
+    Scene* scene = director->getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    for (Node* child : scene->getChildren()) child->setVisible(false);
+    LayerColor* left = LayerColor::create(Color4B(255, 0, 0, 255), kWide / 2, kHigh);
+    LayerColor* right = LayerColor::create(Color4B(0, 255, 0, 255), kWide / 2, kHigh);
+    right->setPosition(kWide / 2, 0);
+    right->setCameraMask(static_cast<unsigned short>(CameraFlag::USER1));
+    Camera* second = Camera::create();
+    second->setCameraFlag(CameraFlag::USER1);
+    scene->addChild(left);
+    scene->addChild(right);
+    scene->addChild(second);
+    const struct {
+        bool left, right;
+        unsigned int batches;
+        std::size_t vertices;
+    } cases[] = {{true, false, 1, 6}, {false, true, 1, 6}, {true, true, 2, 12}};
+    for (const auto& c : cases) {
+        left->setVisible(c.left);
+        right->setVisible(c.right);
+        frames(2);
+        EXPECT_EQ(director->getDrawnBatches(), c.batches) << c.left << c.right;
+        EXPECT_EQ(director->getDrawnVertices(), c.vertices) << c.left << c.right;
+        // Above the statistics text: the quads each camera drew.
+        const unsigned char* l = &pixels[(static_cast<std::size_t>(kHigh - 10) * kWide + 10) * 4];
+        const unsigned char* r = &pixels[(static_cast<std::size_t>(kHigh - 10) * kWide + kWide - 10) * 4];
+        EXPECT_EQ(l[0] > 200, c.left);
+        EXPECT_EQ(r[1] > 200, c.right);
+    }
 }
 
 } // namespace

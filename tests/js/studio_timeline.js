@@ -6,6 +6,8 @@
 // expect-stdout: Function: js_cocos2dx_studio_ActionTimeline_addFrameEndCallFunc
 // expect-stdout: js_cocos2dx_studio_ActionTimeline_addFrameEndCallFunc : Error processing arguments
 // forbid-stdout: Function: js_cocos2dx_studio_ActionTimeline_gotoFrameAndPlay
+// expect-stdout: ActionTimeline: gotoFrameAndPlay(0) plays nothing: the duration is 0 (setDuration gives it)
+// forbid-stdout: ActionTimeline: gotoFrameAndPlay(1)
 
 var FRAME = 1 / 60;
 function play(action, frames) {
@@ -296,6 +298,20 @@ test("frames set their node's values, tweened between key frames", function () {
     var sprite = new cc.Sprite(), blend = frameAt(ccs.BlendFuncFrame, 0, function (f) { f.setBlendFunc({ src: 1, dst: 0 }); });
     actionWith([blend], sprite).getTimelines()[0].gotoFrame(0);
     assertEq(JSON.stringify(sprite.getBlendFunc()), '{"src":1,"dst":0}');
+});
+
+test("a timeline built in code plays nothing until it is given a duration, and says so", function () {
+    var node = new cc.Node();
+    var to = frameAt(ccs.PositionFrame, 4, function (f) { f.setX(40); });
+    var action = actionWith([frameAt(ccs.PositionFrame, 0), to], node);
+    assertEq(action.getDuration(), 0);
+    action.gotoFrameAndPlay(0);  // logged
+    play(action, 10);
+    assertEq([action.getEndFrame(), action.getCurrentFrame(), node.getPositionX()].join(), "0,0,0", "stands still");
+    action.setDuration(4);
+    action.gotoFrameAndPlay(1, false);  // not logged
+    play(action, 2);
+    assertEq([action.getCurrentFrame(), node.getPositionX()].join(), "2,20");
 });
 
 test("an action run by its node plays its timelines on the director's frames", function () {
