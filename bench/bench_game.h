@@ -42,7 +42,10 @@ public:
             std::ofstream(_folder / name, std::ios::binary) << text.str();
         }
         std::ofstream(_folder / "main.js") << "";
-        for (const auto& [path, text] : files) std::ofstream(_folder / path, std::ios::binary) << text;
+        for (const auto& [path, text] : files) {
+            fs::create_directories((_folder / path).parent_path());
+            std::ofstream(_folder / path, std::ios::binary) << text;
+        }
         fs::current_path(_folder);
         _app = std::make_unique<AppDelegate>();
         _app->setupGLContextAttributes();

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "binder/errors.h"
+#include "bridge/native_memory.h"
+#include "chipmunk/chipmunk62.h"
 #include "chipmunk/space_natives.h"
 
 namespace {
@@ -38,15 +40,18 @@ CPointerProxy* get_c_pointer_proxy(JSObject* obj) {
 }
 
 void set_c_pointer_proxy(JSObject* obj, void* handle, int flags) {
-    auto* proxy = new CPointerProxy{flags, handle, {}, cpHandles::idOf(handle)};
+    auto* proxy = new CPointerProxy{flags, 0, handle, {}, cpHandles::idOf(handle)};
     proxy->jsobj = obj;
     JS::SetReservedSlot(obj, 0, JS::PrivateValue(proxy));
+    const std::size_t owned = flags == 0 ? cp62::objectBytes(handle) : 0;
+    proxy->memory = static_cast<uint32_t>(addNativeMemory(obj, sizeof(CPointerProxy) + owned));
 }
 
 void free_c_pointer_proxy(JSObject* obj) {
     CPointerProxy* proxy = get_c_pointer_proxy(obj);
     if (!proxy) return;
     JS::SetReservedSlot(obj, 0, JS::UndefinedValue());
+    removeNativeMemory(obj, proxy->memory);
     delete proxy;
 }
 

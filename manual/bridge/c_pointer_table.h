@@ -23,6 +23,9 @@ constexpr uint32_t kCPointerClassFlags = JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS
 struct CPointerProxy {
     // 0: the JS object owns the C object (its finalizer frees it); 1: it does not.
     int flags;
+    // The native memory told of the JS object (bridge/native_memory.h): the
+    // proxy, and an owned C object.
+    uint32_t memory;
     void* handle;
     // The wrapping object; null once it is being finalized.
     JS::Heap<JSObject*> jsobj;
@@ -37,8 +40,11 @@ struct CPointerProxy {
 bool is_c_pointer_object(JSObject* obj);
 // The proxy of an object of a C-pointer class, or null.
 CPointerProxy* get_c_pointer_proxy(JSObject* obj);
-// Gives `obj` a new proxy (replacing, not freeing, one it had).
+// Gives `obj` a new proxy (replacing, not freeing, one it had), and tells
+// the script engine of the memory that waits for its collection: the proxy's,
+// and with flags 0 the C object's.
 void set_c_pointer_proxy(JSObject* obj, void* handle, int flags);
+// Frees the proxy and takes that memory back.
 void free_c_pointer_proxy(JSObject* obj);
 
 // The object wrapping `handle`, or null: the one added last of those that

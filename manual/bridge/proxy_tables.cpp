@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "bridge/native_memory.h"
 #include "bridge/type_registry.h"
 
 namespace {
@@ -148,9 +149,13 @@ public:
 
     JSProxyRecord* add(void* native, JSObject* obj, const JSTypeRecord* type, PairingStrength strength) {
         JSProxyRecord* r = make(native, obj, type);
-        r->setFlag(JSProxyRecord::kWeak, strength == PairingStrength::Weak);
         _byNative.insert(native, r);
         linkObject(r, obj);
+        if (strength == PairingStrength::Weak) {
+            r->setFlag(JSProxyRecord::kWeak, true);
+            // Its native now waits for the object's collection.
+            if (type) addNativeMemory(obj, type->nativeBytes);
+        }
         return r;
     }
 
@@ -186,6 +191,7 @@ public:
             if (JSProxyRecord* secondary = _secondaryByNative.find(r->native)) remove(secondary);
         }
         unlinkObject(r);
+        forgetNativeMemory(r, r->obj.unbarrieredGet());
         _pool.recycle(r);
     }
 
@@ -198,6 +204,7 @@ public:
         _secondaryByNative.clear();
         for (JSProxyRecord* r : all) {
             unlinkObject(r);
+            forgetNativeMemory(r, r->obj.unbarrieredGet());
             // The runtime is going away: owned natives go with their pairing
             // here, since no sweep will find it any more.
             if (r->isWeak() && r->type() && r->type()->deleteNative) r->type()->deleteNative(r->native);
@@ -224,6 +231,11 @@ private:
     struct Moved {
         JSProxyRecord* record;
         JSObject* filedUnder;
+    };
+    // A weak pairing whose JS object is finalized after this sweep.
+    struct Dying {
+        JSProxyRecord* record;
+        JSObject* obj;
     };
 
     JSProxyRecord* make(void* native, JSObject* obj, const JSTypeRecord* type) {
@@ -254,6 +266,12 @@ private:
                 _young.push_back({r, obj});
             }
         }
+    }
+
+    // Takes back the native memory a weak pairing told of its JS object `obj`
+    // (its current one, or the one being finalized).
+    static void forgetNativeMemory(JSProxyRecord* r, JSObject* obj) {
+        if (r->isWeak() && r->type() && obj) removeNativeMemory(obj, r->type()->nativeBytes);
     }
 
     // Takes the record off its JS object: the reserved slot, or the address
@@ -298,12 +316,12 @@ private:
 
     void updateWeak(JSTracer* trc) {
         std::vector<Moved> moved;
-        std::vector<JSProxyRecord*> dead;
+        std::vector<Dying> dead;
         _byNative.forEach([&](JSProxyRecord* r) {
             if (!r->isWeak()) return;
             JSObject* before = r->obj.unbarrieredGet();
             if (!JS_UpdateWeakPointerAfterGC(trc, &r->obj)) {
-                dead.push_back(r);
+                dead.push_back({r, before});
                 if (!isBoundClassObject(before)) _byObject.erase(before);
             } else if (r->obj.unbarrieredGet() != before) {
                 moved.push_back({r, before});
@@ -311,9 +329,11 @@ private:
         });
         refile(moved);
         // The JS objects that owned these natives are being finalized.
-        for (JSProxyRecord* r : dead) {
+        for (const Dying& d : dead) {
+            JSProxyRecord* r = d.record;
             void* native = r->native;
             const JSTypeRecord* type = r->type();
+            forgetNativeMemory(r, d.obj);
             _byNative.erase(native);
             _pool.recycle(r);
             if (type && type->deleteNative) type->deleteNative(native);

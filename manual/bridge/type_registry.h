@@ -44,6 +44,9 @@ struct JSTypeRecord {
     const JSTypeRecord* parent = nullptr;
     // For classes whose JS object owns its native object: deletes it.
     void (*deleteNative)(void* native) = nullptr;
+    // The size of the class: the native memory an object that owns its native
+    // holds until it is collected (bridge/native_memory.h).
+    std::size_t nativeBytes = 0;
 
     // Where a native of this class finds each class it is: itself, its bound
     // ancestors, its further declared bases and cocos2d::Ref, each as the
@@ -150,6 +153,7 @@ JSTypeRecord* registerTypeRecord(const JSClass* jsClass, JSObject* prototype, co
     record->parentPrototype = parent ? parent->prototype.get() : nullptr;
     record->parent = parent;
     record->deleteNative = deleteNative;
+    record->nativeBytes = sizeof(C);
     record->casts.push_back({jsb::typeKey<C>(), 0});
     if constexpr (!std::is_void_v<Parent>)
         jsb::addBaseCasts(*record, jsb::typeKey<Parent>(), jsb::baseOffset<C, Parent>(), parent);

@@ -1110,6 +1110,41 @@ const cpSplittingPlane* polyShapePlanes(const cpShape* shape) {
     return extra(shape)->planes.data();
 }
 
+std::size_t objectBytes(const void* object) {
+    constexpr std::size_t kShape = sizeof(ShapeExtra), kJoint = sizeof(ConstraintExtra);
+    switch (cpHandles::kindOf(object)) {
+        // Its static body is part of it, with a record beside.
+        case CPKind::Space: return sizeof(cpSpace) + sizeof(SpaceExtra) + sizeof(BodyExtra);
+        case CPKind::Body: return sizeof(cpBody) + sizeof(BodyExtra);
+        case CPKind::CircleShape: return sizeof(cpCircleShape) + kShape;
+        case CPKind::SegmentShape: return sizeof(cpSegmentShape) + kShape;
+        case CPKind::PolyShape: {
+            const auto* poly = static_cast<const cpPolyShape*>(object);
+            // Chipmunk keeps two planes a vertex, inline up to a few vertices.
+            const std::size_t chipmunkPlanes =
+                poly->count > CP_POLY_SHAPE_INLINE_ALLOC ? 2 * poly->count * sizeof(::cpSplittingPlane) : 0;
+            const std::size_t ownPlanes = extra(&poly->shape)->planes.capacity() * sizeof(cpSplittingPlane);
+            return sizeof(cpPolyShape) + chipmunkPlanes + kShape + ownPlanes;
+        }
+        case CPKind::PinJoint: return sizeof(cpPinJoint) + kJoint;
+        case CPKind::SlideJoint: return sizeof(cpSlideJoint) + kJoint;
+        case CPKind::PivotJoint: return sizeof(cpPivotJoint) + kJoint;
+        case CPKind::GrooveJoint: return sizeof(cpGrooveJoint) + kJoint;
+        case CPKind::DampedSpring: return sizeof(cpDampedSpring) + kJoint;
+        case CPKind::DampedRotarySpring: return sizeof(cpDampedRotarySpring) + kJoint;
+        case CPKind::RotaryLimitJoint: return sizeof(cpRotaryLimitJoint) + kJoint;
+        case CPKind::RatchetJoint: return sizeof(cpRatchetJoint) + kJoint;
+        case CPKind::GearJoint: return sizeof(cpGearJoint) + kJoint;
+        case CPKind::SimpleMotor: return sizeof(cpSimpleMotor) + kJoint;
+        case CPKind::SegmentQueryInfo: return sizeof(cpSegmentQueryInfo);
+        case CPKind::NearestPointQueryInfo: return sizeof(cpNearestPointQueryInfo);
+        case CPKind::None:
+        case CPKind::Arbiter:
+        case CPKind::SplittingPlane: return 0;
+    }
+    return 0;
+}
+
 template <class Info, CPKind kind>
 Info* newQueryInfo() {
     auto* info = new Info{};

@@ -30,6 +30,7 @@
 
 #include <chipmunk/chipmunk.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "chipmunk_handles.h"
@@ -324,6 +325,12 @@ void shapeSetCachedBB(cpShape* shape, cpBB bb);
 cpVect segmentShapeTangentA(const cpShape* shape);
 cpVect segmentShapeTangentB(const cpShape* shape);
 const cpSplittingPlane* polyShapePlanes(const cpShape* shape);
+
+// The memory an object made here takes: Chipmunk's own struct and what this
+// layer keeps beside it (a poly shape's planes included; not what a space's
+// indexes and arrays hold, which grows with its members). 0 for a pointer
+// without an id, an arbiter (Chipmunk's) and a splitting plane (its shape's).
+std::size_t objectBytes(const void* object);
 
 // Query records for the bindings, each with an id of its kind until freed.
 // Freeing a shape clears it from every such record that holds it.

@@ -32,6 +32,7 @@
 #include "cocostudio/UIActions.h"
 #include "bridge/callback_holders.h"
 #include "binder/conversions.h"
+#include "bridge/native_memory.h"
 #include "bridge/proxy_tables.h"
 #include "host/checksum.h"
 #include "host/compiled_scripts.h"
@@ -385,6 +386,7 @@ void ScriptingCore::destroyContext() {
     JSTypeRegistry::clear();
     detachProxyTables(_cx);
     detachCPointerTable(_cx);
+    detachNativeMemory(_cx);
     cpBindingsDetach(_cx);
     // Last: the steps above may still queue jobs, which go with the queue.
     _jobQueue->shutdown(_cx);
@@ -416,6 +418,7 @@ void ScriptingCore::createRuntimeAndGlobal() {
     JS_SetGlobalJitCompilerOption(_cx, JSJITCOMPILER_BASELINE_ENABLE, 1);
     attachProxyTables(_cx);
     attachCPointerTable(_cx);
+    attachNativeMemory(_cx);
     cpBindingsAttach(_cx);
     _watchdog = std::make_unique<ScriptWatchdog>(*this);
 
