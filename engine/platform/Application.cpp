@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -24,6 +25,20 @@ static Application* s_application = nullptr;
 // a signal handler needs.
 static std::atomic<const char*> s_quitReason{nullptr};
 static_assert(std::atomic<const char*>::is_always_lock_free);
+static std::atomic<uint64_t> s_loopWorkMark{0};
+
+namespace {
+
+// One stretch of the loop's work, counted on the way in and on the way out.
+class LoopWork {
+public:
+    LoopWork() { s_loopWorkMark.fetch_add(1, std::memory_order_release); }
+    ~LoopWork() { s_loopWorkMark.fetch_add(1, std::memory_order_release); }
+    LoopWork(const LoopWork&) = delete;
+    LoopWork& operator=(const LoopWork&) = delete;
+};
+
+} // namespace
 
 Application::Application() { s_application = this; }
 
@@ -37,12 +52,33 @@ void Application::requestQuit(const char* reason) { s_quitReason.store(reason ? 
 
 const char* Application::pendingQuitReason() { return s_quitReason.load(); }
 
+uint64_t Application::loopWorkMark() { return s_loopWorkMark.load(std::memory_order_acquire); }
+
+void Application::endProcessNow(const char* line) {
+    // Straight to the descriptors: the stuck thread may hold a stream's lock.
+    std::string text = std::string(line) + "\n";
+    if (ftrylockfile(stdout) == 0) {
+        fflush_unlocked(stdout);
+        funlockfile(stdout);
+    }
+    for (std::size_t written = 0; written < text.size();) {
+        ssize_t n = write(STDERR_FILENO, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += static_cast<std::size_t>(n);
+    }
+    _exit(1);
+}
+
 void Application::setAnimationInterval(float interval) { _animationInterval = interval; }
 
 int Application::run() {
     s_quitReason.store(nullptr);
     setupGLContextAttributes();
-    if (!launch()) return 1;
+    {
+        LoopWork work;
+        if (!launch()) return 1;
+    }
 
     Director* director = Director::getInstance();
     GLView* view = director->getOpenGLView();
@@ -60,6 +96,7 @@ int Application::run() {
         auto now = clock::now();
         if (now - last >= interval) {
             last = now;
+            LoopWork work;
             director->mainLoop();
         } else {
             std::this_thread::sleep_for(interval - (now - last));
@@ -67,6 +104,7 @@ int Application::run() {
     }
     // Let the director purge itself while the view still exists.
     if (Director* current = Director::getInstanceIfAlive()) {
+        LoopWork work;
         current->end();
         current->mainLoop();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace cocos2d {
@@ -59,6 +60,17 @@ public:
     // Why the loop was asked to end, while it has not taken the request yet;
     // null otherwise. Any thread.
     static const char* pendingQuitReason();
+    // Counts the main thread's ways into and out of the loop's work (the
+    // launch, each frame, the last frame): odd while run() is inside one, and
+    // the same value for as long as it stays there; even between frames,
+    // where the loop takes a quit request, and when no loop runs. Any thread.
+    static uint64_t loopWorkMark();
+    // Ends the process at once, from any thread, whatever the main thread is
+    // doing: `line` (and a line end) on standard error, standard output
+    // flushed unless another thread is writing to it, status 1. No exit
+    // handler runs: the audio library, whose threads still run, aborts under
+    // them.
+    [[noreturn]] static void endProcessNow(const char* line);
 
 protected:
     // What run returns once the loop has ended.

@@ -1,10 +1,12 @@
 #include "platform/X11Window.h"
 
+// Before Xlib, whose macros (None, Bool, Status) would rename what follows.
+#include "platform/Application.h"
+
 #include <GLFW/glfw3.h>
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
 #include <X11/Xlib.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <mutex>
@@ -14,12 +16,13 @@ namespace x11 {
 
 namespace {
 
+// Called on whichever thread read from the display: the main thread, or the
+// watchdog while the main thread is held up.
 int onDisplayLost(Display* display) {
-    std::fprintf(stderr, "GLViewImpl: the connection to the display \"%s\" was lost; the game ends\n",
-                 DisplayString(display));
-    std::fflush(stderr);
-    std::fflush(stdout);
-    _exit(1);
+    char line[512];
+    std::snprintf(line, sizeof line, "GLViewImpl: the connection to the display \"%s\" was lost; the game ends",
+                  DisplayString(display));
+    Application::endProcessNow(line);
 }
 
 // The watched window; guarded by s_mutex, which also keeps the window from

@@ -8,9 +8,9 @@ namespace x11 {
 // What the window needs of X11 beyond what GLFW offers.
 
 // A lost display connection (the X server gone) ends the process at once,
-// with one line on standard error and status 1. Xlib's own handler exits
-// through the process's exit handlers, under which the audio library, whose
-// threads still run, aborts.
+// with one line on standard error and status 1 (Application::endProcessNow).
+// Xlib's own handler exits through the process's exit handlers, under which
+// the audio library, whose threads still run, aborts.
 void endProcessWhenDisplayLost();
 
 // The window whose close requests takeCloseRequest looks for, until it is

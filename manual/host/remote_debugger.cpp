@@ -10,9 +10,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -34,6 +36,9 @@ constexpr std::size_t kMaxPendingOutput = 64 * 1024 * 1024;
 constexpr std::size_t kMaxQueuedInput = 8 * 1024 * 1024;
 // How long output may wait on a client that reads none of it.
 constexpr auto kReadTimeout = std::chrono::seconds(5);
+// How long a client may stay silent while another waits to be served.
+constexpr std::chrono::milliseconds kDefaultIdleLimit{10000};
+std::atomic<std::chrono::milliseconds::rep> idleLimitMs{kDefaultIdleLimit.count()};
 
 // Shared by the main thread and the server thread. Made once and never
 // destroyed: the detached server thread may still be blocked in a socket
@@ -88,7 +93,11 @@ bool queueReceivedLocked() {
     return queued;
 }
 
-void serveClient(int client) {
+// Serves one client until its connection ends or it is dropped. A client
+// that sends nothing for the idle limit while another waits in the
+// listener's queue is dropped: one client at a time is served, and a silent
+// one would keep the next out for ever.
+void serveClient(int client, int listener) {
     DebuggerChannel& c = channel();
     // Sends and receives never wait: the thread waits in poll alone.
     fcntl(client, F_SETFL, fcntl(client, F_GETFL) | O_NONBLOCK);
@@ -108,19 +117,35 @@ void serveClient(int client) {
     // Since when output has waited with none of it taken.
     auto waitingSince = std::chrono::steady_clock::now();
     bool waiting = false;
+    // When the client last sent something, and whether another client waits.
+    auto heardAt = std::chrono::steady_clock::now();
+    bool anotherWaits = false;
     while (open) {
         {
             std::lock_guard lock(c.bufferMutex);
             if (!c.sendBuffer.empty() && !waiting) waitingSince = std::chrono::steady_clock::now();
             waiting = !c.sendBuffer.empty();
         }
-        pollfd fds[2] = {{client, static_cast<short>(POLLIN | (waiting ? POLLOUT : 0)), 0}, {c.wake[0], POLLIN, 0}};
-        const nfds_t count = c.wake[0] >= 0 ? 2 : 1;
+        const std::chrono::milliseconds idleLimit{idleLimitMs.load()};
+        // The listener is watched until it has a client waiting, which stays
+        // in its queue until this one is done.
+        pollfd fds[3] = {{client, static_cast<short>(POLLIN | (waiting ? POLLOUT : 0)), 0},
+                         {listener, static_cast<short>(anotherWaits ? 0 : POLLIN), 0},
+                         {c.wake[0], POLLIN, 0}};
+        const nfds_t count = c.wake[0] >= 0 ? 3 : 2;
         // With output waiting the read deadline is checked now and then;
-        // without a wake-up pipe, output is looked for now and then.
-        const int timeout = waiting ? 100 : (count == 2 ? -1 : 10);
+        // without a wake-up pipe, output is looked for now and then; with a
+        // client waiting, the idle limit is kept.
+        int timeout = waiting ? 100 : (count == 3 ? -1 : 10);
+        if (anotherWaits) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                idleLimit - (std::chrono::steady_clock::now() - heardAt));
+            const int leftMs = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+            timeout = timeout < 0 ? leftMs : std::min(timeout, leftMs);
+        }
         if (poll(fds, count, timeout) < 0 && errno != EINTR) break;
-        if (count == 2 && (fds[1].revents & POLLIN)) {
+        if (fds[1].revents & POLLIN) anotherWaits = true;
+        if (count == 3 && (fds[2].revents & POLLIN)) {
             char drained[64];
             while (read(c.wake[0], drained, sizeof drained) > 0) {
             }
@@ -130,6 +155,7 @@ void serveClient(int client) {
             if (n == 0) break;
             if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) break;
             if (n > 0) {
+                heardAt = std::chrono::steady_clock::now();
                 // Text up to the first zero byte.
                 text.clear();
                 decoder.decode(bytes, strnlen(bytes, static_cast<std::size_t>(n)), text);
@@ -146,6 +172,13 @@ void serveClient(int client) {
         if (c.sendBuffer.size() < before) waitingSince = std::chrono::steady_clock::now();
         if (!c.sendBuffer.empty() && std::chrono::steady_clock::now() - waitingSince > kReadTimeout) {
             dropClientLocked("it read nothing for five seconds");
+            break;
+        }
+        if (anotherWaits && std::chrono::steady_clock::now() - heardAt >= idleLimit) {
+            char why[96];
+            std::snprintf(why, sizeof why, "it sent nothing for %g seconds while another client waited",
+                          std::chrono::duration<double>(idleLimit).count());
+            dropClientLocked(why);
             break;
         }
     }
@@ -213,7 +246,7 @@ void debuggerServerThread(int listener) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
             break;
         }
-        serveClient(client);
+        serveClient(client, listener);
     }
     close(listener);
     serverPort = 0;
@@ -241,6 +274,10 @@ void startDebuggerServer(unsigned short port) {
 }
 
 unsigned short debuggerServerPort() { return serverPort; }
+
+void setDebuggerIdleLimit(std::chrono::milliseconds limit) { idleLimitMs = limit.count(); }
+
+std::chrono::milliseconds debuggerIdleLimit() { return std::chrono::milliseconds(idleLimitMs.load()); }
 
 // ---------------------------------------------------------------------------
 // Buffers and queue

@@ -7,11 +7,13 @@
 // "_bufferWrite" goes back on the same connection, sent by the server thread
 // so that a client that reads slowly never holds up a frame. A client that
 // leaves output unread for five seconds, or sends more than the game takes
-// in time, is dropped with one log line. The buffers' mutex is always taken
-// before the queue's, and neither is held while a script runs.
+// in time, is dropped with one log line; so is one that sends nothing for
+// ten seconds while another client waits to be served. The buffers' mutex is
+// always taken before the queue's, and neither is held while a script runs.
 
 #include <jsapi.h>
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <sys/types.h>
@@ -22,7 +24,7 @@
 using Utf8StreamDecoder = cocos2d::utf8::StreamDecoder;
 
 // The server thread: serves the clients of a socket listening on
-// 127.0.0.1 until accepting fails. Its first input to the script on every
+// 127.0.0.1, one at a time, until accepting fails. Its first input to the script on every
 // connection is "connected".
 void debuggerServerThread(int listener);
 // Listens on 127.0.0.1:port (0: a free port the system picks) and starts the
@@ -30,6 +32,10 @@ void debuggerServerThread(int listener);
 void startDebuggerServer(unsigned short port);
 // The port the server listens on; 0 while none is.
 unsigned short debuggerServerPort();
+// How long the client served may send nothing while another waits before it
+// is dropped: ten seconds unless set (the tests shorten it). Any thread.
+void setDebuggerIdleLimit(std::chrono::milliseconds limit);
+std::chrono::milliseconds debuggerIdleLimit();
 
 // Main thread: hands every queued text to the debugger script, in arrival
 // order, one call each.

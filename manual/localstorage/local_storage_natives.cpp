@@ -28,35 +28,40 @@ bool readTexts(JSContext* cx, const JS::CallArgs& args, const char* native, std:
 }
 
 // A store native: its texts read, then `Use` does the work and gives the
-// result.
-template <const char* Name, std::size_t N, JS::Value (*Use)(JSContext* cx, const std::array<std::string, N>& texts)>
+// result, or fails the native with why.
+template <const char* Name, std::size_t N,
+          bool (*Use)(JSContext* cx, const std::array<std::string, N>& texts, JS::MutableHandleValue result)>
 bool storeNative(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     std::array<std::string, N> texts;
     if (!readTexts(cx, args, Name, texts)) return false;
-    args.rval().set(Use(cx, texts));
+    if (Use(cx, texts, args.rval())) return true;
+    // A write the store could not make: what SQLite said, or why there is
+    // no store, with the native's two log lines.
+    return jsb::fail(cx, jsb::Site{Name, "", kSourceFile}, localStorageError());
+}
+
+// The value, or null for a key the store does not have (or cannot read,
+// which the store logs).
+bool getItem(JSContext* cx, const std::array<std::string, 1>& key, JS::MutableHandleValue result) {
+    std::string value;
+    result.set(localStorageGetItem(key[0], &value) ? std_string_to_jsval(cx, value) : JS::NullValue());
     return true;
 }
 
-// The value, or null for a key the store does not have.
-JS::Value getItem(JSContext* cx, const std::array<std::string, 1>& key) {
-    std::string value;
-    return localStorageGetItem(key[0], &value) ? std_string_to_jsval(cx, value) : JS::NullValue();
+bool removeItem(JSContext*, const std::array<std::string, 1>& key, JS::MutableHandleValue result) {
+    result.setUndefined();
+    return localStorageRemoveItem(key[0]);
 }
 
-JS::Value removeItem(JSContext*, const std::array<std::string, 1>& key) {
-    localStorageRemoveItem(key[0]);
-    return JS::UndefinedValue();
+bool setItem(JSContext*, const std::array<std::string, 2>& keyAndValue, JS::MutableHandleValue result) {
+    result.setUndefined();
+    return localStorageSetItem(keyAndValue[0], keyAndValue[1]);
 }
 
-JS::Value setItem(JSContext*, const std::array<std::string, 2>& keyAndValue) {
-    localStorageSetItem(keyAndValue[0], keyAndValue[1]);
-    return JS::UndefinedValue();
-}
-
-JS::Value clear(JSContext*, const std::array<std::string, 0>&) {
-    localStorageClear();
-    return JS::UndefinedValue();
+bool clear(JSContext*, const std::array<std::string, 0>&, JS::MutableHandleValue result) {
+    result.setUndefined();
+    return localStorageClear();
 }
 
 constexpr char kGetItem[] = "JSB_localStorageGetItem", kRemoveItem[] = "JSB_localStorageRemoveItem",

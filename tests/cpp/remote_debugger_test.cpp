@@ -610,4 +610,54 @@ TEST_F(RemoteDebuggerTest, AClientThatFloodsIsDroppedAtTheInputBound) {
     withClient([&](DebugClient& next) { EXPECT_EQ(next.read(9), "connected") << "the next client is served"; });
 }
 
+// One client is served at a time: a silent one is left alone until another
+// waits, and is then dropped with one log line once it has said nothing for
+// the idle limit, so that the next is served.
+TEST_F(RemoteDebuggerTest, ASilentClientIsDroppedWhenAnotherWaits) {
+    enable();
+    const std::chrono::milliseconds before = debuggerIdleLimit();
+    constexpr auto kLimit = 300ms;
+    setDebuggerIdleLimit(kLimit);
+    DebugClient first(port);
+    ASSERT_TRUE(first.connected());
+    auto received = [](DebugClient& client, const std::string& text) {
+        return [&client, text] {
+            if (!client.poll(0ms)) return true;  // ended: nothing more comes
+            return client.received().find(text) != std::string::npos;
+        };
+    };
+    ASSERT_TRUE(framesUntil(received(first, "connected")));
+    // Alone, it may stay silent past the limit.
+    const auto alone = std::chrono::steady_clock::now() + 2 * kLimit;
+    while (std::chrono::steady_clock::now() < alone) {
+        frame();
+        std::this_thread::sleep_for(1ms);
+    }
+    const auto lastSent = std::chrono::steady_clock::now();
+    first.send("still here");
+    ASSERT_TRUE(framesUntil(received(first, "still here"))) << "a client alone was dropped";
+    EXPECT_NE(first.received().find("still here"), std::string::npos);
+
+    testing::internal::CaptureStdout();
+    DebugClient second(port);
+    ASSERT_TRUE(second.connected());
+    const bool served = framesUntil(received(second, "connected"));
+    const auto silent = std::chrono::steady_clock::now() - lastSent;
+    const std::string logged = testing::internal::GetCapturedStdout();
+    setDebuggerIdleLimit(before);
+    ASSERT_TRUE(served) << "the next client was not served";
+    EXPECT_EQ(second.received(), "connected");
+    EXPECT_GE(silent, kLimit) << "dropped before the limit";
+    EXPECT_EQ(logged, "remote debugger: client dropped: it sent nothing for 0.3 seconds while another client waited\n");
+    // The silent one's connection has ended.
+    bool ended = false;
+    for (auto deadline = std::chrono::steady_clock::now() + kPatience;
+         !ended && std::chrono::steady_clock::now() < deadline;)
+        ended = !first.poll(50ms);
+    EXPECT_TRUE(ended);
+    // The one now served talks as any other.
+    second.send("hello");
+    EXPECT_TRUE(framesUntil(received(second, "connectedhello")));
+}
+
 }  // namespace

@@ -321,6 +321,116 @@ TEST(LostDisplayTest, EndsTheHostWithOneLineAndAFailure) {
         << game.err();
 }
 
+// --- a main thread held up beyond any interrupt, asked to end ---
+
+// How long the host gives the main thread to come back once asked to end.
+constexpr auto kGrace = 3s;
+
+// One step of a space whose 400 circles all overlap (80 000 contacts),
+// solved with 20 000 iterations: a minute in Chipmunk's code on a fast
+// machine, with no script to interrupt.
+constexpr const char* kLongPhysicsStep =
+    "var space = new cp.Space();\n"
+    "space.setIterations(20000);\n"
+    "for (var i = 0; i < 400; ++i) {\n"
+    "    var body = space.addBody(new cp.Body(1, 1));\n"
+    "    body.setPos({x: i % 7, y: i % 5});\n"
+    "    space.addShape(new cp.CircleShape(body, 10, {x: 0, y: 0}));\n"
+    "}\n"
+    "var scene = new cc.Scene();\n"
+    "cc.director.runWithScene(scene);\n"
+    "scene.scheduleOnce(function () {\n"
+    "    log('holding');\n"
+    "    space.step(1 / 60);\n"
+    "    log('came back');\n"
+    "}, 0.1);\n";
+
+// A time scale that makes one frame catch up with some fifteen million calls
+// of a short script: each call returns at once, the scheduler's loop between
+// them holds the frame for a minute or more.
+constexpr const char* kFrameOfManyShortCalls =
+    "var scene = new cc.Scene();\n"
+    "cc.director.runWithScene(scene);\n"
+    "var sum = 0, said = false;\n"
+    "scene.scheduleOnce(function () {\n"
+    "    cc.director.getScheduler().setTimeScale(1e8);\n"
+    "    scene.schedule(function () {\n"
+    "        if (!said) { said = true; log('holding'); }\n"
+    "        for (var i = 0; i < 1000; ++i) sum += i;\n"
+    "    }, 0.1);\n"
+    "}, 0.1);\n";
+
+// Asks the host to end in every way while `main` holds the main thread:
+// each ends the process within the grace period with its one line and
+// status 1.
+void expectEndedWhileHeldUp(const char* main) {
+    enum class Ask { kSignal, kCloseWindow, kLoseDisplay };
+    const struct {
+        const char* name;
+        Ask ask;
+        int signal;
+        const char* line;  // the one line on standard error; empty: the lost display's
+    } cases[] = {
+        {"SIGTERM", Ask::kSignal, SIGTERM, "SIGTERM: the main thread did not return within 3 s; ending"},
+        {"SIGINT", Ask::kSignal, SIGINT, "SIGINT: the main thread did not return within 3 s; ending"},
+        {"closing the window", Ask::kCloseWindow, 0,
+         "closing the window: the main thread did not return within 3 s; ending"},
+        {"losing the display", Ask::kLoseDisplay, 0, ""},
+    };
+    for (const auto& c : cases) {
+        if (c.ask == Ask::kCloseWindow && !haveDisplay()) {
+            std::cout << "no display: " << c.name << " not run\n";
+            continue;
+        }
+        std::optional<OwnDisplay> display;
+        if (c.ask == Ask::kLoseDisplay) {
+            display.emplace();
+            if (display->name().empty()) {
+                std::cout << "no Xvfb to start: " << c.name << " not run\n";
+                continue;
+            }
+        }
+        GameProcess game;
+        game.writeStartupScripts();
+        game.write("main.js", main);
+        if (c.ask == Ask::kSignal)
+            game.start({{"DISPLAY", ""}});
+        else if (c.ask == Ask::kLoseDisplay)
+            game.start({{"DISPLAY", display->name()}});
+        else
+            game.start();
+        ASSERT_TRUE(game.waitForOutput("holding", 60s * kSlowdown)) << c.name << "\n" << game.out() << game.err();
+        std::this_thread::sleep_for(300ms);
+        const auto asked = std::chrono::steady_clock::now();
+        if (c.ask == Ask::kSignal)
+            game.signal(c.signal);
+        else if (c.ask == Ask::kCloseWindow)
+            ASSERT_TRUE(closeWindowOf(game.pid())) << c.name << ": no window";
+        else
+            display->takeAway();
+        const int status = game.waitForEnd(kGrace + 7s);
+        const auto ended = std::chrono::steady_clock::now() - asked;
+        EXPECT_TRUE(exitedWith(status, 1)) << c.name << ": " << describe(status) << "\n" << game.err();
+        EXPECT_LT(ended, kGrace + 3s) << c.name;
+        const std::string line = *c.line ? std::string(c.line)
+                                         : "GLViewImpl: the connection to the display \"" +
+                                               (display ? display->name() : "") + "\" was lost; the game ends";
+        EXPECT_EQ(game.err(), line + "\n") << c.name;
+        // The main thread had the whole grace period to come back; a lost
+        // display ends the game at once.
+        if (*c.line) {
+            EXPECT_GE(ended, kGrace) << c.name;
+        }
+        EXPECT_EQ(game.out().find("came back"), std::string::npos) << c.name;
+    }
+}
+
+TEST(HeldUpMainThreadTest, ALongPhysicsStepEndsWithinTheGrace) { expectEndedWhileHeldUp(kLongPhysicsStep); }
+
+TEST(HeldUpMainThreadTest, AFrameOfManyShortCallsEndsWithinTheGrace) {
+    expectEndedWhileHeldUp(kFrameOfManyShortCalls);
+}
+
 // --- the README's picture ---
 
 struct Picture {
