@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -63,6 +64,13 @@ inline double nsPerOp(long iterations, const std::function<void(long)>& body, in
     return best;
 }
 
+// The median of `values` (not empty).
+inline double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 // Nanoseconds of one `body()`, the median of `rounds` timed rounds (one in a
 // short run) after `warmUp` untimed ones; `setup` runs untimed before each.
 // For work whose single rounds swing (a collector that runs when it will).
@@ -78,9 +86,7 @@ inline double medianNs(int rounds, const std::function<void()>& body, const std:
         auto end = std::chrono::steady_clock::now();
         if (r >= warmUp) times.push_back(std::chrono::duration<double, std::nano>(end - start).count());
     }
-    std::sort(times.begin(), times.end());
-    const std::size_t n = times.size();
-    return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+    return median(std::move(times));
 }
 
 // A measured row without a goal (a floor, or a figure for information).

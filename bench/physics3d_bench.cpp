@@ -100,12 +100,6 @@ double runMs(int boxes, int steps) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,8 +112,8 @@ int main(int argc, char** argv) {
         directRuns.push_back(runMs<Direct>(boxes, steps));
         standInRuns.push_back(runMs<StandIn>(boxes, steps));
     }
-    const double direct = median(directRuns);
-    const double standIn = median(standInRuns);
+    const double direct = bench::median(directRuns);
+    const double standIn = bench::median(standInRuns);
     bench::row("Bullet discrete world: 1000 boxes, 600 steps (floor)", direct, "ms");
     bench::report("Physics3DWorld: 1000 boxes, 600 steps", standIn, "ms", direct, 1.2);
     return 0;

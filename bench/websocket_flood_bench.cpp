@@ -72,12 +72,6 @@ double longest(const std::vector<Frame>& frames, double Frame::*field) {
     return most;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,11 +122,11 @@ int main(int argc, char** argv) {
     std::printf("One-byte messages flooded at a script until the host ends the connection (%.0f delivered a "
                 "flood), frames at 60 Hz; the longest frame, median of %d rounds\n",
                 delivered / kRounds, kRounds);
-    const double floor = median(quietPeriods);
+    const double floor = bench::median(quietPeriods);
     bench::row("frame, a quiet connection open (floor)", floor, "ms");
-    bench::row("  its own work", median(quietWork), "ms");
-    bench::report("frame while a peer floods one-byte messages", median(floodPeriods), "ms", floor, 2.0);
-    bench::row("  its own work", median(floodWork), "ms");
+    bench::row("  its own work", bench::median(quietWork), "ms");
+    bench::report("frame while a peer floods one-byte messages", bench::median(floodPeriods), "ms", floor, 2.0);
+    bench::row("  its own work", bench::median(floodWork), "ms");
     return 0;
 }
 

@@ -23,6 +23,23 @@ namespace {
 class XmlHttpRequestLifetimeTest : public PeerHostTest {
 protected:
     XmlHttpRequestLifetimeTest() : PeerHostTest("http", "http") {}
+
+    // Restarts the script engine as __restartVM asks, with a request in
+    // flight: none is left, and none of its callbacks runs in the new run.
+    void restartLeavesNoRequest() {
+        testing::internal::CaptureStderr();
+        realm.reset();
+        host()->requestDirectorRestart();
+        frame();
+        realm.emplace(cx(), host()->mainGlobal());
+        EXPECT_EQ(MinXmlHttpRequest::liveCount(), 0u);
+        EXPECT_EQ(MinXmlHttpRequest::callbackRootCount(), 0u);
+        for (int i = 0; i < 40; ++i) {
+            frame();
+            std::this_thread::sleep_for(10ms);
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
 };
 
 // Each request is sent from the callback of the one before, by an object
@@ -88,18 +105,7 @@ TEST_F(XmlHttpRequestLifetimeTest, ARestartWithARequestInFlightEndsCleanly) {
          "xhr.onload = xhr.onloadend = xhr.ontimeout = function () { throw new Error('a late callback ran'); };"
          "xhr.open('GET', '" + peer + "/slow?ms=300'); xhr.send();");
     EXPECT_EQ(MinXmlHttpRequest::liveCount(), 1u);
-    testing::internal::CaptureStderr();
-    realm.reset();
-    host()->requestDirectorRestart();  // as __restartVM asks
-    frame();
-    realm.emplace(cx(), host()->mainGlobal());
-    EXPECT_EQ(MinXmlHttpRequest::liveCount(), 0u);
-    EXPECT_EQ(MinXmlHttpRequest::callbackRootCount(), 0u);
-    for (int i = 0; i < 40; ++i) {
-        frame();
-        std::this_thread::sleep_for(10ms);
-    }
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    restartLeavesNoRequest();
 }
 
 // A JSON answer nested 200 000 deep: the script engine's parser reads it
@@ -162,18 +168,7 @@ TEST_F(XmlHttpRequestLifetimeTest, ARestartForgetsARetainedRequest) {
     testing::internal::GetCapturedStdout();
     frame();
     EXPECT_EQ(MinXmlHttpRequest::liveCount(), 1u);
-    testing::internal::CaptureStderr();
-    realm.reset();
-    host()->requestDirectorRestart();  // as __restartVM asks
-    frame();
-    realm.emplace(cx(), host()->mainGlobal());
-    EXPECT_EQ(MinXmlHttpRequest::liveCount(), 0u);
-    EXPECT_EQ(MinXmlHttpRequest::callbackRootCount(), 0u);
-    for (int i = 0; i < 40; ++i) {
-        frame();
-        std::this_thread::sleep_for(10ms);
-    }
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    restartLeavesNoRequest();
 }
 
 }  // namespace
