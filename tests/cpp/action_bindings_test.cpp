@@ -4,9 +4,10 @@
 // and results, the overload order of every movement native, and what
 // reached the engine, read from a node stepped through the director's
 // scheduler.
-#include <regex>
 #include <string>
 #include <typeinfo>
+
+#include <re2/re2.h>
 
 #include "cocos2d.h"
 #include "game_fixture.h"
@@ -43,9 +44,9 @@ protected:
             EXPECT_EQ(logged, "") << call;
             return;
         }
-        const std::regex lines(R"(jsb: ERROR: File \.\.\\auto\\jsb_cocos2dx_auto: Line: [1-9][0-9]*, Function: (\S+)\n(.*)\n)");
-        std::smatch match;
-        EXPECT_TRUE(std::regex_match(logged, match, lines) && match[1] == logName && match[2] == message)
+        static const RE2 lines(R"(jsb: ERROR: File \.\.\\auto\\jsb_cocos2dx_auto: Line: [1-9][0-9]*, Function: (\S+)\n(.*)\n)");
+        std::string function, line;
+        EXPECT_TRUE(RE2::FullMatch(logged, lines, &function, &line) && function == logName && line == message)
             << call << "\n"
             << logged;
     }

@@ -200,7 +200,9 @@ TEST_F(AudioModuleTest, AFileThatFailsToOpenIsOpenedOnceUntilTheLookupsStartAfre
         for (const char* again : afresh) {
             SCOPED_TRACE(std::string(way.name) + ", " + again);
             const std::string file = "broken" + std::to_string(n++) + ".ogg";
-            game.write(file, std::string("OggS") + std::string(200, '\0'));
+            std::string notOgg(204, '\0');  // an Ogg signature, then nothing
+            notOgg.replace(0, 4, "OggS", 4);
+            game.write(file, notOgg);
             EXPECT_FALSE(way.plays(file));
             // Mended where it lies: libsndfile reads a file by its content.
             writeSilence(game.path(file).string(), 0.5);

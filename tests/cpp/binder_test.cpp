@@ -4,9 +4,10 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
-#include <regex>
 #include <string>
 #include <vector>
+
+#include <re2/re2.h>
 
 #include "cocos2d/component_natives.h"
 #include "host/scripting_core.h"
@@ -400,7 +401,7 @@ TEST_F(BinderTest, LoggedFailureLines) {
         {"w.setValue(boom)", "js_test_Widget_setValue", "js_test_Widget_setValue : Error processing arguments",
          "<exception: Error: boom>"},
     };
-    const std::regex header(R"(jsb: ERROR: File [^\n]+: Line: [1-9][0-9]*, Function: (\S+))");
+    const RE2 header(R"(jsb: ERROR: File [^\n]+: Line: [1-9][0-9]*, Function: (\S+))");
     for (const LoggedCase& c : cases) {
         testing::internal::CaptureStdout();
         std::string seen = eval(c.script);
@@ -408,8 +409,8 @@ TEST_F(BinderTest, LoggedFailureLines) {
         EXPECT_EQ(seen, c.seen) << c.script;
         std::size_t end = logged.find('\n');
         std::string first = logged.substr(0, end);
-        std::smatch match;
-        EXPECT_TRUE(std::regex_match(first, match, header) && match[1] == c.function) << c.script << "\n" << logged;
+        std::string function;
+        EXPECT_TRUE(RE2::FullMatch(first, header, &function) && function == c.function) << c.script << "\n" << logged;
         EXPECT_EQ(end == std::string::npos ? "" : logged.substr(end + 1), std::string(c.message) + "\n") << c.script;
     }
 }
@@ -466,10 +467,11 @@ TEST_F(BinderTest, AModulePrefixNamesItsSourceFile) {
     for (const ScriptCase& c : cases) EXPECT_EQ(eval(c.script), c.expected) << c.script;
     eval("w.setValue(NaN)");
     std::string logged = testing::internal::GetCapturedStdout();
-    const std::regex header(R"(jsb: ERROR: File ([^:]+): Line: [1-9][0-9]*, Function: (\S+))");
+    const RE2 header(R"(jsb: ERROR: File ([^:]+): Line: [1-9][0-9]*, Function: (\S+))");
     std::vector<std::string> files;
-    for (std::sregex_iterator it(logged.begin(), logged.end(), header), end; it != end; ++it)
-        files.push_back((*it)[1].str() + " " + (*it)[2].str());
+    re2::StringPiece rest(logged);
+    std::string file, function;
+    while (RE2::FindAndConsume(&rest, header, &file, &function)) files.push_back(file + " " + function);
     EXPECT_EQ(files, (std::vector<std::string>{"jsb_test_module_auto js_test_module_Widget_getValue",
                                                "jsb_test_module_auto js_test_module_Widget_setValue",
                                                "..\\auto\\jsb_cocos2dx_auto js_test_Widget_setValue"}))
