@@ -1,5 +1,5 @@
 // Frames while a WebSocket peer floods one-byte messages at a script's
-// "onmessage": the longest frame from the connection's open to its close
+// "onmessage": the longest frame from the connection's start to its close
 // (the host ends it once more messages wait than its bound), against the
 // longest of as many frames with a connection open to a quiet peer (the
 // floor). Frames are paced at the game's 60 Hz as the application paces
@@ -94,12 +94,13 @@ int main(int argc, char** argv) {
     std::vector<double> floodPeriods, quietPeriods, floodWork, quietWork;
     double delivered = 0;
     for (int round = 0; round < kRounds; ++round) {
-        // The flood: from the open to the close.
+        // The flood: from the connection's start to its close. A peer that
+        // outruns the frames fills the bound before the open is delivered:
+        // the open, the error and the close then come in one frame, which
+        // is measured too.
+        const double closed = scriptNumber("closed"), before = scriptNumber("messages");
         const std::string flood = "var flooding = connect('" + peer.url() + "/flood');";
         bench::Game::eval(flood.c_str());
-        const double opened = scriptNumber("opened"), closed = scriptNumber("closed");
-        pacedFramesUntil([&] { return scriptNumber("opened") > opened; }, 100000);
-        const double before = scriptNumber("messages");
         const std::vector<Frame> flooded = pacedFramesUntil([&] { return scriptNumber("closed") > closed; }, 100000);
         delivered += scriptNumber("messages") - before;
 

@@ -5,6 +5,7 @@
 #include <js/Object.h>
 #include <js/TracingAPI.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -192,7 +193,7 @@ public:
         }
         unlinkObject(r);
         forgetNativeMemory(r, r->obj.unbarrieredGet());
-        _pool.recycle(r);
+        recycle(r);
     }
 
     void removeAll() {
@@ -208,14 +209,21 @@ public:
             // The runtime is going away: owned natives go with their pairing
             // here, since no sweep will find it any more.
             if (r->isWeak() && r->type() && r->type()->deleteNative) r->type()->deleteNative(r->native);
-            _pool.recycle(r);
+            recycle(r);
         }
         _byObject.clear();
         _young.clear();
+        _serialOf.clear();
         _pool.releaseAll();
     }
 
     std::size_t size() const { return _byNative.size() + _secondaryByNative.size(); }
+
+    uint64_t serialOf(const JSProxyRecord* r) {
+        auto slot = serialSlot(r);
+        if (slot == _serialOf.end() || slot->first != r) slot = _serialOf.insert(slot, {r, ++_serials});
+        return slot->second;
+    }
 
     // --- GC integration -----------------------------------------------
 
@@ -241,7 +249,6 @@ private:
     JSProxyRecord* make(void* native, JSObject* obj, const JSTypeRecord* type) {
         JSProxyRecord* r = _pool.make();
         r->native = native;
-        r->serial = ++_serials;
         // The post barrier only files pointers to nursery objects, and bound
         // classes are never there: for them it is a call that does nothing.
         if (JS::ObjectIsTenured(obj))
@@ -335,7 +342,7 @@ private:
             const JSTypeRecord* type = r->type();
             forgetNativeMemory(r, d.obj);
             _byNative.erase(native);
-            _pool.recycle(r);
+            recycle(r);
             if (type && type->deleteNative) type->deleteNative(native);
         }
     }
@@ -353,11 +360,28 @@ private:
         for (const Moved& m : moved) _byObject.insert(m.record->obj.unbarrieredGet(), m.record);
     }
 
+    using Serials = std::vector<std::pair<const JSProxyRecord*, uint64_t>>;
+
+    Serials::iterator serialSlot(const JSProxyRecord* r) {
+        return std::lower_bound(_serialOf.begin(), _serialOf.end(), r,
+                                [](const auto& entry, const JSProxyRecord* key) { return entry.first < key; });
+    }
+
+    void recycle(JSProxyRecord* r) {
+        if (!_serialOf.empty()) {
+            auto slot = serialSlot(r);
+            if (slot != _serialOf.end() && slot->first == r) _serialOf.erase(slot);
+        }
+        _pool.recycle(r);
+    }
+
     RecordIndex _byNative;
     RecordIndex _secondaryByNative;
     RecordIndex _byObject;
     std::vector<Moved> _young;
     RecordPool _pool;
+    // The serials given, by record, in address order.
+    Serials _serialOf;
     uint64_t _serials = 0;
 };
 
@@ -392,6 +416,8 @@ void removeScriptObjectOfNative(JSContext*, void* native) { removeProxy(findProx
 void removeAllProxies(JSContext*) { ProxyTables::get().removeAll(); }
 
 std::size_t proxyCount() { return ProxyTables::get().size(); }
+
+uint64_t pairingSerial(const JSProxyRecord* record) { return ProxyTables::get().serialOf(record); }
 
 void attachProxyTables(JSContext* cx) {
     JS_AddExtraGCRootsTracer(cx, ProxyTables::trace, nullptr);

@@ -25,11 +25,6 @@ public:
     // retain(), or handed to them with an object made for them, and not yet
     // released. Kept in the native's (primary) pairing.
     uint32_t scriptReferences = 0;
-    // The pairing's number, never given to another in the process: a holder
-    // that keeps a native's address keeps this too, so that a later pairing
-    // at that address (a new object where a freed one was) is not taken for
-    // the one it saw.
-    uint64_t serial = 0;
 
     // The registered class the native object was paired as: what bound
     // natives check `this` and object arguments against. May be null.
@@ -76,6 +71,12 @@ JSProxyRecord* findSecondaryProxyByNative(void* native);
 // secondary one. A weak pairing's native object is not deleted: whoever
 // removes it takes it over.
 void removeProxy(JSProxyRecord* record);
+// The pairing's number, never given to another in the process: a holder
+// that keeps a native's address keeps this too, so that a later pairing at
+// that address (a new object where a freed one was) is not taken for the one
+// it saw. Given on the first ask and kept beside the record (few pairings are
+// held so), which stays small.
+uint64_t pairingSerial(const JSProxyRecord* record);
 // Drops the pairings of `native`, if any: their JS objects live on unpaired.
 void removeScriptObjectOfNative(JSContext* cx, void* native);
 // Drops every pairing; the native objects of weak pairings are deleted.

@@ -88,7 +88,7 @@ void ScriptDelegateObject::set(JSContext* cx, JS::HandleObject object) {
     // anything else is rooted.
     if (record && record->native && !record->isWeak() && !record->isSecondary()) {
         _pairedNative = record->native;
-        _pairing = record->serial;
+        _pairing = pairingSerial(record);
     } else {
         _root.emplace(cx, object);
     }
@@ -97,7 +97,7 @@ void ScriptDelegateObject::set(JSContext* cx, JS::HandleObject object) {
 JSObject* ScriptDelegateObject::get() const {
     if (_root) return _root->get();
     JSProxyRecord* record = _pairedNative ? findProxyByNative(_pairedNative) : nullptr;
-    return record && record->serial == _pairing ? record->obj.get() : nullptr;
+    return record && pairingSerial(record) == _pairing ? record->obj.get() : nullptr;
 }
 
 void ScriptDelegateObject::reset() {
