@@ -96,6 +96,11 @@ double timed(const std::function<void()>& body) {
     return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
 }
 
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -153,10 +158,10 @@ int main(int argc, char** argv) {
             floor.push_back(direct);
         }
         std::printf("One begin callback (%d new contacts per step, median of %d steps)\n", kBalls, rounds);
-        double floorNs = bench::median(floor) / kBalls;
-        double callbackNs = (bench::median(with) - bench::median(without)) / kBalls;
+        double floorNs = median(floor) / kBalls;
+        double callbackNs = (median(with) - median(without)) / kBalls;
         bench::row("the same call made from C++ with the cp.Arbiter and the space (floor)", floorNs, "ns");
-        bench::row("a step without the handler, per contact", bench::median(without) / kBalls, "ns");
+        bench::row("a step without the handler, per contact", median(without) / kBalls, "ns");
         bench::report("one begin callback (a step with the handler minus one without)", callbackNs, "ns", floorNs, 1.5);
     }
     bench::stopCoreScripts();
