@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -128,7 +129,7 @@ std::vector<unsigned char> generatedMeshBytes() {
 
 // The bytes with their last four replaced by the checksum of the rest.
 std::vector<unsigned char> resealed(std::vector<unsigned char> bytes) {
-    bytes.resize(bytes.size() - 4);
+    bytes.erase(bytes.end() - std::min<std::size_t>(bytes.size(), 4), bytes.end());
     uint32_t h = 2166136261u;
     for (unsigned char b : bytes) h = (h ^ b) * 16777619u;
     bytes.insert(bytes.end(), reinterpret_cast<unsigned char*>(&h), reinterpret_cast<unsigned char*>(&h) + 4);
