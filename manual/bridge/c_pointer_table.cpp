@@ -51,6 +51,10 @@ void free_c_pointer_proxy(JSObject* obj) {
     CPointerProxy* proxy = get_c_pointer_proxy(obj);
     if (!proxy) return;
     JS::SetReservedSlot(obj, 0, JS::UndefinedValue());
+    free_replaced_c_pointer_proxy(obj, proxy);
+}
+
+void free_replaced_c_pointer_proxy(JSObject* obj, CPointerProxy* proxy) {
     removeNativeMemory(obj, proxy->memory);
     delete proxy;
 }

@@ -46,6 +46,8 @@ CPointerProxy* get_c_pointer_proxy(JSObject* obj);
 void set_c_pointer_proxy(JSObject* obj, void* handle, int flags);
 // Frees the proxy and takes that memory back.
 void free_c_pointer_proxy(JSObject* obj);
+// The same for a proxy of `obj` that set_c_pointer_proxy has replaced.
+void free_replaced_c_pointer_proxy(JSObject* obj, CPointerProxy* proxy);
 
 // The object wrapping `handle`, or null: the one added last of those that
 // are still there.

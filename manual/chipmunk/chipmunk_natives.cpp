@@ -9,7 +9,6 @@
 #include <unordered_map>
 
 #include "binder/errors.h"
-#include "bridge/native_memory.h"
 #include "chipmunk/cp_binder.h"
 #include "chipmunk/space_natives.h"
 
@@ -239,8 +238,7 @@ bool setHandle(JSContext* cx, const JS::CallArgs& args, JS::HandleObject obj, co
         // Let go of once the new pairing holds: a body that goes once unused
         // stays when it is the new handle too.
         cpb::letGoOfBorrowed(old);
-        removeNativeMemory(obj, old->memory);
-        delete old;
+        free_replaced_c_pointer_proxy(obj, old);
     }
     args.rval().setUndefined();
     return true;
