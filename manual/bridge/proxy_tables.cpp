@@ -225,6 +225,11 @@ public:
         return slot->second;
     }
 
+    bool hasSerial(const JSProxyRecord* r, uint64_t serial) {
+        auto slot = serialSlot(r);
+        return slot != _serialOf.end() && slot->first == r && slot->second == serial;
+    }
+
     // --- GC integration -----------------------------------------------
 
     static void trace(JSTracer* trc, void*) { get().traceStrong(trc); }
@@ -418,6 +423,10 @@ void removeAllProxies(JSContext*) { ProxyTables::get().removeAll(); }
 std::size_t proxyCount() { return ProxyTables::get().size(); }
 
 uint64_t pairingSerial(const JSProxyRecord* record) { return ProxyTables::get().serialOf(record); }
+
+bool pairingHasSerial(const JSProxyRecord* record, uint64_t serial) {
+    return ProxyTables::get().hasSerial(record, serial);
+}
 
 void attachProxyTables(JSContext* cx) {
     JS_AddExtraGCRootsTracer(cx, ProxyTables::trace, nullptr);

@@ -77,6 +77,8 @@ void removeProxy(JSProxyRecord* record);
 // it saw. Given on the first ask and kept beside the record (few pairings are
 // held so), which stays small.
 uint64_t pairingSerial(const JSProxyRecord* record);
+// Whether `record` is the pairing given `serial`; it gives none.
+bool pairingHasSerial(const JSProxyRecord* record, uint64_t serial);
 // Drops the pairings of `native`, if any: their JS objects live on unpaired.
 void removeScriptObjectOfNative(JSContext* cx, void* native);
 // Drops every pairing; the native objects of weak pairings are deleted.

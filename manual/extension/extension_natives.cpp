@@ -97,7 +97,7 @@ void ScriptDelegateObject::set(JSContext* cx, JS::HandleObject object) {
 JSObject* ScriptDelegateObject::get() const {
     if (_root) return _root->get();
     JSProxyRecord* record = _pairedNative ? findProxyByNative(_pairedNative) : nullptr;
-    return record && pairingSerial(record) == _pairing ? record->obj.get() : nullptr;
+    return record && pairingHasSerial(record, _pairing) ? record->obj.get() : nullptr;
 }
 
 void ScriptDelegateObject::reset() {
