@@ -87,8 +87,6 @@ const std::string& boneName(const spine::Bone* bone) {
     return bone->data ? bone->data->name : none;
 }
 
-const std::string& boneDataName(const spine::BoneData* data) { return data->name; }
-
 // One bone data's record, given its parent's.
 JS::Value boneDataRecord(JSContext* cx, const spine::BoneData* d, JS::HandleValue parent) {
     PlainRecord o(cx);
@@ -176,11 +174,7 @@ JS::Value SpineAnimationState_to_jsval(JSContext* cx, spine::AnimationState* sta
     return o.value();
 }
 
-JS::Value SpineBoneData_to_jsval(JSContext* cx, spine::BoneData* data) {
-    return chainToJsval(cx, data, boneDataName, [cx](spine::BoneData* d, JS::HandleValue parent) {
-        return boneDataRecord(cx, d, parent);
-    });
-}
+JS::Value SpineBoneData_to_jsval(JSContext* cx, spine::BoneData* data) { return SharedBoneDataParents(cx).own(data); }
 
 JS::Value SpineBone_to_jsval(JSContext* cx, spine::Bone* bone) {
     SharedBoneDataParents dataParents(cx);
