@@ -29,10 +29,11 @@ class Vec4;
 //   }
 //
 // Names, ids and values are trimmed of blanks; a value may hold blanks and
-// commas. Namespaces nest at most 512 deep. The object a file gives is the root: namespace "", id "", holding
-// the file's top-level properties and namespaces in file order. A value
-// written "${name}" reads as the variable `name` of its namespace or the
-// nearest enclosing one; one that none sets reads as missing.
+// commas. Namespaces nest at most 512 deep. The object a file gives is the
+// root: namespace "", id "", holding the file's top-level properties and
+// namespaces in file order. A value written "${name}" reads as the variable
+// `name` of its namespace or the nearest enclosing one; one that none sets
+// reads as missing.
 class Properties {
 public:
     // What a property's value reads as.

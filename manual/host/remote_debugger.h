@@ -24,8 +24,8 @@
 using Utf8StreamDecoder = cocos2d::utf8::StreamDecoder;
 
 // The server thread: serves the clients of a socket listening on
-// 127.0.0.1, one at a time, until accepting fails. Its first input to the script on every
-// connection is "connected".
+// 127.0.0.1, one at a time, until accepting fails. Its first input to the
+// script on every connection is "connected".
 void debuggerServerThread(int listener);
 // Listens on 127.0.0.1:port (0: a free port the system picks) and starts the
 // server thread there, unless one is serving already.
