@@ -45,6 +45,8 @@ mkdir -p "$(dirname "$log")"
 if "${run[@]}" 2>&1 | tee "$log"; then
     exit 0
 fi
+# The failed cases, last, where a log's tail shows them.
+grep -E '^\[  FAILED  \] [A-Za-z]' "$log" | sed -E 's/ \([0-9]+ ms\)$//' | sort -u || true
 # LeakSanitizer's thread-stopping tracer can still crash at exit (rarely,
 # while the GL driver's threads are suspended); the test then fails without
 # any report. Such tests, and only they, run once more.

@@ -378,12 +378,17 @@ TEST_F(ArmatureTest, TwoAsynchronousLoadsWithDifferentFlagsInBothCompletionOrder
         }
         gates->releaseA = true;
         ASSERT_TRUE(waitFor(gates->aQueued)) << name;
-        // In order: B's work waits until A has finished.
-        for (int i = 0; i < 2000 && !c.reversed && eval("calls.length") != "1"; ++i) {
-            frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!c.reversed) {
+            // In order: B's work waits until A has finished.
+            for (int i = 0; i < 2000 && eval("calls.length") != "1"; ++i) {
+                frame();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            gates->releaseB = true;
         }
-        gates->releaseB = true;
+        // Reversed, only the queued function opens B's gate: opened from here,
+        // B's completion could queue up beside A's before the first frame and
+        // both would wait for the next one in the order they started.
         for (int i = 0; i < 2000 && eval("calls.length") != "2"; ++i) {
             frame();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
