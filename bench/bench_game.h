@@ -13,12 +13,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "AppDelegate.h"
+#include "bench_util.h"
 #include "build_paths.h"
 
 namespace bench {
@@ -35,12 +35,8 @@ public:
         if (!mkdtemp(pattern.data())) std::abort();
         _folder = pattern;
         fs::create_directories(_folder / "script");
-        for (const char* name : {"script/jsb_prepare.js", "script/jsb_boot.js"}) {
-            std::ifstream in(sample / name, std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
-            std::ofstream(_folder / name, std::ios::binary) << text.str();
-        }
+        for (const char* name : {"script/jsb_prepare.js", "script/jsb_boot.js"})
+            std::ofstream(_folder / name, std::ios::binary) << fileText(sample / name);
         std::ofstream(_folder / "main.js") << "";
         for (const auto& [path, text] : files) {
             fs::create_directories((_folder / path).parent_path());

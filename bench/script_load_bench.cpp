@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "bench_util.h"
@@ -58,11 +57,6 @@ std::string largeScript(std::size_t bytes) {
     return text;
 }
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,7 +77,7 @@ int main(int argc, char** argv) {
     const fs::path sourcePath = folder / "big.js", compiledPath = folder / "big.jsc";
     std::ofstream(sourcePath, std::ios::binary) << source;
     if (!encodeScriptFile(cx, sourcePath.string(), compiledPath.string())) std::abort();
-    const std::string compiled = readFile(compiledPath);
+    const std::string compiled = bench::fileText(compiledPath);
     std::printf("Loading a %.1f MB script\n", source.size() / 1048576.0);
 
     auto compile = [&](JS::CompileOptions& options) {

@@ -14,8 +14,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "2d/Director.h"
@@ -57,13 +55,6 @@ function makeAndDrop() {
 scene.schedule(function () { if (making) makeAndDrop(); }, 0);
 cc.director.runWithScene(scene);
 )";
-
-std::string fileText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 double heapInUseMiB() {
     struct mallinfo2 info = mallinfo2();
@@ -141,10 +132,10 @@ int main(int argc, char** argv) {
     const std::filesystem::path armatures = build_paths::armatureFixtureDir;
     bench::Game game(bench::Game::Files{
         {"main.js", kMain},
-        {"cube.obj", fileText(models / "cube.obj")},
-        {"armature/hero.json", fileText(armatures / "armature/hero.json")},
-        {"armature/arm.png", fileText(armatures / "armature/arm.png")},
-        {"armature/body.png", fileText(armatures / "armature/body.png")},
+        {"cube.obj", bench::fileText(models / "cube.obj")},
+        {"armature/hero.json", bench::fileText(armatures / "armature/hero.json")},
+        {"armature/arm.png", bench::fileText(armatures / "armature/arm.png")},
+        {"armature/body.png", bench::fileText(armatures / "armature/body.png")},
     });
     const int warmUp = bench::count(600, 10), n = bench::count(12'000, 20);
     const Growth floor = run(false, warmUp, n);
