@@ -126,7 +126,6 @@ void Physics3DWorld::removePhysics3DObject(Physics3DObject* physicsObj) {
 }
 
 void Physics3DWorld::removeAllPhysics3DObjects() {
-    for (Physics3DConstraint* constraint : _constraints) wait(constraint);
     for (Physics3DObject* obj : _objects) removeFromBullet(obj);
     _objects.clear();
 }
@@ -136,7 +135,7 @@ bool Physics3DWorld::holdsBodiesOf(const Physics3DConstraint* constraint) const 
     // no world and takes no part in islands.
     const Physics3DRigidBody* a = constraint->getBodyA();
     const Physics3DRigidBody* b = constraint->getBodyB();
-    return a && a->_simulatingWorld == this && (!b || b->_simulatingWorld == this);
+    return a && holds(a) && (!b || holds(b));
 }
 
 void Physics3DWorld::act(Physics3DConstraint* constraint) {

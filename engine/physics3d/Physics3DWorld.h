@@ -115,7 +115,8 @@ private:
 
     // A Bullet object of the world to its object (through its user pointer).
     static Physics3DObject* objectOf(const btCollisionObject* btObj);
-    // Whether an object of one of its manifolds is still in the world.
+    // Whether Bullet has the object in this world (an object of a manifold,
+    // a constraint's body).
     bool holds(const Physics3DObject* obj) const;
     void removeFromBullet(Physics3DObject* obj);
     // Whether all the constraint's bodies are in this world.
