@@ -322,8 +322,6 @@ bool reportPendingException(JSContext* cx, const char* caller) {
     return true;
 }
 
-bool reportPendingException(JSContext* cx) { return reportPendingException(cx, nullptr); }
-
 // ---------------------------------------------------------------------------
 // Paths
 

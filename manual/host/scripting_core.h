@@ -23,12 +23,11 @@ class ScriptWatchdog;
 using RegistrationCallback = void (*)(JSContext* cx, JS::HandleObject global);
 
 // Reports and clears the pending exception as "file:line:message" on
-// standard error. Returns false when nothing was pending.
-bool reportPendingException(JSContext* cx);
-// The same as "caller: message", naming the native `caller` in place of a
-// script line: for a call the engine makes on a script's behalf that no
-// script line is to blame for (a stored value that is no function).
-bool reportPendingException(JSContext* cx, const char* caller);
+// standard error. Returns false when nothing was pending. With a `caller`,
+// as "caller: message", naming that native in place of a script line: for a
+// call the engine makes on a script's behalf that no script line is to blame
+// for (a stored value that is no function).
+bool reportPendingException(JSContext* cx, const char* caller = nullptr);
 
 // The ordered callbacks run at every runtime start.
 extern std::vector<RegistrationCallback> registrationCallbacks;
