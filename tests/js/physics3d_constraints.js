@@ -471,6 +471,26 @@ test("slider: all 64 names, their counts and the setters' NaN", function () {
                  P + "Physics3DSliderConstraint_setFrames" + BAD);
 });
 
+// A pivot is in its body's space; with one body, the world point it hangs
+// from is where the pivot is when the constraint is made. A component's body
+// stays where its description put it until its node is synced to it.
+test("point to point: the world anchor is the pivot where the body is when made", function () {
+    var node = new cc.Node();
+    var held = body(1, 0, 0, 0);
+    var component = jsb.Physics3DComponent.create(held);
+    node.addComponent(component);
+    node.setPosition3D(v(3, 4, 0));
+    var early = jsb.Physics3DPointToPointConstraint.create(held, v(0, 1, 0));
+    var b = early.getPivotPointInB();
+    assert(near(b.x, 0) && near(b.y, 1) && near(b.z, 0), "made before a sync: " + JSON.stringify(b));
+    component.syncNodeToPhysics();
+    var late = jsb.Physics3DPointToPointConstraint.create(held, v(0, 1, 0));
+    b = late.getPivotPointInB();
+    assert(near(b.x, 3) && near(b.y, 5) && near(b.z, 0), "made after: " + JSON.stringify(b));
+    b = early.getPivotPointInB();
+    assert(near(b.x, 0) && near(b.y, 1), "the first stays: " + JSON.stringify(b));
+});
+
 // A hinge about Z through the origin, between a static anchor there and a
 // box 1 to its right, in the world of a running scene: the box swings down
 // under gravity on its circle.
