@@ -110,7 +110,8 @@ struct WebSocket::Connection {
     bool inMessage = false;
     bool incomingBinary = false;
     bool finished = false;
-    bool givenUp = false;  // ending: what the peer still sends is dropped
+    bool givenUp = false;     // ending: what the peer still sends is dropped
+    bool peerClosed = false;  // the peer's close frame came: a clean end
 
     // Queues `event` for the main thread. False, and nothing queued, when a
     // message would pass the queue's bounds: the messages waiting are dropped
@@ -337,6 +338,10 @@ private:
             case LWS_CALLBACK_CLIENT_ESTABLISHED:
                 if (c) s->opened(*c, wsi);
                 return 0;
+            case LWS_CALLBACK_WS_PEER_INITIATED_CLOSE:
+                // The peer's own close (its answer to ours comes unannounced).
+                if (c) c->peerClosed = true;
+                return 0;
             case LWS_CALLBACK_CLIENT_RECEIVE:
                 return c ? s->received(*c, wsi, static_cast<const char*>(in), len) : 0;
             case LWS_CALLBACK_CLIENT_WRITEABLE:
@@ -346,7 +351,7 @@ private:
                 return 0;
             case LWS_CALLBACK_CLIENT_CLOSED:
             case LWS_CALLBACK_WSI_DESTROY:
-                if (c) s->ended(*c, wsi, false);
+                if (c) s->ended(*c, wsi, !s->endedCleanly(*c));
                 return 0;
             default:
                 return 0;
@@ -468,6 +473,16 @@ private:
             return -1;
         if (more) lws_callback_on_writable(wsi);
         return 0;
+    }
+
+    // Whether a connection that closed ended as the peer's close frame or
+    // the object asked. Any other close is a failure: a handshake that never
+    // completed (timed out), a protocol error libwebsockets found, a reset,
+    // or the TCP connection closed without a close frame.
+    bool endedCleanly(Connection& c) {
+        if (c.peerClosed) return true;
+        std::lock_guard lock(_mutex);
+        return c.closeAsked || c.abandoned;
     }
 
     // The connection has ended (or never was): once, with onError first for

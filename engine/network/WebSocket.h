@@ -18,8 +18,11 @@ namespace cocos2d::network {
 // The delegate hears onOpen once the connection is open, onMessage for each
 // message (its fragments joined), and last onClose once the connection has
 // ended. A connection that cannot be made, or that fails, hears onError and
-// then onClose. Nothing is called after onClose, and the connection may be
-// deleted from inside it. Deleting a connection earlier closes it and tells
+// then onClose: every end but the peer's close frame and a close asked for
+// with close() is a failure (a handshake that times out, a frame that breaks
+// the protocol, a reset, the TCP connection closed without a close frame).
+// Nothing is called after onClose, and the connection may be deleted from
+// inside it. Deleting a connection earlier closes it and tells
 // its delegate nothing more.
 //
 // Messages are bounded both ways: a message larger than kMaxMessageSize

@@ -16,6 +16,7 @@
 #include "base/JsonText.h"
 #include "engine_fixture.h"
 #include "network/SocketIO.h"
+#include "started_peer.h"
 #include "test_peers.h"
 
 using namespace cocos2d;
@@ -351,6 +352,38 @@ TEST_F(SocketIOClientTest, FailuresReportErrorThenClose) {
         int live = 0;
         EXPECT_EQ(SocketIO::connect(url, std::make_unique<SocketIORecorder>(none, &live)), nullptr) << url;
         EXPECT_EQ(live, 0) << url;
+    }
+}
+
+// The transport's other ends, after the namespace was joined (a frame that
+// breaks the protocol, a reset in the middle of a frame, the TCP connection
+// closed without a close frame) or before (a handshake never answered):
+// "error" with the transport's text, then "close", each once. The server's
+// close frame is a clean end: "close" alone.
+TEST_F(SocketIOClientTest, TransportEndsOtherThanByAClosingHandshakeReportErrorThenClose) {
+    StartedPeer hostile(build_paths::node, "hostile_ws_peer.js", "http");
+    const std::string error = R"(error:{"message":"transport error"},close)";
+    struct Case {
+        std::string mode, events;
+    };
+    const Case cases[] = {
+        {"mute", error},
+        {"reserved", "connect," + error},
+        {"continuation", "connect," + error},
+        {"reset", "connect," + error},
+        {"drop", "connect," + error},
+        {"close", "connect,close"},
+    };
+    // One at a time: the clients share a host, port and namespace.
+    for (const Case& c : cases) {
+        std::vector<std::string> events;
+        SIOClient* client =
+            SocketIO::connect(hostile.url() + "/?mode=" + c.mode, std::make_unique<SocketIORecorder>(events));
+        ASSERT_NE(client, nullptr) << c.mode;
+        static_cast<SocketIORecorder*>(client->getDelegate())->expected = client;
+        ASSERT_TRUE(framesUntilHas(events, "close")) << c.mode << ": " << joined(events);
+        framesFor(20ms);
+        EXPECT_EQ(joined(events), c.events) << c.mode;
     }
 }
 

@@ -260,6 +260,64 @@ TEST_F(WebSocketClientTest, DeletedInsideOnCloseOrWhileOpen) {
     EXPECT_EQ(silent.joined(), "open");
 }
 
+// How a connection ends: a handshake never answered, a frame that breaks
+// the protocol, a reset in the middle of a frame, the TCP connection closed
+// without a close frame, a TLS handshake with a server that speaks no TLS, a
+// name that does not resolve (an empty label: no query is sent) hear
+// onError, then onClose, each once. The peer's close frame, and a close the
+// delegate asked for (before the open too, or with a peer that never
+// answers it), end cleanly: onClose alone. The connections run side by
+// side, since the unanswered handshakes take their time-out.
+TEST_F(WebSocketClientTest, EndsOtherThanByAClosingHandshakeReportErrorThenClose) {
+    StartedPeer hostile(build_paths::node, "hostile_ws_peer.js", "ws");
+    const std::string port = hostile.url().substr(hostile.url().rfind(':') + 1);
+    enum Close { Never, AtOnce, OnOpen };
+    struct Case {
+        std::string url, events;
+        Close close = Never;
+    };
+    const Case cases[] = {
+        {hostile.url() + "/mute", "error,close"},
+        {hostile.url() + "/reserved", "open,error,close"},
+        {hostile.url() + "/opcode", "open,error,close"},
+        {hostile.url() + "/long-ping", "open,error,close"},
+        {hostile.url() + "/fragmented-ping", "open,error,close"},
+        {hostile.url() + "/continuation", "open,error,close"},
+        {hostile.url() + "/reset", "open,error,close"},
+        {hostile.url() + "/drop", "open,error,close"},
+        {"wss://127.0.0.1:" + port + "/quiet", "error,close"},
+        {"ws://a..b/", "error,close"},
+        {hostile.url() + "/close", "open,close"},
+        {hostile.url() + "/mute", "close", AtOnce},
+        {hostile.url() + "/quiet", "open,close", OnOpen},
+    };
+    std::vector<WebSocketRecorder> recorders(std::size(cases));
+    std::vector<WebSocket> sockets(std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        recorders[i].expected = &sockets[i];
+        ASSERT_TRUE(sockets[i].init(recorders[i], cases[i].url)) << cases[i].url;
+        if (cases[i].close == AtOnce) sockets[i].close();
+    }
+    const bool ended = test_peers::framesUntil(
+        [&] {
+            return std::all_of(recorders.begin(), recorders.end(), [](const WebSocketRecorder& r) {
+                return !r.events.empty() && r.events.back() == "close";
+            });
+        },
+        [&] {
+            frame();
+            for (std::size_t i = 0; i < std::size(cases); ++i)
+                if (cases[i].close == OnOpen && sockets[i].getReadyState() == State::OPEN) sockets[i].close();
+        },
+        20s);
+    for (int i = 0; i < 5; ++i) frame();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(recorders[i].joined(), cases[i].events) << cases[i].url;
+        EXPECT_EQ(sockets[i].getReadyState(), State::CLOSED) << cases[i].url;
+    }
+    EXPECT_TRUE(ended);
+}
+
 // A peer's frame whose header claims 1 GiB, its bytes streamed on past the
 // cap: the connection ends with onError and onClose and one log line, the
 // service thread goes on serving (a second connection echoes), and the
