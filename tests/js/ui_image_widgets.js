@@ -388,4 +388,22 @@ test("a missing image leaves a working widget", function () {
     assertEq(ccui.Scale9Sprite.create("res/missing.png"), null, "a sprite with no image is not made");
 });
 
+// `new` makes the engine widget without its init, which is what turns
+// touches on; create does both.
+test("a widget made with new takes touches only once its init ran", function () {
+    var inits = [
+        ["Button", function (w) { return w.init(""); }],
+        ["CheckBox", function (w) { return w.init("", "", "", "", ""); }],
+        ["RadioButton", function (w) { return w.init("", "", "", "", ""); }],
+        ["Slider", function (w) { return w.init(); }],
+    ];
+    inits.forEach(function (c) {
+        var made = new ccui[c[0]]();
+        assertEq(made.isTouchEnabled(), false, c[0] + " by new");
+        assertEq(c[1](made), true, c[0] + "'s init");
+        assertEq(made.isTouchEnabled(), true, c[0] + " after init");
+        assertEq(ccui[c[0]].create().isTouchEnabled(), true, c[0] + " by create");
+    });
+});
+
 done();
