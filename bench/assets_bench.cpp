@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench_game.h"
 #include "bench_peer.h"
@@ -120,9 +121,10 @@ int main(int argc, char** argv) {
         framesUntil([] { return scriptGlobal("stored").isTrue(); });
     }
 
-    auto roundNs = [&](int count, int rounds) {
+    // One round of `count` assets, in nanoseconds; the check before it untimed.
+    auto roundNs = [&](int count) {
         const std::string check = "check(" + std::to_string(count) + ");";
-        return bench::medianNs(rounds, [&] {
+        return bench::medianNs(1, [&] {
             bench::Game::eval("round();");
             // UPDATE_FAILED, after every asset failed.
             if (scriptGlobal("ended").toNumber() != 9 || scriptGlobal("failed").toNumber() != count) {
@@ -133,10 +135,18 @@ int main(int argc, char** argv) {
         }, [&] {
             bench::Game::eval(check.c_str());
             framesUntil([] { return scriptGlobal("checked").isTrue(); });
-        }, 1);
+        }, 0);
     };
-    const double floor = roundNs(few, 5);
-    const double rounds = roundNs(many, 3);
+    // The rounds of both rows take turns, so that both meet the same machine.
+    std::vector<double> floorTimes, manyTimes;
+    const int rounds = bench::count(7, 1);
+    for (int round = 0; round < rounds + 1; ++round) {
+        const double f = roundNs(few), m = roundNs(many);
+        if (round == 0 && rounds > 1) continue;  // warming up
+        floorTimes.push_back(f);
+        manyTimes.push_back(m);
+    }
+    const double floor = bench::median(floorTimes), manyNs = bench::median(manyTimes);
 
     // A manifest at the cap with as many assets as fit: the longest parse.
     std::string capped = R"({"version":"2","assets":{)";
@@ -160,7 +170,7 @@ int main(int argc, char** argv) {
     std::snprintf(rowName, sizeof rowName, "an update round of %d refused assets", many);
     std::snprintf(parseName, sizeof parseName, "a manifest of %zu bytes (%zu assets), parsed", capped.size(), assets);
     bench::row(floorName, floor / 1e6, "ms");
-    bench::report(rowName, rounds / 1e6, "ms", floor / 1e6, 15);
+    bench::report(rowName, manyNs / 1e6, "ms", floor / 1e6, 15);
     bench::row(parseName, parse / 1e6, "ms");
     return 0;
 }

@@ -431,8 +431,8 @@ void AssetsManagerEx::startUpdate(std::vector<const Entry*> assets) {
     _totalBytes = 0;
     _doneBytes = 0;
     for (const Entry* entry : _queue) _totalBytes += entry->second.size;
-    std::error_code ignored;
-    fs::create_directories(_storagePath + kDownloadFolder, ignored);
+    // The download folder is made by the first download (the downloader
+    // makes a file's folders), so a round that downloads nothing makes none.
     startNextDownloads();
 }
 
