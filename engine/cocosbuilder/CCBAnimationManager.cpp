@@ -88,6 +88,41 @@ std::shared_ptr<T> holdForAction(T* object) {
     return std::shared_ptr<T>(object, [](T* held) { held->release(); });
 }
 
+// The actions of a sequence run while its root is off stage, until the root
+// enters. The root's schedule keeps them, which holds no node: the action
+// manager would hold each node (and through the root its manager) until it
+// is cleaned up, which never comes to a root that is never shown.
+class PendingActions {
+public:
+    static constexpr const char* kKey = "cocosbuilder.pendingSequence";
+
+    explicit PendingActions(Node* root) { _root.set(root); }
+    void add(Node* node, Action* action) {
+        _nodes.push_back(std::make_unique<NodeWatch>());
+        _nodes.back()->set(node);
+        _actions.pushBack(action);
+    }
+    // Runs them once the root is on stage (a script may resume it before).
+    void startWhenEntered(const std::shared_ptr<PendingActions>& self) {
+        _root.get()->schedule([self](float) {
+            Node* root = self->_root.get();
+            if (!root || !root->isRunning()) return;
+            // Unscheduling drops this function and what it captured.
+            const std::shared_ptr<PendingActions> pending = self;
+            KeepAlive keepRoot(root);
+            root->unschedule(kKey);
+            for (std::size_t i = 0; i < pending->_nodes.size(); ++i)
+                if (Node* node = pending->_nodes[i]->get())
+                    node->runAction(pending->_actions.at(static_cast<std::ptrdiff_t>(i)));
+        }, kKey);
+    }
+
+private:
+    NodeWatch _root;
+    std::vector<std::unique_ptr<NodeWatch>> _nodes;
+    Vector<Action*> _actions;
+};
+
 }  // namespace
 
 ListedNodes::~ListedNodes() {
@@ -234,6 +269,15 @@ void CCBAnimationManager::runAnimationsForSequenceIdTweenDuration(int sequenceId
     if (!(tweenDuration > 0)) tweenDuration = 0;
     KeepAlive keep(this);
     KeepAlive keepRoot(root);
+    root->unschedule(PendingActions::kKey);
+    std::shared_ptr<PendingActions> pending = root->isRunning() ? nullptr : std::make_shared<PendingActions>(root);
+    auto start = [&pending](Node* node, Action* action) {
+        action->setTag(kAnimationTag);
+        if (pending)
+            pending->add(node, action);
+        else
+            node->runAction(action);
+    };
     // The nodes first: the root's actions include the completion.
     // A node's actions may free nodes named later (a call-function of the
     // document's own): each pointer is read when it is reached.
@@ -255,10 +299,7 @@ void CCBAnimationManager::runAnimationsForSequenceIdTweenDuration(int sequenceId
                 else
                     applyValue(node, property, base);
             }
-            if (action) {
-                action->setTag(kAnimationTag);
-                node->runAction(action);
-            }
+            if (action) start(node, action);
         }
     }
     root->stopAllActionsByTag(kAnimationTag);
@@ -266,9 +307,7 @@ void CCBAnimationManager::runAnimationsForSequenceIdTweenDuration(int sequenceId
     const unsigned serial = ++_runSerial;
     for (Sequence* channel :
          {actionForCallbackChannel(sequence->getCallbackChannel()), actionForSoundChannel(sequence->getSoundChannel())}) {
-        if (!channel) continue;
-        channel->setTag(kAnimationTag);
-        root->runAction(channel);
+        if (channel) start(root, channel);
     }
     auto self = holdForAction(this);
     Vector<FiniteTimeAction*> completion{
@@ -276,9 +315,8 @@ void CCBAnimationManager::runAnimationsForSequenceIdTweenDuration(int sequenceId
         CallFunc::create([self, serial, sequenceId] {
             if (self->_runSerial == serial) self->sequenceCompleted(sequenceId);
         })};
-    Sequence* completing = Sequence::create(completion);
-    completing->setTag(kAnimationTag);
-    root->runAction(completing);
+    start(root, Sequence::create(completion));
+    if (pending) pending->startWhenEntered(pending);
 }
 
 void CCBAnimationManager::runAnimationsForSequenceNamedTweenDuration(const char* name, float tweenDuration) {

@@ -82,7 +82,11 @@ public:
 // holding them (each pointer is cleared when its node goes), so that a root
 // holding its manager (the reader makes a document's manager its root's
 // user object) is no cycle. A running sequence holds its manager until it
-// completes or its root stops its actions.
+// completes or its root stops its actions. A sequence run while the root is
+// off stage (the auto-play one as a document is read) sets its first
+// keyframes at once, and its actions wait for the root to enter, kept by the
+// root's schedule: nothing holds a root that is never shown, which goes with
+// its last hold, tree and manager with it.
 class CCBAnimationManager : public cocos2d::Ref {
 public:
     // The tag of the actions a manager runs, so that the next sequence

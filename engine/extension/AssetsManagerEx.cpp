@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <tuple>
+#include <unordered_set>
+#include <utility>
 
 #include "2d/Director.h"
 #include "2d/EventDispatcher.h"
@@ -100,20 +103,35 @@ void putStoredPathsFirst(FileUtils* files, const std::string& storagePath, const
     for (const std::string& p : searchPaths) {
         if (std::string full = storedPathOf(p); !full.empty()) paths.push_back(full + "/");
     }
-    for (const std::string& p : files->getSearchPaths()) {
-        if (std::find(paths.begin(), paths.end(), p) == paths.end()) paths.push_back(p);
+    // Each of the others once, after them.
+    const std::unordered_set<std::string> first(paths.begin(), paths.end());
+    for (std::string& p : files->getSearchPaths()) {
+        if (!first.count(p)) paths.push_back(std::move(p));
     }
     files->setSearchPaths(paths);
+}
+
+// A manifest file's text; empty (no manifest) when it is too large to be one,
+// so that it is never read whole.
+std::string manifestText(FileUtils* files, const std::string& path) {
+    const long size = files->getFileSize(path);
+    if (size < 0 || static_cast<unsigned long>(size) > Manifest::kMaxBytes) return "";
+    return files->getStringFromFile(path);
+}
+
+std::string_view textOf(const std::vector<unsigned char>& data) {
+    return {reinterpret_cast<const char*>(data.data()), data.size()};
 }
 
 }  // namespace
 
 // --- the manifest --------------------------------------------------------------
 
-bool Manifest::parse(const std::string& json) { return read(json, true); }
-bool Manifest::parseVersion(const std::string& json) { return read(json, false); }
+bool Manifest::parse(std::string_view json) { return read(json, true); }
+bool Manifest::parseVersion(std::string_view json) { return read(json, false); }
 
-bool Manifest::read(const std::string& json, bool withAssets) {
+bool Manifest::read(std::string_view json, bool withAssets) {
+    if (json.size() > kMaxBytes) return false;
     rapidjson::Document document;
     if (!parseJson(document, json) || !document.IsObject()) return false;
     auto text = [&](const char* key, std::string* out) {
@@ -128,10 +146,10 @@ bool Manifest::read(const std::string& json, bool withAssets) {
         !text("remoteVersionUrl", &versionUrl) || !text("version", &version) || version.empty())
         return false;
     std::vector<std::string> searchPaths;
-    std::map<std::string, Asset> assets;
+    Assets assets;
     if (withAssets) {
         if (auto found = document.FindMember("searchPaths"); found != document.MemberEnd()) {
-            if (!found->value.IsArray()) return false;
+            if (!found->value.IsArray() || found->value.Size() > kMaxSearchPaths) return false;
             for (const auto& path : found->value.GetArray()) {
                 if (!path.IsString()) return false;
                 searchPaths.emplace_back(path.GetString(), path.GetStringLength());
@@ -152,8 +170,12 @@ bool Manifest::read(const std::string& json, bool withAssets) {
                 std::transform(asset.sha256.begin(), asset.sha256.end(), asset.sha256.begin(), ::tolower);
                 if (asset.sha256.find_first_not_of("0123456789abcdef") != std::string::npos) return false;
             }
-            std::string id(entry.name.GetString(), entry.name.GetStringLength());
-            if (!assets.emplace(std::move(id), asset).second) return false;
+            // At the end first: manifests are mostly written in path order.
+            const std::size_t before = assets.size();
+            assets.emplace_hint(assets.end(), std::piecewise_construct,
+                                std::forward_as_tuple(entry.name.GetString(), entry.name.GetStringLength()),
+                                std::forward_as_tuple(std::move(asset)));
+            if (assets.size() == before) return false;
         }
     }
     _text = json;
@@ -218,10 +240,10 @@ void AssetsManagerEx::loadLocalManifest() {
     FileUtils* files = FileUtils::getInstance();
     auto* bundled = new Manifest();
     if (const std::string path = files->fullPathForFilename(_manifestUrl); !path.empty())
-        bundled->parse(files->getStringFromFile(path));
+        bundled->parse(manifestText(files, path));
     auto* saved = new Manifest();
     const std::string savedPath = _storagePath + kManifestFileName;
-    if (files->isFileExist(savedPath)) saved->parse(files->getStringFromFile(savedPath));
+    if (files->isFileExist(savedPath)) saved->parse(manifestText(files, savedPath));
     // The last update's manifest, unless the game came with a newer one.
     const bool useSaved = saved->isLoaded() && (!bundled->isLoaded() ||
                                                 Manifest::compareVersions(saved->getVersion(), bundled->getVersion()) >= 0);
@@ -247,11 +269,9 @@ std::string AssetsManagerEx::storedPathOf(const std::string& assetPath) const {
     return full;
 }
 
-std::string AssetsManagerEx::temporaryPathOf(const std::string& id) const {
-    // One flat name per asset of the round: its place among the remote assets.
-    const auto& assets = _remoteManifest->getAssets();
-    const auto index = std::distance(assets.begin(), assets.find(id));
-    return _storagePath + kDownloadFolder + "/" + std::to_string(index);
+std::string AssetsManagerEx::temporaryPathOf(const Job& job) const {
+    // One flat name per asset of the round: its place in the round.
+    return _storagePath + kDownloadFolder + "/" + std::to_string(job.place);
 }
 
 void AssetsManagerEx::dispatch(int code, const std::string& assetId, const std::string& message, int curle,
@@ -327,7 +347,7 @@ void AssetsManagerEx::update() {
 }
 
 void AssetsManagerEx::downloadFailedAssets() {
-    if (_state != State::FAIL_TO_UPDATE || _failed.empty() || !_remoteManifest) return;
+    if (_state != State::FAIL_TO_UPDATE || _failed.empty()) return;
     startUpdate(std::move(_failed));
 }
 
@@ -343,7 +363,7 @@ void AssetsManagerEx::fetchManifest() {
 
 void AssetsManagerEx::onVersion(std::vector<unsigned char>& data) {
     Manifest version;
-    if (!version.parseVersion(std::string(data.begin(), data.end()))) return fetchManifest();
+    if (!version.parseVersion(textOf(data))) return fetchManifest();
     _state = State::VERSION_LOADED;
     if (Manifest::compareVersions(version.getVersion(), _localManifest->getVersion()) > 0) return fetchManifest();
     _state = State::UP_TO_DATE;
@@ -352,11 +372,16 @@ void AssetsManagerEx::onVersion(std::vector<unsigned char>& data) {
 
 void AssetsManagerEx::onManifest(std::vector<unsigned char>& data) {
     auto* remote = new Manifest();
-    if (!remote->parse(std::string(data.begin(), data.end()))) {
+    if (!remote->parse(textOf(data))) {
         remote->release();
         _state = State::FAIL_TO_UPDATE;
-        return dispatch(int(EventAssetsManagerEx::EventCode::ERROR_PARSE_MANIFEST), "", "the remote manifest is no manifest");
+        return dispatch(int(EventAssetsManagerEx::EventCode::ERROR_PARSE_MANIFEST), "",
+                        data.size() > Manifest::kMaxBytes
+                            ? "the remote manifest is larger than " + std::to_string(Manifest::kMaxBytes) + " bytes"
+                            : "the remote manifest is no manifest");
     }
+    // What failed before was of the manifest replaced.
+    _failed.clear();
     if (_remoteManifest) _remoteManifest->release();
     _remoteManifest = remote;
     _state = State::MANIFEST_LOADED;
@@ -379,35 +404,35 @@ void AssetsManagerEx::compareWithRemote(const std::string& remoteVersion) {
         _state = State::NEED_UPDATE;
         return dispatch(int(EventAssetsManagerEx::EventCode::NEW_VERSION_FOUND));
     }
-    // What is new or changed since the local manifest.
-    std::vector<std::string> ids;
+    // What is new or changed since the local manifest: both lists are in
+    // path order, so one walk through both finds each asset's old entry.
+    std::vector<const Entry*> changed;
     const auto& local = _localManifest->getAssets();
-    for (const auto& [id, asset] : _remoteManifest->getAssets()) {
-        auto found = local.find(id);
-        if (found == local.end() || found->second.size != asset.size || found->second.sha256 != asset.sha256 ||
-            asset.sha256.empty())
-            ids.push_back(id);
+    auto old = local.begin();
+    for (const Entry& entry : _remoteManifest->getAssets()) {
+        const auto& [id, asset] = entry;
+        while (old != local.end() && old->first < id) ++old;
+        if (old == local.end() || old->first != id || old->second.size != asset.size ||
+            old->second.sha256 != asset.sha256 || asset.sha256.empty())
+            changed.push_back(&entry);
     }
-    startUpdate(std::move(ids));
+    startUpdate(std::move(changed));
 }
 
-void AssetsManagerEx::startUpdate(std::vector<std::string> ids) {
+void AssetsManagerEx::startUpdate(std::vector<const Entry*> assets) {
     _state = State::UPDATING;
     ++_generation;
     _failed.clear();
     _running.clear();
-    _queue = std::move(ids);
+    _queue = std::move(assets);
     std::reverse(_queue.begin(), _queue.end());  // taken from the back, in manifest order
     _totalFiles = _queue.size();
     _doneFiles = 0;
     _totalBytes = 0;
     _doneBytes = 0;
-    for (const std::string& id : _queue) {
-        auto found = _remoteManifest->getAssets().find(id);
-        if (found != _remoteManifest->getAssets().end()) _totalBytes += found->second.size;
-    }
-    std::error_code ignored;
-    fs::create_directories(_storagePath + kDownloadFolder, ignored);
+    for (const Entry* entry : _queue) _totalBytes += entry->second.size;
+    // The download folder is made by the first download (the downloader
+    // makes a file's folders), so a round that downloads nothing makes none.
     startNextDownloads();
 }
 
@@ -415,14 +440,16 @@ void AssetsManagerEx::startNextDownloads() {
     const unsigned generation = _generation;
     while (_state == State::UPDATING && generation == _generation && _running.size() < kParallelDownloads &&
            !_queue.empty()) {
-        std::string id = std::move(_queue.back());
+        const Entry* entry = _queue.back();
         _queue.pop_back();
-        _running[id] = Job{id, 0};
+        const std::string& id = entry->first;
+        Job& job = _running[id] = Job{entry, _totalFiles - _queue.size() - 1};
         if (storedPathOf(id).empty()) {
             onAssetFailed(id, "the asset's path leaves the storage folder", 0);
             continue;
         }
-        downloader().createDownloadFileTask(_remoteManifest->getPackageUrl() + id, temporaryPathOf(id), id);
+        job.downloading = true;
+        downloader().createDownloadFileTask(_remoteManifest->getPackageUrl() + id, temporaryPathOf(job), id);
     }
     if (_state == State::UPDATING && generation == _generation && _queue.empty() && _running.empty()) finishUpdate();
 }
@@ -438,18 +465,16 @@ void AssetsManagerEx::onAssetProgress(const std::string& id, std::uint64_t total
 void AssetsManagerEx::onAssetDownloaded(const std::string& id) {
     auto running = _running.find(id);
     if (running == _running.end()) return;
-    const auto& assets = _remoteManifest->getAssets();
-    auto asset = assets.find(id);
-    if (asset == assets.end()) return onAssetFailed(id, "the asset is not in the manifest", 0);
-    const std::string temporary = temporaryPathOf(id);
+    const Manifest::Asset& asset = running->second.asset->second;
+    const std::string temporary = temporaryPathOf(running->second);
     std::string hash;
     std::uint64_t size = 0;
     std::error_code error;
     if (!hashFile(temporary, &hash, &size))
         return onAssetFailed(id, "the download cannot be read", 0);
-    if (size != asset->second.size)
+    if (size != asset.size)
         return onAssetFailed(id, "the download's size differs from the manifest's", 0);
-    if (!asset->second.sha256.empty() && hash != asset->second.sha256)
+    if (!asset.sha256.empty() && hash != asset.sha256)
         return onAssetFailed(id, "the download's SHA-256 differs from the manifest's", 0);
     const std::string target = storedPathOf(id);
     fs::create_directories(fs::path(target).parent_path(), error);
@@ -461,23 +486,24 @@ void AssetsManagerEx::onAssetDownloaded(const std::string& id) {
 }
 
 void AssetsManagerEx::countDone(const Job& job) {
-    const auto& assets = _remoteManifest->getAssets();
     // The bytes the manifest gave the asset, as far as its progress has not
     // counted them: the percentages end at 100 and never fall.
-    if (auto asset = assets.find(job.id); asset != assets.end() && job.received < asset->second.size)
-        _doneBytes += asset->second.size - job.received;
+    if (const std::uint64_t size = job.asset->second.size; job.received < size) _doneBytes += size - job.received;
     ++_doneFiles;
 }
 
 void AssetsManagerEx::onAssetFailed(const std::string& id, const std::string& why, int curle) {
     auto running = _running.find(id);
     if (running == _running.end()) return;
-    std::error_code ignored;
-    fs::remove(temporaryPathOf(id), ignored);
-    countDone(running->second);
+    const Job job = running->second;
+    if (job.downloading) {
+        std::error_code ignored;
+        fs::remove(temporaryPathOf(job), ignored);
+    }
+    countDone(job);
     _running.erase(running);
-    _failed.push_back(id);
-    dispatch(int(EventAssetsManagerEx::EventCode::ERROR_UPDATING), id, why, curle);
+    _failed.push_back(job.asset);
+    dispatch(int(EventAssetsManagerEx::EventCode::ERROR_UPDATING), job.asset->first, why, curle);
 }
 
 void AssetsManagerEx::finishUpdate() {

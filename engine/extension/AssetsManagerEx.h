@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Event.h"
@@ -26,14 +27,22 @@ public:
         std::uint64_t size = 0;
         std::string sha256;  // lower-case hex; empty when the manifest gives none
     };
+    using Assets = std::map<std::string, Asset>;
+
+    // The largest manifest read, in bytes, and the most search paths it may
+    // give: a game's needs few of either, and more would hold frames (the
+    // manifest is read, its assets compared and its paths searched on the
+    // main thread). A manifest over either is no manifest.
+    static constexpr std::size_t kMaxBytes = std::size_t(4) << 20;
+    static constexpr std::size_t kMaxSearchPaths = 64;
 
     Manifest() = default;
 
     // Reads a whole manifest; false (and nothing loaded) when the text is no
     // manifest. A version file is a manifest without assets: it loads the
     // version alone (isVersionLoaded).
-    bool parse(const std::string& json);
-    bool parseVersion(const std::string& json);
+    bool parse(std::string_view json);
+    bool parseVersion(std::string_view json);
 
     const std::string& getManifestFileUrl() const { return _manifestUrl; }
     const std::string& getVersionFileUrl() const { return _versionUrl; }
@@ -44,7 +53,7 @@ public:
     bool isVersionLoaded() const { return _versionLoaded; }
 
     // The assets by their path below the storage folder.
-    const std::map<std::string, Asset>& getAssets() const { return _assets; }
+    const Assets& getAssets() const { return _assets; }
     // The document as it was read.
     const std::string& getText() const { return _text; }
 
@@ -53,12 +62,12 @@ public:
     static int compareVersions(const std::string& a, const std::string& b);
 
 private:
-    bool read(const std::string& json, bool withAssets);
+    bool read(std::string_view json, bool withAssets);
 
     std::string _text;
     std::string _packageUrl, _manifestUrl, _versionUrl, _version;
     std::vector<std::string> _searchPaths;
-    std::map<std::string, Asset> _assets;
+    Assets _assets;
     bool _loaded = false;
     bool _versionLoaded = false;
 };
@@ -126,9 +135,14 @@ public:
     std::string storedPathOf(const std::string& assetPath) const;
 
 private:
+    // An asset of the remote manifest, its path first: the round's lists
+    // point into the manifest, which no fetch replaces while they are kept.
+    using Entry = Manifest::Assets::value_type;
     struct Job {
-        std::string id;
+        const Entry* asset = nullptr;
+        std::size_t place = 0;  // in the round, which names its temporary file
         std::uint64_t received = 0;
+        bool downloading = false;  // its temporary file may exist
     };
 
     void loadLocalManifest();
@@ -141,14 +155,14 @@ private:
     void onManifest(std::vector<unsigned char>& data);
     void onFetchError(int curle, const std::string& why);
     void compareWithRemote(const std::string& remoteVersion);
-    void startUpdate(std::vector<std::string> ids);
+    void startUpdate(std::vector<const Entry*> assets);
     void startNextDownloads();
     void onAssetDownloaded(const std::string& id);
     void onAssetFailed(const std::string& id, const std::string& why, int curle);
     void onAssetProgress(const std::string& id, std::uint64_t total);
     void countDone(const Job& job);
     void finishUpdate();
-    std::string temporaryPathOf(const std::string& id) const;
+    std::string temporaryPathOf(const Job& job) const;
 
     std::string _manifestUrl;
     std::string _storagePath;
@@ -159,9 +173,9 @@ private:
     std::unique_ptr<network::Downloader> _downloader;
 
     // The update in progress.
-    std::vector<std::string> _queue;        // waiting to start
-    std::map<std::string, Job> _running;    // downloading
-    std::vector<std::string> _failed;       // failed in this round
+    std::vector<const Entry*> _queue;     // waiting to start
+    std::map<std::string, Job> _running;  // downloading, by path
+    std::vector<const Entry*> _failed;    // failed in this round
     std::size_t _totalFiles = 0, _doneFiles = 0;
     std::uint64_t _totalBytes = 0, _doneBytes = 0;
     unsigned _generation = 0;

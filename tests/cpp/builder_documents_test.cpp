@@ -1,8 +1,9 @@
 // Builder documents: the stand-in reader's refusals of malformed documents,
-// the channels' actions, and in the real host the callback proxy (its
-// selector names, owner and clones), the loaders cc._Reader.create
-// registers, the completion callback's slots, and restarts with live
-// completion callbacks.
+// the channels' actions, sequences run off stage and documents never shown,
+// and in the real host the callback proxy (its selector names, owner and
+// clones), the loaders cc._Reader.create registers, the completion
+// callback's slots, restarts with live completion callbacks, and auto-played
+// documents that scripts drop unshown.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -320,6 +321,95 @@ TEST_F(BuilderReaderTest, ARootNamingItselfGoesWithItsLastHold) {
     }
 }
 
+// A sequence run while its root is off stage sets its first keyframes at
+// once and starts when the root enters, however long that takes; a run
+// before then replaces it.
+TEST_F(BuilderReaderTest, ASequenceRunOffStageStartsWhenItsRootEnters) {
+    GameFolder folder;
+    writeDocument(folder, "auto.json", document(R"(
+        "sequences": [{"id": 0, "name": "Go", "duration": 1}, {"id": 1, "name": "Back", "duration": 0.5}],
+        "autoPlaySequenceId": 0,
+        "root": {"class": "Node", "children": [{"class": "Node", "name": "child", "animations": [
+            {"sequence": 0, "property": "rotation", "keyframes": [{"time": 0, "value": 10}, {"time": 1, "value": 90}]},
+            {"sequence": 1, "property": "rotation", "keyframes": [{"time": 0, "value": 50}, {"time": 0.5, "value": 0}]}]}]})"));
+    struct Completions : Ref, CCBAnimationManagerDelegate {
+        std::vector<std::string> names;
+        void completedAnimationSequenceNamed(const char* name) override { names.emplace_back(name); }
+    };
+    const struct {
+        const char* name;
+        const char* runAgain;  // before the root enters
+        float first, last;
+    } cases[] = {{"as read", nullptr, 10, 90}, {"run again", "Back", 50, 0}};
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    ActionManager* actions = Director::getInstance()->getActionManager();
+    for (const auto& c : cases) {
+        auto* reader = new CCBReader();
+        Node* root = reader->readNodeGraphFromFile("auto.json");
+        ASSERT_NE(root, nullptr) << c.name;
+        root->retain();
+        CCBAnimationManager* manager = reader->getAnimationManager();
+        auto* completions = new Completions();
+        manager->setDelegate(completions);
+        if (c.runAgain) manager->runAnimationsForSequenceNamed(c.runAgain);
+        Node* child = root->getChildByName("child");
+        EXPECT_STREQ(manager->getRunningSequenceName(), c.runAgain ? c.runAgain : "Go") << c.name;
+        EXPECT_FLOAT_EQ(child->getRotation(), c.first) << c.name << ": the first keyframe at once";
+        EXPECT_EQ(actions->getNumberOfRunningActions(), 0) << c.name << ": nothing runs off stage";
+        for (int i = 0; i < 3; ++i) scheduler->update(0.5f);
+        EXPECT_FLOAT_EQ(child->getRotation(), c.first) << c.name;
+        root->onEnter();
+        for (int i = 0; i < 13; ++i) scheduler->update(0.1f);
+        EXPECT_FLOAT_EQ(child->getRotation(), c.last) << c.name;
+        EXPECT_EQ(completions->names, std::vector<std::string>{c.runAgain ? c.runAgain : "Go"}) << c.name;
+        root->onExit();
+        root->cleanup();
+        root->release();
+        reader->release();
+        completions->release();
+    }
+}
+
+// A document that plays a sequence as it is read, and is never shown: its
+// root, tree and manager go with the last hold on the root, whether the
+// sequence ends or chains to itself for ever.
+TEST_F(BuilderReaderTest, AnAutoPlayedDocumentNeverShownGoesWithItsLastHold) {
+    GameFolder folder;
+    const struct {
+        const char* name;
+        int chained;
+    } cases[] = {{"ending", -1}, {"chained to itself", 0}};
+    for (const auto& c : cases) {
+        writeDocument(folder, "auto.json", document(R"("sequences": [{"id": 0, "name": "Go", "duration": 1, "chainedSequenceId": )" +
+                                                    std::to_string(c.chained) +
+                                                    R"(, "callbacks": [{"time": 0.5, "name": "step", "target": "root"}]}],
+            "autoPlaySequenceId": 0,
+            "root": {"class": "Node", "children": [{"class": "Node", "name": "child", "animations": [
+                {"sequence": 0, "property": "rotation", "keyframes": [{"time": 0, "value": 0}, {"time": 1, "value": 90}]}]}]})"));
+        std::vector<std::unique_ptr<NodeWatch>> nodes;
+        const int managers = CountedTarget::live;
+        for (int round = 0; round < 20; ++round) {
+            auto* reader = new CCBReader();
+            Node* root = reader->readNodeGraphFromFile("auto.json");
+            ASSERT_NE(root, nullptr) << c.name;
+            CCBAnimationManager* manager = reader->getAnimationManager();
+            EXPECT_STREQ(manager->getRunningSequenceName(), "Go") << c.name;
+            auto* target = new CountedTarget();
+            manager->setAnimationCompletedCallback(target, static_cast<SEL_CallFunc>(&CountedTarget::completed));
+            target->release();
+            for (Node* node : {root, root->getChildByName("child")}) {
+                nodes.push_back(std::make_unique<NodeWatch>());
+                nodes.back()->set(node);
+            }
+            reader->release();
+            PoolManager::getInstance()->getCurrentPool()->clear();
+        }
+        const auto live = std::count_if(nodes.begin(), nodes.end(), [](const auto& n) { return n->get() != nullptr; });
+        EXPECT_EQ(live, 0) << c.name << ": nodes left of " << nodes.size();
+        EXPECT_EQ(CountedTarget::live, managers) << c.name << ": managers left";
+    }
+}
+
 // A manager held on after its root goes no longer lists the root, and still
 // lists the nodes it holds.
 TEST_F(BuilderReaderTest, AManagerOutlivingItsRootListsWhatIsLeft) {
@@ -514,6 +604,38 @@ TEST_F(BuilderHostTest, RestartsWithLiveCompletionCallbacks) {
         frame();
         counts.checkRound(round);
         if (HasFailure()) break;
+    }
+}
+
+// Scripts that load a document playing a chained sequence for ever and drop
+// it unshown, with and without a completion callback: the roots go with
+// their JS objects, and no holder or pairing is left, round after round.
+TEST_F(BuilderHostTest, AutoPlayedDocumentsNeverShownGoWithTheirScriptObjects) {
+    writeDocument(game, "loop.json", R"({"format": "quillomar-builder", "version": 1,
+        "sequences": [{"id": 0, "name": "Loop", "duration": 0.01, "chainedSequenceId": 0}], "autoPlaySequenceId": 0,
+        "root": {"class": "", "children": [{"class": "Node", "animations": [{"sequence": 0, "property": "scale",
+                 "keyframes": [{"time": 0, "value": [1, 1]}, {"time": 0.01, "value": [2, 2]}]}]}]}})");
+    const char* loads[] = {
+        "var root = cc._Reader.create().load('loop.json');",
+        "var reader = cc._Reader.create(); var root = reader.load('loop.json');"
+        "reader.getAnimationManager().setCompletedAnimationCallback(root, function () {}); reader = null;",
+    };
+    for (const char* load : loads) {
+        LiveCounts counts;
+        std::vector<std::unique_ptr<NodeWatch>> roots;
+        for (int round = 0; round < 20; ++round) {
+            eval(load);
+            roots.push_back(std::make_unique<NodeWatch>());
+            roots.back()->set(nativeOf<Node>("root"));
+            ASSERT_NE(roots.back()->get(), nullptr) << load;
+            eval("root = null; forceGC();");
+            frame();
+            counts.checkRound(round);
+        }
+        eval("forceGC();");
+        frame();
+        const auto live = std::count_if(roots.begin(), roots.end(), [](const auto& r) { return r->get() != nullptr; });
+        EXPECT_EQ(live, 0) << load;
     }
 }
 

@@ -2,8 +2,10 @@
 // manifest to a new remote one, already up to date (by manifest and by
 // version file), no local manifest, an unreachable server, asset paths that
 // would leave the storage folder, a hash mismatch mended through
-// downloadFailedAssets, a throwing listener; and the messages of the four
-// classes.
+// downloadFailedAssets, a throwing listener, a round of 50 000 refused
+// assets and its retry, remote manifests over the size and search-path caps,
+// what failed going with the manifest replaced; and the messages of the
+// four classes.
 // gc-each-frame
 // expect-stderr: thrown by a listener on purpose
 
@@ -86,6 +88,28 @@ function managerFor(local, storage, done) {
 
 function stored(storage, path) { return writable + key + storage + path; }
 
+// A manifest's text of `count` assets whose paths are all refused.
+function refusedManifest(version, count) {
+    var list = [];
+    for (var i = 0; i < count; ++i) list.push('"../r' + i + '":{"size":' + (i % 7 + 1) + "}");
+    return '{"version":"' + version + '","assets":{' + list.join(",") + "}}";
+}
+
+// A manifest's text with `paths` search paths, padded with spaces to `bytes`.
+function paddedManifest(version, paths, bytes) {
+    var list = [];
+    for (var i = 0; i < paths; ++i) list.push('"p' + i + '"');
+    var text = '{"version":"' + version + '","searchPaths":[' + list.join(",") + '],"assets":{}}';
+    return text + " ".repeat(Math.max(0, bytes - text.length));
+}
+
+// The local manifest of a remote one kept under `name`.
+function localOf(name) {
+    return manifest("1", [], { remoteManifestUrl: "{{base}}/store/" + key + name });
+}
+
+var MAX_BYTES = 4 << 20, MAX_SEARCH_PATHS = 64, MANY = 50000;
+
 asyncStep("the peer keeps the update's files", function (finish) {
     putAll([
         ["pkg/a.txt", "alpha two"], ["pkg/sub/b.txt", "beta"], ["pkg/res/c.txt", "gamma"],
@@ -103,7 +127,17 @@ asyncStep("the peer keeps the update's files", function (finish) {
         ["evil.manifest", manifest("2", [["../x", "pkg/ok.txt"], ["/abs/x", "pkg/ok.txt"], ["ok.txt", "pkg/ok.txt"],
                                          ["a/../../x", "pkg/ok.txt"]])],
         ["mismatch-local.manifest", manifest("1", [], { remoteManifestUrl: "{{base}}/store/" + key + "mismatch.manifest" })],
-        ["mismatch.manifest", manifest("2", [["m.txt", "pkg/m.txt", "good-m.txt"]])]
+        ["mismatch.manifest", manifest("2", [["m.txt", "pkg/m.txt", "good-m.txt"]])],
+        ["many-local.manifest", localOf("many.manifest")],
+        ["many.manifest", refusedManifest("2", MANY)],
+        ["big-local.manifest", localOf("big.manifest")],
+        ["big.manifest", paddedManifest("2", 0, MAX_BYTES + 1)],
+        ["paths-local.manifest", localOf("paths.manifest")],
+        ["paths.manifest", paddedManifest("2", MAX_SEARCH_PATHS + 1, 0)],
+        ["capped-local.manifest", localOf("capped.manifest")],
+        ["capped.manifest", paddedManifest("2", MAX_SEARCH_PATHS, MAX_BYTES)],
+        ["swap-local.manifest", localOf("swap.manifest")],
+        ["swap.manifest", refusedManifest("2", 1)]
     ], function () { finish(function () {}); });
 });
 
@@ -268,6 +302,91 @@ asyncStep("a hash mismatch fails; once the file is mended downloadFailedAssets s
                 assertEq(firstRound.there, false, "a mismatched file is not stored");
                 assertEq(content, "good");
             });
+        };
+        am.update();
+    });
+});
+
+asyncStep("an update of 50 000 refused assets fails each once, and so does its retry", function (finish) {
+    managerFor("many-local.manifest", "many/", function (am, events) {
+        var rounds = [];
+        events.onEvent = function (event, code) {
+            if (code !== "UPDATE_FAILED") return;
+            var failed = events.filter(function (e) { return e.indexOf("ERROR_UPDATING:") === 0; });
+            var distinct = {};
+            failed.forEach(function (e) { distinct[e] = true; });
+            rounds.push({ failed: failed.length, distinct: Object.keys(distinct).length, others: events.length - failed.length,
+                          message: event.getMessage(), state: STATES[am.getState()],
+                          last: events.percents[events.percents.length - 1].join() });
+            events.length = 0;
+            events.percents.length = 0;
+            if (rounds.length === 1) {
+                // From a frame of its own, not inside this event.
+                scene.scheduleOnce(function () { am.downloadFailedAssets(); }, 0);
+                return;
+            }
+            am.dispose();
+            finish(function () {
+                rounds.forEach(function (r, i) {
+                    assertEq(r.failed, MANY, "round " + i);
+                    assertEq(r.distinct, MANY, "round " + i + ": each once");
+                    assertEq(r.others, 1, "round " + i + ": and the end");
+                    assertEq(r.message, MANY + " of the assets failed", "round " + i);
+                    assertEq(r.state, "FAIL_TO_UPDATE", "round " + i);
+                    assertEq(r.last, "100,100", "round " + i);
+                });
+            });
+        };
+        am.update();
+    });
+});
+
+asyncStep("a remote manifest over the size or search-path cap is no manifest; one at both caps is", function (finish) {
+    var cases = [["big", "ERROR_PARSE_MANIFEST", "the remote manifest is larger than " + MAX_BYTES + " bytes"],
+                 ["paths", "ERROR_PARSE_MANIFEST", "the remote manifest is no manifest"],
+                 ["capped", "NEW_VERSION_FOUND", ""]];
+    var seen = [];
+    (function next() {
+        if (seen.length === cases.length) {
+            return finish(function () {
+                cases.forEach(function (c, i) { assertEq(seen[i], [c[1], c[2]].join("|") + "|" + (c[1] !== "NEW_VERSION_FOUND"), c[0]); });
+            });
+        }
+        var name = cases[seen.length][0];
+        managerFor(name + "-local.manifest", name + "/", function (am, events) {
+            events.onEvent = function (event, code) {
+                seen.push([code, event.getMessage(), am.getRemoteManifest() === null].join("|"));
+                am.dispose();
+                next();
+            };
+            am.checkUpdate();
+        });
+    })();
+});
+
+asyncStep("what failed goes with the remote manifest replaced", function (finish) {
+    managerFor("swap-local.manifest", "swap/", function (am, events) {
+        var retried = null;
+        events.onEvent = function (event, code) {
+            if (code === "UPDATE_FAILED") {
+                // A newer manifest without the failed asset replaces the first.
+                http("PUT", STORE + "swap.manifest", refusedManifest("3", 0), function () { am.checkUpdate(); });
+            } else if (code === "NEW_VERSION_FOUND") {
+                // A check that fails leaves the manager failed, with nothing to retry.
+                http("PUT", STORE + "swap.manifest", "no manifest", function () { am.checkUpdate(); });
+            } else if (code === "ERROR_PARSE_MANIFEST") {
+                var before = events.length;
+                am.downloadFailedAssets();
+                retried = events.slice(before).join();
+                var state = STATES[am.getState()], remote = am.getRemoteManifest().getVersion();
+                am.dispose();
+                finish(function () {
+                    assertEq(events.join(), "ERROR_UPDATING:../r0,UPDATE_FAILED,NEW_VERSION_FOUND,ERROR_PARSE_MANIFEST");
+                    assertEq(retried, "", "nothing to retry");
+                    assertEq(state, "FAIL_TO_UPDATE");
+                    assertEq(remote, "3");
+                });
+            }
         };
         am.update();
     });
