@@ -116,6 +116,9 @@ bool NavMesh::load(const std::string& meshFile, const std::string& settingsFile)
         return false;
     };
     FileUtils* files = FileUtils::getInstance();
+    // Looked for first, so that a missing file is said once, here, and not
+    // by the reading too.
+    if (!files->isFileExist(meshFile)) return refuse("the mesh file is missing");
     Data bytes = files->getDataFromFile(meshFile);
     if (bytes.getSize() == 0) return refuse("the mesh file is missing or empty");
     navmesh::MeshFile file;
@@ -123,6 +126,7 @@ bool NavMesh::load(const std::string& meshFile, const std::string& settingsFile)
     if (!navmesh::decodeMeshFile(bytes.getBytes(), bytes.getSize(), &file, &error))
         return refuse("the mesh file: " + error);
 
+    if (!files->isFileExist(settingsFile)) return refuse("the settings file is missing");
     std::string text = files->getStringFromFile(settingsFile);
     rapidjson::Document settings;
     if (text.empty() || !parseJson(settings, text) || !settings.IsObject())

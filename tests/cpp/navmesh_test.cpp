@@ -413,6 +413,25 @@ TEST_F(NavMeshTest, BrokenFilesAreRefused) {
     EXPECT_EQ(NavMesh::create((dir / "missing").string(), generated().settings), nullptr);
 }
 
+// A file that is not there is said once, by the mesh, naming both files.
+TEST_F(NavMeshTest, AMissingFileIsOneLogLine) {
+    const std::string missing = (generated().dir / "missing").string();
+    struct Case {
+        std::string mesh, settings;
+        const char* why;
+    } cases[] = {
+        {missing, generated().settings, "the mesh file is missing"},
+        {generated().mesh, missing, "the settings file is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(NavMesh::create(c.mesh, c.settings), nullptr);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "NavMesh: cannot load \"" + c.mesh + "\" with \"" + c.settings + "\": " + c.why + "\n");
+    }
+}
+
 // Parameters a script may give: the crowd is never handed a NaN, a huge
 // range or a type past Detour's tables, and such agents still step.
 TEST_F(NavMeshTest, AgentsWithWildParametersStep) {
