@@ -13,6 +13,7 @@
 #include "base/Console.h"
 #include "base/JsonText.h"
 #include "base/KeepAlive.h"
+#include "math/FiniteFloats.h"
 #include "navmesh/NavMeshAgent.h"
 #include "navmesh/NavMeshFile.h"
 #include "navmesh/NavMeshNodes.h"
@@ -43,9 +44,7 @@ bool readVec3(const rapidjson::Value& v, Vec3* out) {
     const char* keys[] = {"x", "y", "z"};
     for (int i = 0; i < 3; ++i) {
         auto m = v.FindMember(keys[i]);
-        if (m == v.MemberEnd() || !m->value.IsNumber()) return false;
-        *fields[i] = static_cast<float>(m->value.GetDouble());
-        if (!std::isfinite(*fields[i])) return false;
+        if (m == v.MemberEnd() || !m->value.IsNumber() || !toFloat(m->value.GetDouble(), fields[i])) return false;
     }
     return true;
 }
@@ -116,6 +115,9 @@ bool NavMesh::load(const std::string& meshFile, const std::string& settingsFile)
         return false;
     };
     FileUtils* files = FileUtils::getInstance();
+    // Looked for first, so that a missing file is said once, here, and not
+    // by the reading too.
+    if (!files->isFileExist(meshFile)) return refuse("the mesh file is missing");
     Data bytes = files->getDataFromFile(meshFile);
     if (bytes.getSize() == 0) return refuse("the mesh file is missing or empty");
     navmesh::MeshFile file;
@@ -123,6 +125,7 @@ bool NavMesh::load(const std::string& meshFile, const std::string& settingsFile)
     if (!navmesh::decodeMeshFile(bytes.getBytes(), bytes.getSize(), &file, &error))
         return refuse("the mesh file: " + error);
 
+    if (!files->isFileExist(settingsFile)) return refuse("the settings file is missing");
     std::string text = files->getStringFromFile(settingsFile);
     rapidjson::Document settings;
     if (text.empty() || !parseJson(settings, text) || !settings.IsObject())
@@ -132,9 +135,6 @@ bool NavMesh::load(const std::string& meshFile, const std::string& settingsFile)
     if (maxAgents == settings.MemberEnd() || !maxAgents->value.IsInt() || maxAgents->value.GetInt() < 1 ||
         maxAgents->value.GetInt() > kMaxCount)
         return refuse("\"maxAgents\" is not a whole number from 1 to 4096");
-    if (maxRadius == settings.MemberEnd() || !maxRadius->value.IsNumber() ||
-        !(maxRadius->value.GetDouble() > 0) || !std::isfinite(maxRadius->value.GetDouble()))
-        return refuse("\"maxAgentRadius\" is not a number above 0");
     _maxAgents = maxAgents->value.GetInt();
     _cellSize = file.params.cs;
     _cellHeight = file.params.ch;
@@ -142,8 +142,14 @@ bool NavMesh::load(const std::string& meshFile, const std::string& settingsFile)
     _tileDepth = file.params.height * file.params.cs;
     _boundsMin = Vec3(file.bmin[0], file.bmin[1], file.bmin[2]);
     _boundsMax = Vec3(file.bmax[0], file.bmax[1], file.bmax[2]);
-    // The crowd's search box is four radii wide: within five tiles.
-    _maxAgentRadius = std::min({static_cast<float>(maxRadius->value.GetDouble()), _tileWidth, _tileDepth});
+    // The crowd's search box is four radii wide: within five tiles. Cut to
+    // a tile as a double, so that a radius past the float range is as wide
+    // as any; the crowd asserts that the float it gets is above 0 (1e-46 is
+    // 0 as a float).
+    if (maxRadius == settings.MemberEnd() || !maxRadius->value.IsNumber() ||
+        !toFloat(std::min({maxRadius->value.GetDouble(), double(_tileWidth), double(_tileDepth)}), &_maxAgentRadius,
+                 FloatRange::Positive))
+        return refuse("\"maxAgentRadius\" is not a number above 0 as a 32-bit float");
 
     auto builder = std::make_unique<Builder>();
     auto links = settings.FindMember("offMeshLinks");
@@ -154,13 +160,13 @@ bool NavMesh::load(const std::string& meshFile, const std::string& settingsFile)
             OffMeshLink link;
             if (!l.IsObject() || !l.HasMember("start") || !l.HasMember("end") || !readVec3(l["start"], &link.start) ||
                 !readVec3(l["end"], &link.end))
-                return refuse("an off-mesh link lacks its \"start\" or \"end\" {x, y, z}");
-            if (l.HasMember("radius")) {
-                if (!l["radius"].IsNumber() || !(l["radius"].GetDouble() > 0) ||
-                    !std::isfinite(l["radius"].GetDouble()))
-                    return refuse("an off-mesh link's \"radius\" is not a number above 0");
-                link.radius = static_cast<float>(l["radius"].GetDouble());
-            }
+                return refuse("an off-mesh link lacks its \"start\" or \"end\" {x, y, z} of numbers finite as "
+                              "32-bit floats");
+            // Detour joins a link's ends to the polygons within its radius:
+            // 0 joins none, an infinite radius anything in the tile.
+            if (l.HasMember("radius") &&
+                (!l["radius"].IsNumber() || !toFloat(l["radius"].GetDouble(), &link.radius, FloatRange::Positive)))
+                return refuse("an off-mesh link's \"radius\" is not a finite number above 0 as a 32-bit float");
             if (l.HasMember("bidirectional")) {
                 if (!l["bidirectional"].IsBool()) return refuse("an off-mesh link's \"bidirectional\" is not a boolean");
                 link.bidirectional = l["bidirectional"].GetBool();
@@ -210,7 +216,8 @@ bool NavMesh::load(const std::string& meshFile, const std::string& settingsFile)
 }
 
 bool NavMesh::nearestPoint(const Vec3& position, Vec3* point, unsigned int* polygon) const {
-    if (!_crowd) return false;
+    // Detour's tile arithmetic casts the position to int: it must be finite.
+    if (!_crowd || !finiteFloats(position)) return false;
     const float p[3] = {position.x, position.y, position.z};
     float nearest[3];
     dtPolyRef ref = 0;

@@ -36,8 +36,9 @@ struct OffMeshLink {
 //   {"maxAgents": 128, "maxAgentRadius": 2,
 //    "offMeshLinks": [{"start": {"x": -1, "y": 0, "z": -6}, "end": {...},
 //                      "radius": 0.5, "bidirectional": true}]}
-// "maxAgents" (1 to 4096) and "maxAgentRadius" (above 0) are required, the
-// links optional (at most 256). The crowd searches boxes four agent radii
+// "maxAgents" (1 to 4096) and "maxAgentRadius" (above 0 as a 32-bit float)
+// are required, the links optional (at most 256; ends finite and a radius
+// finite and above 0, as floats). The crowd searches boxes four agent radii
 // wide, tile by tile: a radius wider than a tile is taken as one tile.
 //
 // Obstacles are cut in as far as they reach the mesh's box (its tiles'
@@ -95,7 +96,8 @@ public:
     Cut cutObstacle(const Vec3& position, float radius, float height, unsigned int* ref);
 
     // The point of the mesh nearest `position` within the crowd's search
-    // box, and its polygon; false when none lies there.
+    // box, and its polygon; false when none lies there (or the position is
+    // not finite).
     bool nearestPoint(const Vec3& position, Vec3* point, unsigned int* polygon) const;
 
     dtCrowd* getCrowd() const { return _crowd; }

@@ -7,7 +7,9 @@
 #include <recastnavigation/DetourCrowd.h>
 
 #include "2d/Node.h"
+#include "base/Console.h"
 #include "base/KeepAlive.h"
+#include "math/FiniteFloats.h"
 #include "navmesh/NavMesh.h"
 #include "navmesh/NavMeshNodes.h"
 
@@ -15,9 +17,10 @@ namespace cocos2d {
 
 namespace {
 
-// A float the crowd can work with: not a number gives 0, and a range is cut
-// to what its grid searches in reasonable time.
-float usable(float v, float most) { return std::isfinite(v) && v > 0 ? std::min(v, most) : 0.0f; }
+// A float the crowd can work with: NaN and what is not above 0 give 0 (1e-46
+// is 0 as a float); more than `most`, infinity included (1e39 as a float), is
+// cut to it, `most` being what the crowd's grid searches in reasonable time.
+float usable(float v, float most) { return v > 0 ? std::min(v, most) : 0.0f; }
 
 // Whether an agent has arrived at the end of its path. The crowd slows it
 // down over the last two radii, so it only creeps up to the point: within a
@@ -111,6 +114,21 @@ Vec3 NavMeshAgent::agentPosition() const {
 void NavMeshAgent::joinCrowd(NavMesh* mesh, const Vec3& at) {
     _navMesh = mesh;
     if (!mesh->isLoaded()) return;
+    // An agent the crowd places at a position that is not finite (a node at
+    // 1e39, infinite as a float, or NaN through its parent's transform) holds
+    // every other agent of the crowd still: it stays out until its node
+    // stands somewhere (syncToAgent tries again as the node moves).
+    if (!finiteFloats(at)) {
+        if (!_unplaced)
+            log("NavMeshAgent: the agent's node stands at (%g, %g, %g), not a position finite as 32-bit floats: it "
+                "stays off its mesh until the node moves",
+                at.x, at.y, at.z);
+        _unplaced = true;
+        _lastSynced = at;
+        _synced = true;
+        return;
+    }
+    _unplaced = false;
     const float pos[3] = {at.x, at.y, at.z};
     dtCrowdAgentParams p{};
     _crowdIndex = mesh->getCrowd()->addAgent(pos, &p);
@@ -124,7 +142,7 @@ void NavMeshAgent::joinCrowd(NavMesh* mesh, const Vec3& at) {
 void NavMeshAgent::leaveCrowd() {
     if (_crowdIndex >= 0) _navMesh->getCrowd()->removeAgent(_crowdIndex);
     _crowdIndex = -1;
-    _onLink = _heldOnLink = false;
+    _onLink = _heldOnLink = _unplaced = false;
 }
 
 void NavMeshAgent::onRemove() {
@@ -197,7 +215,9 @@ void NavMeshAgent::completeOffMeshLink() {
 }
 
 void NavMeshAgent::syncToNode() {
-    if (!_owner || !_navMesh) return;
+    // An agent out of the crowd (a full one, or where it cannot be placed),
+    // and not waiting at a link, has no position to put the node at.
+    if (!_owner || !_navMesh || (_crowdIndex < 0 && !_heldOnLink)) return;
     const Vec3 at = agentPosition();
     navmesh::placeAtWorld(_owner, at);
     // Read back: through a parent's transforms the node may land a rounding
@@ -215,11 +235,11 @@ void NavMeshAgent::syncToNode() {
 }
 
 void NavMeshAgent::syncToAgent() {
-    if (!_owner || _crowdIndex < 0) return;
+    if (!_owner || (_crowdIndex < 0 && !_unplaced)) return;
     const Vec3 at = navmesh::worldPositionOf(_owner);
     if (_synced && at == _lastSynced) return;
     // The crowd moves agents only by steering: a placed agent is a new one.
-    leaveCrowd();
+    if (_crowdIndex >= 0) leaveCrowd();
     joinCrowd(_navMesh, at);
 }
 

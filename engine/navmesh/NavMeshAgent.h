@@ -58,8 +58,9 @@ public:
     ~NavMeshAgent() override;
 
     // The parameters are kept as given and read back as given; the crowd
-    // gets each float clamped to a usable range (not a number: 0) and each
-    // type byte cut to Detour's tables.
+    // gets each float clamped to a usable range (NaN, or not above 0 as a
+    // float: 0; infinite: the range's top) and each type byte cut to
+    // Detour's tables.
     void setRadius(float radius);
     float getRadius() const { return _param.radius; }
     void setHeight(float height);
@@ -108,9 +109,13 @@ public:
 
     void setSyncFlag(const NavMeshAgentSyncFlag& flag) { _syncFlag = flag; }
     NavMeshAgentSyncFlag getSyncFlag() const { return _syncFlag; }
-    // Puts the node at the agent (and turns it, with auto orientation).
+    // Puts the node at the agent (and turns it, with auto orientation); a
+    // node whose agent is not in the crowd stays where it is.
     void syncToNode();
-    // Puts the agent at the node, when the node is somewhere else.
+    // Puts the agent at the node, when the node is somewhere else. An agent
+    // joins the crowd where its node stands; at a position that is not
+    // finite as floats it stays out of it (one log line), and joins once its
+    // node has moved to one and it syncs again.
     void syncToAgent();
 
     NavMesh* getNavMesh() const { return _navMesh; }
@@ -144,6 +149,7 @@ private:
     Vec3 _refAxes{1, 0, 0};
     bool _onLink = false;
     bool _heldOnLink = false;  // waiting for completeOffMeshLink, out of the crowd
+    bool _unplaced = false;    // out of the crowd: its node stands at no finite position
     OffMeshLinkData _link;
     Vec3 _lastSynced;  // where the node was last put or found
     bool _synced = false;

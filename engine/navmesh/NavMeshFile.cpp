@@ -6,6 +6,8 @@
 
 #include <recastnavigation/DetourCommon.h>
 
+#include "math/FiniteFloats.h"
+
 namespace cocos2d::navmesh {
 
 namespace {
@@ -58,7 +60,7 @@ private:
     std::size_t _at = 0;
 };
 
-bool positive(float f) { return std::isfinite(f) && f > 0; }
+bool positive(float f) { return fitsFloat(f, FloatRange::Positive); }
 bool nonNegative(float f) { return std::isfinite(f) && f >= 0; }
 
 // A layer as dtBuildTileCacheLayer wrote it with StoredLayers: its header,

@@ -1,11 +1,10 @@
 #include "navmesh/NavMeshObstacle.h"
 
-#include <cmath>
-
 #include <recastnavigation/DetourTileCache.h>
 
 #include "2d/Node.h"
 #include "base/Console.h"
+#include "math/FiniteFloats.h"
 #include "navmesh/NavMesh.h"
 #include "navmesh/NavMeshNodes.h"
 
@@ -31,7 +30,7 @@ NavMeshObstacle::NavMeshObstacle() { setName(getNavMeshObstacleComponentName());
 NavMeshObstacle::~NavMeshObstacle() = default;
 
 bool NavMeshObstacle::initWith(float radius, float height) {
-    if (!(std::isfinite(radius) && radius > 0 && std::isfinite(height) && height > 0)) return false;
+    if (!fitsFloat(radius, FloatRange::Positive) || !fitsFloat(height, FloatRange::Positive)) return false;
     _radius = radius;
     _height = height;
     // One already cut in takes its new size.

@@ -9,11 +9,14 @@
 
 namespace cocos2d {
 
+using physics3d::accepted;
 using physics3d::toBt;
 using physics3d::toMat4;
 using physics3d::toQuaternion;
 
 namespace {
+
+constexpr char kComponent[] = "Physics3DComponent";
 
 Physics3DRigidBody* rigidBodyOf(Physics3DObject* obj) {
     return obj && obj->getObjType() == Physics3DObject::PhysicsObjType::RIGID_BODY
@@ -36,7 +39,7 @@ Physics3DComponent* Physics3DComponent::create() {
 Physics3DComponent* Physics3DComponent::create(Physics3DObject* physicsObj, const Vec3& translateInPhysics,
                                                const Quaternion& rotInPhsyics) {
     return createAutoreleased<Physics3DComponent>([&](Physics3DComponent* c) {
-        if (!c->init()) return false;
+        if (!c->init() || !accepted(kComponent, "create", translateInPhysics, rotInPhsyics)) return false;
         c->setPhysics3DObject(physicsObj);
         c->setTransformInPhysics(translateInPhysics, rotInPhsyics);
         return true;
@@ -89,6 +92,7 @@ void Physics3DComponent::setPhysics3DObject(Physics3DObject* physicsObj) {
 }
 
 void Physics3DComponent::setTransformInPhysics(const Vec3& translateInPhysics, const Quaternion& rotInPhsyics) {
+    if (!accepted(kComponent, __func__, translateInPhysics, rotInPhsyics)) return;
     Quaternion rotation = rotInPhsyics;
     if (rotation.isZero()) rotation = Quaternion();
     rotation.normalize();
@@ -100,7 +104,16 @@ void Physics3DComponent::setTransformInPhysics(const Vec3& translateInPhysics, c
 void Physics3DComponent::syncNodeToPhysics() {
     Physics3DRigidBody* body = rigidBodyOf(_physics3DObj);
     if (!_owner || !body) return;
-    body->setWorldTransform(toMat4(toBt(_owner->getNodeToWorldTransform())) * _transformInPhysics);
+    const Mat4 nodeWorld = _owner->getNodeToWorldTransform();
+    // A node at no finite place (1e39 is infinite as a float) leaves its body
+    // where it is, said once while it stays there: Bullet would take the body
+    // out of the simulation for good.
+    const bool finite = finiteFloats(nodeWorld);
+    if (!finite && !_nodeRefused)
+        log("Physics3DComponent: the node's transform is not finite as 32-bit floats: its body stays where it is "
+            "until the node moves back");
+    _nodeRefused = !finite;
+    if (finite) body->setWorldTransform(toMat4(toBt(nodeWorld)) * _transformInPhysics);
 }
 
 void Physics3DComponent::syncPhysicsToNode() {

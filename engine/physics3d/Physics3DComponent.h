@@ -19,7 +19,10 @@ struct Physics3DRigidBodyDes;
 // a scene with a 3D physics world, the object is in that world, and each step
 // of the world first brings the body to the node and then the node to the
 // body, as the sync flag says. The body sits at the node's transform (without
-// its scale) moved by the component's translation and rotation.
+// its scale) moved by the component's translation and rotation. A node whose
+// transform is not finite as 32-bit floats leaves its body where it is (one
+// log line while it stays so); a translation or rotation that is not is
+// refused (one log line: `create` gives null, the setter changes nothing).
 class Physics3DComponent : public Component {
 public:
     enum class PhysicsSyncFlag { NONE = 0, NODE_TO_PHYSICS = 1, PHYSICS_TO_NODE = 2, NODE_AND_NODE = 3 };
@@ -65,6 +68,7 @@ private:
     Mat4 _transformInPhysics;
     Mat4 _invTransformInPhysics;
     PhysicsSyncFlag _syncFlag = PhysicsSyncFlag::NODE_AND_NODE;
+    bool _nodeRefused = false;  // its node's transform is not finite: said once
 };
 
 // A 3D sprite that carries a physics component with its rigid body.

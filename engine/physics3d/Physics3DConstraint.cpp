@@ -5,11 +5,31 @@
 
 namespace cocos2d {
 
+using physics3d::accepted;
 using physics3d::toBt;
 using physics3d::toMat4;
 using physics3d::toVec3;
 
 namespace {
+
+constexpr char kPointToPoint[] = "Physics3DPointToPointConstraint";
+constexpr char kHinge[] = "Physics3DHingeConstraint";
+constexpr char kSlider[] = "Physics3DSliderConstraint";
+constexpr char kConeTwist[] = "Physics3DConeTwistConstraint";
+constexpr char kSixDof[] = "Physics3D6DofConstraint";
+
+// The class a constraint of that type is, as its log lines name it.
+const char* classOf(Physics3DConstraint::ConstraintType type) {
+    using Type = Physics3DConstraint::ConstraintType;
+    switch (type) {
+        case Type::POINT_TO_POINT: return kPointToPoint;
+        case Type::HINGE: return kHinge;
+        case Type::SLIDER: return kSlider;
+        case Type::CONE_TWIST: return kConeTwist;
+        case Type::SIX_DOF: return kSixDof;
+        default: return "Physics3DConstraint";
+    }
+}
 
 // The Bullet body of an engine body, or null.
 btRigidBody* btBody(Physics3DRigidBody* body) { return body ? body->getRigidBody() : nullptr; }
@@ -44,7 +64,7 @@ float Physics3DConstraint::getBreakingImpulse() const {
     return _constraint ? _constraint->getBreakingImpulseThreshold() : 0.0f;
 }
 void Physics3DConstraint::setBreakingImpulse(float impulse) {
-    if (_constraint) _constraint->setBreakingImpulseThreshold(impulse);
+    if (_constraint && accepted(classOf(_type), __func__, impulse)) _constraint->setBreakingImpulseThreshold(impulse);
 }
 bool Physics3DConstraint::isEnabled() const { return _constraint && _constraint->isEnabled(); }
 void Physics3DConstraint::setEnabled(bool enabled) {
@@ -63,6 +83,12 @@ void Physics3DConstraint::setOverrideNumSolverIterations(int overrideNumIteratio
 #define WITH(Type, stmt)                     \
     if (auto* c = BT(Type)) {                \
         stmt;                                \
+    }
+// Runs `stmt` on the Bullet constraint `c` when there is one and the values
+// are finite (one log line when not).
+#define WITH_FINITE(Type, stmt, ...)                                                  \
+    if (auto* c = BT(Type); c && accepted(classOf(_type), __func__, __VA_ARGS__)) { \
+        stmt;                                                                         \
     }
 // Gives `expr` of the Bullet constraint `c`, or `none` without one.
 #define GIVE(Type, expr, none)                   \
@@ -88,24 +114,25 @@ Physics3DPointToPointConstraint* Physics3DPointToPointConstraint::create(Physics
 }
 
 bool Physics3DPointToPointConstraint::init(Physics3DRigidBody* rbA, const Vec3& pivotPointInA) {
-    if (_constraint || !btBody(rbA)) return false;
+    if (_constraint || !btBody(rbA) || !accepted(kPointToPoint, __func__, pivotPointInA)) return false;
     adopt(new btPoint2PointConstraint(*btBody(rbA), toBt(pivotPointInA)), rbA, nullptr);
     return true;
 }
 
 bool Physics3DPointToPointConstraint::init(Physics3DRigidBody* rbA, Physics3DRigidBody* rbB,
                                            const Vec3& pivotPointInA, const Vec3& pivotPointInB) {
-    if (_constraint || !btBody(rbA) || !btBody(rbB)) return false;
+    if (_constraint || !btBody(rbA) || !btBody(rbB) || !accepted(kPointToPoint, __func__, pivotPointInA, pivotPointInB))
+        return false;
     adopt(new btPoint2PointConstraint(*btBody(rbA), *btBody(rbB), toBt(pivotPointInA), toBt(pivotPointInB)), rbA,
           rbB);
     return true;
 }
 
 void Physics3DPointToPointConstraint::setPivotPointInA(const Vec3& pivotA) {
-    WITH(btPoint2PointConstraint, c->setPivotA(toBt(pivotA)))
+    WITH_FINITE(btPoint2PointConstraint, c->setPivotA(toBt(pivotA)), pivotA)
 }
 void Physics3DPointToPointConstraint::setPivotPointInB(const Vec3& pivotB) {
-    WITH(btPoint2PointConstraint, c->setPivotB(toBt(pivotB)))
+    WITH_FINITE(btPoint2PointConstraint, c->setPivotB(toBt(pivotB)), pivotB)
 }
 Vec3 Physics3DPointToPointConstraint::getPivotPointInA() const
     GIVE(btPoint2PointConstraint, toVec3(c->getPivotInA()), Vec3())
@@ -117,7 +144,7 @@ Vec3 Physics3DPointToPointConstraint::getPivotPointInB() const
 Physics3DHingeConstraint* Physics3DHingeConstraint::create(Physics3DRigidBody* rbA, const Mat4& rbAFrame,
                                                            bool useReferenceFrameA) {
     return createConstraint<Physics3DHingeConstraint>([&](Physics3DHingeConstraint* c) {
-        if (!btBody(rbA)) return false;
+        if (!btBody(rbA) || !accepted(kHinge, "create", rbAFrame)) return false;
         c->adopt(new btHingeConstraint(*btBody(rbA), toBt(rbAFrame), useReferenceFrameA), rbA, nullptr);
         return true;
     });
@@ -126,7 +153,7 @@ Physics3DHingeConstraint* Physics3DHingeConstraint::create(Physics3DRigidBody* r
 Physics3DHingeConstraint* Physics3DHingeConstraint::create(Physics3DRigidBody* rbA, const Vec3& pivotInA,
                                                            const Vec3& axisInA, bool useReferenceFrameA) {
     return createConstraint<Physics3DHingeConstraint>([&](Physics3DHingeConstraint* c) {
-        if (!btBody(rbA)) return false;
+        if (!btBody(rbA) || !accepted(kHinge, "create", pivotInA, axisInA)) return false;
         c->adopt(new btHingeConstraint(*btBody(rbA), toBt(pivotInA), toBt(axisInA), useReferenceFrameA), rbA,
                  nullptr);
         return true;
@@ -137,7 +164,7 @@ Physics3DHingeConstraint* Physics3DHingeConstraint::create(Physics3DRigidBody* r
                                                            const Mat4& rbAFrame, const Mat4& rbBFrame,
                                                            bool useReferenceFrameA) {
     return createConstraint<Physics3DHingeConstraint>([&](Physics3DHingeConstraint* c) {
-        if (!btBody(rbA) || !btBody(rbB)) return false;
+        if (!btBody(rbA) || !btBody(rbB) || !accepted(kHinge, "create", rbAFrame, rbBFrame)) return false;
         c->adopt(new btHingeConstraint(*btBody(rbA), *btBody(rbB), toBt(rbAFrame), toBt(rbBFrame),
                                        useReferenceFrameA),
                  rbA, rbB);
@@ -150,7 +177,8 @@ Physics3DHingeConstraint* Physics3DHingeConstraint::create(Physics3DRigidBody* r
                                                            const Vec3& axisInA, const Vec3& axisInB,
                                                            bool useReferenceFrameA) {
     return createConstraint<Physics3DHingeConstraint>([&](Physics3DHingeConstraint* c) {
-        if (!btBody(rbA) || !btBody(rbB)) return false;
+        if (!btBody(rbA) || !btBody(rbB) || !accepted(kHinge, "create", pivotInA, pivotInB, axisInA, axisInB))
+            return false;
         c->adopt(new btHingeConstraint(*btBody(rbA), *btBody(rbB), toBt(pivotInA), toBt(pivotInB), toBt(axisInA),
                                        toBt(axisInB), useReferenceFrameA),
                  rbA, rbB);
@@ -161,20 +189,21 @@ Physics3DHingeConstraint* Physics3DHingeConstraint::create(Physics3DRigidBody* r
 Mat4 Physics3DHingeConstraint::getFrameOffsetA() const GIVE(btHingeConstraint, toMat4(c->getFrameOffsetA()), Mat4())
 Mat4 Physics3DHingeConstraint::getFrameOffsetB() const GIVE(btHingeConstraint, toMat4(c->getFrameOffsetB()), Mat4())
 void Physics3DHingeConstraint::setFrames(const Mat4& frameA, const Mat4& frameB) {
-    WITH(btHingeConstraint, c->setFrames(toBt(frameA), toBt(frameB)))
+    WITH_FINITE(btHingeConstraint, c->setFrames(toBt(frameA), toBt(frameB)), frameA, frameB)
 }
 void Physics3DHingeConstraint::setAngularOnly(bool angularOnly) {
     WITH(btHingeConstraint, c->setAngularOnly(angularOnly))
 }
 bool Physics3DHingeConstraint::getAngularOnly() const GIVE(btHingeConstraint, c->getAngularOnly(), false)
 void Physics3DHingeConstraint::enableAngularMotor(bool enableMotor, float targetVelocity, float maxMotorImpulse) {
-    WITH(btHingeConstraint, c->enableAngularMotor(enableMotor, targetVelocity, maxMotorImpulse))
+    WITH_FINITE(btHingeConstraint, c->enableAngularMotor(enableMotor, targetVelocity, maxMotorImpulse), targetVelocity,
+                maxMotorImpulse)
 }
 void Physics3DHingeConstraint::enableMotor(bool enableMotor) { WITH(btHingeConstraint, c->enableMotor(enableMotor)) }
 bool Physics3DHingeConstraint::getEnableAngularMotor() const
     GIVE(btHingeConstraint, c->getEnableAngularMotor(), false)
 void Physics3DHingeConstraint::setMaxMotorImpulse(float maxMotorImpulse) {
-    WITH(btHingeConstraint, c->setMaxMotorImpulse(maxMotorImpulse))
+    WITH_FINITE(btHingeConstraint, c->setMaxMotorImpulse(maxMotorImpulse), maxMotorImpulse)
 }
 float Physics3DHingeConstraint::getMaxMotorImpulse() const GIVE(btHingeConstraint, c->getMaxMotorImpulse(), 0.0f)
 float Physics3DHingeConstraint::getMotorTargetVelosity() const
@@ -182,15 +211,16 @@ float Physics3DHingeConstraint::getMotorTargetVelosity() const
 void Physics3DHingeConstraint::setMotorTarget(const Quaternion& qAinB, float dt) {
     // Bullet divides by the time and normalises the rotation.
     if (dt <= 0.0f || qAinB.isZero()) return;
-    WITH(btHingeConstraint, c->setMotorTarget(toBt(qAinB), dt))
+    WITH_FINITE(btHingeConstraint, c->setMotorTarget(toBt(qAinB), dt), qAinB, dt)
 }
 void Physics3DHingeConstraint::setMotorTarget(float targetAngle, float dt) {
     if (dt <= 0.0f) return;
-    WITH(btHingeConstraint, c->setMotorTarget(targetAngle, dt))
+    WITH_FINITE(btHingeConstraint, c->setMotorTarget(targetAngle, dt), targetAngle, dt)
 }
 void Physics3DHingeConstraint::setLimit(float low, float high, float softness, float biasFactor,
                                         float relaxationFactor) {
-    WITH(btHingeConstraint, c->setLimit(low, high, softness, biasFactor, relaxationFactor))
+    WITH_FINITE(btHingeConstraint, c->setLimit(low, high, softness, biasFactor, relaxationFactor), low, high, softness,
+                biasFactor, relaxationFactor)
 }
 float Physics3DHingeConstraint::getLowerLimit() const GIVE(btHingeConstraint, c->getLowerLimit(), 0.0f)
 float Physics3DHingeConstraint::getUpperLimit() const GIVE(btHingeConstraint, c->getUpperLimit(), 0.0f)
@@ -201,7 +231,7 @@ float Physics3DHingeConstraint::getLimitRelaxationFactor() const
 void Physics3DHingeConstraint::setAxis(const Vec3& axisInA) {
     btVector3 axis = toBt(axisInA);
     if (axis.fuzzyZero()) return;
-    WITH(btHingeConstraint, c->setAxis(axis))
+    WITH_FINITE(btHingeConstraint, c->setAxis(axis), axisInA)
 }
 float Physics3DHingeConstraint::getHingeAngle() GIVE(btHingeConstraint, c->getHingeAngle(), 0.0f)
 float Physics3DHingeConstraint::getHingeAngle(const Mat4& transA, const Mat4& transB)
@@ -219,7 +249,7 @@ Physics3DSliderConstraint* Physics3DSliderConstraint::create(Physics3DRigidBody*
                                                              const Mat4& frameInA, const Mat4& frameInB,
                                                              bool useLinearReferenceFrameA) {
     return createConstraint<Physics3DSliderConstraint>([&](Physics3DSliderConstraint* c) {
-        if (!btBody(rbA) || !btBody(rbB)) return false;
+        if (!btBody(rbA) || !btBody(rbB) || !accepted(kSlider, "create", frameInA, frameInB)) return false;
         c->adopt(new btSliderConstraint(*btBody(rbA), *btBody(rbB), toBt(frameInA), toBt(frameInB),
                                         useLinearReferenceFrameA),
                  rbA, rbB);
@@ -232,7 +262,7 @@ Mat4 Physics3DSliderConstraint::getFrameOffsetA() const
 Mat4 Physics3DSliderConstraint::getFrameOffsetB() const
     GIVE(btSliderConstraint, toMat4(c->getFrameOffsetB()), Mat4())
 void Physics3DSliderConstraint::setFrames(const Mat4& frameA, const Mat4& frameB) {
-    WITH(btSliderConstraint, c->setFrames(toBt(frameA), toBt(frameB)))
+    WITH_FINITE(btSliderConstraint, c->setFrames(toBt(frameA), toBt(frameB)), frameA, frameB)
 }
 bool Physics3DSliderConstraint::getUseLinearReferenceFrameA() const
     GIVE(btSliderConstraint, c->getUseLinearReferenceFrameA(), false)
@@ -253,7 +283,9 @@ void Physics3DSliderConstraint::setPoweredAngMotor(bool onOff) {
 
 #define PHYSICS3D_SLIDER_FLOAT(Name)                                                                \
     float Physics3DSliderConstraint::get##Name() const GIVE(btSliderConstraint, c->get##Name(), 0.0f) \
-    void Physics3DSliderConstraint::set##Name(float value) { WITH(btSliderConstraint, c->set##Name(value)) }
+    void Physics3DSliderConstraint::set##Name(float value) {                                          \
+        WITH_FINITE(btSliderConstraint, c->set##Name(value), value)                                   \
+    }
 #include "physics3d/Physics3DSliderFloats.inc"
 #undef PHYSICS3D_SLIDER_FLOAT
 
@@ -261,7 +293,7 @@ void Physics3DSliderConstraint::setPoweredAngMotor(bool onOff) {
 
 Physics3DConeTwistConstraint* Physics3DConeTwistConstraint::create(Physics3DRigidBody* rbA, const Mat4& frameA) {
     return createConstraint<Physics3DConeTwistConstraint>([&](Physics3DConeTwistConstraint* c) {
-        if (!btBody(rbA)) return false;
+        if (!btBody(rbA) || !accepted(kConeTwist, "create", frameA)) return false;
         c->adopt(new btConeTwistConstraint(*btBody(rbA), toBt(frameA)), rbA, nullptr);
         return true;
     });
@@ -270,7 +302,7 @@ Physics3DConeTwistConstraint* Physics3DConeTwistConstraint::create(Physics3DRigi
 Physics3DConeTwistConstraint* Physics3DConeTwistConstraint::create(Physics3DRigidBody* rbA, Physics3DRigidBody* rbB,
                                                                    const Mat4& frameA, const Mat4& frameB) {
     return createConstraint<Physics3DConeTwistConstraint>([&](Physics3DConeTwistConstraint* c) {
-        if (!btBody(rbA) || !btBody(rbB)) return false;
+        if (!btBody(rbA) || !btBody(rbB) || !accepted(kConeTwist, "create", frameA, frameB)) return false;
         c->adopt(new btConeTwistConstraint(*btBody(rbA), *btBody(rbB), toBt(frameA), toBt(frameB)), rbA, rbB);
         return true;
     });
@@ -278,7 +310,9 @@ Physics3DConeTwistConstraint* Physics3DConeTwistConstraint::create(Physics3DRigi
 
 void Physics3DConeTwistConstraint::setLimit(float swingSpan1, float swingSpan2, float twistSpan, float softness,
                                             float biasFactor, float relaxationFactor) {
-    WITH(btConeTwistConstraint, c->setLimit(swingSpan1, swingSpan2, twistSpan, softness, biasFactor, relaxationFactor))
+    WITH_FINITE(btConeTwistConstraint,
+                c->setLimit(swingSpan1, swingSpan2, twistSpan, softness, biasFactor, relaxationFactor), swingSpan1,
+                swingSpan2, twistSpan, softness, biasFactor, relaxationFactor)
 }
 float Physics3DConeTwistConstraint::getSwingSpan1() const GIVE(btConeTwistConstraint, c->getSwingSpan1(), 0.0f)
 float Physics3DConeTwistConstraint::getSwingSpan2() const GIVE(btConeTwistConstraint, c->getSwingSpan2(), 0.0f)
@@ -295,19 +329,21 @@ Mat4 Physics3DConeTwistConstraint::getFrameOffsetA() const
 Mat4 Physics3DConeTwistConstraint::getFrameOffsetB() const
     GIVE(btConeTwistConstraint, toMat4(c->getFrameOffsetB()), Mat4())
 void Physics3DConeTwistConstraint::setFrames(const Mat4& frameA, const Mat4& frameB) {
-    WITH(btConeTwistConstraint, c->setFrames(toBt(frameA), toBt(frameB)))
+    WITH_FINITE(btConeTwistConstraint, c->setFrames(toBt(frameA), toBt(frameB)), frameA, frameB)
 }
-void Physics3DConeTwistConstraint::setDamping(float damping) { WITH(btConeTwistConstraint, c->setDamping(damping)) }
+void Physics3DConeTwistConstraint::setDamping(float damping) {
+    WITH_FINITE(btConeTwistConstraint, c->setDamping(damping), damping)
+}
 void Physics3DConeTwistConstraint::enableMotor(bool b) { WITH(btConeTwistConstraint, c->enableMotor(b)) }
 void Physics3DConeTwistConstraint::setMaxMotorImpulse(float maxMotorImpulse) {
-    WITH(btConeTwistConstraint, c->setMaxMotorImpulse(maxMotorImpulse))
+    WITH_FINITE(btConeTwistConstraint, c->setMaxMotorImpulse(maxMotorImpulse), maxMotorImpulse)
 }
 void Physics3DConeTwistConstraint::setMaxMotorImpulseNormalized(float maxMotorImpulse) {
-    WITH(btConeTwistConstraint, c->setMaxMotorImpulseNormalized(maxMotorImpulse))
+    WITH_FINITE(btConeTwistConstraint, c->setMaxMotorImpulseNormalized(maxMotorImpulse), maxMotorImpulse)
 }
 float Physics3DConeTwistConstraint::getFixThresh() const GIVE(btConeTwistConstraint, c->getFixThresh(), 0.0f)
 void Physics3DConeTwistConstraint::setFixThresh(float fixThresh) {
-    WITH(btConeTwistConstraint, c->setFixThresh(fixThresh))
+    WITH_FINITE(btConeTwistConstraint, c->setFixThresh(fixThresh), fixThresh)
 }
 Vec3 Physics3DConeTwistConstraint::GetPointForAngle(float fAngleInRadians, float fLength) const
     GIVE(btConeTwistConstraint, toVec3(c->GetPointForAngle(fAngleInRadians, fLength)), Vec3())
@@ -317,7 +353,7 @@ Vec3 Physics3DConeTwistConstraint::GetPointForAngle(float fAngleInRadians, float
 Physics3D6DofConstraint* Physics3D6DofConstraint::create(Physics3DRigidBody* rbB, const Mat4& frameInB,
                                                          bool useLinearReferenceFrameB) {
     return createConstraint<Physics3D6DofConstraint>([&](Physics3D6DofConstraint* c) {
-        if (!btBody(rbB)) return false;
+        if (!btBody(rbB) || !accepted(kSixDof, "create", frameInB)) return false;
         // Bullet's one-body form joins the body to the world as its body B;
         // here it is the constraint's only body, body A.
         c->adopt(new btGeneric6DofConstraint(*btBody(rbB), toBt(frameInB), useLinearReferenceFrameB), rbB, nullptr);
@@ -329,7 +365,7 @@ Physics3D6DofConstraint* Physics3D6DofConstraint::create(Physics3DRigidBody* rbA
                                                          const Mat4& frameInA, const Mat4& frameInB,
                                                          bool useLinearReferenceFrameA) {
     return createConstraint<Physics3D6DofConstraint>([&](Physics3D6DofConstraint* c) {
-        if (!btBody(rbA) || !btBody(rbB)) return false;
+        if (!btBody(rbA) || !btBody(rbB) || !accepted(kSixDof, "create", frameInA, frameInB)) return false;
         c->adopt(new btGeneric6DofConstraint(*btBody(rbA), *btBody(rbB), toBt(frameInA), toBt(frameInB),
                                              useLinearReferenceFrameA),
                  rbA, rbB);
@@ -338,14 +374,14 @@ Physics3D6DofConstraint* Physics3D6DofConstraint::create(Physics3DRigidBody* rbA
 }
 
 // A limit vector of the 6-dof constraint through Bullet's out-parameter getter.
-#define SIX_DOF_LIMIT(Name)                                                \
-    void Physics3D6DofConstraint::set##Name(const Vec3& limit) {           \
-        WITH(btGeneric6DofConstraint, c->set##Name(toBt(limit)))           \
-    }                                                                      \
-    Vec3 Physics3D6DofConstraint::get##Name() const {                      \
-        btVector3 limit(0, 0, 0);                                          \
-        WITH(btGeneric6DofConstraint, c->get##Name(limit))                 \
-        return toVec3(limit);                                              \
+#define SIX_DOF_LIMIT(Name)                                                    \
+    void Physics3D6DofConstraint::set##Name(const Vec3& limit) {               \
+        WITH_FINITE(btGeneric6DofConstraint, c->set##Name(toBt(limit)), limit) \
+    }                                                                          \
+    Vec3 Physics3D6DofConstraint::get##Name() const {                          \
+        btVector3 limit(0, 0, 0);                                              \
+        WITH(btGeneric6DofConstraint, c->get##Name(limit))                     \
+        return toVec3(limit);                                                  \
     }
 SIX_DOF_LIMIT(LinearLowerLimit)
 SIX_DOF_LIMIT(LinearUpperLimit)
@@ -363,6 +399,7 @@ void Physics3D6DofConstraint::setUseFrameOffset(bool frameOffsetOnOff) const {
 }
 
 #undef GIVE
+#undef WITH_FINITE
 #undef WITH
 #undef BT
 

@@ -17,7 +17,10 @@ class Physics3DRigidBody;
 // constraint. It holds its bodies. A constraint made by a default constructor
 // has its type but no Bullet constraint: every operation does nothing and
 // every getter gives zero (an identity frame). The create functions give null
-// for a missing body or one without a Bullet body.
+// for a missing body or one without a Bullet body. A pivot, axis, frame or
+// parameter that is not finite as a 32-bit float (Bullet's scalar) is
+// refused with one log line: a create gives null, an init false, a setter
+// changes nothing.
 class Physics3DConstraint : public Ref {
 public:
     enum class ConstraintType { UNKNOWN = 0, POINT_TO_POINT, HINGE, SLIDER, CONE_TWIST, SIX_DOF };

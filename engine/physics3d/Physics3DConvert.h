@@ -1,15 +1,28 @@
 #pragma once
 
 // Conversions between the engine's math types and Bullet's, for the physics
-// stand-in's own sources.
+// stand-in's own sources, and the check of what they hand Bullet.
 
 #include <btBulletDynamicsCommon.h>
 
+#include "base/Console.h"
+#include "math/FiniteFloats.h"
 #include "math/Mat4.h"
 #include "math/Quaternion.h"
 #include "math/Vec3.h"
 
 namespace cocos2d::physics3d {
+
+// Whether every number is finite, as Bullet's scalar (a 32-bit float here)
+// must be: a NaN or infinite one in a body spreads, through contacts and
+// joints, to every body it touches. Otherwise false, with one log line
+// naming the call (`what` is the class, `call` its member).
+template <class... T>
+bool accepted(const char* what, const char* call, const T&... values) {
+    if ((finiteFloats(values) && ...)) return true;
+    log("%s::%s: refused: a number it was given is not finite as a 32-bit float", what, call);
+    return false;
+}
 
 inline btVector3 toBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
 inline Vec3 toVec3(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }

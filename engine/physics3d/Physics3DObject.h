@@ -33,9 +33,11 @@ struct Physics3DCollisionInfo {
     std::vector<CollisionPoint> collisionPointList;
 };
 
-// A body's description: with mass 0 it is static; a mass that is NaN or
-// negative makes no body. A zero local inertia of a body with mass and a
-// convex shape is worked out from the shape.
+// A body's description: with mass 0 it is static; a mass that is NaN,
+// negative, infinite or so small that its inverse is (as a 32-bit float)
+// makes no body, as does an inertia or transform that is not finite. A zero
+// local inertia of a body with mass and a convex shape is worked out from
+// the shape.
 struct Physics3DRigidBodyDes {
     float mass = 0.0f;
     Vec3 localInertia;
@@ -92,7 +94,10 @@ private:
 
 // A rigid body on a Bullet body. One made by the default constructor has no
 // Bullet body until `init` succeeds: until then every operation does nothing
-// and every getter gives zero.
+// and every getter gives zero. Bullet's scalar is a 32-bit float: a call
+// given a number that is not finite as one (NaN, infinity, 1e39) changes
+// nothing, with one log line; a NaN or infinite number in a body would
+// spread to every body it touches.
 class Physics3DRigidBody : public Physics3DObject {
 public:
     static Physics3DRigidBody* create(Physics3DRigidBodyDes* info);
@@ -100,8 +105,9 @@ public:
     Physics3DRigidBody();
     ~Physics3DRigidBody() override;
 
-    // Needs a description with a shape and a mass that is neither NaN nor
-    // negative; refused for a body already made.
+    // Needs a description with a shape and a mass Bullet takes (see
+    // Physics3DRigidBodyDes; one log line for a mass or number refused);
+    // refused for a body already made.
     bool init(Physics3DRigidBodyDes* info);
 
     PhysicsObjType getObjType() const override { return PhysicsObjType::RIGID_BODY; }
@@ -142,7 +148,7 @@ public:
     Vec3 getGravity() const;
     void setInvInertiaDiagLocal(const Vec3& diagInvInertia);
     Vec3 getInvInertiaDiagLocal() const;
-    // A NaN or negative mass changes nothing.
+    // A mass a description could not have changes nothing (one log line).
     void setMassProps(float mass, const Vec3& inertia);
     float getInvMass() const;
     Vec3 getTotalForce() const;

@@ -8,9 +8,20 @@
 
 namespace cocos2d {
 
+using physics3d::accepted;
 using physics3d::toBt;
 
 namespace {
+
+constexpr char kShape[] = "Physics3DShape";
+
+// Whether every point or height of a list is finite; one log line when not.
+template <class T>
+bool allAccepted(const char* call, const T* values, long long count) {
+    for (long long i = 0; i < count; ++i)
+        if (!accepted(kShape, call, values[i])) return false;
+    return true;
+}
 
 template <typename Init>
 Physics3DShape* createShape(Init init) {
@@ -58,27 +69,27 @@ bool Physics3DShape::adopt(ShapeType type, btCollisionShape* shape) {
 }
 
 bool Physics3DShape::initBox(const Vec3& extent) {
-    if (_btShape) return false;
+    if (_btShape || !accepted(kShape, __func__, extent)) return false;
     return adopt(ShapeType::BOX, new btBoxShape(toBt(extent) * 0.5f));
 }
 
 bool Physics3DShape::initSphere(float radius) {
-    if (_btShape) return false;
+    if (_btShape || !accepted(kShape, __func__, radius)) return false;
     return adopt(ShapeType::SPHERE, new btSphereShape(radius));
 }
 
 bool Physics3DShape::initCylinder(float radius, float height) {
-    if (_btShape) return false;
+    if (_btShape || !accepted(kShape, __func__, radius, height)) return false;
     return adopt(ShapeType::CYLINDER, new btCylinderShape(btVector3(radius, height * 0.5f, radius)));
 }
 
 bool Physics3DShape::initCapsule(float radius, float height) {
-    if (_btShape) return false;
+    if (_btShape || !accepted(kShape, __func__, radius, height)) return false;
     return adopt(ShapeType::CAPSULE, new btCapsuleShape(radius, height));
 }
 
 bool Physics3DShape::initConvexHull(const Vec3* points, int numPoints) {
-    if (_btShape || !points || numPoints <= 0) return false;
+    if (_btShape || !points || numPoints <= 0 || !allAccepted(__func__, points, numPoints)) return false;
     // Bullet copies the points.
     auto* hull = new btConvexHullShape();
     for (int i = 0; i < numPoints; ++i) hull->addPoint(toBt(points[i]), false);
@@ -87,7 +98,8 @@ bool Physics3DShape::initConvexHull(const Vec3* points, int numPoints) {
 }
 
 bool Physics3DShape::initMesh(const Vec3* triangles, int numPoints) {
-    if (_btShape || !triangles || numPoints < 3) return false;
+    if (_btShape || !triangles || numPoints < 3 || !allAccepted(__func__, triangles, numPoints - numPoints % 3))
+        return false;
     _triangles = std::make_unique<btTriangleMesh>();
     for (int i = 0; i + 2 < numPoints; i += 3)
         _triangles->addTriangle(toBt(triangles[i]), toBt(triangles[i + 1]), toBt(triangles[i + 2]));
@@ -101,11 +113,15 @@ bool Physics3DShape::initHeightfield(int heightStickWidth, int heightStickLength
     if (_btShape || !heightfieldData || heightStickWidth < 2 || heightStickLength < 2 || !(minHeight <= maxHeight))
         return false;
     const long long count = static_cast<long long>(heightStickWidth) * heightStickLength;
-    if (count > kMaxHeights) return false;
+    if (count > kMaxHeights || !accepted(kShape, __func__, heightScale, minHeight, maxHeight)) return false;
     const void* data;
     if (useFloatDatas) {
         _floatHeights.resize(count);
         std::memcpy(_floatHeights.data(), heightfieldData, count * sizeof(float));
+        if (!allAccepted(__func__, _floatHeights.data(), count)) {
+            _floatHeights.clear();
+            return false;
+        }
         data = _floatHeights.data();
     } else {
         _byteHeights.resize(count);

@@ -13,8 +13,10 @@ namespace cocos2d {
 
 // A collision shape for rigid bodies, backed by a Bullet shape. A shape made
 // by the default constructor has no kind until one of the init functions
-// succeeds; an init on a shape that has a kind already is refused. Points and
-// heights are copied: the caller's buffers may go once the call returns.
+// succeeds; an init on a shape that has a kind already is refused, as is one
+// given a size, point or height that is not finite as a 32-bit float (one log
+// line). Points and heights are copied: the caller's buffers may go once the
+// call returns.
 class Physics3DShape : public Ref {
 public:
     enum class ShapeType { UNKNOWN = 0, BOX, SPHERE, CYLINDER, CAPSULE, CONVEX, MESH, HEIGHT_FIELD, COMPOUND };

@@ -14,6 +14,7 @@
 
 namespace cocos2d {
 
+using physics3d::accepted;
 using physics3d::toBt;
 using physics3d::toVec3;
 
@@ -25,6 +26,8 @@ namespace {
 // overflows that count and a sum of 1e6 s loses its fraction, either of
 // which stops the world's later steps. Capped, only the dropped steps differ.
 constexpr float kLongestStep = 1.0f;
+
+constexpr char kWorld[] = "Physics3DWorld";
 
 bool joins(const Physics3DConstraint* constraint, const Physics3DObject* obj) {
     return constraint->getBodyA() == obj || constraint->getBodyB() == obj;
@@ -54,6 +57,7 @@ bool Physics3DWorld::init(Physics3DWorldDes* info) {
     if (_btWorld) return false;
     Physics3DWorldDes defaults;
     if (!info) info = &defaults;
+    if (!accepted(kWorld, __func__, info->gravity)) return false;
     _collisionConfiguration = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_collisionConfiguration.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
@@ -66,7 +70,7 @@ bool Physics3DWorld::init(Physics3DWorldDes* info) {
 }
 
 void Physics3DWorld::setGravity(const Vec3& gravity) {
-    if (_btWorld) _btWorld->setGravity(toBt(gravity));
+    if (_btWorld && accepted(kWorld, __func__, gravity)) _btWorld->setGravity(toBt(gravity));
 }
 
 Vec3 Physics3DWorld::getGravity() const { return _btWorld ? toVec3(_btWorld->getGravity()) : Vec3(); }
@@ -231,7 +235,7 @@ void Physics3DWorld::collisionChecking() {
 }
 
 bool Physics3DWorld::rayCast(const Vec3& startPos, const Vec3& endPos, HitResult* result) {
-    if (!_btWorld) return false;
+    if (!_btWorld || !accepted(kWorld, __func__, startPos, endPos)) return false;
     const btVector3 from = toBt(startPos), to = toBt(endPos);
     btCollisionWorld::ClosestRayResultCallback closest(from, to);
     _btWorld->rayTest(from, to, closest);
@@ -246,7 +250,9 @@ bool Physics3DWorld::rayCast(const Vec3& startPos, const Vec3& endPos, HitResult
 
 bool Physics3DWorld::sweepShape(Physics3DShape* shape, const Mat4& startTransform, const Mat4& endTransform,
                                 HitResult* result) {
-    if (!_btWorld || !shape || !shape->getbtShape() || !shape->getbtShape()->isConvex()) return false;
+    if (!_btWorld || !shape || !shape->getbtShape() || !shape->getbtShape()->isConvex() ||
+        !accepted(kWorld, __func__, startTransform, endTransform))
+        return false;
     const btTransform from = toBt(startTransform), to = toBt(endTransform);
     btCollisionWorld::ClosestConvexResultCallback closest(from.getOrigin(), to.getOrigin());
     _btWorld->convexSweepTest(static_cast<btConvexShape*>(shape->getbtShape()), from, to, closest);

@@ -34,7 +34,9 @@ struct Physics3DWorldDes {
 // A Bullet discrete dynamics world. It holds (retains) the objects and
 // constraints added to it. A world made by the default constructor and never
 // initialised has no Bullet world: every operation does nothing and every
-// query finds nothing.
+// query finds nothing. A gravity, point or transform that is not finite as a
+// 32-bit float (Bullet's scalar) is refused with one log line: the call
+// changes nothing, finds nothing, or (init) fails.
 class Physics3DWorld : public Ref {
 public:
     struct HitResult {

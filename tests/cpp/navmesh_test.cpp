@@ -14,6 +14,8 @@
 #include <limits>
 #include <vector>
 
+#include <recastnavigation/DetourCrowd.h>
+
 #include "2d/Node.h"
 #include "2d/Scene.h"
 #include "build_paths.h"
@@ -122,6 +124,16 @@ protected:
 
 float flatDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
+// The crowd's agent of an engine agent; null while it is out of the crowd.
+const dtCrowdAgent* crowdAgentOf(NavMesh* mesh, const NavMeshAgent* agent) {
+    dtCrowd* crowd = mesh->getCrowd();
+    for (int i = 0; i < crowd->getAgentCount(); ++i) {
+        const dtCrowdAgent* ag = crowd->getAgent(i);
+        if (ag->active && ag->params.userData == agent) return ag;
+    }
+    return nullptr;
+}
+
 std::vector<unsigned char> generatedMeshBytes() {
     std::ifstream in(generated().mesh, std::ios::binary);
     return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -221,6 +233,7 @@ TEST_F(NavMeshTest, AnUnreachableDestinationEndsTheMove) {
         {"on the block nobody climbs", {6.5f, 1.5f, -6.5f}, true},
         {"far off the mesh", {100, 0, 100}, false},
         {"not a number", {nan, 0, 0}, false},
+        {"infinite as a float (1e39)", {std::numeric_limits<float>::infinity(), 0, 0}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -413,6 +426,86 @@ TEST_F(NavMeshTest, BrokenFilesAreRefused) {
     EXPECT_EQ(NavMesh::create((dir / "missing").string(), generated().settings), nullptr);
 }
 
+// Numbers of the settings file are checked as the floats Detour gets: 1e-320
+// and 1e-46 are 0 as floats (a maximum agent radius of 0 aborted the
+// process on Detour's assertion), 1e39 is infinite. Each is refused with one
+// line, or taken as the settings say (a radius wider than a tile is a tile);
+// a mesh that loads has agents walk on it.
+TEST_F(NavMeshTest, SettingsNumbersAreCheckedAsTheFloatsDetourGets) {
+    const std::string radius = "\"maxAgentRadius\" is not a number above 0 as a 32-bit float";
+    const std::string linkRadius = "an off-mesh link's \"radius\" is not a finite number above 0 as a 32-bit float";
+    const std::string linkEnd =
+        "an off-mesh link lacks its \"start\" or \"end\" {x, y, z} of numbers finite as 32-bit floats";
+    auto withLink = [](const char* start, const char* radius) {
+        return std::string(R"({"maxAgents": 8, "maxAgentRadius": 1, "offMeshLinks": [{"start": )") + start +
+               R"(, "end": {"x": 1.5, "y": 0, "z": -6}, "radius": )" + radius + "}]}";
+    };
+    const std::string start = R"({"x": -1.5, "y": 0, "z": -6})";
+    struct Case {
+        std::string settings;
+        std::string refusal;  // empty: it loads
+        float maxAgentRadius;
+    } cases[] = {
+        {R"({"maxAgents": 128, "maxAgentRadius": 1e-320})", radius, 0},
+        {R"({"maxAgents": 128, "maxAgentRadius": 1e-46})", radius, 0},
+        {R"({"maxAgents": 128, "maxAgentRadius": -1e-320})", radius, 0},
+        {R"({"maxAgents": 128, "maxAgentRadius": 1e-40})", "", 1e-40f},
+        {R"({"maxAgents": 128, "maxAgentRadius": 1e39})", "", 48 * 0.3f},
+        {withLink(start.c_str(), "1e-320"), linkRadius, 1},
+        {withLink(start.c_str(), "1e-46"), linkRadius, 1},
+        {withLink(start.c_str(), "1e39"), linkRadius, 1},
+        {withLink(start.c_str(), "1e30"), "", 1},
+        {withLink(R"({"x": 1e39, "y": 0, "z": -6})", "0.5"), linkEnd, 1},
+        {withLink(R"({"x": -1.5, "y": -1e39, "z": -6})", "0.5"), linkEnd, 1},
+        {withLink(R"({"x": -1.5, "y": 1e-320, "z": -6})", "0.5"), "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        const std::string path = writeMeshTestFile("numbers.json", c.settings);
+        testing::internal::CaptureStdout();
+        NavMesh* loaded = NavMesh::create(generated().mesh, path);
+        const std::string logged = testing::internal::GetCapturedStdout();
+        if (!c.refusal.empty()) {
+            EXPECT_EQ(loaded, nullptr);
+            EXPECT_EQ(logged, "NavMesh: cannot load \"" + generated().mesh + "\" with \"" + path + "\": " + c.refusal +
+                                  "\n");
+            continue;
+        }
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(logged, "");
+        EXPECT_FLOAT_EQ(loaded->getMaxAgentRadius(), c.maxAgentRadius);
+        Node* node = Node::create();
+        node->retain();
+        nodes.push_back(node);
+        node->setPosition3D({-5, 0, 7});
+        NavMeshAgent* agent = NavMeshAgent::create({});
+        node->addComponent(agent);
+        loaded->addNavMeshAgent(agent);
+        agent->move({5, 0, 7});
+        for (int i = 0; i < 10; ++i) loaded->update(kFrame);
+        loaded->removeNavMeshAgent(agent);
+    }
+}
+
+// A file that is not there is said once, by the mesh, naming both files.
+TEST_F(NavMeshTest, AMissingFileIsOneLogLine) {
+    const std::string missing = (generated().dir / "missing").string();
+    struct Case {
+        std::string mesh, settings;
+        const char* why;
+    } cases[] = {
+        {missing, generated().settings, "the mesh file is missing"},
+        {generated().mesh, missing, "the settings file is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(NavMesh::create(c.mesh, c.settings), nullptr);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "NavMesh: cannot load \"" + c.mesh + "\" with \"" + c.settings + "\": " + c.why + "\n");
+    }
+}
+
 // Parameters a script may give: the crowd is never handed a NaN, a huge
 // range or a type past Detour's tables, and such agents still step.
 TEST_F(NavMeshTest, AgentsWithWildParametersStep) {
@@ -433,6 +526,97 @@ TEST_F(NavMeshTest, AgentsWithWildParametersStep) {
     for (int i = 0; i < 120; ++i) mesh->update(kFrame);
     const Vec3 p = agent->getOwner()->getPosition3D();
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.z));
+}
+
+// What the crowd gets of each float parameter: NaN and what is not above 0
+// (1e-46 as a float) give 0; more than the crowd's cap, infinity included
+// (1e39 as a float), the cap. An infinite radius or speed gave 0 before: the
+// agent stood still.
+TEST_F(NavMeshTest, TheCrowdGetsEachParameterWithinItsRange) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        float NavMeshAgentParam::*given;
+        float dtCrowdAgentParams::*gets;
+        float value, expected;
+    } cases[] = {
+        // The settings' maximum radius is 1: ranges are 32 and 64 of it.
+        {"radius", &NavMeshAgentParam::radius, &dtCrowdAgentParams::radius, inf, 1},
+        {"radius", &NavMeshAgentParam::radius, &dtCrowdAgentParams::radius, -inf, 0},
+        {"radius", &NavMeshAgentParam::radius, &dtCrowdAgentParams::radius, 0, 0},
+        {"height", &NavMeshAgentParam::height, &dtCrowdAgentParams::height, inf, 1e4f},
+        {"maxAcceleration", &NavMeshAgentParam::maxAcceleration, &dtCrowdAgentParams::maxAcceleration, inf, 1e6f},
+        {"maxSpeed", &NavMeshAgentParam::maxSpeed, &dtCrowdAgentParams::maxSpeed, inf, 1e6f},
+        {"maxSpeed", &NavMeshAgentParam::maxSpeed, &dtCrowdAgentParams::maxSpeed, nan, 0},
+        {"collisionQueryRange", &NavMeshAgentParam::collisionQueryRange, &dtCrowdAgentParams::collisionQueryRange, inf,
+         32},
+        {"pathOptimizationRange", &NavMeshAgentParam::pathOptimizationRange,
+         &dtCrowdAgentParams::pathOptimizationRange, inf, 64},
+        {"separationWeight", &NavMeshAgentParam::separationWeight, &dtCrowdAgentParams::separationWeight, inf, 0},
+        {"separationWeight", &NavMeshAgentParam::separationWeight, &dtCrowdAgentParams::separationWeight, -2, -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " " + std::to_string(c.value));
+        NavMeshAgentParam param;
+        param.*c.given = c.value;
+        NavMeshAgent* agent = addAgent({-5, 0, 7}, param);
+        const dtCrowdAgent* ag = crowdAgentOf(mesh, agent);
+        ASSERT_NE(ag, nullptr);
+        EXPECT_EQ(ag->params.*c.gets, c.expected);
+        mesh->removeNavMeshAgent(agent);
+    }
+}
+
+// An agent whose node stands at no finite place (1e39 is infinite as a
+// float, and a parent's transform makes NaN of it) stays out of the crowd,
+// with one log line, its node left where it is: in the crowd it held every
+// other agent still. Once its node stands on the mesh it joins and walks.
+TEST_F(NavMeshTest, AnAgentAtNoFinitePlaceStaysOutAndTheOthersWalk) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        Vec3 at;
+        bool parented;
+    } cases[] = {
+        {"x 1e39", {inf, 0, 0}, false},
+        {"x 1e39 under a parent", {inf, 0, 0}, true},
+        {"y -1e39 under a parent", {0, -inf, 0}, true},
+        {"z NaN", {0, 0, nan}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node* parent = Node::create();
+        parent->retain();
+        nodes.push_back(parent);
+        NavMeshAgent* walker = addAgent({-5, 0, 7});
+        testing::internal::CaptureStdout();
+        Node* node = Node::create();
+        node->retain();
+        nodes.push_back(node);
+        if (c.parented) parent->addChild(node);
+        node->setPosition3D(c.at);
+        NavMeshAgent* stray = NavMeshAgent::create({});
+        node->addComponent(stray);
+        mesh->addNavMeshAgent(stray);
+        stray->move({-2, 0, 1});
+        Walk w = walk(walker, {5, 0, 7});
+        walker->stop();  // its callback holds `w`
+        const std::string logged = testing::internal::GetCapturedStdout();
+        ASSERT_FALSE(w.reported.empty());
+        EXPECT_EQ(w.reported.back(), 0.0f) << "the other agent got there";
+        EXPECT_EQ(crowdAgentOf(mesh, stray), nullptr);
+        const Vec3 stood = node->getPosition3D();
+        EXPECT_EQ(std::memcmp(&stood, &c.at, sizeof stood), 0) << "the node stays where it is";
+        EXPECT_EQ(logged.rfind("NavMeshAgent: the agent's node stands at (", 0), 0u) << logged;
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+
+        node->setPosition3D({-5, 0, 0});
+        for (int i = 0; i < 10 * 60 && stray->isMoving(); ++i) mesh->update(kFrame);
+        EXPECT_FALSE(stray->isMoving());
+        EXPECT_LT(flatDistance(node->getPosition3D(), {-2, 0, 1}), 0.15f);
+        mesh->removeNavMeshAgent(walker);
+        mesh->removeNavMeshAgent(stray);
+    }
 }
 
 // An obstacle or agent of any size, anywhere: what reaches the tile cache

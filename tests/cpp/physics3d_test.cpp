@@ -22,6 +22,7 @@
 #include "2d/Scene.h"
 #include "base/AutoreleasePool.h"
 #include "engine_fixture.h"
+#include "math/FiniteFloats.h"
 #include "physics3d/Physics3DComponent.h"
 #include "physics3d/Physics3DConstraint.h"
 #include "physics3d/Physics3DObject.h"
@@ -718,7 +719,8 @@ TEST_F(Physics3DTest, AConstraintActsOnlyWhileItsBodiesAreInItsWorld) {
 // step. Either way the world's later steps simulate as before: a ball falls
 // as far in the next 30 good steps as it would have without the bad one (one
 // fixed step's speed more at most). The scene's own step goes the same way.
-// A description whose mass is NaN or negative makes no body.
+// A description whose mass is NaN, negative, infinite or too small to have a
+// finite inverse as a float makes no body.
 TEST_F(Physics3DTest, BadTimeStepsAndMassesLeaveTheWorldSimulating) {
     struct Row {
         float dt;
@@ -768,7 +770,7 @@ TEST_F(Physics3DTest, BadTimeStepsAndMassesLeaveTheWorldSimulating) {
         }
     }
 
-    const float masses[] = {NAN, -1.0f, -INFINITY, -1e-30f};
+    const float masses[] = {NAN, -1.0f, -INFINITY, -1e-30f, INFINITY, 1e-40f};
     for (float mass : masses) {
         SCOPED_TRACE(mass);
         Physics3DRigidBodyDes des;
@@ -783,6 +785,237 @@ TEST_F(Physics3DTest, BadTimeStepsAndMassesLeaveTheWorldSimulating) {
         ball->setMassProps(mass, Vec3(1, 1, 1));
         EXPECT_EQ(ball->getInvMass(), 1.0f);
     }
+}
+
+// A number that is not finite as a 32-bit float (1e39 from a script is
+// infinite as one) given to a body, a joint or the world is refused with one
+// log line: in Bullet it made NaN of the body and, through contacts and
+// joints, of the whole stack it stood in.
+TEST_F(Physics3DTest, NumbersNotFiniteAsFloatsLeaveAStackAtRest) {
+    const float inf = INFINITY;
+    const Vec3 far(inf, 0, 0);
+    Mat4 farAway = at(Vec3(0, inf, 0));
+    struct Stack {
+        std::vector<Physics3DRigidBody*> boxes;  // bottom up, resting on the ground
+        Physics3DPointToPointConstraint* p2p;    // boxes 0 and 1
+        Physics3DHingeConstraint* hinge;         // boxes 1 and 2
+        Physics3DSliderConstraint* slider;       // boxes 2 and 3
+        Physics3DConeTwistConstraint* cone;      // boxes 0 and 2
+        Physics3D6DofConstraint* sixDof;         // boxes 1 and 3
+    };
+    struct Row {
+        const char* call;  // as the log line names it
+        std::function<void(Stack&)> act;
+    };
+    auto box = [](Stack& s) { return s.boxes[1]; };
+    const std::vector<Row> rows = {
+        {"Physics3DRigidBody::applyForce", [&](Stack& s) { box(s)->applyForce(Vec3(1, 0, 0), far); }},
+        {"Physics3DRigidBody::applyCentralForce", [&](Stack& s) { box(s)->applyCentralForce(far); }},
+        {"Physics3DRigidBody::applyCentralImpulse", [&](Stack& s) { box(s)->applyCentralImpulse(far); }},
+        {"Physics3DRigidBody::applyTorque", [&](Stack& s) { box(s)->applyTorque(far); }},
+        {"Physics3DRigidBody::applyTorqueImpulse", [&](Stack& s) { box(s)->applyTorqueImpulse(far); }},
+        {"Physics3DRigidBody::applyImpulse", [&](Stack& s) { box(s)->applyImpulse(Vec3(1, 0, 0), far); }},
+        {"Physics3DRigidBody::applyDamping", [&](Stack& s) { box(s)->applyDamping(inf); }},
+        {"Physics3DRigidBody::setLinearVelocity", [&](Stack& s) { box(s)->setLinearVelocity(far); }},
+        {"Physics3DRigidBody::setAngularVelocity", [&](Stack& s) { box(s)->setAngularVelocity(far); }},
+        {"Physics3DRigidBody::setLinearFactor", [&](Stack& s) { box(s)->setLinearFactor(far); }},
+        {"Physics3DRigidBody::setAngularFactor", [&](Stack& s) { box(s)->setAngularFactor(inf); }},
+        {"Physics3DRigidBody::setAngularFactor", [&](Stack& s) { box(s)->setAngularFactor(far); }},
+        {"Physics3DRigidBody::setGravity", [&](Stack& s) { box(s)->setGravity(far); }},
+        {"Physics3DRigidBody::setInvInertiaDiagLocal", [&](Stack& s) { box(s)->setInvInertiaDiagLocal(far); }},
+        {"Physics3DRigidBody::setMassProps", [&](Stack& s) { box(s)->setMassProps(1, far); }},
+        {"Physics3DRigidBody::setWorldTransform", [&](Stack& s) { box(s)->setWorldTransform(farAway); }},
+        {"Physics3DRigidBody::setCenterOfMassTransform",
+         [&](Stack& s) { box(s)->setCenterOfMassTransform(farAway); }},
+        {"Physics3DRigidBody::setDamping", [&](Stack& s) { box(s)->setDamping(0, inf); }},
+        {"Physics3DRigidBody::setRestitution", [&](Stack& s) { box(s)->setRestitution(inf); }},
+        {"Physics3DRigidBody::setFriction", [&](Stack& s) { box(s)->setFriction(-inf); }},
+        {"Physics3DRigidBody::setRollingFriction", [&](Stack& s) { box(s)->setRollingFriction(inf); }},
+        {"Physics3DRigidBody::setHitFraction", [&](Stack& s) { box(s)->setHitFraction(inf); }},
+        {"Physics3DRigidBody::setCcdMotionThreshold", [&](Stack& s) { box(s)->setCcdMotionThreshold(inf); }},
+        {"Physics3DRigidBody::setCcdSweptSphereRadius", [&](Stack& s) { box(s)->setCcdSweptSphereRadius(inf); }},
+        {"Physics3DWorld::setGravity", [&](Stack&) { world->setGravity(far); }},
+        {"Physics3DPointToPointConstraint::setPivotPointInA", [&](Stack& s) { s.p2p->setPivotPointInA(far); }},
+        {"Physics3DPointToPointConstraint::setBreakingImpulse", [&](Stack& s) { s.p2p->setBreakingImpulse(-inf); }},
+        {"Physics3DHingeConstraint::enableAngularMotor",
+         [&](Stack& s) { s.hinge->enableAngularMotor(true, inf, inf); }},
+        {"Physics3DHingeConstraint::setFrames", [&](Stack& s) { s.hinge->setFrames(farAway, Mat4()); }},
+        {"Physics3DHingeConstraint::setMotorTarget", [&](Stack& s) { s.hinge->setMotorTarget(inf, 0.1f); }},
+        {"Physics3DSliderConstraint::setSoftnessDirLin", [&](Stack& s) { s.slider->setSoftnessDirLin(inf); }},
+        {"Physics3DSliderConstraint::setMaxLinMotorForce", [&](Stack& s) {
+             s.slider->setPoweredLinMotor(true);
+             s.slider->setTargetLinMotorVelocity(1);
+             s.slider->setMaxLinMotorForce(-inf);
+         }},
+        {"Physics3DConeTwistConstraint::setLimit", [&](Stack& s) { s.cone->setLimit(-inf, inf, inf); }},
+        {"Physics3DConeTwistConstraint::setFrames", [&](Stack& s) { s.cone->setFrames(Mat4(), farAway); }},
+        {"Physics3D6DofConstraint::setLinearLowerLimit", [&](Stack& s) { s.sixDof->setLinearLowerLimit(far); }},
+    };
+    Mat4 xUp;  // the slider's frames: X, its axis, along Y
+    Mat4::createRotationZ(static_cast<float>(M_PI) / 2, &xUp);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.call);
+        world->removeAllPhysics3DConstraints();
+        world->removeAllPhysics3DObjects();
+        world->setGravity(Vec3(0, -9.8f, 0));
+        ASSERT_NE(body(Physics3DShape::createBox(Vec3(40, 1, 40)), 0, Vec3(0, 0, 0)), nullptr);
+        Stack s;
+        for (int i = 0; i < 4; ++i)
+            s.boxes.push_back(body(Physics3DShape::createBox(Vec3(1, 1, 1)), 1, Vec3(0, 1 + i, 0)));
+        const Vec3 up(0, 0.5f, 0), down(0, -0.5f, 0);
+        s.p2p = Physics3DPointToPointConstraint::create(s.boxes[0], s.boxes[1], up, down);
+        s.hinge = Physics3DHingeConstraint::create(s.boxes[1], s.boxes[2], up, down, Vec3(0, 0, 1), Vec3(0, 0, 1));
+        s.slider = Physics3DSliderConstraint::create(s.boxes[2], s.boxes[3], xUp, xUp, true);
+        s.cone = Physics3DConeTwistConstraint::create(s.boxes[0], s.boxes[2], at(Vec3(0, 1, 0)), at(Vec3(0, -1, 0)));
+        s.sixDof =
+            Physics3D6DofConstraint::create(s.boxes[1], s.boxes[3], at(Vec3(0, 1, 0)), at(Vec3(0, -1, 0)), true);
+        for (Physics3DConstraint* joint :
+             std::initializer_list<Physics3DConstraint*>{s.p2p, s.hinge, s.slider, s.cone, s.sixDof}) {
+            ASSERT_NE(joint, nullptr);
+            world->addPhysics3DConstraint(joint);
+        }
+        testing::internal::CaptureStdout();
+        row.act(s);
+        const std::string logged = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(logged,
+                  std::string(row.call) + ": refused: a number it was given is not finite as a 32-bit float\n");
+        step(120);
+        for (int i = 0; i < 4; ++i) {
+            const Vec3 p = positionOf(s.boxes[i]);
+            EXPECT_NEAR(p.y, 1 + i, 0.05f) << "box " << i << " rests where it stood";
+            EXPECT_NEAR(p.x, 0, 0.05f) << "box " << i;
+        }
+    }
+}
+
+// What a script or file makes from such numbers is no object: null (or
+// false from an init), with one log line.
+TEST_F(Physics3DTest, NumbersNotFiniteAsFloatsMakeNoObject) {
+    const float inf = INFINITY;
+    const Vec3 far(0, inf, 0);
+    const Vec3 hull[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, inf}};
+    const Vec3 triangles[] = {{0, 0, 0}, {1, 0, 0}, {0, 0, inf}};
+    const float heights[] = {0, 0, 0, inf};
+    const unsigned char bytes[] = {0, 1, 2, 3};
+    Physics3DRigidBody* ball = body(Physics3DShape::createSphere(0.5f), 1, Vec3(0, 5, 0));
+    Physics3DRigidBody* other = body(Physics3DShape::createSphere(0.5f), 1, Vec3(2, 5, 0));
+    auto des = [](float mass, const Vec3& inertia, const Mat4& transform) {
+        static Physics3DRigidBodyDes made;
+        made.mass = mass;
+        made.localInertia = inertia;
+        made.originalTransform = transform;
+        made.shape = Physics3DShape::createSphere(1);
+        return &made;
+    };
+    struct Row {
+        const char* logged;  // the log line's start
+        std::function<Ref*()> make;
+    };
+    const char* notFinite = ": refused: a number it was given is not finite as a 32-bit float\n";
+    const std::string mass = "Physics3DRigidBody::init: refused: the mass ";
+    const std::vector<Row> rows = {
+        {"Physics3DShape::initBox", [&] { return Physics3DShape::createBox(far); }},
+        {"Physics3DShape::initSphere", [&] { return Physics3DShape::createSphere(inf); }},
+        {"Physics3DShape::initCylinder", [&] { return Physics3DShape::createCylinder(1, inf); }},
+        {"Physics3DShape::initCapsule", [&] { return Physics3DShape::createCapsule(-inf, 1); }},
+        {"Physics3DShape::initConvexHull", [&] { return Physics3DShape::createConvexHull(hull, 4); }},
+        {"Physics3DShape::initMesh", [&] { return Physics3DShape::createMesh(triangles, 3); }},
+        {"Physics3DShape::initHeightfield",
+         [&] { return Physics3DShape::createHeightfield(2, 2, heights, 1, -1, 1, true, false); }},
+        {"Physics3DShape::initHeightfield",
+         [&] { return Physics3DShape::createHeightfield(2, 2, bytes, inf, 0, 1, false, false); }},
+        {"Physics3DRigidBody::init", [&] { return Physics3DRigidBody::create(des(1, far, Mat4())); }},
+        {"Physics3DRigidBody::init", [&] { return Physics3DRigidBody::create(des(1, Vec3(), at(far))); }},
+        {"mass inf", [&] { return Physics3DRigidBody::create(des(inf, Vec3(), Mat4())); }},
+        {"mass 1e-40", [&] { return Physics3DRigidBody::create(des(1e-40f, Vec3(), Mat4())); }},
+        {"Physics3DPointToPointConstraint::init",
+         [&] { return Physics3DPointToPointConstraint::create(ball, far); }},
+        {"Physics3DPointToPointConstraint::init",
+         [&] { return Physics3DPointToPointConstraint::create(ball, other, Vec3(), far); }},
+        {"Physics3DHingeConstraint::create", [&] { return Physics3DHingeConstraint::create(ball, at(far)); }},
+        {"Physics3DHingeConstraint::create",
+         [&] { return Physics3DHingeConstraint::create(ball, Vec3(), far); }},
+        {"Physics3DHingeConstraint::create",
+         [&] { return Physics3DHingeConstraint::create(ball, other, Mat4(), at(far)); }},
+        {"Physics3DHingeConstraint::create",
+         [&] { return Physics3DHingeConstraint::create(ball, other, Vec3(), Vec3(), Vec3(0, 0, 1), far); }},
+        {"Physics3DSliderConstraint::create",
+         [&] { return Physics3DSliderConstraint::create(ball, other, at(far), Mat4(), true); }},
+        {"Physics3DConeTwistConstraint::create",
+         [&] { return Physics3DConeTwistConstraint::create(ball, at(far)); }},
+        {"Physics3DConeTwistConstraint::create",
+         [&] { return Physics3DConeTwistConstraint::create(ball, other, Mat4(), at(far)); }},
+        {"Physics3D6DofConstraint::create", [&] { return Physics3D6DofConstraint::create(ball, at(far), true); }},
+        {"Physics3D6DofConstraint::create",
+         [&] { return Physics3D6DofConstraint::create(ball, other, at(far), Mat4(), true); }},
+        {"Physics3DComponent::create", [&] { return Physics3DComponent::create(ball, far); }},
+        {"Physics3DComponent::create",
+         [&] { return Physics3DComponent::create(ball, Vec3(), Quaternion(0, 0, 0, inf)); }},
+        {"Physics3DWorld::init", [&] {
+             Physics3DWorldDes falling;
+             falling.gravity = far;
+             return Physics3DWorld::create(&falling);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.logged);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(row.make(), nullptr);
+        const std::string logged = testing::internal::GetCapturedStdout();
+        if (std::string(row.logged).rfind("mass ", 0) == 0)
+            EXPECT_EQ(logged.rfind(mass, 0), 0u) << logged;
+        else
+            EXPECT_EQ(logged, row.logged + std::string(notFinite));
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+    }
+
+    // What a script's 1e-46 becomes, 0, is taken: sizes of 0, a static body.
+    EXPECT_NE(Physics3DShape::createSphere(0), nullptr);
+    EXPECT_NE(Physics3DShape::createBox(Vec3(0, 1, 1)), nullptr);
+    Physics3DRigidBody* still = Physics3DRigidBody::create(des(0, Vec3(), Mat4()));
+    ASSERT_NE(still, nullptr);
+    EXPECT_EQ(still->getInvMass(), 0.0f);
+    // The world's other calls find nothing, and change nothing.
+    Physics3DWorld::HitResult hit;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(world->rayCast(Vec3(0, 10, 0), far, &hit));
+    EXPECT_FALSE(world->sweepShape(Physics3DShape::createSphere(0.5f), at(Vec3(0, 10, 0)), at(far), &hit));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              std::string("Physics3DWorld::rayCast") + notFinite + "Physics3DWorld::sweepShape" + notFinite);
+    EXPECT_TRUE(world->rayCast(Vec3(0, 10, 0), Vec3(0, -10, 0), &hit)) << "the world still answers";
+}
+
+// A component's node at no finite place leaves its body where it is (one
+// log line while it stays there): Bullet took the body out of the
+// simulation for good. Back at a finite place, the body follows again.
+TEST_F(Physics3DTest, ANodeAtNoFinitePlaceLeavesItsBodyWhereItIs) {
+    Physics3DRigidBody* ball = body(Physics3DShape::createSphere(0.5f), 1, Vec3(0, 5, 0));
+    Node* node = Node::create();
+    node->setPosition3D(Vec3(0, 5, 0));
+    Physics3DComponent* component = Physics3DComponent::create(ball);
+    node->addComponent(component);
+    component->addToPhysicsWorld(world);
+    component->setSyncFlag(Physics3DComponent::PhysicsSyncFlag::NODE_TO_PHYSICS);
+    step(10);
+    node->setPosition3D(Vec3(INFINITY, 5, 0));
+    testing::internal::CaptureStdout();
+    step(10);
+    const std::string logged = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(logged,
+              "Physics3DComponent: the node's transform is not finite as 32-bit floats: its body stays where it is "
+              "until the node moves back\n");
+    EXPECT_TRUE(finiteFloats(positionOf(ball)));
+    EXPECT_LT(positionOf(ball).y, 5.0f) << "it falls on its own";
+    node->setPosition3D(Vec3(3, 8, 0));
+    step(1);
+    EXPECT_NEAR(positionOf(ball).x, 3, 1e-3f) << "it follows its node again";
+    EXPECT_NEAR(positionOf(ball).y, 8, 0.1f);
+    testing::internal::CaptureStdout();
+    component->setTransformInPhysics(Vec3(), Quaternion(INFINITY, 0, 0, 1));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Physics3DComponent::setTransformInPhysics: refused: a number it was given is not finite as a 32-bit "
+              "float\n");
+    component->addToPhysicsWorld(nullptr);
 }
 
 // Lifetimes: a world that goes clears the world pointers set to it; a

@@ -12,6 +12,11 @@
 //
 // expect-stdout: File ..\auto\jsb_cocos2dx_navmesh_auto: Line:
 // expect-stdout: js_cocos2dx_navmesh_NavMeshAgent_create : Error processing arguments
+//
+// A settings radius that is 0 as a float, and a node at 1e39, are one line each:
+// expect-stdout: NavMesh: cannot load "plane.navmesh" with "radius_1e-320.json": "maxAgentRadius" is not a number above 0 as a 32-bit float
+//
+// expect-stdout: NavMeshAgent: the agent's node stands at (inf,
 
 var MESH = "plane.navmesh", SETTINGS = "plane.json";
 
@@ -158,6 +163,55 @@ test("NavMesh.create loads the files, or gives null", function () {
     assertEq(jsb.NavMesh.create(SETTINGS, SETTINGS), null);
 });
 
+// Script numbers reach Detour as 32-bit floats: 1e-320 and 1e-46 are 0 as
+// one, 1e39 is infinite. Sizes are refused; agent parameters are kept as
+// given and clamped for the crowd; a destination there ends the move at once.
+test("numbers 0 or infinite as 32-bit floats: refused or clamped, and the crowd steps", function () {
+    assertEq(jsb.NavMesh.create(MESH, "radius_1e-320.json"), null, "a maximum agent radius of 1e-320");
+    var tiny = [1e-320, 1e-46], huge = 1e39;
+    tiny.concat(huge).forEach(function (v) {
+        [[v, 2], [1, v]].forEach(function (size) {
+            assertEq(jsb.NavMeshObstacle.create(size[0], size[1]), null, "create " + size);
+            var o = jsb.NavMeshObstacle.create(1, 2);
+            assertEq(o.initWith(size[0], size[1]), false, "initWith " + size);
+            assertEq([o.getRadius(), o.getHeight()].join(), "1,2");
+        });
+    });
+    var m = jsb.NavMesh.create(MESH, SETTINGS);
+    var floats = ["radius", "height", "maxAcceleration", "maxSpeed", "collisionQueryRange", "pathOptimizationRange",
+                  "separationWeight"];
+    var setters = ["Radius", "Height", "MaxSpeed", "MaxAcceleration", "SeparationWeight"];
+    var agents = [];
+    tiny.concat(huge).forEach(function (v) {
+        var asFloat = v === huge ? Infinity : 0;
+        floats.forEach(function (key) {
+            var extra = {};
+            extra[key] = v;
+            var a = jsb.NavMeshAgent.create(params(extra)), n = new cc.Node();
+            n.setPosition3D({ x: -5, y: 0, z: 2 + agents.length % 8 });
+            n.addComponent(a);
+            m.addNavMeshAgent(a);
+            a.move({ x: 5, y: 0, z: 7 });
+            agents.push(a);
+        });
+        var a = new jsb.NavMeshAgent();
+        setters.forEach(function (name) {
+            a["set" + name](v);
+            assertEq(a["get" + name](), asFloat, name + " " + v);
+        });
+    });
+    for (var i = 0; i < 30; ++i) m.update(1 / 60);
+    agents.forEach(function (a, i) {
+        var p = a.getOwner().getPosition3D();
+        assert(isFinite(p.x) && isFinite(p.y) && isFinite(p.z), "agent " + i + " at " + JSON.stringify(p));
+    });
+    var calls = [];
+    agents[0].move({ x: huge, y: 0, z: 0 }, function (agent, d) { calls.push(d); });
+    m.update(1 / 60);
+    m.update(1 / 60);
+    assertEq(calls.join(), "Infinity", "ended at once, the distance left infinite");
+});
+
 test("obstacles far larger than the mesh: each update returns", function () {
     var m = jsb.NavMesh.create(MESH, SETTINGS);
     [[1e8, 2], [1e30, 2], [1, 1e30]].forEach(function (size) {
@@ -232,6 +286,19 @@ asyncStep("move calls its function with the agent and a number, this the agent, 
             assert(calls[0][3] > 9, "the distance left at first");
             assertEq(scene.getNavMesh(), navMesh);
             navMesh.removeNavMeshAgent(a);
+        });
+    });
+});
+
+// The scene is its parent: its transform makes (inf, NaN, NaN) of 1e39.
+asyncStep("an agent whose node stands at 1e39 stays off the mesh; another walks to its destination", function (finish) {
+    var stray = agentAt(-5, 0), a = agentAt(-5, 7), node = stray.getOwner();
+    node.setPosition3D({ x: 1e39, y: 0, z: 0 });
+    stray.move({ x: 5, y: 0, z: 0 });
+    a.move({ x: 5, y: 0, z: 7 }, function (agent, remaining) {
+        if (remaining === 0) finish(function () {
+            assertEq(node.getPosition3D().x, Infinity, "its node stays where it is");
+            navMesh.removeNavMeshAgent(stray); navMesh.removeNavMeshAgent(a);
         });
     });
 });

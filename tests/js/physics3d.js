@@ -18,6 +18,8 @@
 // The generated ones the module's:
 // expect-stdout: File ..\auto\jsb_cocos2dx_physics3d_auto: Line:
 // expect-stdout: js_cocos2dx_physics3d_Physics3DWorld_init : Error processing arguments
+// A number infinite as a 32-bit float is refused with one line:
+// expect-stdout: Physics3DRigidBody::setFriction: refused: a number it was given is not finite as a 32-bit float
 
 var W = "js_cocos2dx_physics3d_Physics3DWorld_", O = "js_cocos2dx_physics3d_Physics3DObject_",
     B = "js_cocos2dx_physics3d_Physics3DRigidBody_", S = "js_cocos2dx_physics3d_Physics3DShape_",
@@ -283,6 +285,59 @@ test("jsb.Physics3DRigidBody.create: descriptions read raw, null without a body"
     ]);
     var thrown = { get mass() { throw new Error("from a getter"); } };
     assertThrows(function () { jsb.Physics3DRigidBody.create(thrown); }, "from a getter");
+});
+
+// Script numbers reach Bullet as 32-bit floats: 1e-320 and 1e-46 are 0 as one
+// and taken as 0; 1e39 is infinite, and a call given it makes nothing or
+// changes nothing (one log line): in Bullet it made NaN of the body and of
+// every body it touched.
+test("numbers 0 or infinite as 32-bit floats: 0 is taken, infinity refused", function () {
+    var shape = box(1, 1, 1), tiny = [1e-320, 1e-46], huge = 1e39;
+    tiny.forEach(function (t) {
+        assertEq(jsb.Physics3DRigidBody.create({ mass: t, shape: shape }).getInvMass(), 0, "mass " + t + ": static");
+        assertEq(jsb.Physics3DShape.createSphere(t).getShapeType(), SPHERE, "radius " + t);
+    });
+    var made = [
+        jsb.Physics3DRigidBody.create({ mass: huge, shape: shape }),
+        jsb.Physics3DRigidBody.create({ mass: 1, shape: shape, originalTransform: at(0, huge, 0) }),
+        jsb.Physics3DRigidBody.create({ mass: 1, shape: shape, localInertia: { x: huge, y: 1, z: 1 } }),
+        jsb.Physics3DShape.createSphere(huge), jsb.Physics3DShape.createBox({ x: 1, y: huge, z: 1 }),
+        jsb.Physics3DShape.createCapsule(1, huge),
+        jsb.Physics3DShape.createMesh([{ x: huge, y: 0, z: 0 }].concat(TRIANGLE), 3),
+        jsb.Physics3DShape.createHeightfield(2, 2, [0, 1, huge, 0], 1, 0, 1, true, false),
+        jsb.Physics3DComponent.create(jsb.Physics3DRigidBody.create({ mass: 1, shape: shape }),
+                                      { x: huge, y: 0, z: 0 }),
+    ];
+    made.forEach(function (m, i) { assertEq(m, null, "made " + i); });
+    // [setter, getter, whether it takes a vector]
+    var rows = [["setFriction", "getFriction", false], ["setRestitution", "getRestitution", false],
+                ["setRollingFriction", "getRollingFriction", false], ["setHitFraction", "getHitFraction", false],
+                ["setCcdMotionThreshold", "getCcdMotionThreshold", false],
+                ["setLinearVelocity", "getLinearVelocity", true], ["setAngularVelocity", "getAngularVelocity", true],
+                ["setLinearFactor", "getLinearFactor", true], ["setGravity", "getGravity", true]];
+    var body = jsb.Physics3DRigidBody.create({ mass: 1, shape: shape });
+    rows.forEach(function (r) {
+        var set = function (value) { body[r[0]](r[2] ? { x: value, y: 0.5, z: 0.5 } : value); };
+        var get = function () { var got = body[r[1]](); return r[2] ? got.x : got; };
+        set(0.5);
+        set(huge);
+        assertEq(get(), 0.5, r[0] + "(1e39) changes nothing");
+        tiny.forEach(function (t) {
+            set(0.5);
+            set(t);
+            assertEq(get(), 0, r[0] + "(" + t + ")");
+        });
+    });
+    body.setLinearVelocity({ x: 0, y: 0, z: 0 });
+    body.applyCentralImpulse({ x: huge, y: 0, z: 0 });
+    body.applyImpulse({ x: 1, y: 0, z: 0 }, { x: 0, y: huge, z: 0 });
+    assertEq(JSON.stringify(body.getLinearVelocity()), '{"x":0,"y":0,"z":0}', "the impulses are refused");
+    body.setMassProps(huge, { x: 1, y: 1, z: 1 });
+    assert(near(body.getInvMass(), 1), "mass 1e39 is refused");
+    var gravity = world.getGravity();
+    world.setGravity({ x: 0, y: -huge, z: 0 });
+    assertEq(JSON.stringify(world.getGravity()), JSON.stringify(gravity));
+    assertEq(world.rayCast({ x: 0, y: huge, z: 0 }, { x: 0, y: -10, z: 0 }), false);
 });
 
 test("shapes: the creators of each kind, the convex hull refused, meshes and height fields", function () {

@@ -491,6 +491,49 @@ test("point to point: the world anchor is the pivot where the body is when made"
     assert(near(b.x, 0) && near(b.y, 1), "the first stays: " + JSON.stringify(b));
 });
 
+// Script numbers reach Bullet as 32-bit floats: a joint is not made from one
+// infinite as a float (1e39), and a setter given one changes nothing (one
+// log line each); 1e-320 and 1e-46 are 0 as floats and taken as 0.
+test("joints and numbers 0 or infinite as 32-bit floats", function () {
+    var a = body(1, 0, 0, 0), b = body(1, 2, 0, 0), huge = 1e39;
+    var made = [
+        jsb.Physics3DPointToPointConstraint.create(a, v(huge, 0, 0)),
+        jsb.Physics3DHingeConstraint.create(a, b, v(1, 0, 0), v(-1, 0, 0), v(0, 0, huge), v(0, 0, 1)),
+        jsb.Physics3DHingeConstraint.create(a, frame(0, huge, 0)),
+        jsb.Physics3DSliderConstraint.create(a, b, frame(0, 0, 0), frame(huge, 0, 0), true),
+        jsb.Physics3DConeTwistConstraint.create(a, frame(0, 0, -huge)),
+        jsb.Physics3D6DofConstraint.create(a, b, frame(0, 0, 0), frame(0, huge, 0), true),
+    ];
+    made.forEach(function (m, i) { assertEq(m, null, "made " + i); });
+    var slider = jsb.Physics3DSliderConstraint.create(a, b, frame(0, 0, 0), frame(0, 0, 0), true);
+    SLIDER_FLOATS.forEach(function (n) {
+        slider["set" + n](0.25);
+        slider["set" + n](huge);
+        assertEq(slider["get" + n](), 0.25, n + "(1e39) changes nothing");
+        [1e-320, 1e-46].forEach(function (t) {
+            slider["set" + n](t);
+            assertEq(slider["get" + n](), 0, n + "(" + t + ")");
+        });
+    });
+    var hinge = jsb.Physics3DHingeConstraint.create(a, b, v(1, 0, 0), v(-1, 0, 0), v(0, 0, 1), v(0, 0, 1));
+    hinge.setLimit(-1, 1);
+    hinge.setLimit(-huge, huge);
+    assertEq([hinge.getLowerLimit(), hinge.getUpperLimit()].join(), "-1,1");
+    hinge.enableAngularMotor(true, 2, 3);
+    hinge.setMaxMotorImpulse(huge);
+    hinge.enableAngularMotor(true, huge, 1);
+    assertEq([hinge.getMotorTargetVelosity(), hinge.getMaxMotorImpulse()].join(), "2,3");
+    hinge.setBreakingImpulse(5);
+    hinge.setBreakingImpulse(-huge);
+    assertEq(hinge.getBreakingImpulse(), 5);
+    var sixDof = jsb.Physics3D6DofConstraint.create(a, frame(0, 0, 0), false);
+    sixDof.setLinearLowerLimit(v(0, -huge, 0));
+    assertEq(JSON.stringify(sixDof.getLinearLowerLimit()), '{"x":0,"y":0,"z":0}');
+    var p2p = jsb.Physics3DPointToPointConstraint.create(a, v(1, 0, 0));
+    p2p.setPivotPointInA(v(huge, 0, 0));
+    assertEq(JSON.stringify(p2p.getPivotPointInA()), '{"x":1,"y":0,"z":0}');
+});
+
 // A hinge about Z through the origin, between a static anchor there and a
 // box 1 to its right, in the world of a running scene: the box swings down
 // under gravity on its circle.
