@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "base/Console.h"
@@ -103,16 +104,23 @@ public:
         if (!optionalArray(root, "armatures", file, &armatures) || !optionalArray(root, "animations", file, &animations))
             return false;
         noteUnknownKeys(root, file, kFileKeys);
+        // Names seen, as views of the records' own (which outlive the read).
+        std::unordered_set<std::string_view> names;
         if (armatures)
             for (const Json& each : armatures->GetArray()) {
                 ArmatureData* armature = readArmature(each);
                 if (!armature) return false;
+                if (!names.insert(armature->name).second)
+                    return fault(Where(nullptr, "armature", armature->name), "is given twice");
                 contents->armatures.pushBack(armature);
             }
+        names.clear();
         if (animations)
             for (const Json& each : animations->GetArray()) {
                 AnimationData* animation = readAnimation(each);
                 if (!animation) return false;
+                if (!names.insert(animation->name).second)
+                    return fault(Where(nullptr, "animation", animation->name), "is given twice");
                 contents->animations.pushBack(animation);
             }
         return true;

@@ -409,6 +409,56 @@ TEST_F(ArmatureTest, TwoAsynchronousLoadsWithDifferentFlagsInBothCompletionOrder
     }
 }
 
+// Each mistake in a file's data is refused whole, with one line naming the
+// file and the mistake: the records of the same names loaded before stay.
+TEST_F(ArmatureTest, DataMistakesAddNothingAndAreSaidInOneLine) {
+    ArmatureDataManager* manager = ArmatureDataManager::getInstance();
+    game.write("kept.json", R"({"armatures": [{"name": "twin", "bones": [{"name": "kept"}]}],
+                                "animations": [{"name": "twin", "movements": [{"name": "kept"}]}]})");
+    manager->addArmatureFileInfo("kept.json");
+    const struct {
+        const char* text;
+        const char* logged;  // after "Armature file <file>: "
+    } rows[] = {
+        {R"({"armatures": [{"name": "twin", "bones": [{"name": "first"}]}, {"name": "twin", "bones": [{"name": "second"}]}]})",
+         "armature \"twin\" is given twice"},
+        {R"({"animations": [{"name": "twin", "movements": [{"name": "m"}]}, {"name": "twin"}]})",
+         "animation \"twin\" is given twice"},
+        {R"({"armatures": [{"name": "twin", "bones": [{"name": "b"}, {"name": "b"}]}]})",
+         "armature \"twin\", bone \"b\" is given twice"},
+        {R"({"animations": [{"name": "twin", "movements": [{"name": "m"}, {"name": "m"}]}]})",
+         "animation \"twin\", movement \"m\" is given twice"},
+        {R"({"animations": [{"name": "twin", "movements": [{"name": "m", "bones": [{"name": "b"}, {"name": "b"}]}]}]})",
+         "animation \"twin\", movement \"m\", bone \"b\" is given twice"},
+        {R"({"armatures": [{"name": "twin", "bones": [{"name": "b", "parent": "later"}, {"name": "later"}]}]})",
+         "armature \"twin\", bone \"b\" names a parent not given before it"},
+        {R"({"armatures": [{"name": "twin", "bones": [{"name": "b", "parent": "b"}]}]})",
+         "armature \"twin\", bone \"b\" is its own parent"},
+        {R"({"armatures": [{"name": "twin", "bones": [{"name": "b", "displays": [{"name": ""}]}]}]})",
+         "armature \"twin\", bone \"b\", a display \"name\" is empty"},
+        {R"({"animations": [{"name": "twin", "movements": [{"name": "m", "duration": 10, "bones": [{"name": "b", "frames": [{"frame": 11}]}]}]}]})",
+         "animation \"twin\", movement \"m\", bone \"b\", a frame \"frame\" is not a whole number from 0 to 10"},
+        {R"({"animations": [{"name": "twin", "movements": [{"name": "m", "duration": 10, "bones": [{"name": "b", "frames": [{"frame": 5}, {"frame": 5}]}]}]}]})",
+         "animation \"twin\", movement \"m\", bone \"b\", a frame is not after the frame before it"},
+    };
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const std::string path = "mistake" + std::to_string(i) + ".json";
+        game.write(path, rows[i].text);
+        testing::internal::CaptureStdout();
+        manager->addArmatureFileInfo(path);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Armature file " + path + ": " + rows[i].logged + "\n");
+        EXPECT_EQ(manager->recordsOfFile(path), nullptr) << rows[i].text;
+        EXPECT_EQ(manager->getArmatureDatas().size(), 1u) << rows[i].text;
+        EXPECT_EQ(manager->getAnimationDatas().size(), 1u) << rows[i].text;
+        ASSERT_NE(manager->getArmatureData("twin"), nullptr);
+        EXPECT_EQ(manager->getArmatureData("twin")->boneNames, std::vector<std::string>{"kept"}) << rows[i].text;
+        EXPECT_EQ(manager->getAnimationData("twin")->movementNames, std::vector<std::string>{"kept"}) << rows[i].text;
+    }
+    Armature* twin = Armature::create("twin");
+    ASSERT_NE(twin, nullptr);
+    EXPECT_NE(twin->getBone("kept"), nullptr) << "the armature of the file loaded";
+}
+
 // Bones each the parent of the next, far more of them than the stack has
 // room for a frame per bone: read from a file, or joined by a script with
 // addChildBone or addBone naming the one before. Each chain is made, shown,
