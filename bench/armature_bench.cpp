@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
         }
         // Once untimed: the heap grows to its size for the larger file.
         readNs(paths[1], 1);
-        const double floorNs = readNs(paths[0], 10), rowNs = readNs(paths[1], 3);
+        const double floorNs = readNs(paths[0], 10), rowNs = readNs(paths[1], 5);
         char floor[96], row[96];
         std::snprintf(floor, sizeof floor, "floor: a file of %d %s, read and made", counts[0], kind.what);
         std::snprintf(row, sizeof row, "a file of %d %s, read and made", counts[1], kind.what);
