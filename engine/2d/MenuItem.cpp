@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <unordered_set>
 
 #include "2d/Label.h"
 #include "2d/Sprite.h"
@@ -334,7 +335,11 @@ MenuItemToggle* MenuItemToggle::create() {
     return createAutoreleased<MenuItemToggle>([](MenuItemToggle* item) { return item->initWithItem(nullptr); });
 }
 
-MenuItemToggle::~MenuItemToggle() = default;
+MenuItemToggle::~MenuItemToggle() {
+    // Let go of as children are: toggles nested as sub-items, each holding
+    // the next, would otherwise nest one destructor per toggle.
+    releaseInTurn(_subItems);
+}
 
 bool MenuItemToggle::initWithItem(MenuItem* item) {
     if (!initWithCallback(nullptr)) return false;
@@ -384,19 +389,48 @@ void MenuItemToggle::activate() {
     MenuItem::activate();
 }
 
-void MenuItemToggle::selected() {
-    MenuItem::selected();
-    if (MenuItem* item = getSelectedItem()) item->selected();
-}
+// Nested toggles are walked here rather than each calling the next: a
+// script may nest them deeper than the stack, or make one its own sub-item.
+// Each item is reached once.
 
-void MenuItemToggle::unselected() {
-    MenuItem::unselected();
-    if (MenuItem* item = getSelectedItem()) item->unselected();
+void MenuItemToggle::selected() { selectChain(true); }
+
+void MenuItemToggle::unselected() { selectChain(false); }
+
+void MenuItemToggle::selectChain(bool select) {
+    std::unordered_set<const MenuItem*> seen;
+    for (MenuItem* item = this; item && seen.insert(item).second;) {
+        auto* toggle = dynamic_cast<MenuItemToggle*>(item);
+        if (!toggle) {
+            select ? item->selected() : item->unselected();
+            return;
+        }
+        select ? toggle->MenuItem::selected() : toggle->MenuItem::unselected();
+        item = toggle->getSelectedItem();
+    }
 }
 
 void MenuItemToggle::setEnabled(bool enabled) {
+    std::unordered_set<const MenuItem*> seen{this};
     MenuItem::setEnabled(enabled);
-    for (MenuItem* item : _subItems) item->setEnabled(enabled);
+    // In order, each toggle's sub-items before the items after it; held
+    // while they wait.
+    Vector<MenuItem*> pending;
+    for (auto it = _subItems.rbegin(); it != _subItems.rend(); ++it) pending.pushBack(*it);
+    while (!pending.empty()) {
+        MenuItem* item = pending.back();
+        item->retain();
+        pending.popBack();
+        if (seen.insert(item).second) {
+            if (auto* toggle = dynamic_cast<MenuItemToggle*>(item)) {
+                toggle->MenuItem::setEnabled(enabled);
+                for (auto it = toggle->_subItems.rbegin(); it != toggle->_subItems.rend(); ++it) pending.pushBack(*it);
+            } else {
+                item->setEnabled(enabled);
+            }
+        }
+        item->release();
+    }
 }
 
 } // namespace cocos2d

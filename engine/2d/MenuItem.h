@@ -203,6 +203,10 @@ public:
     void setEnabled(bool enabled) override;
 
 protected:
+    // Selects (or unselects) this toggle, and the items shown down the chain
+    // of toggles showing toggles.
+    void selectChain(bool select);
+
     Vector<MenuItem*> _subItems;
     unsigned int _selectedIndex = 0;
     MenuItem* _shown = nullptr;  // the child shown, one of the sub-items

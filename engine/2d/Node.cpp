@@ -317,12 +317,14 @@ namespace {
 // on the stack. Non-null while the outermost destructor drains it.
 std::vector<Node*>* releaseQueue = nullptr;
 
-void releaseChildren(std::vector<Node*>&& children) {
+}  // namespace
+
+void Node::releaseInTurn(std::vector<Node*>&& nodes) {
     if (releaseQueue) {
-        releaseQueue->insert(releaseQueue->end(), children.begin(), children.end());
+        releaseQueue->insert(releaseQueue->end(), nodes.begin(), nodes.end());
         return;
     }
-    std::vector<Node*> queue(std::move(children));
+    std::vector<Node*> queue(std::move(nodes));
     releaseQueue = &queue;
     while (!queue.empty()) {
         Node* node = queue.back();
@@ -331,8 +333,6 @@ void releaseChildren(std::vector<Node*>&& children) {
     }
     releaseQueue = nullptr;
 }
-
-}  // namespace
 
 Node* Node::create() {
     Node* node = new Node();
@@ -374,14 +374,7 @@ Node::~Node() {
     safeRelease(_eventDispatcher);
     // The children's references move to the release queue; none reaches
     // zero here.
-    std::vector<Node*> children;
-    children.reserve(static_cast<std::size_t>(_children.size()));
-    for (Node* child : _children) {
-        child->retain();
-        children.push_back(child);
-    }
-    _children.clear();
-    releaseChildren(std::move(children));
+    releaseInTurn(_children);
 }
 
 bool Node::init() { return true; }

@@ -349,6 +349,23 @@ protected:
     // clipping node its stencil) say so, for holds() to see.
     static void addHolder(const Node* held, const Node* holder);
     static void removeHolder(const Node* held, const Node* holder);
+    // Lets go of one reference to each of `nodes` as a dying node lets go of
+    // its children: behind the outermost such release, so that nodes each
+    // holding the next (children, or a list of their own) are freed one at
+    // a time in a bounded stack, however long the chain.
+    static void releaseInTurn(std::vector<Node*>&& nodes);
+    // The same for the nodes of a list of the node's own, left empty.
+    template <class T>
+    static void releaseInTurn(Vector<T>& list) {
+        std::vector<Node*> nodes;
+        nodes.reserve(static_cast<std::size_t>(list.size()));
+        for (T node : list) {
+            node->retain();
+            nodes.push_back(node);
+        }
+        list.clear();
+        releaseInTurn(std::move(nodes));
+    }
     // Applies a colour or opacity change to what the node draws.
     virtual void updateColor() {}
     void updateCascadeOpacity();

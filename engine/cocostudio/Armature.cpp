@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <unordered_set>
 
 #include "base/Console.h"
 #include "base/KeepAlive.h"
@@ -23,13 +24,6 @@ cocos2d::Mat4 matrixOf(float x, float y, float skewX, float skewY, float scaleX,
     m.m[12] = x;
     m.m[13] = y;
     return m;
-}
-
-// Whether `ancestor` is `bone` or one of its parent bones.
-bool isAncestorOrSelf(const Bone* ancestor, const Bone* bone) {
-    for (const Bone* at = bone; at; at = at->getParentBone())
-        if (at == ancestor) return true;
-    return false;
 }
 
 }  // namespace
@@ -57,13 +51,29 @@ Bone::Bone() {
 }
 
 Bone::~Bone() {
+    linkParent(nullptr);
     cocos2d::safeRelease(_childArmature);
     cocos2d::safeRelease(_displayManager);
     cocos2d::safeRelease(_tween);
     cocos2d::safeRelease(_worldInfo);
     cocos2d::safeRelease(_tweenData);
     cocos2d::safeRelease(_boneData);
-    _childBones.clear();
+    // Let go of as children are: a chain of bones, each holding the next,
+    // would otherwise nest one destructor per bone.
+    releaseInTurn(_childBones);
+}
+
+bool Bone::isAncestorOrSelf(const Bone* ancestor, const Bone* bone) {
+    if (ancestor != bone && ancestor->_namedAsParent == 0) return false;
+    for (const Bone* at = bone; at; at = at->getParentBone())
+        if (at == ancestor) return true;
+    return false;
+}
+
+void Bone::linkParent(Bone* parent) {
+    if (Bone* old = _parentBone.get()) --old->_namedAsParent;
+    _parentBone = parent;
+    if (parent) ++parent->_namedAsParent;
 }
 
 bool Bone::init() { return init(""); }
@@ -111,7 +121,7 @@ void Bone::addChildBone(Bone* child) {
         return;
     }
     _childBones.pushBack(child);
-    child->_parentBone = this;
+    child->linkParent(this);
 }
 
 void Bone::removeChildBone(Bone* bone, bool recursion) {
@@ -120,14 +130,14 @@ void Bone::removeChildBone(Bone* bone, bool recursion) {
     // Down the tree without recursing: a long chain must not exhaust the stack.
     std::vector<Bone*> leaving{bone};
     _childBones.eraseObject(bone);
-    bone->_parentBone = nullptr;
+    bone->linkParent(nullptr);
     cocos2d::Vector<Bone*> held;  // keeps the leaving bones alive until done
     while (recursion && !leaving.empty()) {
         Bone* at = leaving.back();
         leaving.pop_back();
         held.pushBack(at->_childBones);
         for (Bone* child : at->_childBones) {
-            child->_parentBone = nullptr;
+            child->linkParent(nullptr);
             leaving.push_back(child);
         }
         at->_childBones.clear();
@@ -147,7 +157,7 @@ void Bone::setParentBone(Bone* parent) {
     if (old == parent) return;
     cocos2d::KeepAlive<Bone> keep(this);
     if (old) old->_childBones.eraseObject(this);
-    _parentBone = parent;
+    linkParent(parent);
     _transformDirty = true;
 }
 
@@ -261,6 +271,7 @@ bool Armature::init(const std::string& name) {
     setArmatureData(data);
     if (!data) return true;
     _version = data->dataVersion;
+    _boneDic.reserve(data->boneNames.size());
     for (const std::string& boneName : data->boneNames) {
         BoneData* boneData = data->getBoneData(boneName);
         Bone* bone = Bone::create(boneName);
@@ -313,7 +324,7 @@ void Armature::changeBoneParent(Bone* bone, const std::string& parentName) {
     if (!bone || !_bones.contains(bone)) return;
     cocos2d::KeepAlive<Bone> keep(bone);
     Bone* parent = _boneDic.at(parentName);
-    if (parent && isAncestorOrSelf(bone, parent)) {
+    if (parent && Bone::isAncestorOrSelf(bone, parent)) {
         cocos2d::log("Armature::changeBoneParent: a bone cannot be its own ancestor");
         return;
     }
@@ -330,20 +341,25 @@ void Armature::removeBone(Bone* bone, bool recursion) {
     if (!bone || !_bones.contains(bone)) return;
     cocos2d::KeepAlive<Bone> keep(bone);
     std::vector<Bone*> leaving{bone};
-    // Its descendants first, found without recursing.
-    for (std::size_t i = 0; recursion && i < leaving.size(); ++i)
-        for (Bone* child : leaving[i]->getChildrenBone())
-            if (_bones.contains(child) && std::find(leaving.begin(), leaving.end(), child) == leaving.end())
-                leaving.push_back(child);
+    std::unordered_set<const Bone*> gone{bone};
+    // Its descendants first, found without recursing; sets keep a subtree of
+    // the whole armature from costing its size times the armature's.
+    if (recursion) {
+        std::unordered_set<const Bone*> members(_bones.begin(), _bones.end());
+        for (std::size_t i = 0; i < leaving.size(); ++i)
+            for (Bone* child : leaving[i]->getChildrenBone())
+                if (members.contains(child) && gone.insert(child).second) leaving.push_back(child);
+    }
     bone->removeFromParent(false);
     cocos2d::Vector<Bone*> held;
-    for (Bone* gone : leaving) held.pushBack(gone);
-    for (Bone* gone : leaving) {
-        _boneDic.erase(gone->getName());
-        _bones.eraseObject(gone);
-        _topBoneList.eraseObject(gone);
-        if (gone->getArmature() == this) gone->setArmature(nullptr);
-        removeChild(gone, true);
+    for (Bone* each : leaving) held.pushBack(each);
+    auto stays = [&gone](const Bone* each) { return !gone.contains(each); };
+    _bones.erase(std::stable_partition(_bones.begin(), _bones.end(), stays), _bones.end());
+    _topBoneList.erase(std::stable_partition(_topBoneList.begin(), _topBoneList.end(), stays), _topBoneList.end());
+    for (Bone* each : leaving) {
+        _boneDic.erase(each->getName());
+        if (each->getArmature() == this) each->setArmature(nullptr);
+        removeChild(each, true);
     }
     _armatureTransformDirty = true;
 }

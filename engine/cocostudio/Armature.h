@@ -311,6 +311,11 @@ public:
 private:
     friend class Armature;
 
+    // Whether `ancestor` is `bone` or one of its parent bones.
+    static bool isAncestorOrSelf(const Bone* ancestor, const Bone* bone);
+    // Sets the parent bone pointer, keeping count of the bones naming each.
+    void linkParent(Bone* parent);
+
     BoneData* _boneData = nullptr;
     FrameData* _tweenData = nullptr;
     BaseData* _worldInfo = nullptr;
@@ -318,6 +323,9 @@ private:
     DisplayManager* _displayManager = nullptr;
     cocos2d::Vector<Bone*> _childBones;
     WeakPtr<Bone> _parentBone;
+    // The bones whose parent bone this is: a bone none names is no bone's
+    // ancestor, which spares a walk up a long chain as each bone joins it.
+    std::size_t _namedAsParent = 0;
     WeakPtr<Armature> _armature;
     Armature* _childArmature = nullptr;
     cocos2d::Node* _shownDisplay = nullptr;

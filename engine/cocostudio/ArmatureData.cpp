@@ -1,5 +1,6 @@
 #include "cocostudio/ArmatureData.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <optional>
@@ -55,16 +56,15 @@ void ArmatureData::addBoneData(BoneData* boneData) {
 
 void MovementBoneData::addFrameData(FrameData* frameData) {
     if (!frameData) return;
-    std::ptrdiff_t at = 0;
-    for (; at < static_cast<std::ptrdiff_t>(frameList.size()); ++at) {
-        FrameData* present = frameList.at(at);
-        if (present->frameID == frameData->frameID) {
-            frameList.replace(at, frameData);
-            return;
-        }
-        if (present->frameID > frameData->frameID) break;
-    }
-    frameList.insert(at, frameData);
+    // Found by halving: a file's frames come in order, and a search from
+    // the front would cost each the frames before it.
+    auto at = std::lower_bound(frameList.begin(), frameList.end(), frameData->frameID,
+                               [](const FrameData* present, int frameID) { return present->frameID < frameID; });
+    const auto index = at - frameList.begin();
+    if (at != frameList.end() && (*at)->frameID == frameData->frameID)
+        frameList.replace(index, frameData);
+    else
+        frameList.insert(index, frameData);
 }
 
 void MovementData::addMovementBoneData(MovementBoneData* movBoneData) {

@@ -8,8 +8,11 @@
 #include <cstdio>
 #include <fstream>
 #include <numbers>
+#include <optional>
 #include <span>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #include "base/Console.h"
 #include "platform/FileUtils.h"
@@ -54,29 +57,70 @@ std::string shownKey(const Json& key) {
     return shown;
 }
 
+// Where in the file the reader is. Put into words only for a line of the
+// log: copied at every object below it, a long name would cost its length
+// again for each.
+class Where {
+public:
+    explicit Where(const char* words) : _words(words) {}
+    // `words` (", a bone") after `outer`.
+    Where(const Where& outer, const char* words) : _outer(&outer), _words(words) {}
+    // `kind "name"` after `outer` (none: at the top).
+    Where(const Where* outer, const char* kind, const std::string& name) : _outer(outer), _words(kind), _name(&name) {}
+    // `kind number` after `outer`.
+    Where(const Where& outer, const char* kind, long number) : _outer(&outer), _words(kind), _number(number) {}
+
+    std::string text() const {
+        std::vector<const Where*> parts;
+        for (const Where* at = this; at; at = at->_outer) parts.push_back(at);
+        std::string out;
+        for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+            const Where& part = **it;
+            if (!out.empty()) out += ", ";
+            out += part._words;
+            if (part._name) out += " \"" + *part._name + "\"";
+            if (part._number) out += " " + std::to_string(*part._number);
+        }
+        return out;
+    }
+
+private:
+    const Where* _outer = nullptr;
+    const char* _words;
+    const std::string* _name = nullptr;
+    std::optional<long> _number;
+};
+
 // Reads one file; the first fault found ends it, with what and where.
 class Reader {
 public:
     explicit Reader(const std::string& path) : _path(path) {}
 
     bool read(const Json& root, ArmatureFileContents* contents) {
-        if (!root.IsObject()) return fault("the file", "is not an object");
+        const Where file("the file");
+        if (!root.IsObject()) return fault(file, "is not an object");
         const Json* armatures = nullptr;
         const Json* animations = nullptr;
-        if (!optionalArray(root, "armatures", "the file", &armatures) ||
-            !optionalArray(root, "animations", "the file", &animations))
+        if (!optionalArray(root, "armatures", file, &armatures) || !optionalArray(root, "animations", file, &animations))
             return false;
-        noteUnknownKeys(root, "the file", kFileKeys);
+        noteUnknownKeys(root, file, kFileKeys);
+        // Names seen, as views of the records' own (which outlive the read).
+        std::unordered_set<std::string_view> names;
         if (armatures)
             for (const Json& each : armatures->GetArray()) {
                 ArmatureData* armature = readArmature(each);
                 if (!armature) return false;
+                if (!names.insert(armature->name).second)
+                    return fault(Where(nullptr, "armature", armature->name), "is given twice");
                 contents->armatures.pushBack(armature);
             }
+        names.clear();
         if (animations)
             for (const Json& each : animations->GetArray()) {
                 AnimationData* animation = readAnimation(each);
                 if (!animation) return false;
+                if (!names.insert(animation->name).second)
+                    return fault(Where(nullptr, "animation", animation->name), "is given twice");
                 contents->animations.pushBack(animation);
             }
         return true;
@@ -87,65 +131,72 @@ public:
         return false;
     }
 
+private:
+    bool fault(const Where& where, const char* what) { return fault(where.text(), what); }
+    // A fault of the value of `key`.
+    bool fault(const Where& where, const char* key, const char* what) {
+        return fault(where.text() + " \"" + key + "\"", what);
+    }
+
     // An object's keys that are none of the reader's: a misspelt one would
     // otherwise change nothing without a word.
-    void noteUnknownKeys(const Json& object, const std::string& where, Keys known) {
+    void noteUnknownKeys(const Json& object, const Where& where, Keys known) {
         for (const auto& member : object.GetObject()) {
             const std::string_view key(member.name.GetString(), member.name.GetStringLength());
             if (std::find(known.begin(), known.end(), key) != known.end()) continue;
             cocos2d::log("Armature file %s: %s: the key \"%s\" is not known and is ignored", _path.c_str(),
-                         where.c_str(), shownKey(member.name).c_str());
+                         where.text().c_str(), shownKey(member.name).c_str());
         }
     }
 
-private:
-    bool optionalArray(const Json& object, const char* key, const std::string& where, const Json** out) {
+    bool optionalArray(const Json& object, const char* key, const Where& where, const Json** out) {
         auto found = object.FindMember(key);
         if (found == object.MemberEnd()) return true;
-        if (!found->value.IsArray()) return fault(where + " \"" + key + "\"", "is not an array");
+        if (!found->value.IsArray()) return fault(where, key, "is not an array");
         *out = &found->value;
         return true;
     }
 
-    bool name(const Json& object, const char* key, const std::string& where, bool required, std::string* out) {
+    bool name(const Json& object, const char* key, const Where& where, bool required, std::string* out) {
         auto found = object.FindMember(key);
-        if (found == object.MemberEnd()) return !required || fault(where, (std::string("has no \"") + key + "\"").c_str());
-        if (!found->value.IsString()) return fault(where + " \"" + key + "\"", "is not a string");
+        if (found == object.MemberEnd())
+            return !required || fault(where, (std::string("has no \"") + key + "\"").c_str());
+        if (!found->value.IsString()) return fault(where, key, "is not a string");
         out->assign(found->value.GetString(), found->value.GetStringLength());
-        if (required && out->empty()) return fault(where + " \"" + key + "\"", "is empty");
+        if (required && out->empty()) return fault(where, key, "is empty");
         return true;
     }
 
-    bool number(const Json& object, const char* key, const std::string& where, float* out) {
+    bool number(const Json& object, const char* key, const Where& where, float* out) {
         auto found = object.FindMember(key);
         if (found == object.MemberEnd()) return true;
         if (!found->value.IsNumber() || !std::isfinite(found->value.GetDouble()) ||
             std::fabs(found->value.GetDouble()) > 1e9)
-            return fault(where + " \"" + key + "\"", "is not a finite number");
+            return fault(where, key, "is not a finite number");
         *out = static_cast<float>(found->value.GetDouble());
         return true;
     }
 
-    bool integer(const Json& object, const char* key, const std::string& where, int low, int high, int* out) {
+    bool integer(const Json& object, const char* key, const Where& where, int low, int high, int* out) {
         auto found = object.FindMember(key);
         if (found == object.MemberEnd()) return true;
         if (!found->value.IsInt() || found->value.GetInt() < low || found->value.GetInt() > high)
-            return fault(where + " \"" + key + "\"",
+            return fault(where, key,
                          ("is not a whole number from " + std::to_string(low) + " to " + std::to_string(high)).c_str());
         *out = found->value.GetInt();
         return true;
     }
 
-    bool flag(const Json& object, const char* key, const std::string& where, bool* out) {
+    bool flag(const Json& object, const char* key, const Where& where, bool* out) {
         auto found = object.FindMember(key);
         if (found == object.MemberEnd()) return true;
-        if (!found->value.IsBool()) return fault(where + " \"" + key + "\"", "is not true or false");
+        if (!found->value.IsBool()) return fault(where, key, "is not true or false");
         *out = found->value.GetBool();
         return true;
     }
 
     // The pose keys of a bone or a key frame; "rotation" is in degrees.
-    bool pose(const Json& object, const std::string& where, BaseData* data) {
+    bool pose(const Json& object, const Where& where, BaseData* data) {
         float rotation = 0.0f;
         if (!number(object, "x", where, &data->x) || !number(object, "y", where, &data->y) ||
             !number(object, "rotation", where, &rotation) || !number(object, "scaleX", where, &data->scaleX) ||
@@ -156,36 +207,40 @@ private:
     }
 
     ArmatureData* readArmature(const Json& json) {
-        std::string where = "an armature";
-        if (!json.IsObject()) return fault(where, "is not an object"), nullptr;
+        const Where unnamed("an armature");
+        if (!json.IsObject()) return fault(unnamed, "is not an object"), nullptr;
         ArmatureData* armature = ArmatureData::create();
-        if (!name(json, "name", where, true, &armature->name)) return nullptr;
-        where = "armature \"" + armature->name + "\"";
+        if (!name(json, "name", unnamed, true, &armature->name)) return nullptr;
+        const Where where(nullptr, "armature", armature->name);
         const Json* bones = nullptr;
         if (!number(json, "version", where, &armature->dataVersion) || !optionalArray(json, "bones", where, &bones))
             return nullptr;
         noteUnknownKeys(json, where, kArmatureKeys);
-        if (bones)
+        if (bones) {
+            // Sized once: the bones are in the parsed text already.
+            armature->boneDataDic.reserve(bones->Size());
+            armature->boneNames.reserve(bones->Size());
             for (const Json& each : bones->GetArray()) {
                 BoneData* bone = readBone(each, where);
                 if (!bone) return nullptr;
                 // A parent must come first, so that bones are made in order.
                 if (!bone->parentName.empty() && !armature->boneDataDic.at(bone->parentName))
-                    return fault(where + ", bone \"" + bone->name + "\"", "names a parent not given before it"),
-                           nullptr;
+                    return fault(Where(&where, "bone", bone->name), "names a parent not given before it"), nullptr;
                 if (armature->boneDataDic.at(bone->name))
-                    return fault(where + ", bone \"" + bone->name + "\"", "is given twice"), nullptr;
-                armature->addBoneData(bone);
+                    return fault(Where(&where, "bone", bone->name), "is given twice"), nullptr;
+                armature->boneNames.push_back(bone->name);
+                armature->boneDataDic.insert(bone->name, bone);
             }
+        }
         return armature;
     }
 
-    BoneData* readBone(const Json& json, const std::string& armature) {
-        std::string where = armature + ", a bone";
-        if (!json.IsObject()) return fault(where, "is not an object"), nullptr;
+    BoneData* readBone(const Json& json, const Where& armature) {
+        const Where unnamed(armature, "a bone");
+        if (!json.IsObject()) return fault(unnamed, "is not an object"), nullptr;
         BoneData* bone = BoneData::create();
-        if (!name(json, "name", where, true, &bone->name)) return nullptr;
-        where = armature + ", bone \"" + bone->name + "\"";
+        if (!name(json, "name", unnamed, true, &bone->name)) return nullptr;
+        const Where where(&armature, "bone", bone->name);
         const Json* displays = nullptr;
         if (!name(json, "parent", where, false, &bone->parentName) || !pose(json, where, bone) ||
             !integer(json, "z", where, -kMaxZOrder, kMaxZOrder, &bone->zOrder) ||
@@ -195,24 +250,25 @@ private:
         noteUnknownKeys(json, where, kBoneKeys);
         if (displays) {
             if (displays->Size() > kMaxDisplays) return fault(where, "has too many displays"), nullptr;
+            const Where display(where, "a display");
             for (const Json& each : displays->GetArray()) {
-                if (!each.IsObject()) return fault(where + ", a display", "is not an object"), nullptr;
-                DisplayData* display = DisplayData::create();
-                if (!name(each, "name", where + ", a display", true, &display->displayName)) return nullptr;
-                noteUnknownKeys(each, where + ", display " + std::to_string(bone->displayDataList.size()),
+                if (!each.IsObject()) return fault(display, "is not an object"), nullptr;
+                DisplayData* data = DisplayData::create();
+                if (!name(each, "name", display, true, &data->displayName)) return nullptr;
+                noteUnknownKeys(each, Where(where, "display", static_cast<long>(bone->displayDataList.size())),
                                 kDisplayKeys);
-                bone->addDisplayData(display);
+                bone->addDisplayData(data);
             }
         }
         return bone;
     }
 
     AnimationData* readAnimation(const Json& json) {
-        std::string where = "an animation";
-        if (!json.IsObject()) return fault(where, "is not an object"), nullptr;
+        const Where unnamed("an animation");
+        if (!json.IsObject()) return fault(unnamed, "is not an object"), nullptr;
         AnimationData* animation = AnimationData::create();
-        if (!name(json, "name", where, true, &animation->name)) return nullptr;
-        where = "animation \"" + animation->name + "\"";
+        if (!name(json, "name", unnamed, true, &animation->name)) return nullptr;
+        const Where where(nullptr, "animation", animation->name);
         const Json* movements = nullptr;
         if (!optionalArray(json, "movements", where, &movements)) return nullptr;
         noteUnknownKeys(json, where, kAnimationKeys);
@@ -221,18 +277,18 @@ private:
                 MovementData* movement = readMovement(each, where);
                 if (!movement) return nullptr;
                 if (animation->getMovement(movement->name))
-                    return fault(where + ", movement \"" + movement->name + "\"", "is given twice"), nullptr;
+                    return fault(Where(&where, "movement", movement->name), "is given twice"), nullptr;
                 animation->addMovement(movement);
             }
         return animation;
     }
 
-    MovementData* readMovement(const Json& json, const std::string& animation) {
-        std::string where = animation + ", a movement";
-        if (!json.IsObject()) return fault(where, "is not an object"), nullptr;
+    MovementData* readMovement(const Json& json, const Where& animation) {
+        const Where unnamed(animation, "a movement");
+        if (!json.IsObject()) return fault(unnamed, "is not an object"), nullptr;
         MovementData* movement = MovementData::create();
-        if (!name(json, "name", where, true, &movement->name)) return nullptr;
-        where = animation + ", movement \"" + movement->name + "\"";
+        if (!name(json, "name", unnamed, true, &movement->name)) return nullptr;
+        const Where where(&animation, "movement", movement->name);
         const Json* bones = nullptr;
         if (!integer(json, "duration", where, 0, kMaxFrames, &movement->duration) ||
             !integer(json, "durationTo", where, 0, kMaxFrames, &movement->durationTo) ||
@@ -246,25 +302,25 @@ private:
                 MovementBoneData* bone = readMovementBone(each, where, movement->duration);
                 if (!bone) return nullptr;
                 if (movement->getMovementBoneData(bone->name))
-                    return fault(where + ", bone \"" + bone->name + "\"", "is given twice"), nullptr;
+                    return fault(Where(&where, "bone", bone->name), "is given twice"), nullptr;
                 movement->addMovementBoneData(bone);
             }
         return movement;
     }
 
-    MovementBoneData* readMovementBone(const Json& json, const std::string& movement, int duration) {
-        std::string where = movement + ", a bone";
-        if (!json.IsObject()) return fault(where, "is not an object"), nullptr;
+    MovementBoneData* readMovementBone(const Json& json, const Where& movement, int duration) {
+        const Where unnamed(movement, "a bone");
+        if (!json.IsObject()) return fault(unnamed, "is not an object"), nullptr;
         MovementBoneData* bone = MovementBoneData::create();
         bone->duration = duration;
-        if (!name(json, "name", where, true, &bone->name)) return nullptr;
-        where = movement + ", bone \"" + bone->name + "\"";
+        if (!name(json, "name", unnamed, true, &bone->name)) return nullptr;
+        const Where where(&movement, "bone", bone->name);
         const Json* frames = nullptr;
         if (!optionalArray(json, "frames", where, &frames)) return nullptr;
         noteUnknownKeys(json, where, kMovementBoneKeys);
-        if (frames)
+        if (frames) {
+            const Where at(where, "a frame");
             for (const Json& each : frames->GetArray()) {
-                std::string at = where + ", a frame";
                 if (!each.IsObject()) return fault(at, "is not an object"), nullptr;
                 FrameData* frame = FrameData::create();
                 if (!integer(each, "frame", at, 0, duration, &frame->frameID) || !pose(each, at, frame) ||
@@ -273,9 +329,10 @@ private:
                     return nullptr;
                 if (bone->frameList.size() > 0 && bone->frameList.back()->frameID >= frame->frameID)
                     return fault(at, "is not after the frame before it"), nullptr;
-                noteUnknownKeys(each, where + ", frame " + std::to_string(frame->frameID), kFrameKeys);
+                noteUnknownKeys(each, Where(where, "frame", frame->frameID), kFrameKeys);
                 bone->addFrameData(frame);
             }
+        }
         return bone;
     }
 

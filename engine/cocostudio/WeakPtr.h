@@ -1,6 +1,6 @@
 #pragma once
 
-#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace cocostudio {
@@ -35,15 +35,27 @@ public:
 protected:
     ~WeakLink() { link(nullptr); }
     void link(WeakTarget* target) {
-        if (_target) std::erase(_target->_links, this);
+        if (_target) {
+            // In constant time: an armature's bones all point at it, and
+            // each leaves on its own.
+            std::vector<WeakLink*>& links = _target->_links;
+            links[_index] = links.back();
+            links[_index]->_index = _index;
+            links.pop_back();
+        }
         _target = target;
-        if (_target) _target->_links.push_back(this);
+        if (_target) {
+            _index = _target->_links.size();
+            _target->_links.push_back(this);
+        }
     }
     bool linked() const { return _target != nullptr; }
 
 private:
     friend class WeakTarget;
     WeakTarget* _target = nullptr;
+    // Where this link is in its target's list.
+    std::size_t _index = 0;
 };
 
 inline WeakTarget::~WeakTarget() {

@@ -2,7 +2,7 @@
 // they claim, back pointers to bones and armatures that are gone, and a
 // restart while an armature plays with both event callbacks set, and
 // asynchronous loads that outlive their runtime or their manager, or finish
-// in either order.
+// in either order, and chains of bones far deeper than the stack.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,12 +10,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "2d/Scene.h"
 #include "2d/SpriteFrameCache.h"
 #include "base/AsyncTaskPool.h"
 #include "base/Scheduler.h"
@@ -50,6 +52,12 @@ protected:
     void TearDown() override {
         ArmatureDataManager::destroyInstance();
         ScriptSceneTest::TearDown();
+    }
+    // A full collection: the script objects of natives nothing else holds go.
+    void collect() {
+        JS_GC(cx());
+        JS::PrepareForFullGC(cx());
+        JS::NonIncrementalGC(cx(), JS::GCOptions::Shrink, JS::GCReason::API);
     }
 };
 
@@ -399,6 +407,146 @@ TEST_F(ArmatureTest, TwoAsynchronousLoadsWithDifferentFlagsInBothCompletionOrder
         EXPECT_NE(manager->getAnimationData("other"), nullptr) << name;
         EXPECT_NE(frames->getSpriteFrameByName("sheet-body"), nullptr) << name << ": the sheet's load loaded it";
     }
+}
+
+// Each mistake in a file's data is refused whole, with one line naming the
+// file and the mistake: the records of the same names loaded before stay.
+TEST_F(ArmatureTest, DataMistakesAddNothingAndAreSaidInOneLine) {
+    ArmatureDataManager* manager = ArmatureDataManager::getInstance();
+    game.write("kept.json", R"({"armatures": [{"name": "twin", "bones": [{"name": "kept"}]}],
+                                "animations": [{"name": "twin", "movements": [{"name": "kept"}]}]})");
+    manager->addArmatureFileInfo("kept.json");
+    const struct {
+        const char* text;
+        const char* logged;  // after "Armature file <file>: "
+    } rows[] = {
+        {R"({"armatures": [{"name": "twin", "bones": [{"name": "first"}]}, {"name": "twin", "bones": [{"name": "second"}]}]})",
+         "armature \"twin\" is given twice"},
+        {R"({"animations": [{"name": "twin", "movements": [{"name": "m"}]}, {"name": "twin"}]})",
+         "animation \"twin\" is given twice"},
+        {R"({"armatures": [{"name": "twin", "bones": [{"name": "b"}, {"name": "b"}]}]})",
+         "armature \"twin\", bone \"b\" is given twice"},
+        {R"({"animations": [{"name": "twin", "movements": [{"name": "m"}, {"name": "m"}]}]})",
+         "animation \"twin\", movement \"m\" is given twice"},
+        {R"({"animations": [{"name": "twin", "movements": [{"name": "m", "bones": [{"name": "b"}, {"name": "b"}]}]}]})",
+         "animation \"twin\", movement \"m\", bone \"b\" is given twice"},
+        {R"({"armatures": [{"name": "twin", "bones": [{"name": "b", "parent": "later"}, {"name": "later"}]}]})",
+         "armature \"twin\", bone \"b\" names a parent not given before it"},
+        {R"({"armatures": [{"name": "twin", "bones": [{"name": "b", "parent": "b"}]}]})",
+         "armature \"twin\", bone \"b\" is its own parent"},
+        {R"({"armatures": [{"name": "twin", "bones": [{"name": "b", "displays": [{"name": ""}]}]}]})",
+         "armature \"twin\", bone \"b\", a display \"name\" is empty"},
+        {R"({"animations": [{"name": "twin", "movements": [{"name": "m", "duration": 10, "bones": [{"name": "b", "frames": [{"frame": 11}]}]}]}]})",
+         "animation \"twin\", movement \"m\", bone \"b\", a frame \"frame\" is not a whole number from 0 to 10"},
+        {R"({"animations": [{"name": "twin", "movements": [{"name": "m", "duration": 10, "bones": [{"name": "b", "frames": [{"frame": 5}, {"frame": 5}]}]}]}]})",
+         "animation \"twin\", movement \"m\", bone \"b\", a frame is not after the frame before it"},
+    };
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const std::string path = "mistake" + std::to_string(i) + ".json";
+        game.write(path, rows[i].text);
+        testing::internal::CaptureStdout();
+        manager->addArmatureFileInfo(path);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Armature file " + path + ": " + rows[i].logged + "\n");
+        EXPECT_EQ(manager->recordsOfFile(path), nullptr) << rows[i].text;
+        EXPECT_EQ(manager->getArmatureDatas().size(), 1u) << rows[i].text;
+        EXPECT_EQ(manager->getAnimationDatas().size(), 1u) << rows[i].text;
+        ASSERT_NE(manager->getArmatureData("twin"), nullptr);
+        EXPECT_EQ(manager->getArmatureData("twin")->boneNames, std::vector<std::string>{"kept"}) << rows[i].text;
+        EXPECT_EQ(manager->getAnimationData("twin")->movementNames, std::vector<std::string>{"kept"}) << rows[i].text;
+    }
+    Armature* twin = Armature::create("twin");
+    ASSERT_NE(twin, nullptr);
+    EXPECT_NE(twin->getBone("kept"), nullptr) << "the armature of the file loaded";
+}
+
+// Bones each the parent of the next, far more of them than the stack has
+// room for a frame per bone: read from a file, or joined by a script with
+// addChildBone or addBone naming the one before. Each chain is made, shown,
+// removed and freed, its script objects collected before it goes, so that
+// the bones free one another.
+TEST_F(ArmatureTest, ChainsOfBonesDeeperThanTheStackAreMadeShownRemovedAndFreed) {
+    constexpr int kDepth = 100000;
+    std::string chain = R"({"armatures": [{"name": "chain", "bones": [{"name": "b0", "x": 1})";
+    for (int i = 1; i < kDepth; ++i)
+        chain += R"(, {"name": "b)" + std::to_string(i) + R"(", "parent": "b)" + std::to_string(i - 1) + R"(", "x": 1})";
+    game.write("chain.json", chain + "]}]}");
+    eval("var scene = new cc.Scene(); cc.director.runWithScene(scene); var N = " + std::to_string(kDepth) + ";");
+    frame();
+    auto* scene = nativeOf<cocos2d::Scene>("scene");
+    ASSERT_NE(scene, nullptr);
+    const struct {
+        const char* what;
+        const char* make;  // puts the armature or top bone in the scene, tagged 1
+    } cases[] = {
+        {"a file", "ccs.ArmatureDataManager.getInstance().addArmatureFileInfo('chain.json');"
+                   "scene.addChild(ccs.Armature.create('chain'), 0, 1);"},
+        {"addChildBone", "(function () {"
+                         "    var top = ccs.Bone.create('b0'), last = top;"
+                         "    for (var i = 1; i < N; i++) { var b = ccs.Bone.create('b' + i); last.addChildBone(b); last = b; }"
+                         "    scene.addChild(top, 0, 1);"
+                         "})();"},
+        {"addBone", "(function () {"
+                    "    var a = ccs.Armature.create();"
+                    "    for (var i = 0; i < N; i++) a.addBone(ccs.Bone.create('b' + i), i ? 'b' + (i - 1) : '');"
+                    "    scene.addChild(a, 0, 1);"
+                    "})();"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(eval(c.make), "undefined") << c.what;
+        cocos2d::Node* shown = scene->getChildByTag(1);
+        auto* armature = dynamic_cast<Armature*>(shown);
+        Bone* top = armature ? armature->getBone("b0") : dynamic_cast<Bone*>(shown);
+        ASSERT_NE(top, nullptr) << c.what;
+        int depth = 1;
+        Bone* deepest = top;
+        while (!deepest->getChildrenBone().empty()) {
+            deepest = deepest->getChildrenBone().at(0);
+            ++depth;
+        }
+        EXPECT_EQ(depth, kDepth) << c.what;
+        EXPECT_EQ(deepest->getName(), "b" + std::to_string(kDepth - 1)) << c.what;
+        WeakPtr<Bone> topLeft, deepestLeft;
+        topLeft = top;
+        deepestLeft = deepest;
+        collect();
+        frame();
+        if (armature && armature->getArmatureData()) {
+            EXPECT_FLOAT_EQ(deepest->getWorldInfo()->x, static_cast<float>(kDepth)) << "placed down the whole chain";
+        }
+        eval("scene.removeChildByTag(1);");
+        frame();
+        collect();
+        frame();
+        EXPECT_EQ(topLeft.get(), nullptr) << c.what;
+        EXPECT_EQ(deepestLeft.get(), nullptr) << c.what;
+    }
+}
+
+// Many weak pointers at one object, let go of in any order: the others still
+// read it, and read null once it is gone.
+TEST(WeakPointerTest, PointersLetGoInAnyOrderLeaveTheOthersPointing) {
+    struct Target : WeakTarget {};
+    auto target = std::make_unique<Target>();
+    auto other = std::make_unique<Target>();
+    std::vector<std::unique_ptr<WeakPtr<Target>>> pointers;
+    for (int i = 0; i < 8; ++i) {
+        pointers.push_back(std::make_unique<WeakPtr<Target>>());
+        pointers.back()->reset(target.get());
+    }
+    pointers[0].reset();
+    pointers[7].reset();
+    pointers[3]->reset();
+    pointers[5]->reset(other.get());
+    pointers[2].reset();
+    for (int i : {1, 4, 6}) EXPECT_EQ(pointers[i]->get(), target.get()) << i;
+    EXPECT_EQ(pointers[3]->get(), nullptr);
+    EXPECT_EQ(pointers[5]->get(), other.get());
+    pointers[3]->reset(target.get());
+    target.reset();
+    for (int i : {1, 3, 4, 6}) EXPECT_EQ(pointers[i]->get(), nullptr) << i;
+    EXPECT_EQ(pointers[5]->get(), other.get());
+    other.reset();
+    EXPECT_EQ(pointers[5]->get(), nullptr);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "2d/Component.h"
 #include "2d/Director.h"
 #include "2d/Layer.h"
+#include "2d/MenuItem.h"
 #include "2d/Node.h"
 #include "2d/Scene.h"
 #include "3d/Camera.h"
@@ -1095,6 +1096,55 @@ TEST_F(NodeTest, LayersTakeTheWindowSize) {
     auto* rgba = new __NodeRGBA();
     EXPECT_EQ(rgba->getOpacity(), 255);
     rgba->release();
+}
+
+// Toggles nested in toggles far deeper than the stack would take a call per
+// level, as sub-items that are not children or as the items shown, and a
+// toggle that is its own sub-item: enabling, selecting and freeing reach
+// every level once and end.
+TEST_F(NodeTest, NestedTogglesAreWalkedAndFreedWithoutACallPerLevel) {
+    constexpr int kDepth = 300000;
+    // Each holds the next as its second sub-item; the first, which each
+    // shows, is one item for all (the child of the top one alone).
+    MenuItem* shared = MenuItem::create();
+    auto* top = MenuItemToggle::create();
+    top->retain();
+    MenuItemToggle* deepest = top;
+    for (int i = 1; i < kDepth; ++i) {
+        auto* next = MenuItemToggle::create();
+        deepest->addSubItem(shared);
+        deepest->addSubItem(next);
+        deepest = next;
+    }
+    top->setEnabled(false);
+    EXPECT_FALSE(deepest->isEnabled());
+    EXPECT_FALSE(shared->isEnabled());
+    deepest->retain();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    top->release();
+    EXPECT_EQ(deepest->getReferenceCount(), 1u) << "the chain above it let it go";
+    deepest->release();
+
+    // Each shows the next, its child.
+    top = MenuItemToggle::create();
+    deepest = top;
+    for (int i = 1; i < kDepth; ++i) {
+        auto* next = MenuItemToggle::create();
+        deepest->addSubItem(next);
+        deepest = next;
+    }
+    top->selected();
+    EXPECT_TRUE(deepest->isSelected());
+    top->unselected();
+    EXPECT_FALSE(deepest->isSelected());
+
+    auto* itself = MenuItemToggle::create();
+    itself->addSubItem(itself);
+    itself->setEnabled(false);
+    itself->selected();
+    EXPECT_TRUE(itself->isSelected());
+    EXPECT_FALSE(itself->isEnabled());
+    itself->setSubItems(Vector<MenuItem*>());  // lets go of itself
 }
 
 } // namespace
