@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <unordered_set>
 
 #include "3d/Skeleton3D.h"
 #include "3d/Sprite3D.h"
@@ -461,10 +462,11 @@ void Animate3D::endTransition() {
     old->_fade = 1.0f;
     // Its poses leave the bones this one poses, and stay on the others as
     // their last pose.
-    for (const PosedBone& posed : old->_bones) {
-        if (std::any_of(_bones.begin(), _bones.end(), [&](const PosedBone& mine) { return mine.bone == posed.bone; }))
-            posed.bone->removeAnimationValue(old);
-    }
+    std::unordered_set<const Bone3D*> mine;
+    mine.reserve(_bones.size());
+    for (const PosedBone& posed : _bones) mine.insert(posed.bone);
+    for (const PosedBone& posed : old->_bones)
+        if (mine.count(posed.bone)) posed.bone->removeAnimationValue(old);
     old->releaseBones();
     old->release();
 }
