@@ -88,8 +88,8 @@ int main(int argc, char** argv) {
         };
     };
     auto emptyCache = [] { Sprite3DCache::getInstance()->removeAllSprite3DData(); };
-    const double fewParts = bench::medianNs(5, createParts("few.obj", few), emptyCache, 1);
-    const double manyParts = bench::medianNs(3, createParts("many.obj", many), emptyCache, 1);
+    const double fewParts = bench::medianNs(11, createParts("few.obj", few), emptyCache, 1);
+    const double manyParts = bench::medianNs(7, createParts("many.obj", many), emptyCache, 1);
     std::printf("Sprite3D::create of a model of %d groups against one of %d\n", many, few);
     bench::row("6,500 groups", fewParts / 1e6, "ms");
     bench::report("65,000 groups (linear: about 10x)", manyParts / 1e6, "ms", fewParts / 1e6, 15);
