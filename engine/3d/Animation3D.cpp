@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <unordered_set>
 
 #include "3d/Skeleton3D.h"
 #include "3d/Sprite3D.h"
@@ -105,6 +106,103 @@ T sample(const std::vector<AnimationKey<T>>& keys, float t, bool interpolate, co
     return blend(before->value, next->value, (t - before->time) / (next->time - before->time));
 }
 
+// One clip of a clip file, as read.
+struct FileClip {
+    bool named = false;
+    std::string name;
+    Animation3DData data;
+};
+
+// Reads every clip of a clip file into `clips`, in file order; false, with
+// one log line saying why, when the file or any clip in it does not read.
+// `animationName` is the clip asked for: a flaw in the first clip is said
+// of "the first clip" when that is what was asked for.
+bool readClipFile(const std::string& fileName, const std::string& animationName, std::vector<FileClip>* clips) {
+    auto failed = [&](const std::string& why) {
+        logUnloadable("animation", fileName, why);
+        return false;
+    };
+    FileUtils* files = FileUtils::getInstance();
+    const std::string path = fileName.empty() ? std::string() : files->fullPathForFilename(fileName);
+    std::error_code error;
+    const auto bytes = path.empty() ? 0 : std::filesystem::file_size(path, error);
+    if (path.empty() || error || !std::filesystem::is_regular_file(path, error)) return failed("not found");
+    if (bytes > kMaxFileBytes) return failed("larger than 16 MiB");
+    const std::string text = files->getStringFromFile(path);
+
+    rapidjson::Document doc;
+    // Iterative: a hostile nesting depth cannot exhaust the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(text.data(), text.size());
+    if (doc.HasParseError())
+        return failed(std::string("not JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) + " (at byte " +
+                      std::to_string(doc.GetErrorOffset()) + ")");
+    const rapidjson::Value* format = memberOf(doc, "format");
+    const rapidjson::Value* version = memberOf(doc, "version");
+    if (!format || !format->IsString() || std::string(format->GetString()) != kFormat)
+        return failed(std::string("no \"format\": \"") + kFormat + "\"");
+    if (!version || !version->IsInt() || version->GetInt() != kVersion)
+        return failed("its version is not " + std::to_string(kVersion));
+
+    const rapidjson::Value* list = memberOf(doc, "clips");
+    if (!list || !list->IsArray() || list->Empty()) return failed("it holds no clip");
+    std::vector<FileClip> read;
+    for (rapidjson::SizeType c = 0; c < list->Size(); ++c) {
+        const rapidjson::Value& clip = (*list)[c];
+        FileClip& out = read.emplace_back();
+        const rapidjson::Value* name = memberOf(clip, "name");
+        if (name && name->IsString()) {
+            out.named = true;
+            out.name.assign(name->GetString(), name->GetStringLength());
+        }
+        // What is wrong inside a clip is said of the clip: by its name, or
+        // by its place in the list.
+        std::string clipName;
+        if (c == 0 && (animationName.empty() || !out.named))
+            clipName = "the first clip";
+        else if (out.named)
+            clipName = "the clip \"" + out.name + "\"";
+        else
+            clipName = "clip entry " + std::to_string(c);
+        auto clipFailed = [&](const std::string& why) { return failed(clipName + ": " + why); };
+        if (!clip.IsObject()) return clipFailed("not an object");
+        if (name && !name->IsString()) return clipFailed("its name is not a string");
+
+        const rapidjson::Value* duration = memberOf(clip, "duration");
+        if (!duration || !duration->IsNumber()) return clipFailed("its duration is not a positive number");
+        out.data.duration = static_cast<float>(duration->GetDouble());
+        const rapidjson::Value* bones = memberOf(clip, "bones");
+        if (bones && !bones->IsArray()) return clipFailed("its bones are not a list");
+        if (bones) {
+            for (rapidjson::SizeType i = 0; i < bones->Size(); ++i) {
+                const rapidjson::Value& bone = (*bones)[i];
+                const rapidjson::Value* boneName = memberOf(bone, "bone");
+                if (!boneName || !boneName->IsString() || boneName->GetStringLength() == 0)
+                    return clipFailed("bone entry " + std::to_string(i) + " names no bone");
+                const std::string id = boneName->GetString();
+                auto [keys, added] = out.data.bones.try_emplace(id);
+                if (!added) return clipFailed("the bone \"" + id + "\" has two entries");
+                std::string why = readKeys<3>(bone, "translation", &keys->second.translation);
+                if (why.empty()) why = readKeys<4>(bone, "rotation", &keys->second.rotation);
+                if (why.empty()) why = readKeys<3>(bone, "scale", &keys->second.scale);
+                if (!why.empty()) return clipFailed("the bone \"" + id + "\": " + why);
+            }
+        }
+        if (std::string flaw = flawOf(out.data); !flaw.empty()) return clipFailed(flaw);
+    }
+    *clips = std::move(read);
+    return true;
+}
+
+// The clip `animationName` asks for (the first for an empty name; the first
+// of that name); null, logged, for none.
+FileClip* clipAskedFor(std::vector<FileClip>& clips, const std::string& fileName, const std::string& animationName) {
+    if (animationName.empty() && !clips.empty()) return &clips.front();
+    for (FileClip& clip : clips)
+        if (clip.named && clip.name == animationName) return &clip;
+    logUnloadable("animation", fileName, "it holds no clip named \"" + animationName + "\"");
+    return nullptr;
+}
+
 Animation3DCache* s_animationCache = nullptr;
 
 }  // namespace
@@ -112,13 +210,26 @@ Animation3DCache* s_animationCache = nullptr;
 // Animation3D.
 
 Animation3D* Animation3D::create(const std::string& fileName, const std::string& animationName) {
-    const std::string key = FileUtils::getInstance()->fullPathForFilename(fileName) + "#" + animationName;
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(fileName);
+    const std::string key = path + "#" + animationName;
     Animation3DCache* cache = Animation3DCache::getInstance();
     if (Animation3D* kept = cache->getAnimation(key)) return kept;
-    Animation3D* animation =
-        createAutoreleased<Animation3D>([&](Animation3D* made) { return made->initWithFile(fileName, animationName); });
-    if (animation) cache->addAnimation(key, animation);
-    return animation;
+    std::vector<FileClip> clips;
+    if (!readClipFile(fileName, animationName, &clips) || !clipAskedFor(clips, fileName, animationName))
+        return nullptr;
+    // Every clip of the file is kept with the one asked for (the first also
+    // as the file's first), so that asking for each clip of a file in turn
+    // reads the file once. Clips kept already stay the objects they are; of
+    // two clips of one name, the first.
+    auto keep = [&](const std::string& clipKey, const Animation3DData& data) {
+        if (cache->getAnimation(clipKey)) return;
+        if (Animation3D* made = createAutoreleased<Animation3D>([&](Animation3D* a) { return a->init(data); }))
+            cache->addAnimation(clipKey, made);
+    };
+    keep(path + "#", clips.front().data);
+    for (const FileClip& clip : clips)
+        if (clip.named && !clip.name.empty()) keep(path + "#" + clip.name, clip.data);
+    return cache->getAnimation(key);
 }
 
 bool Animation3D::initWithFile(const std::string& fileName, const std::string& animationName) {
@@ -146,70 +257,11 @@ Animation3D::Curve* Animation3D::getBoneCurveByName(const std::string& name) con
 }
 
 bool Animation3D::readClip(const std::string& fileName, const std::string& animationName, Animation3DData* data) {
-    auto failed = [&](const std::string& why) {
-        logUnloadable("animation", fileName, why);
-        return false;
-    };
-    FileUtils* files = FileUtils::getInstance();
-    const std::string path = fileName.empty() ? std::string() : files->fullPathForFilename(fileName);
-    std::error_code error;
-    const auto bytes = path.empty() ? 0 : std::filesystem::file_size(path, error);
-    if (path.empty() || error || !std::filesystem::is_regular_file(path, error)) return failed("not found");
-    if (bytes > kMaxFileBytes) return failed("larger than 16 MiB");
-    const std::string text = files->getStringFromFile(path);
-
-    rapidjson::Document doc;
-    // Iterative: a hostile nesting depth cannot exhaust the stack.
-    doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(text.data(), text.size());
-    if (doc.HasParseError())
-        return failed(std::string("not JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) + " (at byte " +
-                      std::to_string(doc.GetErrorOffset()) + ")");
-    const rapidjson::Value* format = memberOf(doc, "format");
-    const rapidjson::Value* version = memberOf(doc, "version");
-    if (!format || !format->IsString() || std::string(format->GetString()) != kFormat)
-        return failed(std::string("no \"format\": \"") + kFormat + "\"");
-    if (!version || !version->IsInt() || version->GetInt() != kVersion)
-        return failed("its version is not " + std::to_string(kVersion));
-
-    const rapidjson::Value* clips = memberOf(doc, "clips");
-    if (!clips || !clips->IsArray() || clips->Empty()) return failed("it holds no clip");
-    const rapidjson::Value* clip = nullptr;
-    for (const rapidjson::Value& candidate : clips->GetArray()) {
-        const rapidjson::Value* name = memberOf(candidate, "name");
-        if (animationName.empty() || (name && name->IsString() && animationName == name->GetString())) {
-            clip = &candidate;
-            break;
-        }
-    }
-    if (!clip) return failed("it holds no clip named \"" + animationName + "\"");
-    // What is wrong inside the clip is said of the clip.
-    const std::string clipName = animationName.empty() ? "the first clip" : "the clip \"" + animationName + "\"";
-    auto clipFailed = [&](const std::string& why) { return failed(clipName + ": " + why); };
-    if (!clip->IsObject()) return clipFailed("not an object");
-
-    Animation3DData read;
-    const rapidjson::Value* duration = memberOf(*clip, "duration");
-    if (!duration || !duration->IsNumber()) return clipFailed("its duration is not a positive number");
-    read.duration = static_cast<float>(duration->GetDouble());
-    const rapidjson::Value* bones = memberOf(*clip, "bones");
-    if (bones && !bones->IsArray()) return clipFailed("its bones are not a list");
-    if (bones) {
-        for (rapidjson::SizeType i = 0; i < bones->Size(); ++i) {
-            const rapidjson::Value& bone = (*bones)[i];
-            const rapidjson::Value* name = memberOf(bone, "bone");
-            if (!name || !name->IsString() || name->GetStringLength() == 0)
-                return clipFailed("bone entry " + std::to_string(i) + " names no bone");
-            const std::string boneName = name->GetString();
-            auto [keys, added] = read.bones.try_emplace(boneName);
-            if (!added) return clipFailed("the bone \"" + boneName + "\" has two entries");
-            std::string why = readKeys<3>(bone, "translation", &keys->second.translation);
-            if (why.empty()) why = readKeys<4>(bone, "rotation", &keys->second.rotation);
-            if (why.empty()) why = readKeys<3>(bone, "scale", &keys->second.scale);
-            if (!why.empty()) return clipFailed("the bone \"" + boneName + "\": " + why);
-        }
-    }
-    if (std::string flaw = flawOf(read); !flaw.empty()) return clipFailed(flaw);
-    *data = std::move(read);
+    std::vector<FileClip> clips;
+    if (!readClipFile(fileName, animationName, &clips)) return false;
+    FileClip* clip = clipAskedFor(clips, fileName, animationName);
+    if (!clip) return false;
+    *data = std::move(clip->data);
     return true;
 }
 
@@ -461,10 +513,11 @@ void Animate3D::endTransition() {
     old->_fade = 1.0f;
     // Its poses leave the bones this one poses, and stay on the others as
     // their last pose.
-    for (const PosedBone& posed : old->_bones) {
-        if (std::any_of(_bones.begin(), _bones.end(), [&](const PosedBone& mine) { return mine.bone == posed.bone; }))
-            posed.bone->removeAnimationValue(old);
-    }
+    std::unordered_set<const Bone3D*> mine;
+    mine.reserve(_bones.size());
+    for (const PosedBone& posed : _bones) mine.insert(posed.bone);
+    for (const PosedBone& posed : old->_bones)
+        if (mine.count(posed.bone)) posed.bone->removeAnimationValue(old);
     old->releaseBones();
     old->release();
 }

@@ -52,14 +52,15 @@ public:
     struct Curve : Animation3DData::BoneKeys {};
 
     // The clip `animationName` of a clip file (the file's first clip for an
-    // empty name), from the clip cache, else read and then kept there. Null
-    // (logged) when it does not load.
+    // empty name), from the clip cache, else read and then kept there with
+    // every other named clip of the file. Null (logged) when it does not
+    // load: a file loads whole or not at all (see readClip).
     static Animation3D* create(const std::string& fileName, const std::string& animationName = "");
 
     Animation3D() = default;
 
-    // Reads the clip; false (logged, the clip unchanged) when the file or
-    // the clip is missing or malformed.
+    // Reads the clip; false (logged, the clip unchanged) when it does not
+    // load (see readClip).
     bool initWithFile(const std::string& fileName, const std::string& animationName);
     // Takes the clip's curves from `data`; false (the clip unchanged) for
     // data a clip file could not hold (see readClip).
@@ -72,8 +73,10 @@ public:
     const std::map<std::string, std::shared_ptr<Curve>>& getBoneCurves() const { return _curves; }
     float getDuration() const { return _duration; }
 
-    // Reads the clip `animationName` (the first for an empty name) of a clip
-    // file into `data`; false, with one log line saying why, when it cannot.
+    // Reads the clip `animationName` (the first for an empty name; the first
+    // of that name) of a clip file into `data`; false, with one log line
+    // saying why, when the file, the clip or any other clip or entry of the
+    // file's clip list does not read.
     static bool readClip(const std::string& fileName, const std::string& animationName, Animation3DData* data);
 
 private:

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "base/Console.h"
 #include "platform/FileUtils.h"
@@ -37,7 +38,7 @@ public:
         const std::string text = files->isFileExist(_folder + name) ? files->getStringFromFile(_folder + name) : "";
         if (text.empty()) {
             if (warn) *warn += "material file " + name + " not found\n";
-            if (std::find(_missing.begin(), _missing.end(), name) == _missing.end()) _missing.push_back(name);
+            if (_missingSeen.insert(name).second) _missing.push_back(name);
             return false;
         }
         std::istringstream stream(text);
@@ -48,7 +49,9 @@ public:
 
 private:
     std::string _folder;
+    // In the order the file names them, each once.
     std::vector<std::string> _missing;
+    std::unordered_set<std::string> _missingSeen;
 };
 
 // The materials a `usemtl` named that no material file defined, each once,
@@ -56,13 +59,14 @@ private:
 std::vector<std::string> undefinedMaterials(const std::string& warnings) {
     static constexpr std::string_view kBefore = "material [ '", kAfter = "' ] not found in .mtl";
     std::vector<std::string> names;
+    std::unordered_set<std::string> seen;
     std::istringstream lines(warnings);
     for (std::string line; std::getline(lines, line);) {
         if (line.size() < kBefore.size() + kAfter.size() || line.compare(0, kBefore.size(), kBefore) != 0 ||
             line.compare(line.size() - kAfter.size(), kAfter.size(), kAfter) != 0)
             continue;
         std::string name = line.substr(kBefore.size(), line.size() - kBefore.size() - kAfter.size());
-        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+        if (seen.insert(name).second) names.push_back(std::move(name));
     }
     return names;
 }

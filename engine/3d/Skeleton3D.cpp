@@ -119,9 +119,8 @@ Bone3D* Skeleton3D::getBoneByIndex(unsigned int index) const {
 }
 
 Bone3D* Skeleton3D::getBoneByName(const std::string& id) const {
-    for (Bone3D* bone : _bones)
-        if (bone->getName() == id) return bone;
-    return nullptr;
+    auto found = _boneByName.find(id);
+    return found == _boneByName.end() ? nullptr : found->second;
 }
 
 Bone3D* Skeleton3D::getRootBone(int index) const {
@@ -129,18 +128,21 @@ Bone3D* Skeleton3D::getRootBone(int index) const {
 }
 
 int Skeleton3D::getBoneIndex(Bone3D* bone) const {
-    for (ssize_t i = 0; i < static_cast<ssize_t>(_bones.size()); ++i)
-        if (_bones.at(i) == bone) return static_cast<int>(i);
-    return -1;
+    auto found = _boneIndex.find(bone);
+    return found == _boneIndex.end() ? -1 : found->second;
 }
 
 void Skeleton3D::addBone(Bone3D* bone) {
     if (!bone || getBoneIndex(bone) >= 0) return;
+    _boneIndex.emplace(bone, static_cast<int>(_bones.size()));
+    _boneByName.try_emplace(bone->getName(), bone);
     _bones.pushBack(bone);
     if (!bone->getParentBone()) _rootBones.pushBack(bone);
 }
 
 void Skeleton3D::removeAllBones() {
+    _boneIndex.clear();
+    _boneByName.clear();
     _rootBones.clear();
     _bones.clear();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/Ref.h"
@@ -102,6 +104,10 @@ public:
 private:
     Vector<Bone3D*> _bones;
     Vector<Bone3D*> _rootBones;
+    // Beside _bones: each bone's place, and the first bone of each name (a
+    // bone's name never changes; the keys are the retained bones' own).
+    std::unordered_map<const Bone3D*, int> _boneIndex;
+    std::unordered_map<std::string_view, Bone3D*> _boneByName;
 };
 
 }  // namespace cocos2d

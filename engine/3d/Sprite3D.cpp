@@ -26,6 +26,21 @@ std::string cacheKey(const std::string& path) { return FileUtils::getInstance()-
 
 }  // namespace
 
+class Sprite3D::MaterialIndex {
+public:
+    explicit MaterialIndex(const MaterialDatas& datas) {
+        _byId.reserve(datas.materials.size());
+        for (const MaterialData& material : datas.materials) _byId.try_emplace(material.id, &material);
+    }
+    const MaterialData* find(const std::string& id) const {
+        auto found = _byId.find(id);
+        return found == _byId.end() ? nullptr : found->second;
+    }
+
+private:
+    std::unordered_map<std::string_view, const MaterialData*> _byId;
+};
+
 // Creation and loading.
 
 Sprite3D* Sprite3D::create() {
@@ -117,9 +132,9 @@ bool Sprite3D::loadFromCache(const std::string& path) {
     Sprite3DCache::Sprite3DData* data = Sprite3DCache::getInstance()->getSpriteData(cacheKey(path));
     if (!data) return false;
     removeAllMeshes();
-    _indexDatas = data->indexDatas;
-    for (const std::unique_ptr<NodeData>& node : data->nodedatas.nodes)
-        createNode(node.get(), this, data->materialdatas, false);
+    setIndexDatas(data->indexDatas);
+    const MaterialIndex materials(data->materialdatas);
+    for (const std::unique_ptr<NodeData>& node : data->nodedatas.nodes) createNodes(node.get(), materials);
     genMaterial();
     onAABBDirty();
     return true;
@@ -144,18 +159,19 @@ bool Sprite3D::initFrom(const NodeDatas& nodedatas, const MeshDatas& meshdatas, 
         }
     }
     removeAllMeshes();
-    _indexDatas = std::move(indexDatas);
-    for (const std::unique_ptr<NodeData>& node : nodedatas.nodes) createNode(node.get(), this, materialdatas, false);
+    setIndexDatas(std::move(indexDatas));
+    const MaterialIndex materials(materialdatas);
+    for (const std::unique_ptr<NodeData>& node : nodedatas.nodes) createNodes(node.get(), materials);
     genMaterial();
     onAABBDirty();
     return true;
 }
 
-Mesh* Sprite3D::makeMesh(const std::string& name, const ModelData& model, const MaterialDatas& materialdatas) {
+Mesh* Sprite3D::makeMesh(const std::string& name, const ModelData& model, const MaterialIndex& materials) {
     MeshIndexData* indexData = getMeshIndexData(model.subMeshId);
     if (!indexData) return nullptr;
     Mesh* mesh = Mesh::create(name, indexData);
-    if (const MaterialData* material = materialdatas.getMaterialData(model.materialId)) {
+    if (const MaterialData* material = materials.find(model.materialId)) {
         mesh->setDiffuseColor(material->diffuse);
         if (!material->texturePath.empty()) mesh->setTexture(material->texturePath);
     }
@@ -165,20 +181,29 @@ Mesh* Sprite3D::makeMesh(const std::string& name, const ModelData& model, const 
 }
 
 void Sprite3D::createNode(NodeData* nodedata, Node* root, const MaterialDatas& materialdatas, bool singleSprite) {
+    (void)root;
+    (void)singleSprite;
+    createNodes(nodedata, MaterialIndex(materialdatas));
+}
+
+void Sprite3D::createNodes(const NodeData* nodedata, const MaterialIndex& materials) {
     if (!nodedata) return;
     for (const ModelData& model : nodedata->modelNodeDatas)
-        if (Mesh* mesh = makeMesh(nodedata->id, model, materialdatas)) addMesh(mesh);
-    for (const std::unique_ptr<NodeData>& child : nodedata->children)
-        createNode(child.get(), root, materialdatas, singleSprite);
+        if (Mesh* mesh = makeMesh(nodedata->id, model, materials)) addMesh(mesh);
+    for (const std::unique_ptr<NodeData>& child : nodedata->children) createNodes(child.get(), materials);
 }
 
 Sprite3D* Sprite3D::createSprite3DNode(NodeData* nodedata, ModelData* modeldata, const MaterialDatas& materialdatas) {
     if (!nodedata || !modeldata) return nullptr;
-    Mesh* mesh = makeMesh(nodedata->id, *modeldata, materialdatas);
+    return makeChildSprite(*nodedata, *modeldata, MaterialIndex(materialdatas));
+}
+
+Sprite3D* Sprite3D::makeChildSprite(const NodeData& nodedata, const ModelData& model, const MaterialIndex& materials) {
+    Mesh* mesh = makeMesh(nodedata.id, model, materials);
     if (!mesh) return nullptr;
     Sprite3D* sprite = Sprite3D::create();
-    sprite->_indexDatas = _indexDatas;
-    sprite->setName(nodedata->id);
+    sprite->setIndexDatas(_indexDatas);
+    sprite->setName(nodedata.id);
     sprite->addMesh(mesh);
     addChild(sprite);
     return sprite;
@@ -188,8 +213,9 @@ void Sprite3D::createAttachSprite3DNode(NodeData* nodedata, const MaterialDatas&
     if (!nodedata) return;
     AttachNode* attachment = getAttachNode(nodedata->id);
     if (!attachment) return;
-    for (ModelData& model : nodedata->modelNodeDatas)
-        if (Sprite3D* sprite = createSprite3DNode(nodedata, &model, materialdatas)) {
+    const MaterialIndex materials(materialdatas);
+    for (const ModelData& model : nodedata->modelNodeDatas)
+        if (Sprite3D* sprite = makeChildSprite(*nodedata, model, materials)) {
             sprite->retain();
             sprite->removeFromParent();
             attachment->addChild(sprite);
@@ -228,8 +254,15 @@ std::string Sprite3D::getDescription() const {
 
 void Sprite3D::removeAllMeshes() {
     _meshes.clear();
-    _indexDatas.clear();
+    setIndexDatas({});
     onAABBDirty();
+}
+
+void Sprite3D::setIndexDatas(Vector<MeshIndexData*> indexDatas) {
+    _indexById.clear();
+    _indexDatas = std::move(indexDatas);
+    _indexById.reserve(_indexDatas.size());
+    for (MeshIndexData* indexData : _indexDatas) _indexById.try_emplace(indexData->getId(), indexData);
 }
 
 Mesh* Sprite3D::getMeshByIndex(int index) const { return _meshes.at(index); }
@@ -247,9 +280,8 @@ void Sprite3D::addMesh(Mesh* mesh) {
 }
 
 MeshIndexData* Sprite3D::getMeshIndexData(const std::string& indexId) const {
-    for (MeshIndexData* indexData : _indexDatas)
-        if (indexData->getId() == indexId) return indexData;
-    return nullptr;
+    auto found = _indexById.find(indexId);
+    return found == _indexById.end() ? nullptr : found->second;
 }
 
 // Materials and textures.

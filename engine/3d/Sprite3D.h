@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "2d/Node.h"
@@ -140,11 +141,20 @@ public:
     std::string getDescription() const override;
 
 private:
+    // Materials by id, the first of an id, made once per model built.
+    class MaterialIndex;
+
     void removeAllMeshes();
-    Mesh* makeMesh(const std::string& name, const ModelData& model, const MaterialDatas& materialdatas);
+    void setIndexDatas(Vector<MeshIndexData*> indexDatas);
+    void createNodes(const NodeData* nodedata, const MaterialIndex& materials);
+    Mesh* makeMesh(const std::string& name, const ModelData& model, const MaterialIndex& materials);
+    Sprite3D* makeChildSprite(const NodeData& nodedata, const ModelData& model, const MaterialIndex& materials);
 
     Vector<Mesh*> _meshes;
     Vector<MeshIndexData*> _indexDatas;
+    // The first of each id in _indexDatas; the keys are the ids the retained
+    // index data holds.
+    std::unordered_map<std::string_view, MeshIndexData*> _indexById;
     Skeleton3D* _skeleton = nullptr;
     std::map<std::string, AttachNode*> _attachments;
     BlendFunc _blend = BlendFunc::DISABLE;

@@ -1,5 +1,6 @@
 #include "platform/Properties.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -87,6 +88,18 @@ std::vector<std::unique_ptr<Properties>>& readTrees() {
 
 } // namespace
 
+struct Properties::TreeIndex {
+    struct Entry {
+        std::size_t order;
+        Properties* at;
+    };
+    // Each list in file order.
+    std::unordered_map<std::string, std::vector<Entry>> byId;
+    std::unordered_map<std::string, std::vector<Entry>> byName;
+};
+
+Properties::Properties() = default;
+
 // Namespaces nest at most this deep: what walks a tree (its destructor,
 // getNamespace's search, the material reader) goes one native frame a level.
 constexpr int kMaxNamespaceDepth = 512;
@@ -97,6 +110,9 @@ public:
     Reader(const std::string& text, const std::string& origin) : _text(text), _origin(origin) {}
 
     bool read(Properties* root) {
+        root->_ownTree = std::make_unique<TreeIndex>();
+        root->_tree = root->_ownTree.get();
+        std::size_t order = 0;
         Properties* current = root;
         std::size_t lineStart = 0;
         while (lineStart <= _text.size()) {
@@ -118,10 +134,11 @@ public:
                     if (name.size() == 1) return fail("a variable without a name");
                     current->_variables[name.substr(1)] = value;
                 } else {
-                    current->_properties.push_back({name, value});
+                    current->addProperty(std::move(name), std::move(value));
                 }
             } else if (line == "}") {
                 if (current == root) return fail("'}' without a namespace");
+                current->_lastInside = order;
                 current = current->_parent;
                 --_depth;
             } else if (line.back() == '{') {
@@ -136,13 +153,19 @@ public:
                 child->_namespace = name;
                 child->_id = id;
                 child->_parent = current;
-                current->_namespaces.push_back(std::move(child));
+                // Made in file order: each list of the tree's index stays in it.
+                child->_order = ++order;
+                child->_tree = root->_tree;
+                root->_ownTree->byId[child->_id].push_back({order, child.get()});
+                root->_ownTree->byName[child->_namespace].push_back({order, child.get()});
+                current->addNamespace(std::move(child));
                 current = current->_namespaces.back().get();
             } else {
                 return fail("neither a property nor a namespace");
             }
         }
         if (current != root) return fail("a namespace is not closed");
+        root->_lastInside = order;
         return true;
     }
 
@@ -182,14 +205,44 @@ Properties* Properties::getNamespace(const char* id, bool searchNames, bool recu
     return id ? search(id, searchNames, recurse) : nullptr;
 }
 
+Properties* Properties::firstInside(const std::string& key, bool byName) const {
+    if (!_tree) return nullptr;
+    const auto& index = byName ? _tree->byName : _tree->byId;
+    auto list = index.find(key);
+    if (list == index.end()) return nullptr;
+    auto next = std::upper_bound(list->second.begin(), list->second.end(), _order,
+                                 [](std::size_t order, const TreeIndex::Entry& e) { return order < e.order; });
+    return next != list->second.end() && next->order <= _lastInside ? next->at : nullptr;
+}
+
+// Depth first, a namespace before what it holds: the first in file order.
 Properties* Properties::search(const std::string& id, bool searchNames, bool recurse) const {
-    for (const auto& child : _namespaces) {
-        if (child->_id == id || (searchNames && child->_namespace == id)) return child.get();
-        if (recurse) {
-            if (Properties* found = child->search(id, searchNames, true)) return found;
+    Properties* byId = nullptr;
+    Properties* byName = nullptr;
+    if (recurse) {
+        byId = firstInside(id, false);
+        if (searchNames) byName = firstInside(id, true);
+    } else {
+        auto found = _childById.find(id);
+        if (found != _childById.end()) byId = found->second;
+        if (searchNames) {
+            found = _childByName.find(id);
+            if (found != _childByName.end()) byName = found->second;
         }
     }
-    return nullptr;
+    if (!byId || !byName) return byId ? byId : byName;
+    return byId->_order < byName->_order ? byId : byName;
+}
+
+void Properties::addProperty(std::string name, std::string value) {
+    _properties.push_back({std::move(name), std::move(value)});
+    _propertyIndex.try_emplace(_properties.back().name, _properties.size() - 1);
+}
+
+void Properties::addNamespace(std::unique_ptr<Properties> child) {
+    _childById.try_emplace(child->_id, child.get());
+    _childByName.try_emplace(child->_namespace, child.get());
+    _namespaces.push_back(std::move(child));
 }
 
 const char* Properties::getNextProperty() {
@@ -214,9 +267,8 @@ void Properties::rewind() {
 
 const Properties::Property* Properties::find(const char* name) const {
     if (!name) return _currentProperty == kNone ? nullptr : &_properties[_currentProperty];
-    for (const Property& p : _properties)
-        if (p.name == name) return &p;
-    return nullptr;
+    auto found = _propertyIndex.find(name);
+    return found == _propertyIndex.end() ? nullptr : &_properties[found->second];
 }
 
 const char* Properties::valueOf(const char* name) const {
@@ -257,13 +309,11 @@ bool Properties::setString(const char* name, const char* value) {
         _properties[_currentProperty].value = value;
         return true;
     }
-    for (Property& p : _properties) {
-        if (p.name == name) {
-            p.value = value;
-            return true;
-        }
+    if (auto found = _propertyIndex.find(name); found != _propertyIndex.end()) {
+        _properties[found->second].value = value;
+        return true;
     }
-    _properties.push_back({name, value});
+    addProperty(name, value);
     return true;
 }
 

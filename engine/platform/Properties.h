@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace cocos2d {
@@ -57,7 +59,8 @@ public:
     const char* getId() const { return _id.c_str(); }
 
     // The nested namespace whose id is `id` (with `searchNames`, or whose
-    // name is), searching depth first when `recurse`; null for none.
+    // name is), searching depth first when `recurse`: the first in file
+    // order; null for none.
     Properties* getNamespace(const char* id, bool searchNames = false, bool recurse = true) const;
 
     // Iteration in file order: the next property's name (null after the
@@ -72,8 +75,8 @@ public:
     // The value's kind; a null name asks about the property iteration is on.
     Type getType(const char* name = nullptr) const;
 
-    // A property's value (a null name: the one iteration is on); `defaultValue`
-    // when it is missing.
+    // A property's value (a null name: the one iteration is on; of two of
+    // one name, the first); `defaultValue` when it is missing.
     const char* getString(const char* name = nullptr, const char* defaultValue = nullptr) const;
     // Sets an existing property or adds one at the end (a null name: the one
     // iteration is on, false when there is none).
@@ -120,22 +123,42 @@ private:
         std::string name;
         std::string value;
     };
+    // Namespaces by id and by name, in file order (depth first), for the
+    // whole tree: the root owns it.
+    struct TreeIndex;
+    using ChildIndex = std::unordered_map<std::string_view, Properties*>;
     class Reader;
 
-    Properties() = default;
+    Properties();
 
     // The property of that name (null name: the one iteration is on).
     const Property* find(const char* name) const;
     // The value after variables are resolved; null when missing.
     const char* valueOf(const char* name) const;
     Properties* search(const std::string& id, bool searchNames, bool recurse) const;
+    // The first namespace inside this one, in file order, of that id (or
+    // name).
+    Properties* firstInside(const std::string& key, bool byName) const;
+    void addProperty(std::string name, std::string value);
+    void addNamespace(std::unique_ptr<Properties> child);
 
     std::string _namespace;
     std::string _id;
     std::vector<Property> _properties;
+    // The first property of each name.
+    std::unordered_map<std::string, std::size_t> _propertyIndex;
     std::vector<std::unique_ptr<Properties>> _namespaces;
+    // The first nested namespace of each id, and of each name.
+    ChildIndex _childById;
+    ChildIndex _childByName;
     std::map<std::string, std::string> _variables;
     Properties* _parent = nullptr;
+    // This namespace's place in the tree's file order (the root's is 0) and
+    // the last place inside it.
+    std::size_t _order = 0;
+    std::size_t _lastInside = 0;
+    std::unique_ptr<TreeIndex> _ownTree;
+    const TreeIndex* _tree = nullptr;
     // The next property and namespace iteration gives, and the property it
     // is on (kNone before the first and after the last).
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);

@@ -167,6 +167,69 @@ TEST_F(Animate3DTest, MalformedClipFilesFailWithALogLine) {
     EXPECT_NE(wave->getBoneCurveByName("root"), nullptr);
 }
 
+// A file loads whole or not at all: a broken clip anywhere in it, or an
+// entry of its list that is no clip, loads nothing, whichever clip is asked
+// for, says which clip and why in one line, and leaves nothing in the cache.
+TEST_F(Animate3DTest, ABrokenClipAnywhereLoadsNothingFromTheFile) {
+    const std::string head = R"({"format": "quillomar-clips", "version": 1, "clips": [)";
+    const std::string a = R"({"name": "a", "duration": 1})", c = R"({"name": "c", "duration": 2})";
+    struct Case {
+        std::string clips;
+        const char* asked;
+        const char* why;
+    };
+    const Case cases[] = {
+        {a + ", " + c + R"(, {"name": "b", "duration": -5})", "a",
+         "the clip \"b\": its duration is not a positive number"},
+        {a + ", " + c + R"(, {"name": "b", "duration": 1, "bones": [{"bone": "r", "rotation": [)" +
+             R"({"time": 0, "value": [0, 0, 0, 0]}]}]})",
+         "c", "the clip \"b\": the bone \"r\": its rotation key 0 is no rotation (all zero)"},
+        {a + ", " + c + ", 7", "", "clip entry 2: not an object"},
+        {a + ", " + c + R"(, {"duration": 1, "bones": {}})", "a", "clip entry 2: its bones are not a list"},
+        {a + ", " + c + R"(, {"name": 5, "duration": 1})", "a", "clip entry 2: its name is not a string"},
+        {a + R"(, {"name": "b", "duration": 1, "bones": [{"bone": "r"}, {"bone": "r"}]}, )" + c, "c",
+         "the clip \"b\": the bone \"r\" has two entries"},
+        {R"({"name": "z", "duration": 0}, )" + a, "a", "the clip \"z\": its duration is not a positive number"},
+        {R"({"name": "z", "duration": 0}, )" + a, "", "the first clip: its duration is not a positive number"},
+        {R"({"duration": 1, "bones": 3}, )" + a, "a", "the first clip: its bones are not a list"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = write("later.clips", head + c.clips + "]}");
+        testing::internal::CaptureStdout();
+        Animation3D* clip = Animation3D::create(path, c.asked);
+        Animation3D* other = Animation3D::create(path, std::string(c.asked) == "a" ? "c" : "a");
+        Animation3D* read = new Animation3D();
+        const bool readAnew = read->initWithFile(path, c.asked);
+        read->release();
+        const std::string logged = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(clip, nullptr) << c.why;
+        EXPECT_EQ(other, nullptr) << c.why;
+        EXPECT_FALSE(readAnew) << c.why;
+        const std::string line = "cocos2d: cannot load the animation \"" + path + "\": " + c.why + "\n";
+        EXPECT_EQ(logged.substr(0, line.size()), line) << logged;
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 3) << "a line a load: " << logged;
+        for (const char* name : {"", "a", "c"})
+            EXPECT_EQ(Animation3DCache::getInstance()->getAnimation(path + "#" + name), nullptr) << c.why;
+    }
+
+    // Whole again, it loads; every clip of it is kept with the one asked
+    // for, so that the others are served from the cache. A clip named ""
+    // is not the file's first.
+    const std::string path = write("later.clips", head + a + ", " + c + R"(, {"name": "", "duration": 3}]})");
+    Animation3D* asked = Animation3D::create(path, "c");
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(asked->getDuration(), 2.0f);
+    std::filesystem::remove(path);
+    // [name, duration]
+    const std::pair<const char*, float> kept[] = {{"c", 2}, {"a", 1}, {"", 1}};
+    for (const auto& [name, duration] : kept) {
+        Animation3D* clip = Animation3D::create(path, name);
+        ASSERT_NE(clip, nullptr) << "\"" << name << "\" kept when the file was read";
+        EXPECT_EQ(clip->getDuration(), duration) << name;
+    }
+    EXPECT_EQ(Animation3D::create(path, "c"), asked);
+}
+
 // An action started on the sprite, then stepped: the bones' poses after each
 // step, 0 being the first (which counts as no time).
 TEST_F(Animate3DTest, ActionsPoseTheBonesAtTheStartBetweenKeysAndAtTheEnd) {

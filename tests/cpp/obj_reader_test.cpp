@@ -1,16 +1,20 @@
 // The OBJ reader behind 3D sprites: what a file gives as vertex data, parts
 // and materials, the forms a file may take (relative indices, polygons,
 // material changes inside a group, a missing material file), the material
-// mistakes it names, and what it refuses without writing anything.
+// mistakes it names, what it refuses without writing anything, and the
+// parts a 3D sprite makes of a model, each with its index data and material
+// found by id.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "3d/ObjReader.h"
+#include "3d/Sprite3D.h"
 #include "engine_fixture.h"
 
 using namespace cocos2d;
@@ -26,6 +30,7 @@ protected:
     }
     void TearDown() override {
         std::filesystem::remove_all(folder);
+        Sprite3DCache::destroyInstance();
         EngineTest::TearDown();
     }
     std::string write(const std::string& name, const std::string& text) {
@@ -121,6 +126,14 @@ TEST_F(ObjReaderTest, MaterialMistakesAreNamedInOneLineEach) {
         {square + "usemtl red\nf 1 2 3\n",
          model + "uses the material \"red\", which its material library does not define"},
         {"mtllib m.mtl\n" + square + "usemtl red\nf 1 2 3\n", ""},
+        // Several of each: once each, in the order the file first names them.
+        {"mtllib b.mtl\nmtllib a.mtl\nmtllib b.mtl\n" + square + "f 1 2 3\n",
+         model + "names the material library \"b.mtl\", which is not found\n" + model +
+             "names the material library \"a.mtl\", which is not found"},
+        {"mtllib m.mtl\n" + square + "usemtl green\nf 1 2 3\nusemtl blue\nf 1 3 4\nusemtl green\nf 2 3 4\n" +
+             "usemtl blue\nf 1 2 4\n",
+         model + "uses the material \"green\", which its material library does not define\n" + model +
+             "uses the material \"blue\", which its material library does not define"},
     };
     for (const auto& [text, line] : cases) {
         MeshDatas meshes;
@@ -153,6 +166,35 @@ TEST_F(ObjReaderTest, MalformedFilesAreRefusedAndWriteNothing) {
         EXPECT_EQ(meshes.meshDatas.size(), 1u) << what;
         EXPECT_EQ(materials.materials.size(), 1u) << what;
         EXPECT_TRUE(nodes.nodes.empty()) << what;
+    }
+}
+
+// Each part of a model is made with its own index data and material, found
+// by id, from the file and again from the sprite cache; of two materials of
+// one name, the first is the one used.
+TEST_F(ObjReaderTest, SpritesMakeEachPartWithItsIndexDataAndMaterial) {
+    write("m.mtl", "newmtl red\nKd 1 0 0\nnewmtl green\nKd 0 1 0\nnewmtl blue\nKd 0 0 1\nnewmtl red\nKd 0 0 1\n");
+    const std::string path = write("model.obj", std::string("mtllib m.mtl\n") + kSquare +
+                                                    "g a\nusemtl blue\nf 1 2 3\ng b\nusemtl red\nf 1 3 4\n"
+                                                    "g c\nusemtl green\nf 2 3 4\nf 1 2 4\nusemtl red\nf 1 2 3\n");
+    // [mesh name, indices, diffuse colour]
+    const std::vector<std::tuple<std::string, ssize_t, Color4F>> parts = {
+        {"a", 3, Color4F(0, 0, 1, 1)}, {"b", 3, Color4F(1, 0, 0, 1)}, {"c", 6, Color4F(0, 1, 0, 1)},
+        {"c", 3, Color4F(1, 0, 0, 1)}};
+    for (const char* from : {"the file", "the sprite cache"}) {
+        Sprite3D* sprite = Sprite3D::create(path);
+        ASSERT_NE(sprite, nullptr) << from;
+        ASSERT_EQ(sprite->getMeshCount(), static_cast<ssize_t>(parts.size())) << from;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const auto& [name, indices, diffuse] = parts[i];
+            Mesh* mesh = sprite->getMeshByIndex(static_cast<int>(i));
+            EXPECT_EQ(mesh->getName(), name) << from << ", part " << i;
+            EXPECT_EQ(mesh->getIndexCount(), indices) << from << ", part " << i;
+            EXPECT_EQ(mesh->getDiffuseColor(), diffuse) << from << ", part " << i;
+            MeshIndexData* indexData = mesh->getMeshIndexData();
+            EXPECT_EQ(sprite->getMeshIndexData(indexData->getId()), indexData) << from << ", part " << i;
+        }
+        EXPECT_EQ(sprite->getMeshIndexData("a"), nullptr) << "a node's name is no part's id";
     }
 }
 

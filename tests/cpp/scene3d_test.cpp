@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #include "2d/Director.h"
 #include "3d/AttachNode.h"
@@ -130,6 +132,42 @@ TEST_F(AttachNodeTest, FollowsItsBoneTheNodesOwnTransformAfterTheBones) {
         EXPECT_TRUE(origin(probe->drawn).distance(row.world) < 1e-4f)
             << origin(probe->drawn).x << ", " << origin(probe->drawn).y;
     }
+}
+
+// Bones by name and by place: of two bones of one name the first (also for
+// the attachment node of that name), each bone once, and nothing after
+// removeAllBones, when bones may be added anew.
+TEST_F(AttachNodeTest, SkeletonBonesByNameAndPlace) {
+    Skeleton3D* skeleton = Skeleton3D::create();
+    Bone3D* root = Bone3D::create("root");
+    Bone3D* hand = Bone3D::create("hand");
+    Bone3D* twin = Bone3D::create("hand");
+    root->addChildBone(hand);
+    for (Bone3D* bone : {root, hand, twin, hand}) skeleton->addBone(bone);
+    // [bone, its place, the bone its name finds]
+    const std::vector<std::tuple<Bone3D*, int, Bone3D*>> rows = {{root, 0, root}, {hand, 1, hand}, {twin, 2, hand}};
+    ASSERT_EQ(skeleton->getBoneCount(), 3) << "a bone added twice is there once";
+    for (const auto& [bone, place, byName] : rows) {
+        EXPECT_EQ(skeleton->getBoneIndex(bone), place) << place;
+        EXPECT_EQ(skeleton->getBoneByIndex(place), bone) << place;
+        EXPECT_EQ(skeleton->getBoneByName(bone->getName()), byName) << place;
+    }
+    EXPECT_EQ(skeleton->getRootCount(), 2) << "root and the twin";
+    EXPECT_EQ(skeleton->getBoneByName("foot"), nullptr);
+    EXPECT_EQ(skeleton->getBoneIndex(nullptr), -1);
+
+    Sprite3D* sprite = Sprite3D::create();
+    sprite->setSkeleton(skeleton);
+    AttachNode* attached = sprite->getAttachNode("hand");
+    ASSERT_NE(attached, nullptr);
+    EXPECT_EQ(attached->getAttachBone(), hand);
+
+    skeleton->removeAllBones();
+    EXPECT_EQ(skeleton->getBoneByName("root"), nullptr);
+    EXPECT_EQ(skeleton->getBoneIndex(root), -1);
+    skeleton->addBone(twin);
+    EXPECT_EQ(skeleton->getBoneIndex(twin), 0);
+    EXPECT_EQ(skeleton->getBoneByName("hand"), twin);
 }
 
 // --- cube textures and sky boxes without GL -------------------------------------------

@@ -2,6 +2,8 @@
 // A clip that does not load says why in one line:
 // expect-stdout: cocos2d: cannot load the animation "hero.clips": it holds no clip named "run"
 // expect-stdout: cocos2d: cannot load the animation "broken.clips": the first clip: its duration is not a positive number
+// A broken later clip loads nothing of its file, whichever clip is asked for:
+// expect-stdout: cocos2d: cannot load the animation "later.clips": the clip "bad": its duration is not a positive number
 // 3D animation: jsb.Animate3D and jsb.Animation3D, their tables, the
 // overloads of create and init over counts and values, createWithFrames
 // and its default frame rate, the shared transition time, clips from a
@@ -40,6 +42,8 @@ test("Animation3D.create with one and two strings, getDuration, and what never w
     assertEq(jsb.Animation3D.create("hero.clips", "short").getDuration(), 0.5);
     assertEq(jsb.Animation3D.create("hero.clips", "run"), null);
     assertEq(jsb.Animation3D.create("broken.clips"), null);
+    assertEq(jsb.Animation3D.create("later.clips"), null);
+    assertEq(jsb.Animation3D.create("later.clips", "ok"), null);
     var clip = new jsb.Animation3D();
     assertEq(clip.getDuration(), 0);
     assertEq(clip.initWithFile("hero.clips", "short"), true);
