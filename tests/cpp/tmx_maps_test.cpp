@@ -166,6 +166,39 @@ TEST_F(TMXMapsTest, DataThatIsNotWidthTimesHeightGIDsFailsTheLoad) {
     }
 }
 
+// A layer claiming 4096 x 4096 tiles in a file far too short to hold them,
+// even compressed: in every encoding the load fails, with the line the
+// data's end would give, before its 64 MB of GIDs are made room for.
+TEST_F(TMXMapsTest, ALayerItsFileCannotHoldTakesNoRoom) {
+    const std::string bytes = littleEndian({1, 2, 3});
+    struct Row {
+        const char* what;
+        std::string map;
+        const char* why;
+    } rows[] = {
+        {"XML tiles", mapWith("", xmlTiles({1, 2, 3}), 4096, 4096), "a layer's tiles do not fill its size"},
+        {"CSV", mapWith(" encoding=\"csv\"", "1,2,3", 4096, 4096), "a layer's CSV data is not width x height GIDs"},
+        {"base64", mapWith(" encoding=\"base64\"", base64(bytes), 4096, 4096),
+         "a layer's data is not width x height GIDs"},
+        {"base64 + zlib",
+         mapWith(" encoding=\"base64\" compression=\"zlib\"", base64(compress(bytes, false)), 4096, 4096),
+         "a layer's compressed data is not width x height GIDs"},
+        {"base64 + gzip",
+         mapWith(" encoding=\"base64\" compression=\"gzip\"", base64(compress(bytes, true)), 4096, 4096),
+         "a layer's compressed data is not width x height GIDs"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto* info = new TMXMapInfo();
+        info->autorelease();
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(info->parseXMLString(row.map));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("cocos2d: TMXMapInfo: ") + row.why + "\n");
+        ASSERT_EQ(info->getLayers().size(), 1u);
+        EXPECT_LT(info->getLayers().at(0)->_tiles.capacity(), 4096u);
+    }
+}
+
 TEST_F(TMXMapsTest, AnExternalEntityLoadsNothing) {
     std::filesystem::path secret = std::filesystem::temp_directory_path() /
                                    ("quillomar-tmx-secret-" + std::to_string(getpid()));
