@@ -2,6 +2,7 @@
 // and flags, malformed or oversized data refused, nothing loaded from
 // outside the document, and tile positions per orientation.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,6 +17,8 @@
 #include "2d/TMXTiledMap.h"
 #include "2d/TMXXMLParser.h"
 #include "engine_fixture.h"
+#include "game_fixture.h"
+#include "image_files.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
 #include "tmx_text.h"
@@ -196,6 +199,57 @@ TEST_F(TMXMapsTest, ALayerItsFileCannotHoldTakesNoRoom) {
         EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("cocos2d: TMXMapInfo: ") + row.why + "\n");
         ASSERT_EQ(info->getLayers().size(), 1u);
         EXPECT_LT(info->getLayers().at(0)->_tiles.capacity(), 4096u);
+    }
+}
+
+// A tile-map atlas makes a quad for each tile drawn: one with more than a
+// frame draws, or more tiles than an atlas holds, is refused in one line.
+TEST_F(TMXMapsTest, ATileMapAtlasOfMoreThanAFrameDrawsIsRefused) {
+    GameFolder game;
+    image_files::write(game.path("items.png").string(),
+                       image_files::png(16, 16, PNG_COLOR_TYPE_GRAY, image_files::Bytes(16 * 16, 200)));
+    // A run-length TGA of `width` x `height` whose every `every`-th tile is
+    // item 1, the rest empty.
+    auto writeTGA = [&](const char* name, int width, int height, int every) {
+        std::string tga = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        tga += {static_cast<char>(width & 255), static_cast<char>(width >> 8), static_cast<char>(height & 255),
+                static_cast<char>(height >> 8), 24, 0};
+        const long tiles = static_cast<long>(width) * height;
+        for (long i = 0; i < tiles;) {
+            if (i % every == 0) {
+                tga += {0, 0, 0, 1};  // one raw pixel: blue, green, red
+                ++i;
+                continue;
+            }
+            const long run = std::min({128L, tiles - i, every - i % every});
+            tga += {static_cast<char>(0x80 | (run - 1)), 0, 0, 0};
+            i += run;
+        }
+        game.write(name, tga);
+    };
+    const struct {
+        const char* what;
+        int width, height, every;
+        const char* line;  // empty: made
+    } rows[] = {
+        {"every tile of a frame's worth", 512, 512, 1, ""},
+        {"most tiles empty", 1024, 1024, 5, ""},
+        {"one tile more than a frame draws", 513, 512, 1,
+         "cocos2d: TileMapAtlas: \"map.tga\" is refused: 262656 tiles to draw (a frame draws at most 262144)\n"},
+        {"more tiles than an atlas holds", 1025, 1024, 1000,
+         "cocos2d: TileMapAtlas: \"map.tga\" is refused: 1049600 tiles (at most 1048576)\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        writeTGA("map.tga", row.width, row.height, row.every);
+        testing::internal::CaptureStdout();
+        TileMapAtlas* atlas = TileMapAtlas::create("items.png", "map.tga", 8, 8);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), row.line);
+        EXPECT_EQ(atlas != nullptr, *row.line == '\0');
+        if (atlas) {
+            EXPECT_EQ(atlas->getQuadsToDraw(), (row.width * row.height + row.every - 1) / row.every);
+        }
+        PoolManager::getInstance()->getCurrentPool()->clear();
     }
 }
 
