@@ -1,16 +1,23 @@
 // A 256 x 256 tile map with zlib-compressed layer data loaded into a map
-// node, against inflating its data alone; and a layer's tiles read by
-// scripts with getTiles, against copying a Uint32Array of the same size in
-// script.
+// node, against inflating its data alone; a layer's tiles read by scripts
+// with getTiles, against copying a Uint32Array of the same size in script;
+// and a frame of a 4096 x 4096 layer that builds the tiles it shows (as its
+// first frame does, or one scrolled a tile), against the same frame of a
+// 64 x 64 layer that fills the window. Its frames need a display (Xvfb
+// will do).
+#include <GL/glew.h>
 #include <zlib.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "2d/Director.h"
 #include "2d/TMXLayer.h"
 #include "2d/TMXTiledMap.h"
 #include "base/AutoreleasePool.h"
+#include "platform/GLViewImpl.h"
+#include "renderer/Renderer.h"
 #include "bench_script.h"
 #include "bench_util.h"
 #include "binder/conversions.h"
@@ -34,6 +41,68 @@ std::string base64(const std::vector<unsigned char>& bytes) {
         out += {kAlphabet[bytes[i] >> 2], kAlphabet[((bytes[i] & 3) << 4) | bytes[i + 1] >> 4],
                 kAlphabet[(bytes[i + 1] & 15) << 2], '='};
     return out;
+}
+
+// A map of one `side` x `side` layer of 16-pixel tiles, GIDs 1 to 6 in
+// runs, zlib-compressed.
+std::string layerMap(int side) {
+    std::vector<unsigned char> raw;
+    raw.reserve(static_cast<std::size_t>(side) * side * 4);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const uint32_t gid = 1 + static_cast<uint32_t>(x / 7 + y / 5) % 6;
+            for (int b = 0; b < 4; ++b) raw.push_back(static_cast<unsigned char>(gid >> (8 * b)));
+        }
+    uLongf packedSize = compressBound(raw.size());
+    std::vector<unsigned char> packed(packedSize);
+    compress2(packed.data(), &packedSize, raw.data(), raw.size(), Z_DEFAULT_COMPRESSION);
+    packed.resize(packedSize);
+    const std::string n = std::to_string(side);
+    return "<?xml version=\"1.0\"?>\n<map orientation=\"orthogonal\" width=\"" + n + "\" height=\"" + n +
+           "\" tilewidth=\"16\" tileheight=\"16\">\n<tileset firstgid=\"1\" name=\"t\" tilewidth=\"16\" "
+           "tileheight=\"16\"/>\n<layer name=\"ground\" width=\"" + n + "\" height=\"" + n +
+           "\"><data encoding=\"base64\" compression=\"zlib\">\n" + base64(packed) + "\n</data></layer>\n</map>\n";
+}
+
+// Nanoseconds of a frame of the map's layer, to the GPU's finish, the map
+// moved a tile each frame so that the layer builds the quads it shows anew.
+double scrolledFrameNs(const std::string& xml) {
+    cocos2d::TMXTiledMap* map = cocos2d::TMXTiledMap::createWithXML(xml, "");
+    if (!map) std::abort();
+    map->retain();
+    cocos2d::PoolManager::getInstance()->getCurrentPool()->clear();
+    cocos2d::Renderer* renderer = cocos2d::Director::getInstance()->getRenderer();
+    int step = 0;
+    const double ns = bench::nsPerOp(bench::count(20L, 2L), [&](long frames) {
+        for (long f = 0; f < frames; ++f, ++step) {
+            const float shift = -16.0f * static_cast<float>(step % 4 + 1);
+            map->setPosition(shift, shift);
+            glClear(GL_COLOR_BUFFER_BIT);
+            map->visit(renderer, cocos2d::Mat4::IDENTITY, 0);
+            renderer->render();
+            glFinish();
+        }
+    });
+    map->release();
+    return ns;
+}
+
+// The frames of a large layer and a small one, in a window of their own.
+void layerFrames() {
+    cocos2d::GLViewImpl* view = cocos2d::GLViewImpl::createWithRect("tilemap_bench", cocos2d::Rect(0, 0, 960, 540));
+    if (!view->isOpenGLReady()) {
+        std::printf("tilemap_bench: no GL context (run it under a display or Xvfb); frames not measured\n");
+        return;
+    }
+    cocos2d::Director* director = cocos2d::Director::getInstance();
+    director->setOpenGLView(view);
+    const double smallNs = scrolledFrameNs(layerMap(64));
+    const double largeNs = scrolledFrameNs(layerMap(4096));
+    std::printf("A frame of an orthogonal layer in a 960 x 540 window, scrolled a tile\n");
+    bench::row("a 64 x 64 layer (the window's tiles and a little more)", smallNs / 1e3, "us");
+    bench::report("a 4096 x 4096 layer", largeNs / 1e3, "us", smallNs / 1e3, 2);
+    director->end();
+    director->mainLoop();
 }
 
 }  // namespace
@@ -119,6 +188,7 @@ int main(int argc, char** argv) {
         bench::evalOrAbort(cx, "map.release();");
     }
     bench::stopCoreScripts();
+    layerFrames();
     return 0;
 }
 

@@ -271,10 +271,20 @@ bool BMFont::read(const std::string& fntFile, const Vec2& imageOffset) {
     constexpr int kMaxPages = 64;
     int pageCount = 0;
     bool common = false;
-    std::vector<std::unordered_map<std::string, std::string>> chars;
+    // The page ids that have a page line, and the char count the file
+    // claims (-1: none), to tell a file cut short.
+    std::vector<bool> pageLines;
+    int charsCount = -1;
+    struct CharLine {
+        int number;
+        std::unordered_map<std::string, std::string> pairs;
+    };
+    std::vector<CharLine> chars;
     std::istringstream lines(content);
     std::string line;
+    int number = 0;
     while (std::getline(lines, line)) {
+        ++number;
         std::size_t end = line.find_first_of(" \t\r");
         std::string keyword = line.substr(0, end);
         if (end == std::string::npos) end = line.size();
@@ -287,18 +297,22 @@ bool BMFont::read(const std::string& fntFile, const Vec2& imageOffset) {
             _lineHeight = static_cast<float>(std::max(0, intValue(pairs, "lineHeight")));
             pageCount = std::clamp(intValue(pairs, "pages", 1), 0, kMaxPages);
             _pages.assign(static_cast<std::size_t>(pageCount), nullptr);
+            pageLines.assign(static_cast<std::size_t>(pageCount), false);
         } else if (keyword == "page") {
             auto pairs = readPairs(line, end);
             int id = intValue(pairs, "id", -1);
             if (id < 0 || id >= pageCount || _pages[id] || pairs["file"].empty()) continue;
+            pageLines[id] = true;
             // The cache logs a page it cannot load.
             const std::string page = files->fullPathFromRelativeFile(pairs["file"], fullPath);
             Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(page);
             if (!texture) continue;
             texture->retain();
             _pages[id] = texture;
+        } else if (keyword == "chars") {
+            charsCount = intValue(readPairs(line, end), "count", -1);
         } else if (keyword == "char") {
-            chars.push_back(readPairs(line, end));
+            chars.push_back(CharLine{number, readPairs(line, end)});
         } else if (keyword == "kerning") {
             auto pairs = readPairs(line, end);
             int first = intValue(pairs, "first", -1), second = intValue(pairs, "second", -1);
@@ -307,15 +321,46 @@ bool BMFont::read(const std::string& fntFile, const Vec2& imageOffset) {
                     static_cast<float>(intValue(pairs, "amount"));
         }
     }
-    if (std::none_of(_pages.begin(), _pages.end(), [](Texture2D* t) { return t != nullptr; })) {
-        logUnloadable(kFont, fntFile, pageCount == 0 ? "not a bitmap font (it names no pages)" : "none of its pages loads");
+    if (pageCount == 0) {
+        logUnloadable(kFont, fntFile, "not a bitmap font (it names no pages)");
         return false;
     }
-    for (auto& pairs : chars) {
+    if (auto lacking = std::find(pageLines.begin(), pageLines.end(), false); lacking != pageLines.end()) {
+        logUnloadable(kFont, fntFile,
+                      "it lacks page " + std::to_string(lacking - pageLines.begin()) + " (its common line names " +
+                          std::to_string(pageCount) + ")");
+        return false;
+    }
+    if (std::none_of(_pages.begin(), _pages.end(), [](Texture2D* t) { return t != nullptr; })) {
+        logUnloadable(kFont, fntFile, "none of its pages loads");
+        return false;
+    }
+    if (chars.empty() || static_cast<long long>(chars.size()) < charsCount) {
+        logUnloadable(kFont, fntFile,
+                      chars.empty() ? std::string("cut short (no char lines)")
+                                    : "cut short (" + std::to_string(chars.size()) + " of its " +
+                                          std::to_string(charsCount) + " char lines)");
+        return false;
+    }
+    for (auto& [lineNumber, pairs] : chars) {
+        // A line cut inside lacks the fields after the cut.
+        for (const char* field : {"id", "x", "y", "width", "height", "xoffset", "yoffset", "xadvance"}) {
+            auto found = pairs.find(field);
+            if (found != pairs.end() && !found->second.empty()) continue;
+            logUnloadable(kFont, fntFile,
+                          "cut short (line " + std::to_string(lineNumber) + " lacks " + field + ")");
+            return false;
+        }
         int id = intValue(pairs, "id", -1), page = intValue(pairs, "page");
+        if (page < 0 || page >= pageCount) {
+            logUnloadable(kFont, fntFile,
+                          "line " + std::to_string(lineNumber) + " names page " + pairs["page"] + ", which it lacks");
+            return false;
+        }
         int width = intValue(pairs, "width", -1), height = intValue(pairs, "height", -1);
-        if (id < 0 || id > 0x10FFFF || width < 0 || height < 0 || page < 0 || page >= pageCount || !_pages[page])
-            continue;
+        // Dropped: ids outside Unicode, negative sizes, a page whose image
+        // did not load (the cache said so).
+        if (id < 0 || id > 0x10FFFF || width < 0 || height < 0 || !_pages[page]) continue;
         LabelGlyph g;
         g.rect = Rect(static_cast<float>(intValue(pairs, "x", -1)) + imageOffset.x,
                       static_cast<float>(intValue(pairs, "y", -1)) + imageOffset.y, static_cast<float>(width),

@@ -48,10 +48,15 @@ std::unique_ptr<LabelFont> makeFreeTypeFont(const std::shared_ptr<FontFace>& fac
 // The reader takes lines of a keyword and key=value pairs (values may be
 // quoted): "info" (ignored), "common" (lineHeight, base, pages; the first
 // one counts), "page" (id, file: a page image beside the font file, loaded
-// through the texture cache), "char" (id, x, y, width, height, xoffset,
-// yoffset, xadvance, page) and "kerning" (first, second, amount). Other lines are ignored. A char
-// whose page is not loaded or whose rectangle leaves its page is dropped; so
-// are negative sizes and ids outside Unicode. At least one page must load.
+// through the texture cache), "chars" (count), "char" (id, x, y, width,
+// height, xoffset, yoffset, xadvance, page) and "kerning" (first, second,
+// amount). Other lines are ignored. A char whose page image did not load or
+// whose rectangle leaves its page is dropped; so are negative sizes and ids
+// outside Unicode. A damaged file is refused, named in one line with why: a
+// page of the common line's count without its page line, no page that
+// loads, no char lines or fewer than "chars" counts, a char line without
+// one of its fields up to xadvance (cut inside), or one naming a page
+// outside the count.
 std::unique_ptr<LabelFont> loadBMFont(const std::string& fntFile, const Vec2& imageOffset);
 
 // Items of itemWidth x itemHeight pixels, row after row from the top-left

@@ -1,6 +1,7 @@
 #include "2d/TMXLayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -19,6 +20,70 @@ namespace {
 
 // A size as whole tiles (NaN and negatives as 0).
 std::size_t wholeTiles(float n) { return n >= 1 ? static_cast<std::size_t>(n) : 0; }
+
+// A box of the layer's plane.
+struct Box {
+    double minX, minY, maxX, maxY;
+};
+
+// The box around what of `box` (in the z = 0 plane) falls inside the view
+// volume, where `clip` takes the plane to clip space: the box cut by the
+// volume's six planes, -w <= x, y, z <= w. False when nothing of it does.
+bool shownPart(const Mat4& clip, Box& box) {
+    struct Point {
+        double x, y;
+    };
+    // Each cut adds at most one corner.
+    std::array<Point, 12> polygon{
+        {{box.minX, box.minY}, {box.maxX, box.minY}, {box.maxX, box.maxY}, {box.minX, box.maxY}}};
+    std::size_t corners = 4;
+    const float* m = clip.m;
+    for (int row = 0; row < 3; ++row) {
+        for (double sign : {1.0, -1.0}) {
+            // w + sign * (x, y or z) >= 0 as a x + b y + c >= 0.
+            const double a = m[3] + sign * m[row], b = m[7] + sign * m[4 + row], c = m[15] + sign * m[12 + row];
+            std::array<Point, 12> cut;
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < corners; ++i) {
+                const Point p = polygon[i], q = polygon[(i + 1) % corners];
+                const double dp = a * p.x + b * p.y + c, dq = a * q.x + b * q.y + c;
+                if (dp >= 0) cut[kept++] = p;
+                if ((dp >= 0) != (dq >= 0)) {
+                    const double t = dp / (dp - dq);
+                    cut[kept++] = Point{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
+                }
+            }
+            polygon = cut;
+            corners = kept;
+            if (corners == 0) return false;
+        }
+    }
+    box = Box{polygon[0].x, polygon[0].y, polygon[0].x, polygon[0].y};
+    for (std::size_t i = 1; i < corners; ++i) {
+        box.minX = std::min(box.minX, polygon[i].x);
+        box.maxX = std::max(box.maxX, polygon[i].x);
+        box.minY = std::min(box.minY, polygon[i].y);
+        box.maxY = std::max(box.maxY, polygon[i].y);
+    }
+    return true;
+}
+
+// The t of [first, last] for which k t + c may fall in [lo, hi], with one to
+// spare at each end for rounding; first > last for none.
+std::pair<long long, long long> spanOf(double k, double c, double lo, double hi, long long first, long long last) {
+    if (k == 0) {
+        const double slack = 1e-6 * (1 + std::fabs(lo) + std::fabs(hi));
+        return lo - slack <= c && c <= hi + slack ? std::pair(first, last) : std::pair(first, first - 1);
+    }
+    double from = (lo - c) / k, to = (hi - c) / k;
+    if (from > to) std::swap(from, to);
+    from = std::floor(from) - 1;
+    to = std::ceil(to) + 1;
+    // Compared as doubles: either may be far beyond a long long.
+    if (!(from <= static_cast<double>(last) && to >= static_cast<double>(first))) return {first, first - 1};
+    return {std::max(first, static_cast<long long>(std::max(from, static_cast<double>(first)))),
+            std::min(last, static_cast<long long>(std::min(to, static_cast<double>(last))))};
+}
 
 }  // namespace
 
@@ -324,18 +389,69 @@ Color4B TMXLayer::tileTint() const {
     return tint;
 }
 
-const std::vector<V3F_C4B_T2F_Quad>& TMXLayer::tileQuads() {
+TMXLayer::TileSpan TMXLayer::shownTiles(const Mat4& clipFromLayer) const {
+    const auto width = static_cast<long long>(wholeTiles(_layerSize.width));
+    const auto height = static_cast<long long>(wholeTiles(_layerSize.height));
+    TileSpan span{0, height - 1, 0, width - 1, 0, width + height - 2, 1 - height, width - 1};
+    if (width == 0 || height == 0) return span;
+    // Each tile's quad is the tileset's tile size from its corner.
+    const Size quad = _tileSet ? _tileSet->_tileSize : _mapTileSize;
+    const double tw = _mapTileSize.width, th = _mapTileSize.height, qw = quad.width, qh = quad.height;
+    const double w = static_cast<double>(width), h = static_cast<double>(height);
+    // The corners' x and y of every tile: x = xk t + xc, y = yk t + yc, t
+    // the column (isometric: x - y) and the row (isometric: x + y);
+    // hexagonal odd columns drop by half a tile.
+    double xk = tw, xc = 0, yk = -th, yc = th * (h - 1), drop = 0;
+    long long xFirst = 0, xLast = width - 1, yFirst = 0, yLast = height - 1;
+    if (_layerOrientation == TMXOrientationIso) {
+        xk = tw / 2, xc = tw / 2 * (w - 1), yk = -th / 2;
+        xFirst = 1 - height, yLast = width + height - 2;
+    } else if (_layerOrientation == TMXOrientationHex) {
+        xk = tw * 3 / 4, drop = std::fabs(th) / 2;
+    }
+    bool usable = std::isfinite(xk) && std::isfinite(xc) && std::isfinite(yk) && std::isfinite(yc) &&
+                  std::isfinite(qw) && std::isfinite(qh);
+    for (float e : clipFromLayer.m) usable = usable && std::isfinite(e);
+    // The renderer refuses such a layer (or a frame's worth of it) anyway.
+    if (!usable) return span;
+    const double x0 = xk * static_cast<double>(xFirst) + xc, x1 = xk * static_cast<double>(xLast) + xc;
+    const double y0 = yk * static_cast<double>(yFirst) + yc, y1 = yk * static_cast<double>(yLast) + yc;
+    Box shown{std::min(x0, x1) + std::min(0.0, qw), std::min(y0, y1) - drop + std::min(0.0, qh),
+              std::max(x0, x1) + std::max(0.0, qw), std::max(y0, y1) + drop + std::max(0.0, qh)};
+    if (!shownPart(clipFromLayer, shown)) return TileSpan{};
+    // The corners whose quads reach into the box.
+    const auto [xFrom, xTo] =
+        spanOf(xk, xc, shown.minX - std::max(0.0, qw), shown.maxX - std::min(0.0, qw), xFirst, xLast);
+    const auto [yFrom, yTo] = spanOf(yk, yc, shown.minY - std::max(0.0, qh) - drop,
+                                     shown.maxY - std::min(0.0, qh) + drop, yFirst, yLast);
+    if (_layerOrientation == TMXOrientationIso) {
+        span.diffFirst = xFrom, span.diffLast = xTo;
+        span.sumFirst = yFrom, span.sumLast = yTo;
+    } else {
+        span.colFirst = xFrom, span.colLast = xTo;
+        span.rowFirst = yFrom, span.rowLast = yTo;
+    }
+    return span;
+}
+
+const std::vector<V3F_C4B_T2F_Quad>& TMXLayer::tileQuads(const TileSpan& span) {
     // The colour may have changed since the quads were made.
-    if (!_quadsDirty && _quadsTint == tileTint()) return _tileQuads;
+    if (!_quadsDirty && span == _quadsSpan && _quadsTint == tileTint()) return _tileQuads;
     _quadsTint = tileTint();
+    _quadsSpan = span;
     _tileQuads.clear();
-    auto width = static_cast<long long>(wholeTiles(_layerSize.width));
-    for (std::size_t i = 0; i < _tiles.size(); ++i) {
-        uint32_t tile = _tiles[i];
-        auto index = static_cast<long long>(i);
-        if ((tile & kTMXFlippedMask) == 0 || (_tileSprites.count(index) && spriteAt(index))) continue;
-        Vec2 at(static_cast<float>(index % width), static_cast<float>(index / width));
-        _tileQuads.push_back(quadFor(tile, getPositionAt(at)));
+    // One more than a frame holds: the renderer refuses them all, saying so.
+    constexpr std::size_t kMost = Renderer::kMaxVerticesPerFrame / 4 + 1;
+    const auto width = static_cast<long long>(wholeTiles(_layerSize.width));
+    for (long long y = span.rowFirst; y <= span.rowLast && _tileQuads.size() < kMost; ++y) {
+        const long long first = std::max({span.colFirst, span.sumFirst - y, span.diffFirst + y});
+        const long long last = std::min({span.colLast, span.sumLast - y, span.diffLast + y});
+        for (long long x = first; x <= last && _tileQuads.size() < kMost; ++x) {
+            const long long index = y * width + x;
+            const uint32_t tile = _tiles[static_cast<std::size_t>(index)];
+            if ((tile & kTMXFlippedMask) == 0 || (_tileSprites.count(index) && spriteAt(index))) continue;
+            _tileQuads.push_back(quadFor(tile, getPositionAt(Vec2(static_cast<float>(x), static_cast<float>(y)))));
+        }
     }
     _quadsDirty = false;
     return _tileQuads;
@@ -343,7 +459,7 @@ const std::vector<V3F_C4B_T2F_Quad>& TMXLayer::tileQuads() {
 
 void TMXLayer::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (!drawsInto(renderer)) return;
-    const std::vector<V3F_C4B_T2F_Quad>& tiles = tileQuads();
+    const std::vector<V3F_C4B_T2F_Quad>& tiles = tileQuads(shownTiles(renderer->getQueueProjection() * transform));
     TextureAtlas* atlas = getTextureAtlas();
     const std::size_t spriteQuads = atlas ? static_cast<std::size_t>(atlas->getTotalQuads()) : 0;
     if (tiles.empty() && spriteQuads == 0) return;

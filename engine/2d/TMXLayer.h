@@ -84,14 +84,28 @@ public:
     // The tiles are drawn from the new texture.
     void setTexture(Texture2D* texture) override;
 
-    // The tiles (and tile sprites) in one command.
+    // The tiles the view can show (and the tile sprites) in one command.
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     using Node::draw;
 
-    // The quads drawn for the tiles without a sprite, in the layer's space.
-    const std::vector<V3F_C4B_T2F_Quad>& tileQuads();
-
 private:
+    // The tiles a view can show: those of rows y and columns x in these
+    // ranges (inclusive) whose x + y and x - y are in theirs too (what bounds
+    // an isometric view's diamond of tiles).
+    struct TileSpan {
+        long long rowFirst = 0, rowLast = -1;
+        long long colFirst = 0, colLast = -1;
+        long long sumFirst = 0, sumLast = -1;
+        long long diffFirst = 0, diffLast = -1;
+        bool operator==(const TileSpan&) const = default;
+    };
+    // The span of the tiles whose quads may fall inside the view that
+    // `clipFromLayer` (the layer's plane to clip space) gives.
+    TileSpan shownTiles(const Mat4& clipFromLayer) const;
+    // The quads drawn for the tiles of the span without a sprite, in the
+    // layer's space and order; at most one more than a frame holds.
+    const std::vector<V3F_C4B_T2F_Quad>& tileQuads(const TileSpan& span);
+
     bool initFromRecords(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo, bool takeTiles);
     // The index of a tile coordinate inside the layer, or -1.
     long long indexOf(const Vec2& tileCoordinate) const;
@@ -115,6 +129,7 @@ private:
     // Tile index -> its sprite (retained).
     std::unordered_map<long long, Sprite*> _tileSprites;
     std::vector<V3F_C4B_T2F_Quad> _tileQuads;
+    TileSpan _quadsSpan;
     Color4B _quadsTint;
     bool _quadsDirty = true;
 };

@@ -172,7 +172,9 @@ private:
 
 bool tmxParseCSV(const std::string& text, std::size_t expected, std::vector<uint32_t>& out) {
     out.clear();
-    out.reserve(expected);
+    // A GID takes a digit and a comma at least: no more room than the text
+    // can fill.
+    out.reserve(std::min(expected, text.size() / 2 + 1));
     const char* p = text.c_str();
     const char* end = p + text.size();
     auto skipBlanks = [&] {
@@ -280,6 +282,7 @@ void TMXMapInfo::resetState() {
     _xmlTileIndex = 0;
     _failed = false;
     _base64.reset();
+    _documentSize = SIZE_MAX;
 }
 
 bool TMXMapInfo::initWithTMXFile(const std::string& tmxFile) {
@@ -314,11 +317,14 @@ bool TMXMapInfo::parse(bool fromFile, const std::string& source) {
     bool parsed = false;
     if (fromFile) {
         Data data = FileUtils::getInstance()->getDataFromFile(FileUtils::getInstance()->fullPathForFilename(source));
-        if (data.isNull())
+        if (data.isNull()) {
             fail(kFileUnreadable);
-        else
+        } else {
+            _documentSize = static_cast<std::size_t>(data.getSize());
             parsed = parser.parse(reinterpret_cast<const char*>(data.getBytes()), data.getSize());
+        }
     } else {
+        _documentSize = source.size();
         parsed = parser.parse(source.data(), source.size());
     }
     // The handlers' own faults said why already.
@@ -417,6 +423,28 @@ void TMXMapInfo::startElement(const char* name, const char** atts) {
         TMXLayerInfo* layer = _layers.back();
         _base64.reset();
         layer->_tiles.clear();
+        // The GIDs are made room for at once: a document too short to hold
+        // them (each XML tile is 7 bytes or more, each CSV GID 2, base64
+        // gives 3 bytes for 4 and zlib at most 1032 for 1) fails here with
+        // the line its data's end would give.
+        if (_documentSize != SIZE_MAX) {
+            const std::size_t base64Bytes = _documentSize / 4 * 3 + 3;
+            const std::size_t mostGIDs = encoding.empty()      ? _documentSize / 7
+                                         : encoding == "csv"   ? _documentSize / 2 + 1
+                                         : compression.empty() ? base64Bytes / 4
+                                                               : base64Bytes / 4 * 1032 + 1032;
+            // Other encodings and compressions are refused below.
+            const char* why = nullptr;
+            if (encoding.empty())
+                why = "a layer's tiles do not fill its size";
+            else if (encoding == "csv")
+                why = "a layer's CSV data is not width x height GIDs";
+            else if (encoding == "base64" && compression.empty())
+                why = "a layer's data is not width x height GIDs";
+            else if (encoding == "base64" && (compression == "zlib" || compression == "gzip"))
+                why = "a layer's compressed data is not width x height GIDs";
+            if (why && tileCountOf(layer) > mostGIDs) return fail(why);
+        }
         if (encoding.empty()) {
             layer->_tiles.assign(tileCountOf(layer), 0);
             _layerAttribs = TMXLayerAttribNone;

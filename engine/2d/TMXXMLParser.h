@@ -225,6 +225,9 @@ private:
     bool _failed = false;
     // Base64 layer data is not gathered: it is decoded as it arrives.
     std::unique_ptr<Base64Data> _base64;
+    // The bytes of the document being read (SIZE_MAX when unknown), which
+    // bound the GIDs a layer's data can hold.
+    std::size_t _documentSize = SIZE_MAX;
 };
 
 // CSV layer data to exactly `expected` GIDs, for the parser and its tests:

@@ -6,6 +6,7 @@
 
 #include "base/Console.h"
 #include "platform/FileUtils.h"
+#include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
 
@@ -83,8 +84,22 @@ bool TileMapAtlas::initWithTileFile(const std::string& tile, const std::string& 
         return false;
     }
     std::size_t tiles = static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height);
-    if (tiles > static_cast<std::size_t>(TextureAtlas::kMaxCapacity) ||
-        !AtlasNode::initWithTileFile(tile, tileWidth, tileHeight, static_cast<int>(tiles))) {
+    std::size_t drawn = 0;
+    const auto depth = static_cast<std::size_t>(image->pixelDepth / 8);
+    for (std::size_t i = 0; i < tiles; ++i) drawn += image->imageData[i * depth] != 0;
+    // Each tile drawn is a quad made here, and a frame that holds more
+    // quads than the renderer takes draws none of them.
+    constexpr std::size_t kMostDrawn = Renderer::kMaxVerticesPerFrame / 4;
+    bool refused = true;
+    if (tiles > static_cast<std::size_t>(TextureAtlas::kMaxCapacity))
+        log("cocos2d: TileMapAtlas: \"%s\" is refused: %zu tiles (at most %zd)", mapFile.c_str(), tiles,
+            TextureAtlas::kMaxCapacity);
+    else if (drawn > kMostDrawn)
+        log("cocos2d: TileMapAtlas: \"%s\" is refused: %zu tiles to draw (a frame draws at most %zu)",
+            mapFile.c_str(), drawn, kMostDrawn);
+    else
+        refused = false;
+    if (refused || !AtlasNode::initWithTileFile(tile, tileWidth, tileHeight, static_cast<int>(tiles))) {
         delete image;
         return false;
     }

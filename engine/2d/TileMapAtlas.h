@@ -31,7 +31,10 @@ sImageTGA* tgaLoad(const std::vector<uint8_t>& bytes);
 // from the bottom-left; those outside the map read black and change nothing.
 class TileMapAtlas : public AtlasNode {
 public:
-    // Null when a file cannot be read.
+    // Null when a file cannot be read, or, said in one line, when the map
+    // has more tiles than an atlas holds (TextureAtlas::kMaxCapacity) or
+    // more to draw than a frame draws (a quarter of
+    // Renderer::kMaxVerticesPerFrame).
     static TileMapAtlas* create(const std::string& tile, const std::string& mapFile, int tileWidth, int tileHeight);
 
     TileMapAtlas() = default;

@@ -217,6 +217,14 @@ void Renderer::beginRenderTarget(float globalZ, GLuint framebuffer, int width, i
     _openQueues.push_back(static_cast<int>(queue));
 }
 
+Mat4 Renderer::getQueueProjection() const {
+    for (auto queue = _openQueues.rbegin(); queue != _openQueues.rend(); ++queue)
+        if (const int target = _queues[static_cast<std::size_t>(*queue)].target; target >= 0)
+            return _targets[static_cast<std::size_t>(target)].projection;
+    DirectorProtocol* director = DirectorProtocol::current();
+    return director ? director->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION) : Mat4::IDENTITY;
+}
+
 void Renderer::endRenderTarget() {
     if (_openQueues.size() > 1) _openQueues.pop_back();
 }

@@ -149,6 +149,10 @@ public:
     void endRenderTarget();
     // Render targets open now (0 outside any).
     int getTargetDepth() const { return static_cast<int>(_openQueues.size()) - 1; }
+    // The projection what is queued now is drawn with: the innermost open
+    // render target's, else the frame's (the director's), so that a node
+    // can leave out what falls outside the view.
+    Mat4 getQueueProjection() const;
     // An orthographic projection of a target of this size, origin bottom-left.
     static Mat4 targetProjection(int width, int height);
 

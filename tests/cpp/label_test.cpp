@@ -256,4 +256,65 @@ TEST(BitmapFontFile, ARepeatedCommonLineKeepsThePageItsFontHolds) {
     Director::getInstance()->mainLoop();
 }
 
+// A font file damaged (cut short before or inside its char lines, or naming
+// a page it lacks) is refused and named in one line with why, as a missing
+// one is; a whole one loads without a word.
+TEST(BitmapFontFile, ADamagedFileIsNamedInOneLineWithWhy) {
+    GameFolder game;
+    image_files::write(game.path("page.png").string(),
+                       image_files::png(16, 16, PNG_COLOR_TYPE_GRAY, image_files::Bytes(16 * 16, 200)));
+    const std::string head = "info face=\"Cut\" size=12\ncommon lineHeight=14 base=12 scaleW=16 scaleH=16 pages=1\n"
+                             "page id=0 file=\"page.png\"\n";
+    const std::string charA = "char id=65 x=0 y=0 width=8 height=10 xoffset=0 yoffset=2 xadvance=9 page=0 chnl=15\n";
+    const std::string charB = "char id=66 x=8 y=0 width=8 height=10 xoffset=0 yoffset=2 xadvance=9 page=0 chnl=15\n";
+    const struct {
+        const char* what;
+        std::string text;
+        // After `cocos2d: cannot load the bitmap font "font.fnt": `; empty
+        // for a font that loads.
+        std::string why;
+    } rows[] = {
+        {"whole", head + "chars count=2\n" + charA + charB, ""},
+        {"whole, without a count", head + charA + charB, ""},
+        {"more char lines than counted", head + "chars count=1\n" + charA + charB, ""},
+        {"cut before its page line", "common lineHeight=14 base=12 scaleW=16 scaleH=16 pages=1\n",
+         "it lacks page 0 (its common line names 1)"},
+        {"a second page without its line",
+         "common lineHeight=14 base=12 scaleW=16 scaleH=16 pages=2\npage id=0 file=\"page.png\"\n" + charA,
+         "it lacks page 1 (its common line names 2)"},
+        {"cut before its char lines", head + "chars count=2\n", "cut short (no char lines)"},
+        {"cut between its char lines", head + "chars count=2\n" + charA, "cut short (1 of its 2 char lines)"},
+        {"cut inside a char line", head + charA + charB.substr(0, charB.find("xadvance")),
+         "cut short (line 5 lacks xadvance)"},
+        {"cut inside a value", head + charA + charB.substr(0, charB.find("xadvance") + 9),
+         "cut short (line 5 lacks xadvance)"},
+        {"cut before its first field", head + "char id=67 x=", "cut short (line 4 lacks x)"},
+        {"a char naming a page it lacks", head + charA + "char id=66 x=8 y=0 width=8 height=10 xoffset=0 yoffset=2 "
+                                                         "xadvance=9 page=1\n",
+         "line 5 names page 1, which it lacks"},
+        {"a char naming a negative page", head + "char id=66 x=8 y=0 width=8 height=10 xoffset=0 yoffset=2 "
+                                                 "xadvance=9 page=-1\n",
+         "line 4 names page -1, which it lacks"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        game.write("font.fnt", row.text);
+        testing::internal::CaptureStdout();
+        Label* label = Label::createWithBMFont("font.fnt", "AB");
+        const std::string logged = testing::internal::GetCapturedStdout();
+        if (row.why.empty()) {
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(logged, "");
+            EXPECT_GT(label->getContentSize().width, 9.0f) << "both letters laid out";
+        } else {
+            EXPECT_EQ(label, nullptr);
+            EXPECT_EQ(logged, "cocos2d: cannot load the bitmap font \"font.fnt\": " + row.why + "\n");
+        }
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+    Director::getInstance()->getTextureCache()->removeAllTextures();
+    Director::getInstance()->end();
+    Director::getInstance()->mainLoop();
+}
+
 }  // namespace

@@ -2,8 +2,8 @@
 // and flags, malformed or oversized data refused, nothing loaded from
 // outside the document, and tile positions per orientation.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,56 +17,23 @@
 #include "2d/TMXTiledMap.h"
 #include "2d/TMXXMLParser.h"
 #include "engine_fixture.h"
+#include "game_fixture.h"
+#include "image_files.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
+#include "tmx_text.h"
 
 using namespace cocos2d;
 
 namespace {
 
+using tmx_text::base64;
+using tmx_text::compress;
+using tmx_text::littleEndian;
+
 constexpr uint32_t H = kTMXTileHorizontalFlag, V = kTMXTileVerticalFlag, D = kTMXTileDiagonalFlag;
 // A 3 x 2 layer: every flag alone and together, and an empty tile.
 const std::vector<uint32_t> kGIDs = {1, 2 | H, 0, 3 | V, 4 | D, 5 | H | V | D};
-
-std::string littleEndian(const std::vector<uint32_t>& gids) {
-    std::string bytes;
-    for (uint32_t g : gids)
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(g >> (8 * i)));
-    return bytes;
-}
-
-std::string compress(const std::string& bytes, bool gzip) {
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, gzip ? 31 : 15, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&stream, bytes.size()) + 32, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
-
-std::string base64(const std::string& bytes) {
-    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    std::size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        uint32_t n = static_cast<uint8_t>(bytes[i]) << 16 | static_cast<uint8_t>(bytes[i + 1]) << 8 |
-                     static_cast<uint8_t>(bytes[i + 2]);
-        for (int k = 3; k >= 0; --k) out.push_back(kAlphabet[(n >> (6 * k)) & 63]);
-    }
-    if (bytes.size() - i == 1) {
-        uint32_t n = static_cast<uint8_t>(bytes[i]) << 16;
-        out += {kAlphabet[n >> 18], kAlphabet[(n >> 12) & 63], '=', '='};
-    } else if (bytes.size() - i == 2) {
-        uint32_t n = static_cast<uint8_t>(bytes[i]) << 16 | static_cast<uint8_t>(bytes[i + 1]) << 8;
-        out += {kAlphabet[n >> 18], kAlphabet[(n >> 12) & 63], kAlphabet[(n >> 6) & 63], '='};
-    }
-    return out;
-}
 
 // Base64 text broken into indented lines of five letters, as editors wrap it.
 std::string wrapped(const std::string& text) {
@@ -199,6 +166,90 @@ TEST_F(TMXMapsTest, DataThatIsNotWidthTimesHeightGIDsFailsTheLoad) {
     for (const Row& row : rows) {
         EXPECT_EQ(TMXMapInfo::createWithXML(row.map, ""), nullptr) << row.what;
         EXPECT_EQ(TMXTiledMap::createWithXML(row.map, ""), nullptr) << row.what;
+    }
+}
+
+// A layer claiming 4096 x 4096 tiles in a file far too short to hold them,
+// even compressed: in every encoding the load fails, with the line the
+// data's end would give, before its 64 MB of GIDs are made room for.
+TEST_F(TMXMapsTest, ALayerItsFileCannotHoldTakesNoRoom) {
+    const std::string bytes = littleEndian({1, 2, 3});
+    struct Row {
+        const char* what;
+        std::string map;
+        const char* why;
+    } rows[] = {
+        {"XML tiles", mapWith("", xmlTiles({1, 2, 3}), 4096, 4096), "a layer's tiles do not fill its size"},
+        {"CSV", mapWith(" encoding=\"csv\"", "1,2,3", 4096, 4096), "a layer's CSV data is not width x height GIDs"},
+        {"base64", mapWith(" encoding=\"base64\"", base64(bytes), 4096, 4096),
+         "a layer's data is not width x height GIDs"},
+        {"base64 + zlib",
+         mapWith(" encoding=\"base64\" compression=\"zlib\"", base64(compress(bytes, false)), 4096, 4096),
+         "a layer's compressed data is not width x height GIDs"},
+        {"base64 + gzip",
+         mapWith(" encoding=\"base64\" compression=\"gzip\"", base64(compress(bytes, true)), 4096, 4096),
+         "a layer's compressed data is not width x height GIDs"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto* info = new TMXMapInfo();
+        info->autorelease();
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(info->parseXMLString(row.map));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("cocos2d: TMXMapInfo: ") + row.why + "\n");
+        ASSERT_EQ(info->getLayers().size(), 1u);
+        EXPECT_LT(info->getLayers().at(0)->_tiles.capacity(), 4096u);
+    }
+}
+
+// A tile-map atlas makes a quad for each tile drawn: one with more than a
+// frame draws, or more tiles than an atlas holds, is refused in one line.
+TEST_F(TMXMapsTest, ATileMapAtlasOfMoreThanAFrameDrawsIsRefused) {
+    GameFolder game;
+    image_files::write(game.path("items.png").string(),
+                       image_files::png(16, 16, PNG_COLOR_TYPE_GRAY, image_files::Bytes(16 * 16, 200)));
+    // A run-length TGA of `width` x `height` whose every `every`-th tile is
+    // item 1, the rest empty.
+    auto writeTGA = [&](const char* name, int width, int height, int every) {
+        std::string tga = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        tga += {static_cast<char>(width & 255), static_cast<char>(width >> 8), static_cast<char>(height & 255),
+                static_cast<char>(height >> 8), 24, 0};
+        const long tiles = static_cast<long>(width) * height;
+        for (long i = 0; i < tiles;) {
+            if (i % every == 0) {
+                tga += {0, 0, 0, 1};  // one raw pixel: blue, green, red
+                ++i;
+                continue;
+            }
+            const long run = std::min({128L, tiles - i, every - i % every});
+            tga += {static_cast<char>(0x80 | (run - 1)), 0, 0, 0};
+            i += run;
+        }
+        game.write(name, tga);
+    };
+    const struct {
+        const char* what;
+        int width, height, every;
+        const char* line;  // empty: made
+    } rows[] = {
+        {"every tile of a frame's worth", 512, 512, 1, ""},
+        {"most tiles empty", 1024, 1024, 5, ""},
+        {"one tile more than a frame draws", 513, 512, 1,
+         "cocos2d: TileMapAtlas: \"map.tga\" is refused: 262656 tiles to draw (a frame draws at most 262144)\n"},
+        {"more tiles than an atlas holds", 1025, 1024, 1000,
+         "cocos2d: TileMapAtlas: \"map.tga\" is refused: 1049600 tiles (at most 1048576)\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        writeTGA("map.tga", row.width, row.height, row.every);
+        testing::internal::CaptureStdout();
+        TileMapAtlas* atlas = TileMapAtlas::create("items.png", "map.tga", 8, 8);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), row.line);
+        EXPECT_EQ(atlas != nullptr, *row.line == '\0');
+        if (atlas) {
+            EXPECT_EQ(atlas->getQuadsToDraw(), (row.width * row.height + row.every - 1) / row.every);
+        }
+        PoolManager::getInstance()->getCurrentPool()->clear();
     }
 }
 
