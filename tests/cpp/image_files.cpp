@@ -79,6 +79,19 @@ Bytes withClaimedSize(Bytes file, unsigned width, unsigned height) {
     return file;
 }
 
+Bytes withChunk(Bytes file, const char* type, const Bytes& data, unsigned claimed) {
+    const unsigned length = claimed ? claimed : static_cast<unsigned>(data.size());
+    Bytes chunk = {static_cast<unsigned char>(length >> 24), static_cast<unsigned char>(length >> 16),
+                   static_cast<unsigned char>(length >> 8), static_cast<unsigned char>(length)};
+    chunk.insert(chunk.end(), type, type + 4);
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    const auto crc = static_cast<unsigned>(crc32(0, chunk.data() + 4, static_cast<unsigned>(chunk.size() - 4)));
+    for (int shift : {24, 16, 8, 0}) chunk.push_back(static_cast<unsigned char>(crc >> shift));
+    // After the signature (8) and IHDR (4 + 4 + 13 + 4).
+    file.insert(file.begin() + 33, chunk.begin(), chunk.end());
+    return file;
+}
+
 Bytes jpegWithClaimedSize(Bytes file, unsigned width, unsigned height) {
     // Marker segments from after SOI: FF, type, length (big-endian, itself
     // included); a frame header holds precision, height, then width.

@@ -16,6 +16,9 @@ Bytes png(int width, int height, int colorType, const Bytes& pixels, const Bytes
 Bytes jpeg(int width, int height, int components, const Bytes& pixels, int quality = 95);
 // A valid PNG whose header then claims another size (CRC fixed up).
 Bytes withClaimedSize(Bytes pngFile, unsigned width, unsigned height);
+// The PNG with a chunk of `type` holding `data` after its header, whose
+// length field claims `claimed` bytes (the data's own length when 0).
+Bytes withChunk(Bytes pngFile, const char* type, const Bytes& data, unsigned claimed = 0);
 // A JPEG whose frame header (SOF) then claims another size.
 Bytes jpegWithClaimedSize(Bytes jpegFile, unsigned width, unsigned height);
 // The first `keep` bytes.
