@@ -42,6 +42,23 @@ Bytes png(int width, int height, int colorType, const Bytes& pixels, const Bytes
     return out;
 }
 
+Bytes blankPng(int width, int height) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    Bytes out;
+    if (setjmp(png_jmpbuf(png))) throw std::runtime_error("png writing failed");
+    png_set_write_fn(png, &out, appendBytes, nullptr);
+    png_set_compression_level(png, 9);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    Bytes row(static_cast<std::size_t>(width) * 4);
+    for (int y = 0; y < height; ++y) png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
 Bytes jpeg(int width, int height, int components, const Bytes& pixels, int quality) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr errors;
