@@ -157,6 +157,10 @@ void pngFlush(png_structp) {}
 // many times the file cannot be in it.
 constexpr unsigned long long kMaxDeflateRatio = 1032;
 
+// What libpng may keep of one ancillary chunk, and how many it may keep.
+constexpr png_alloc_size_t kPngChunkBytes = 1 << 20;
+constexpr png_uint_32 kPngChunks = 64;
+
 }  // namespace
 
 bool Image::decodePNG(const unsigned char* data, std::size_t size) {
@@ -175,6 +179,14 @@ bool Image::decodePNG(const unsigned char* data, std::size_t size) {
     }
     png_set_read_fn(png, &source, pngRead);
     png_set_user_limits(png, kMaxSide, kMaxSide);
+    png_set_chunk_malloc_max(png, kPngChunkBytes);
+    png_set_chunk_cache_max(png, kPngChunks);
+    // Those limits do not reach the buffer libpng reads a text, sPLT or eXIf
+    // chunk into: it is as long as the chunk claims, before the file is found
+    // short (a text chunk's is cleared: 2 GiB for a 96-byte file). No
+    // ancillary chunk but tRNS changes a pixel of ours: libpng reads past
+    // the others in small pieces.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(png, info);
 
     png_uint_32 width = png_get_image_width(png, info);

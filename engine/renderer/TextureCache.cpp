@@ -42,6 +42,8 @@ struct TextureCache::Link {
     // older one are neither decoded nor delivered.
     unsigned int generation = 0;
     int decoding = 0;
+    // The bytes loads of bytes hold until their decode.
+    std::size_t waitingBytes = 0;
 };
 
 struct TextureCache::Load {
@@ -52,14 +54,26 @@ struct TextureCache::Load {
     // Ref's end reaches the script engine).
     ~Load() {
         // Dropped by the pool without an answer: a later request loads again.
-        if (!answered && link->cache && generation == link->generation) link->cache->forget(fullPath);
+        if (!answered && link->cache && generation == link->generation) link->cache->forget(*this);
+        dropData();
         safeRelease(image);
+    }
+    void dropData() {
+        if (data.empty()) return;
+        const std::size_t size = data.size();
+        std::vector<unsigned char>().swap(data);
+        std::lock_guard<std::mutex> lock(link->mutex);
+        link->waitingBytes -= size;
     }
 
     std::shared_ptr<Link> link;
     const unsigned int generation;
     const std::string fullPath;
     const unsigned int frame;
+    // For a load of bytes: they, until they are decoded, and the load's
+    // number (0 for a file).
+    std::vector<unsigned char> data;
+    unsigned long dataLoad = 0;
     // Made on the worker, read on the main thread once the pool hands the
     // completion over.
     Image* image = nullptr;
@@ -213,7 +227,38 @@ void TextureCache::addImageAsync(const std::string& filepath, const Callback& ca
         postDelivery();
         return;
     }
-    auto load = std::make_shared<Load>(_link, std::move(fullPath), frame);
+    startLoad(std::make_shared<Load>(_link, std::move(fullPath), frame));
+}
+
+void TextureCache::addImageDataAsync(const std::string& key, std::vector<unsigned char> data,
+                                     std::size_t maxWaitingBytes, const Callback& callback) {
+    const unsigned int frame = Director::getInstance()->getTotalFrames();
+    const unsigned long number = ++_lastDataLoad;
+    if (callback) _dataCallbacks.emplace(number, callback);
+    bool taken = false;
+    if (!_textures.count(key)) {
+        std::lock_guard<std::mutex> lock(_link->mutex);
+        taken = data.size() <= maxWaitingBytes && _link->waitingBytes <= maxWaitingBytes - data.size();
+        if (taken) _link->waitingBytes += data.size();
+    }
+    if (!taken) {
+        // Cached already, or more bytes than may wait: no decode.
+        _loaded.push_back({key, nullptr, false, frame, nullptr, number});
+        postDelivery();
+        return;
+    }
+    auto load = std::make_shared<Load>(_link, key, frame);
+    load->data = std::move(data);
+    load->dataLoad = number;
+    startLoad(load);
+}
+
+std::size_t TextureCache::waitingBytes() const {
+    std::lock_guard<std::mutex> lock(_link->mutex);
+    return _link->waitingBytes;
+}
+
+void TextureCache::startLoad(const std::shared_ptr<Load>& load) {
     auto decode = [load] {
         Link& link = *load->link;
         {
@@ -222,9 +267,14 @@ void TextureCache::addImageAsync(const std::string& filepath, const Callback& ca
             ++link.decoding;
         }
         auto* image = new Image();
-        load->decoded = image->initWithImageFileThreadSafe(load->fullPath);
+        if (load->dataLoad) {
+            load->decoded = image->initWithImageData(load->data.data(), static_cast<ssize_t>(load->data.size()));
+            load->dropData();
+        } else {
+            load->decoded = image->initWithImageFileThreadSafe(load->fullPath);
+            if (!load->decoded) load->why = whyNoImage(load->fullPath);
+        }
         load->image = image;
-        if (!load->decoded) load->why = whyNoImage(load->fullPath);
         {
             std::lock_guard<std::mutex> lock(link.mutex);
             --link.decoding;
@@ -236,7 +286,7 @@ void TextureCache::addImageAsync(const std::string& filepath, const Callback& ca
         TextureCache* cache = load->link->cache;
         if (!cache || load->generation != load->link->generation) return;
         cache->_loaded.push_back({load->fullPath, std::exchange(load->image, nullptr), load->decoded, load->frame,
-                                  load->why});
+                                  load->why, load->dataLoad});
         // A callback may let go of the cache.
         cache->retain();
         cache->deliverLoaded();
@@ -275,7 +325,12 @@ void TextureCache::deliverLoaded() {
             logUnloadable(kImage, loaded.key, loaded.why);
         safeRelease(loaded.image);
         std::vector<Callback> callbacks;
-        if (auto waiting = _waiting.find(loaded.key); waiting != _waiting.end()) {
+        if (loaded.dataLoad) {
+            if (auto waiting = _dataCallbacks.find(loaded.dataLoad); waiting != _dataCallbacks.end()) {
+                callbacks.push_back(std::move(waiting->second));
+                _dataCallbacks.erase(waiting);
+            }
+        } else if (auto waiting = _waiting.find(loaded.key); waiting != _waiting.end()) {
             callbacks = std::move(waiting->second);
             _waiting.erase(waiting);
         }
@@ -286,7 +341,12 @@ void TextureCache::deliverLoaded() {
     }
 }
 
-void TextureCache::forget(const std::string& key) { _waiting.erase(key); }
+void TextureCache::forget(const Load& load) {
+    if (load.dataLoad)
+        _dataCallbacks.erase(load.dataLoad);
+    else
+        _waiting.erase(load.fullPath);
+}
 
 void TextureCache::unbindImageAsync(const std::string& filename) {
     std::string fullPath = FileUtils::getInstance()->fullPathForFilename(filename);
@@ -308,6 +368,10 @@ void TextureCache::waitForQuit() {
     dropped.swap(_loaded);
     for (Loaded& loaded : dropped) safeRelease(loaded.image);
     _waiting.clear();
+    // Let go of once out of the map: what a callback holds may reach the
+    // cache as it goes.
+    std::map<unsigned long, Callback> droppedCallbacks;
+    droppedCallbacks.swap(_dataCallbacks);
 }
 
 } // namespace cocos2d

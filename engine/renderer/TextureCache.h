@@ -47,6 +47,17 @@ public:
     // missing or does not decode (logged as addImage does), in a later frame. A texture already
     // cached is given the same way, without loading.
     virtual void addImageAsync(const std::string& filepath, const Callback& callback);
+    // Decodes `data`, the bytes of an image file, on the IO worker and calls
+    // `callback` with the texture made of them and cached under `key`, or
+    // null when they do not decode (not logged), in a later frame, as
+    // addImageAsync does. A texture already cached under the key is given
+    // without a decode. The bytes that such loads hold while they wait for
+    // their decode are held to `maxWaitingBytes` together: a load that would
+    // pass it is answered null. The unbind calls leave these callbacks be.
+    void addImageDataAsync(const std::string& key, std::vector<unsigned char> data, std::size_t maxWaitingBytes,
+                           const Callback& callback);
+    // The bytes those loads hold now.
+    std::size_t waitingBytes() const;
     // Drops the callbacks waiting for the file (or for all files); the
     // loads go on and their textures still enter the cache.
     virtual void unbindImageAsync(const std::string& filename);
@@ -68,9 +79,10 @@ public:
     // The key of a cached texture, or "".
     std::string getTextureFilePath(Texture2D* texture) const;
 
-    // Drops the loads not delivered yet with their callbacks, after waiting
-    // for a decode of theirs that is running; loads not started are never
-    // decoded. Later loads go on as before.
+    // Drops the loads not delivered yet with their callbacks (those of
+    // addImageDataAsync too), after waiting for a decode of theirs that is
+    // running; loads not started are never decoded. Later loads go on as
+    // before.
     void waitForQuit();
 
 private:
@@ -80,14 +92,16 @@ private:
     // What the loads of one cache share with the pool's worker.
     struct Link;
     // A decoded image (null for an answer that needs no decoding), whether it
-    // decoded, the director's frame the load was asked in, and why there is
-    // no image (null when there is, or when the cache has the texture).
+    // decoded, the director's frame the load was asked in, why there is no
+    // image (null when there is, or when the cache has the texture or is not
+    // to say), and for a load of bytes, its number in _dataCallbacks.
     struct Loaded {
         std::string key;
         Image* image;
         bool decoded;
         unsigned int frame;
         const char* why;
+        unsigned long dataLoad = 0;
     };
 
     // A new texture of the image under `key`; an image of the cache's own
@@ -96,12 +110,17 @@ private:
     // Queues a delivery of what is loaded on the director's scheduler.
     void postDelivery();
     void deliverLoaded();
+    // Queues the decode of `load` on the pool's IO worker.
+    void startLoad(const std::shared_ptr<Load>& load);
     // A load of the current generation that its pool dropped unrun.
-    void forget(const std::string& key);
+    void forget(const Load& load);
 
     std::map<std::string, Texture2D*> _textures;
     // Keys being loaded, with their callbacks.
     std::map<std::string, std::vector<Callback>> _waiting;
+    // The callbacks of loads of bytes, by their number.
+    std::map<unsigned long, Callback> _dataCallbacks;
+    unsigned long _lastDataLoad = 0;
     // Answers that wait for their frame.
     std::vector<Loaded> _loaded;
     std::shared_ptr<Link> _link;

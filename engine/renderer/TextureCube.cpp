@@ -2,6 +2,8 @@
 
 #include <GL/glew.h>
 
+#include <optional>
+
 #include "base/Console.h"
 #include "platform/Image.h"
 #include "renderer/GLStateCache.h"
@@ -10,22 +12,22 @@ namespace cocos2d {
 
 namespace {
 
-// The image's pixels as RGBA, 8 bits a component; empty for a format that is
-// not decoded here.
-std::vector<unsigned char> rgbaOf(Image& image) {
+// Channels of the formats decoded here; 0 for any other.
+int channelsOf(const Image& image) {
+    switch (image.getRenderFormat()) {
+        case Texture2D::PixelFormat::RGBA8888: return 4;
+        case Texture2D::PixelFormat::RGB888: return 3;
+        case Texture2D::PixelFormat::AI88: return 2;
+        case Texture2D::PixelFormat::I8: return 1;
+        default: return 0;
+    }
+}
+
+// The image's pixels as RGBA, 8 bits a component.
+std::vector<unsigned char> rgbaOf(Image& image, int channels) {
     const std::size_t pixels = static_cast<std::size_t>(image.getWidth()) * static_cast<std::size_t>(image.getHeight());
     const unsigned char* data = image.getData();
-    std::vector<unsigned char> out;
-    int channels = 0;
-    switch (image.getRenderFormat()) {
-        case Texture2D::PixelFormat::RGBA8888: channels = 4; break;
-        case Texture2D::PixelFormat::RGB888: channels = 3; break;
-        case Texture2D::PixelFormat::AI88: channels = 2; break;
-        case Texture2D::PixelFormat::I8: channels = 1; break;
-        default: return out;
-    }
-    if (!data || static_cast<std::size_t>(image.getDataLen()) < pixels * static_cast<std::size_t>(channels)) return out;
-    out.resize(pixels * 4);
+    std::vector<unsigned char> out(pixels * 4);
     for (std::size_t i = 0; i < pixels; ++i) {
         const unsigned char* p = data + i * static_cast<std::size_t>(channels);
         unsigned char* q = &out[i * 4];
@@ -68,65 +70,74 @@ TextureCube::TextureCube() = default;
 
 TextureCube::~TextureCube() { releaseCubeMap(); }
 
-bool TextureCube::readFaces(const std::array<std::string, 6>& paths, std::array<std::vector<unsigned char>, 6>& rgba,
-                            int& side) {
-    side = 0;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        Image image;
-        if (paths[i].empty() || !image.initWithImageFile(paths[i])) return false;
-        if (image.getWidth() != image.getHeight() || (i > 0 && image.getWidth() != side)) {
-            log("cocos2d: TextureCube: the face \"%s\" is %d x %d: the faces must be squares of one size",
-                paths[i].c_str(), image.getWidth(), image.getHeight());
-            return false;
-        }
-        side = image.getWidth();
-        rgba[i] = rgbaOf(image);
-        if (rgba[i].empty()) return false;
-    }
-    return true;
-}
-
-bool TextureCube::init(const std::array<std::string, 6>& paths) {
-    std::array<std::vector<unsigned char>, 6> rgba;
-    int side = 0;
-    if (!readFaces(paths, rgba, side)) return false;
-    _paths = paths;
-    _sizes.fill(Size(static_cast<float>(side), static_cast<float>(side)));
-    upload(rgba, side);
-    return true;
-}
-
-bool TextureCube::reloadTexture() {
-    std::array<std::vector<unsigned char>, 6> rgba;
-    int side = 0;
-    if (!readFaces(_paths, rgba, side)) return false;
-    _sizes.fill(Size(static_cast<float>(side), static_cast<float>(side)));
-    upload(rgba, side);
-    return true;
-}
-
-void TextureCube::upload(const std::array<std::vector<unsigned char>, 6>& rgba, int side) {
+bool TextureCube::loadFaces(const std::array<std::string, 6>& paths) {
+    // A face is let go before the next is read, so that one decoded face is
+    // held at a time (six large ones would be gigabytes); they go into a cube
+    // map of their own, which takes the place of the one there once all six
+    // have loaded.
     const unsigned int context = GL::contextId();
     if (_cubeName && _cubeContext != context) {
         // Made under a context that is gone: went with it.
         _cubeName = 0;
         _cubeContext = 0;
     }
-    if (!context) return;
-    if (!_cubeName) {
-        glGenTextures(1, &_cubeName);
+    GLuint made = 0;
+    GLint previousAlignment = 4;
+    std::optional<BoundCubeMap> bound;
+    if (context) {
+        glGenTextures(1, &made);
+        bound.emplace(made);
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    }
+    int side = 0;
+    bool loaded = true;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        Image image;
+        loaded = !paths[i].empty() && image.initWithImageFile(paths[i]);
+        if (!loaded) break;
+        if (image.getWidth() != image.getHeight() || (i > 0 && image.getWidth() != side)) {
+            log("cocos2d: TextureCube: the face \"%s\" is %d x %d: the faces must be squares of one size",
+                paths[i].c_str(), image.getWidth(), image.getHeight());
+            loaded = false;
+            break;
+        }
+        side = image.getWidth();
+        const int channels = channelsOf(image);
+        const auto needed = static_cast<std::size_t>(side) * static_cast<std::size_t>(side) * channels;
+        loaded = channels > 0 && image.getData() && static_cast<std::size_t>(image.getDataLen()) >= needed;
+        if (!loaded) break;
+        if (!made) continue;
+        // RGBA is taken as it is; other formats are widened to it, as GL
+        // keeps the faces.
+        std::vector<unsigned char> widened;
+        if (channels != 4) widened = rgbaOf(image, channels);
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), 0, GL_RGBA, side, side, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, channels == 4 ? image.getData() : widened.data());
+    }
+    if (made) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
+        if (loaded) applyTexParameters();
+        bound.reset();
+        if (!loaded) glDeleteTextures(1, &made);
+    }
+    if (!loaded) return false;
+    _sizes.fill(Size(static_cast<float>(side), static_cast<float>(side)));
+    if (made) {
+        releaseCubeMap();
+        _cubeName = made;
         _cubeContext = context;
     }
-    BoundCubeMap bound(_cubeName);
-    GLint previousAlignment = 4;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (std::size_t i = 0; i < rgba.size(); ++i)
-        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), 0, GL_RGBA, side, side, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, rgba[i].data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
-    applyTexParameters();
+    return true;
 }
+
+bool TextureCube::init(const std::array<std::string, 6>& paths) {
+    if (!loadFaces(paths)) return false;
+    _paths = paths;
+    return true;
+}
+
+bool TextureCube::reloadTexture() { return loadFaces(_paths); }
 
 void TextureCube::setTexParameters(const TexParams& texParams) {
     Texture2D::setTexParameters(texParams);

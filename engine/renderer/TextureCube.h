@@ -43,12 +43,11 @@ public:
     GLuint getName() const override { return _cubeName; }
 
 private:
-    // Decodes the faces as RGBA rows; false when one does not load.
-    static bool readFaces(const std::array<std::string, 6>& paths, std::array<std::vector<unsigned char>, 6>& rgba,
-                          int& side);
+    // Decodes the faces and, when a context is current, uploads them into
+    // a new cube map that replaces the one there; false, with the texture as
+    // it was, when one does not load.
+    bool loadFaces(const std::array<std::string, 6>& paths);
     bool init(const std::array<std::string, 6>& paths);
-    // Uploads the faces when a context is current.
-    void upload(const std::array<std::vector<unsigned char>, 6>& rgba, int side);
     void applyTexParameters() const;
     void releaseCubeMap();
 

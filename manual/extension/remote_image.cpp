@@ -10,7 +10,6 @@
 #include "extension/extension_natives.h"
 #include "host/scripting_core.h"
 #include "network/Downloader.h"
-#include "platform/Image.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 
@@ -55,7 +54,7 @@ void __JSDownloaderDelegator::startDownload(const Request& request) {
     }
     _downloader = std::make_shared<network::Downloader>();
     _downloader->onDataTaskSuccess = [request](const network::DownloadTask&, std::vector<unsigned char>& data) {
-        request->onDataReceived(data);
+        request->onDataReceived(request, data);
         request->endRequest();
     };
     _downloader->onTaskError = [request](const network::DownloadTask&, int, int, const std::string&) {
@@ -71,16 +70,19 @@ void __JSDownloaderDelegator::endRequest() {
     _downloader->onTaskError = nullptr;
 }
 
-void __JSDownloaderDelegator::onDataReceived(std::vector<unsigned char>& data) {
-    Texture2D* texture = nullptr;
-    auto* image = new Image();
-    if (image->initWithImageData(data.data(), static_cast<ssize_t>(data.size())))
-        texture = Director::getInstance()->getTextureCache()->addImage(image, _url);
-    image->release();
-    if (texture)
-        reportSuccess(texture);
-    else
-        reportFailure();
+void __JSDownloaderDelegator::onDataReceived(const Request& request, std::vector<unsigned char>& data) {
+    // Decoded on the texture cache's worker (a large image takes seconds),
+    // under the same cap on the bytes held as the downloads in memory; the
+    // texture is made, and the script called, on the main thread. The end
+    // of the game or a restart waits for a decode that is running and drops
+    // the rest, calling nothing.
+    Director::getInstance()->getTextureCache()->addImageDataAsync(
+        _url, std::move(data), network::Downloader::defaultLimits().maxHeldBytes, [request](Texture2D* texture) {
+            if (texture)
+                request->reportSuccess(texture);
+            else
+                request->reportFailure();
+        });
 }
 
 void __JSDownloaderDelegator::reportSuccess(Texture2D* texture) { callScript(texture != nullptr, texture); }

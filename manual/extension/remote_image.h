@@ -24,13 +24,15 @@ bool js_load_remote_image(JSContext* cx, unsigned argc, JS::Value* vp);
 
 // One jsb.loadRemoteImg request. The texture cache is asked on the main
 // thread in a later frame; when it has no texture under the URL, the bytes
-// are downloaded and decoded into one, cached under the URL. Every road ends
-// in the script callback on the main thread, after the native has returned.
+// are downloaded and decoded into one on the cache's worker, cached under
+// the URL. Every road ends in the script callback on the main thread, after
+// the native has returned.
 //
 // The request holds one reference to the delegator while it runs (in the
-// queued look-up, then in the downloader's callbacks), dropped when it is
-// answered or cancelled (a restart, the end of the game). The callback is a
-// root disarmed with the runtime: a request answered after it calls nothing.
+// queued look-up, then in the downloader's callbacks, then in the cache's
+// decode), dropped when it is answered or cancelled (a restart, the end of
+// the game). The callback is a root disarmed with the runtime: a request
+// answered after it calls nothing.
 class __JSDownloaderDelegator : public cocos2d::Ref, public ScriptHolder {
 public:
     // A new autoreleased delegator; a null callback calls nothing.
@@ -47,7 +49,7 @@ private:
     ~__JSDownloaderDelegator() override;
 
     void startDownload(const Request& request);
-    void onDataReceived(std::vector<unsigned char>& data);
+    void onDataReceived(const Request& request, std::vector<unsigned char>& data);
     void reportSuccess(cocos2d::Texture2D* texture);
     void reportFailure();
     void callScript(bool succeeded, cocos2d::Texture2D* texture);

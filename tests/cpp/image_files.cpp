@@ -42,6 +42,23 @@ Bytes png(int width, int height, int colorType, const Bytes& pixels, const Bytes
     return out;
 }
 
+Bytes blankPng(int width, int height) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    Bytes out;
+    if (setjmp(png_jmpbuf(png))) throw std::runtime_error("png writing failed");
+    png_set_write_fn(png, &out, appendBytes, nullptr);
+    png_set_compression_level(png, 9);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    Bytes row(static_cast<std::size_t>(width) * 4);
+    for (int y = 0; y < height; ++y) png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
 Bytes jpeg(int width, int height, int components, const Bytes& pixels, int quality) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr errors;
@@ -76,6 +93,19 @@ Bytes withClaimedSize(Bytes file, unsigned width, unsigned height) {
     put32(16, width);
     put32(20, height);
     put32(29, static_cast<unsigned>(crc32(0, file.data() + 12, 17)));
+    return file;
+}
+
+Bytes withChunk(Bytes file, const char* type, const Bytes& data, unsigned claimed) {
+    const unsigned length = claimed ? claimed : static_cast<unsigned>(data.size());
+    Bytes chunk = {static_cast<unsigned char>(length >> 24), static_cast<unsigned char>(length >> 16),
+                   static_cast<unsigned char>(length >> 8), static_cast<unsigned char>(length)};
+    chunk.insert(chunk.end(), type, type + 4);
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    const auto crc = static_cast<unsigned>(crc32(0, chunk.data() + 4, static_cast<unsigned>(chunk.size() - 4)));
+    for (int shift : {24, 16, 8, 0}) chunk.push_back(static_cast<unsigned char>(crc >> shift));
+    // After the signature (8) and IHDR (4 + 4 + 13 + 4).
+    file.insert(file.begin() + 33, chunk.begin(), chunk.end());
     return file;
 }
 

@@ -3,11 +3,16 @@
 // trips.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
 
 #include "game_fixture.h"
 #include "image_files.h"
@@ -61,6 +66,14 @@ std::vector<DecodeCase> decodeCases() {
     Bytes strayBytes = jpegFile;
     const std::size_t afterApp0 = 4 + (std::size_t{strayBytes[4]} << 8 | strayBytes[5]);
     strayBytes.insert(strayBytes.begin() + static_cast<std::ptrdiff_t>(afterApp0), {0x12, 0x34});
+    // The APP0 segment's length claims more than the file holds.
+    Bytes longMarker = jpegFile;
+    longMarker[4] = longMarker[5] = 0xF0;
+    // Chunks whose contents no pixel depends on, a long text among them.
+    const std::string text = "Comment" + std::string(1, '\0') + std::string(100000, 'x');
+    Bytes withChunks = image_files::withChunk(rgbaPng, "tEXt", Bytes(text.begin(), text.end()));
+    withChunks = image_files::withChunk(withChunks, "eXIf", {'M', 'M', 0, 42, 0, 0, 0, 8, 0, 0});
+    withChunks = image_files::withChunk(withChunks, "gAMA", {0, 0, 0xB1, 0x8F});
     return {
         {"PNG RGBA", rgbaPng, 2, 2, PixelFormat::RGBA8888, 32, true, Image::Format::PNG},
         {"PNG RGBA interlaced", image_files::png(2, 2, PNG_COLOR_TYPE_RGBA, kRGBA, {}, {}, true), 2, 2,
@@ -75,6 +88,7 @@ std::vector<DecodeCase> decodeCases() {
          PixelFormat::RGB888, 24, false, Image::Format::PNG},
         {"PNG palette with alpha", image_files::png(2, 1, PNG_COLOR_TYPE_PALETTE, {0, 1}, {255, 0, 0, 0, 0, 255}, {0}),
          2, 1, PixelFormat::RGBA8888, 32, true, Image::Format::PNG},
+        {"PNG with text, Exif and gamma chunks", withChunks, 2, 2, PixelFormat::RGBA8888, 32, true, Image::Format::PNG},
         {"JPEG", jpegFile, 16, 8, PixelFormat::RGB888, 24, false, Image::Format::JPG},
         {"JPEG grey", image_files::jpeg(8, 8, 1, gradient(8, 8, 1)), 8, 8, PixelFormat::I8, 8, false,
          Image::Format::JPG},
@@ -87,6 +101,9 @@ std::vector<DecodeCase> decodeCases() {
         {"JPEG claiming 16384 x 4096", image_files::jpegWithClaimedSize(jpegFile, 16384, 4096), 0},
         {"JPEG claiming more than its bytes can hold", image_files::jpegWithClaimedSize(jpegFile, 4096, 4096), 0},
         {"JPEG with stray bytes between its segments", strayBytes, 0},
+        {"JPEG whose segment claims more than the file holds", longMarker, 0},
+        {"PNG whose text chunk claims more than the file holds",
+         image_files::withChunk(rgbaPng, "tEXt", {'a', 0, 'b'}, 0x7ffffff0), 0},
         {"JPEG header only", image_files::truncated(jpegFile, 3), 0},
         {"PNG signature only", image_files::truncated(rgbaPng, 8), 0},
         {"neither PNG nor JPEG", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}, 0},
@@ -148,6 +165,64 @@ TEST(Image, LyingHeaderFailsWithoutWaiting) {
         auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(decode(r.image, file));
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    }
+}
+
+// The process's peak resident memory, in KiB; -1 when unknown.
+long long peakKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6));
+    return -1;
+}
+
+// How far the peak resident memory rises while `work` runs, in KiB, in a
+// child forked for it whose peak is reset first (-1 when it cannot be
+// measured).
+long long peakRiseInChild(const std::function<void()>& work) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        long long rise = -1;
+        std::ofstream reset("/proc/self/clear_refs");
+        reset << "5";
+        reset.close();
+        if (reset) {
+            const long long before = peakKiB();
+            work();
+            const long long after = peakKiB();
+            if (before >= 0 && after >= 0) rise = after - before;
+        }
+        const bool sent = write(pipeEnds[1], &rise, sizeof rise) == sizeof rise;
+        _exit(sent ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    long long rise = -1;
+    if (child < 0 || read(pipeEnds[0], &rise, sizeof rise) != sizeof rise) rise = -1;
+    close(pipeEnds[0]);
+    if (child > 0) waitpid(child, nullptr, 0);
+    return rise;
+}
+
+TEST(Image, AChunkClaimingTwoGigabytesCostsLittle) {
+    // A one-pixel PNG with a chunk after its header that claims 0x7ffffff0
+    // bytes and holds three: libpng would clear a buffer of that length for
+    // some before finding the file short.
+    const Bytes onePixel = image_files::png(1, 1, PNG_COLOR_TYPE_GRAY, {7});
+    for (const char* type : {"tEXt", "zTXt", "iTXt", "iCCP", "sPLT", "eXIf", "prIv"}) {
+        SCOPED_TRACE(type);
+        const Bytes file = image_files::withChunk(onePixel, type, {'a', 0, 'b'}, 0x7ffffff0);
+        const long long rise = peakRiseInChild([&] {
+            Owned r;
+            decode(r.image, file);
+        });
+        ASSERT_GE(rise, 0) << "the child's peak memory could not be measured";
+        EXPECT_LT(rise, 16 * 1024) << "KiB";
+        Owned r;
+        EXPECT_FALSE(decode(r.image, file));
     }
 }
 

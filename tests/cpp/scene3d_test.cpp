@@ -3,8 +3,15 @@
 // textures without GL, 3D sprites loaded asynchronously through the sprite
 // cache, and the life of bundles that scripts own.
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <png.h>
 
+#ifdef __SANITIZE_ADDRESS__
+// The sanitizer's count of the bytes its heap holds for the program.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -200,6 +207,42 @@ TEST_F(CubeTextureTest, FacesAreSquaresOfOneSize) {
                        image_files::png(3, 3, PNG_COLOR_TYPE_RGB, image_files::Bytes(27, 7)));
     EXPECT_FALSE(made->reloadTexture());
     EXPECT_EQ(made->getFaceSize(5).width, 2);
+}
+
+// The bytes the heap has handed out and not taken back.
+long long liveHeapBytes() {
+#ifdef __SANITIZE_ADDRESS__
+    return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+#endif
+}
+
+// Notes the most bytes the heap holds as a file is read.
+class HeapAtEachRead : public FileUtils {
+public:
+    Data getDataFromFile(const std::string& filename) const override {
+        most = std::max(most, liveHeapBytes());
+        return FileUtils::getDataFromFile(filename);
+    }
+    mutable long long most = 0;
+};
+
+TEST_F(CubeTextureTest, OneDecodedFaceIsHeldAtATime) {
+    constexpr int kSide = 1024;  // 4 MiB a face as RGBA
+    image_files::Bytes grey(kSide * kSide);
+    for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<unsigned char>(i * 7 % 251);
+    image_files::write(folder.path("big.png").string(), image_files::png(kSide, kSide, PNG_COLOR_TYPE_GRAY, grey));
+    auto* files = new HeapAtEachRead;
+    FileUtils::setDelegate(files);
+    const long long before = liveHeapBytes();
+    TextureCube* made = TextureCube::create("big.png", "big.png", "big.png", "big.png", "big.png", "big.png");
+    const long long held = files->most - before;
+    FileUtils::setDelegate(nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getFaceSize(0).width, kSide);
+    EXPECT_LT(held, kSide * kSide) << "bytes held as a face is read, more than before the first";
 }
 
 TEST_F(CubeTextureTest, ASkyBoxHoldsItsCubeTexture) {

@@ -334,3 +334,75 @@ TEST_F(TextureCacheTest, LoadsThePoolDropsAreForgotten) {
     EXPECT_FALSE(dropped.called);
     EXPECT_FALSE(destroyed.called);
 }
+
+// Loads of bytes (a downloaded image's) answer as loads of files do, in a
+// later frame on the main thread, cached under their key; bytes that are no
+// image answer null without a log line, and a key already cached answers
+// its texture without a decode.
+TEST_F(TextureCacheTest, LoadsOfBytesAnswerAsLoadsOfFilesDo) {
+    const Bytes png = pngOfSize(3, 2);
+    Answer image, junk, cached;
+    const unsigned asked = frameNumber();
+    testing::internal::CaptureStdout();
+    cache->addImageDataAsync("http://peer/1.png", png, 1 << 20, recordInto(&image));
+    cache->addImageDataAsync("http://peer/junk", {'n', 'o'}, 1 << 20, recordInto(&junk));
+    EXPECT_FALSE(image.called || junk.called);
+    const bool answered = framesUntil([&] { return image.called && junk.called; });
+    cache->addImageDataAsync("http://peer/1.png", {'n', 'o'}, 1 << 20, recordInto(&cached));
+    const bool cachedAnswered = framesUntil([&] { return cached.called; });
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    ASSERT_TRUE(answered && cachedAnswered);
+    ASSERT_NE(image.texture, nullptr);
+    EXPECT_EQ(image.texture->getPixelsWide(), 3);
+    EXPECT_GT(image.frame, asked);
+    EXPECT_EQ(image.thread, std::this_thread::get_id());
+    EXPECT_EQ(cache->getTextureForKey("http://peer/1.png"), image.texture);
+    EXPECT_EQ(junk.texture, nullptr);
+    EXPECT_EQ(cache->getTextureForKey("http://peer/junk"), nullptr);
+    EXPECT_EQ(cached.texture, image.texture);
+    EXPECT_EQ(cache->waitingBytes(), 0u);
+}
+
+// While the worker is busy, the bytes waiting for their decode are held to
+// the cap together: a load that would pass it is answered null, the others
+// wait, their callbacks left be by the unbind calls. Quitting drops those
+// still waiting, callbacks and bytes.
+TEST_F(TextureCacheTest, BytesWaitingForTheirDecodeAreCapped) {
+    frame();
+    const Bytes png = pngOfSize(2, 2);
+    const std::size_t cap = png.size() * 2;
+    // Holds the pool's IO worker until released.
+    auto holdWorker = [](std::promise<void>& release) {
+        std::shared_future<void> released = release.get_future().share();
+        AsyncTaskPool::getInstance()->enqueue(AsyncTaskPool::TaskType::TASK_IO, nullptr, nullptr,
+                                              [released] { released.wait(); });
+    };
+    std::promise<void> release;
+    holdWorker(release);
+    Answer first, second, over;
+    cache->addImageDataAsync("first", png, cap, recordInto(&first));
+    cache->addImageDataAsync("second", png, cap, recordInto(&second));
+    cache->addImageDataAsync("over", png, cap, recordInto(&over));
+    EXPECT_EQ(cache->waitingBytes(), cap);
+    cache->unbindAllImageAsync();
+    const bool overAnswered = framesUntil([&] { return over.called; });
+    EXPECT_FALSE(first.called || second.called) << "the worker is busy";
+    release.set_value();
+    ASSERT_TRUE(overAnswered);
+    EXPECT_EQ(over.texture, nullptr);
+    ASSERT_TRUE(framesUntil([&] { return first.called && second.called; }));
+    EXPECT_NE(first.texture, nullptr);
+    EXPECT_NE(second.texture, nullptr);
+    EXPECT_EQ(cache->waitingBytes(), 0u);
+
+    std::promise<void> releaseAgain;
+    holdWorker(releaseAgain);
+    Answer dropped;
+    cache->addImageDataAsync("dropped", png, cap, recordInto(&dropped));
+    cache->waitForQuit();
+    releaseAgain.set_value();
+    EXPECT_TRUE(framesUntil([&] { return cache->waitingBytes() == 0; }));
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_FALSE(dropped.called);
+    EXPECT_EQ(cache->getTextureForKey("dropped"), nullptr) << "never decoded";
+}
