@@ -27,7 +27,8 @@ std::string passesMaterial(int count) {
 
 std::string techniquesMaterial(int count) {
     std::string text = "material many {\n";
-    for (int i = 0; i < count; ++i) text += "    technique t" + std::to_string(i) + " {\n        pass {\n        }\n    }\n";
+    for (int i = 0; i < count; ++i)
+        text += "    technique t" + std::to_string(i) + " {\n        pass {\n        }\n    }\n";
     return text + "}\n";
 }
 
