@@ -104,7 +104,7 @@ void RenderState::finalize() {
 
 RenderState::~RenderState() {
     for (RenderState* child : _children) child->_parent = nullptr;
-    if (_parent) std::erase(_parent->_children, this);
+    if (_parent) _parent->_children.erase(this);
     safeRelease(_texture);
     safeRelease(_state);
 }
@@ -118,9 +118,9 @@ void RenderState::setParent(RenderState* parent) {
             return;
         }
     }
-    if (_parent) std::erase(_parent->_children, this);
+    if (_parent) _parent->_children.erase(this);
     _parent = parent;
-    if (_parent) _parent->_children.push_back(this);
+    if (_parent) _parent->_children.insert(this);
 }
 
 RenderState* RenderState::getTopmost(RenderState* below) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <string>
-#include <vector>
+#include <unordered_set>
 
 #include "base/Ref.h"
 #include "base/Types.h"
@@ -98,8 +98,9 @@ private:
     void bindOwn() const;
 
     RenderState* _parent = nullptr;
-    // The states whose parent this is, told when it goes.
-    std::vector<RenderState*> _children;
+    // The states whose parent this is, told when it goes. A set: a material
+    // of many passes lets go of each in turn, which a list would search.
+    std::unordered_set<RenderState*> _children;
 };
 
 } // namespace cocos2d

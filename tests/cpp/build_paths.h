@@ -12,6 +12,8 @@ extern const char fixtureDir[];              // tests/fixtures/
 extern const char armatureFixtureDir[];      // the armature script test's files
 extern const char sprite3dFixtureDir[];      // the 3D sprite script test's files
 extern const char navmeshObj[];              // the navigation mesh's model
+extern const char navmeshDir[];              // the mesh and settings generated from it
+extern const char mutantDir[];               // where a failing file mutant is kept
 extern const char peersDir[];                // tests/peers/
 extern const char hostBinary[];              // the built host
 extern const char minimalEgl[];              // startup_bench's floors
