@@ -25,9 +25,29 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// The materials a model's libraries may define in all. tinyobjloader keeps
+// about 1.9 KB for each, however short its line: 100 000 one-line materials
+// would take 140 times their file's size.
+constexpr std::size_t kMaxMaterials = 16384;
+
+// The `newmtl` lines of an MTL text, as tinyobjloader finds them.
+std::size_t materialsDeclared(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(at, end - at);
+        line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+        if (line.size() > 6 && line.compare(0, 6, "newmtl") == 0 && (line[6] == ' ' || line[6] == '\t')) ++count;
+        at = end + 1;
+    }
+    return count;
+}
+
 // MTL files, found through FileUtils beside the OBJ file. A missing one
 // leaves its materials undefined (white, untextured); its name is kept for
-// the one line that says so.
+// the one line that says so. A library that would take the model past
+// kMaxMaterials is not read, and the model is refused.
 class MtlReader : public tinyobj::MaterialReader {
 public:
     explicit MtlReader(std::string folder) : _folder(std::move(folder)) {}
@@ -41,14 +61,20 @@ public:
             if (_missingSeen.insert(name).second) _missing.push_back(name);
             return false;
         }
+        if (_tooMany || materials->size() + materialsDeclared(text) > kMaxMaterials) {
+            _tooMany = true;
+            return false;
+        }
         std::istringstream stream(text);
         tinyobj::LoadMtl(materialMap, materials, &stream, warn, err);
         return true;
     }
     const std::vector<std::string>& missing() const { return _missing; }
+    bool tooMany() const { return _tooMany; }
 
 private:
     std::string _folder;
+    bool _tooMany = false;
     // In the order the file names them, each once.
     std::vector<std::string> _missing;
     std::unordered_set<std::string> _missingSeen;
@@ -105,6 +131,7 @@ bool readObj(const std::string& path, MeshDatas* meshDatas, MaterialDatas* mater
     // indices it has not checked. Faces are made fans here, once checked.
     if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &stream, &mtl, false))
         return refuse(path, "not readable as OBJ");
+    if (mtl.tooMany()) return refuse(path, "its material libraries define more than 16384 materials");
 
     const std::size_t positions = attrib.vertices.size() / 3;
     const std::size_t normals = attrib.normals.size() / 3;

@@ -149,10 +149,7 @@ const std::vector<ReaderRow>& readerRows() {
              MaterialDatas materials;
              NodeDatas nodes;
              return readObj(beside(path, "two_meshes.obj"), &meshes, &materials, &nodes);
-         },
-         // Lowered until a material line costs less than 1.8 KB (100 000
-         // "newmtl" lines take 180 MB): restore every kind.
-         {Kind::Truncate, Kind::Flip, Kind::EdgeNumber}},
+         }},
         {"Animation3DClips", Format::Json, {jsFiles("animate3d.files/hero.clips")},
          [](const std::string& path) {
              // The first clip, and a later one by name.
@@ -193,11 +190,7 @@ const std::vector<ReaderRow>& readerRows() {
         {"NavMeshSettings", Format::Json, {std::string(build_paths::navmeshDir) + "/plane.json"},
          [](const std::string& path) {
              return NavMesh::create(std::string(build_paths::navmeshDir) + "/plane.navmesh", path) != nullptr;
-         },
-         // Lowered until a "maxAgentRadius" of 1e-46 or 1e-320 (0 as a float)
-         // is refused (mutants 107 and 132 stop at Detour's assertion):
-         // restore 300.
-         {}, 100},
+         }},
         {"AssetsManifest", Format::Json, {source("tests/fixtures/manifest/project.manifest")},
          [](const std::string& path) {
              const std::string text = fileText(path);

@@ -169,6 +169,39 @@ TEST_F(ObjReaderTest, MalformedFilesAreRefusedAndWriteNothing) {
     }
 }
 
+// tinyobjloader keeps about 1.9 KB for a material however short its line:
+// libraries defining more than 16384 in all refuse the model, unread.
+TEST_F(ObjReaderTest, MaterialLibrariesOfTooManyMaterialsRefuseTheModel) {
+    auto library = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += "  newmtl m" + std::to_string(i) + "\n";
+        return text;
+    };
+    write("full.mtl", library(16384));
+    write("over.mtl", library(16385));
+    write("half.mtl", library(8192));
+    write("more.mtl", library(8193));
+    const std::string refused =
+        "cocos2d: cannot load the model \"" + (folder / "model.obj").string() +
+        "\": its material libraries define more than 16384 materials\n";
+    const std::pair<const char*, std::string> cases[] = {
+        {"mtllib full.mtl\n", ""},
+        {"mtllib over.mtl\n", refused},
+        {"mtllib half.mtl\nmtllib ./half.mtl\n", ""},
+        {"mtllib half.mtl\nmtllib more.mtl\n", refused},
+    };
+    for (const auto& [libraries, line] : cases) {
+        MeshDatas meshes;
+        MaterialDatas materials;
+        NodeDatas nodes;
+        testing::internal::CaptureStdout();
+        const bool read = readObj(write("model.obj", libraries + std::string(kSquare) + "usemtl m1\nf 1 2 3\n"),
+                                  &meshes, &materials, &nodes);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), line) << libraries;
+        EXPECT_EQ(read, line.empty()) << libraries;
+    }
+}
+
 // Each part of a model is made with its own index data and material, found
 // by id, from the file and again from the sprite cache; of two materials of
 // one name, the first is the one used.
