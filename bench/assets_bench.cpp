@@ -23,35 +23,10 @@
 
 namespace assets_bench {
 
+using bench::Game;
 using cocos2d::extension::Manifest;
 
 namespace {
-
-void frame() { cocos2d::Director::getInstance()->mainLoop(); }
-
-// Runs frames back to back until `done`; aborts after two minutes.
-template <class Done>
-void framesUntil(Done&& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            std::fprintf(stderr, "no end after two minutes\n");
-            std::abort();
-        }
-        frame();
-    }
-}
-
-// A script global's value, read without compiling anything.
-JS::Value scriptGlobal(const char* name) {
-    ScriptingCore* host = ScriptingCore::getInstance();
-    JSContext* cx = host->mainContext();
-    JS::RootedObject global(cx, host->mainGlobal());
-    JSAutoRealm realm(cx, global);
-    JS::RootedValue value(cx);
-    if (!JS_GetProperty(cx, global, name, &value)) std::abort();
-    return value;
-}
 
 // The manifest of `count` refused assets ("../a<i>"), as a script builds it.
 const char kScript[] = R"(
@@ -110,31 +85,31 @@ int main(int argc, char** argv) {
         return "{\"version\":\"1\",\"remoteManifestUrl\":\"" + peer.url() + "/store/m" + std::to_string(count) +
                "\",\"assets\":{}}";
     };
-    bench::Game game(bench::Game::Files{{"local-" + std::to_string(few) + ".manifest", local(few)},
+    Game game(Game::Files{{"local-" + std::to_string(few) + ".manifest", local(few)},
                                         {"local-" + std::to_string(many) + ".manifest", local(many)}});
     // The storage folders in the game's folder (the current one), which goes with it.
     const std::string script = "var PEER = '" + peer.url() + "', STORAGE = '" +
                                std::filesystem::current_path().string() + "/';" + kScript;
-    bench::Game::eval(script.c_str());
+    Game::eval(script.c_str());
     for (int count : {few, many}) {
-        bench::Game::eval(("store(" + std::to_string(count) + ");").c_str());
-        framesUntil([] { return scriptGlobal("stored").isTrue(); });
+        Game::eval(("store(" + std::to_string(count) + ");").c_str());
+        Game::framesUntil([] { return Game::global("stored").isTrue(); }, std::chrono::minutes(2));
     }
 
     // One round of `count` assets, in nanoseconds; the check before it untimed.
     auto roundNs = [&](int count) {
         const std::string check = "check(" + std::to_string(count) + ");";
         return bench::medianNs(1, [&] {
-            bench::Game::eval("round();");
+            Game::eval("round();");
             // UPDATE_FAILED, after every asset failed.
-            if (scriptGlobal("ended").toNumber() != 9 || scriptGlobal("failed").toNumber() != count) {
+            if (Game::global("ended").toNumber() != 9 || Game::global("failed").toNumber() != count) {
                 std::fprintf(stderr, "the round of %d assets ended with %g after %g failed\n", count,
-                             scriptGlobal("ended").toNumber(), scriptGlobal("failed").toNumber());
+                             Game::global("ended").toNumber(), Game::global("failed").toNumber());
                 std::exit(1);
             }
         }, [&] {
-            bench::Game::eval(check.c_str());
-            framesUntil([] { return scriptGlobal("checked").isTrue(); });
+            Game::eval(check.c_str());
+            Game::framesUntil([] { return Game::global("checked").isTrue(); }, std::chrono::minutes(2));
         }, 0);
     };
     // The rounds of both rows take turns, so that both meet the same machine.

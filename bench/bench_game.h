@@ -8,6 +8,8 @@
 #include <js/SourceText.h>
 #include <stdlib.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "2d/Director.h"
 #include "AppDelegate.h"
 #include "bench_util.h"
 #include "build_paths.h"
@@ -70,6 +73,33 @@ public:
             !JS::Evaluate(cx, options, text, &ignored)) {
             reportPendingException(cx);
             std::abort();
+        }
+    }
+
+    // A script global's value, read without compiling anything.
+    static JS::Value global(const char* name) {
+        ScriptingCore* host = ScriptingCore::getInstance();
+        JSContext* cx = host->mainContext();
+        JS::RootedObject global(cx, host->mainGlobal());
+        JSAutoRealm realm(cx, global);
+        JS::RootedValue value(cx);
+        if (!JS_GetProperty(cx, global, name, &value)) std::abort();
+        return value;
+    }
+
+    static void frame() { cocos2d::Director::getInstance()->mainLoop(); }
+
+    // Runs frames back to back until `done`; ends the benchmark when that
+    // has not come within `limit`.
+    template <class Done>
+    static void framesUntil(Done&& done, std::chrono::seconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                std::fprintf(stderr, "no end after %lld s\n", static_cast<long long>(limit.count()));
+                std::abort();
+            }
+            frame();
         }
     }
 

@@ -19,13 +19,12 @@
 
 namespace download_bench {
 
+using bench::Game;
 using cocos2d::network::DownloadTask;
 using cocos2d::network::Downloader;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-void frame() { cocos2d::Director::getInstance()->mainLoop(); }
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
@@ -34,15 +33,15 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 int main(int argc, char** argv) {
     bench::parseArguments(argc, argv);
     bench::Peer peer(build_paths::python, "http_peer.py", "http", true);
-    bench::Game game;
+    Game game;
     const long bytes = bench::count(50L * 1000 * 1000, 2L * 1000 * 1000);
     const int rounds = bench::count(3, 1);
     // A game's frame has work: a scene of nodes turning under actions.
-    bench::Game::eval("var scene = new cc.Scene(); cc.director.runWithScene(scene);"
+    Game::eval("var scene = new cc.Scene(); cc.director.runWithScene(scene);"
                       "for (var i = 0; i < 300; ++i) {"
                       "  var n = new cc.Node(); n.runAction(cc.RepeatForever.create(cc.RotateBy.create(1, 360)));"
                       "  scene.addChild(n); }");
-    for (int i = 0; i < 100; ++i) frame();
+    for (int i = 0; i < 100; ++i) Game::frame();
 
     long downloadFrames = 0, idleFrames = 0;
     double downloadSeconds = 0;
@@ -62,7 +61,7 @@ int main(int argc, char** argv) {
         const auto start = Clock::now();
         downloader.createDownloadDataTask(peer.url() + "/bytes?n=" + std::to_string(bytes));
         while (!done) {
-            frame();
+            Game::frame();
             ++downloadFrames;
         }
         const double seconds = secondsSince(start);
@@ -70,7 +69,7 @@ int main(int argc, char** argv) {
         // The same loop, idle, for as long.
         const auto idleStart = Clock::now();
         while (secondsSince(idleStart) < seconds) {
-            frame();
+            Game::frame();
             ++idleFrames;
         }
         if (progressCalls == 0) std::abort();

@@ -17,18 +17,18 @@
 
 namespace scheduling_bench {
 
+using bench::Game;
+
 namespace {
 
-void eval(const char* source) { bench::Game::eval(source); }
-
-void frame() { cocos2d::Director::getInstance()->mainLoop(); }
+void eval(const char* source) { Game::eval(source); }
 
 // Milliseconds of the median of `count` frames.
 double frameMs(int count) {
     std::vector<double> times;
     for (int i = 0; i < count; ++i) {
         auto start = std::chrono::steady_clock::now();
-        frame();
+        Game::frame();
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(times.begin(), times.end());
@@ -51,11 +51,11 @@ double settledMiB() {
 int main(int argc, char** argv) {
     bench::parseArguments(argc, argv);
     // Headless: the host keeps every state and draws nothing.
-    bench::Game game;
+    Game game;
     eval("var scene = new cc.Scene(); cc.director.runWithScene(scene);"
          "var layer = new cc.Node(); scene.addChild(layer); var ticks = 0;"
          "function tick() { ticks++; }");
-    frame();
+    Game::frame();
 
     std::printf("Script schedules under node churn\n");
     const int kRounds = bench::count(6, 2);
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
         eval(churn.c_str());
         double ms = frameMs(bench::count(7, 1));
         eval("layer.removeAllChildren(true)");
-        frame();
+        Game::frame();
         double mib = settledMiB();
         if (JSScheduleWrapper::wrapperCount() != 0) std::printf("  wrappers left after round %d: %zu\n", r,
                                                                  JSScheduleWrapper::wrapperCount());
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     const int kOnceRounds = bench::count(10, 2);
     for (int r = 0; r < kOnceRounds; ++r) {
         eval("for (var i = 0; i < 4000; ++i) keeper.scheduleOnce(function () { once++; });");
-        frame();
+        Game::frame();
         double mib = settledMiB();
         if (r == 0) onceFirst = mib;
         onceLast = mib;

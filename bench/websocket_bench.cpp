@@ -20,24 +20,10 @@
 
 namespace websocket_bench {
 
+using bench::Game;
 using cocos2d::network::WebSocket;
 
 namespace {
-
-void frame() { cocos2d::Director::getInstance()->mainLoop(); }
-
-// Runs frames back to back until `done`; aborts after a minute.
-template <class Done>
-void framesUntil(Done&& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            std::fprintf(stderr, "no end after a minute\n");
-            std::abort();
-        }
-        frame();
-    }
-}
 
 class Counter : public WebSocket::Delegate {
 public:
@@ -50,25 +36,14 @@ public:
     std::size_t bytes = 0;
 };
 
-// A script global's value, read without compiling anything.
-JS::Value scriptGlobal(const char* name) {
-    ScriptingCore* host = ScriptingCore::getInstance();
-    JSContext* cx = host->mainContext();
-    JS::RootedObject global(cx, host->mainGlobal());
-    JSAutoRealm realm(cx, global);
-    JS::RootedValue value(cx);
-    if (!JS_GetProperty(cx, global, name, &value)) std::abort();
-    return value;
-}
-
-long scriptMessages() { return static_cast<long>(scriptGlobal("received").toNumber()); }
+long scriptMessages() { return static_cast<long>(Game::global("received").toNumber()); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     bench::parseArguments(argc, argv);
     bench::Peer peer(build_paths::node, "ws_peer.js", "ws");
-    bench::Game game;
+    Game game;
     const long kMessages = bench::count(10000L, 200L);
     const int kRounds = bench::count(7, 1);
     const std::string text = "message #0";
@@ -76,25 +51,25 @@ int main(int argc, char** argv) {
     Counter counter;
     WebSocket socket;
     socket.init(counter, peer.url());
-    framesUntil([&] { return counter.open; });
+    Game::framesUntil([&] { return counter.open; }, std::chrono::seconds(60));
 
     const std::string open = "var received = 0, ws = new WebSocket('" + peer.url() + "'), opened = false;"
                              "ws.onopen = function () { opened = true; };"
                              "ws.onmessage = function (event) { if (event.data.length === 10) ++received; };"
                              "function sendAll(n) { for (var i = 0; i < n; ++i) ws.send('" + text + "'); }";
-    bench::Game::eval(open.c_str());
-    framesUntil([] { return scriptGlobal("opened").isTrue(); });
+    Game::eval(open.c_str());
+    Game::framesUntil([] { return Game::global("opened").isTrue(); }, std::chrono::seconds(60));
 
     const std::string sendAll = "sendAll(" + std::to_string(kMessages) + ");";
     auto floorRound = [&] {
         const long target = counter.messages + kMessages;
         for (long i = 0; i < kMessages; ++i) socket.send(text);
-        framesUntil([&] { return counter.messages >= target; });
+        Game::framesUntil([&] { return counter.messages >= target; }, std::chrono::seconds(60));
     };
     auto scriptRound = [&] {
         const long target = scriptMessages() + kMessages;
-        bench::Game::eval(sendAll.c_str());
-        framesUntil([&] { return scriptMessages() >= target; });
+        Game::eval(sendAll.c_str());
+        Game::framesUntil([&] { return scriptMessages() >= target; }, std::chrono::seconds(60));
     };
     // The rounds of both rows take turns, so that both meet the same machine.
     std::vector<double> floorTimes, scriptTimes;
