@@ -12,11 +12,11 @@ namespace cocos2d {
 // any of that runs.
 constexpr int kMaxJsonDepth = 512;
 
-// Whether no array or object in the text opens deeper than limit. Counted
-// the way a parser tokenizes (strings and their escapes skipped), so a text
-// that passes and parses nests within limit; a malformed one fails to parse.
-inline bool jsonNestingWithin(std::string_view text, int limit = kMaxJsonDepth) {
-    int depth = 0;
+// Calls open(i) at each '[' or '{' of the text and close(i) at each ']' or
+// '}', skipping strings and their escapes the way a parser tokenizes; stops,
+// giving false, at the first call that gives false.
+template <class Open, class Close>
+bool walkJsonBrackets(std::string_view text, Open&& open, Close&& close) {
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -28,12 +28,24 @@ inline bool jsonNestingWithin(std::string_view text, int limit = kMaxJsonDepth) 
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > limit) return false;
+            if (!open(i)) return false;
         } else if (c == ']' || c == '}') {
-            --depth;
+            if (!close(i)) return false;
         }
     }
     return true;
+}
+
+// Whether no array or object in the text opens deeper than limit. A text
+// that passes and parses nests within limit; a malformed one fails to parse.
+inline bool jsonNestingWithin(std::string_view text, int limit = kMaxJsonDepth) {
+    int depth = 0;
+    return walkJsonBrackets(
+        text, [&](std::size_t) { return ++depth <= limit; },
+        [&](std::size_t) {
+            --depth;
+            return true;
+        });
 }
 
 // Parses outside JSON into document: false, the document then holding no

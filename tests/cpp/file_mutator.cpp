@@ -8,6 +8,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "base/JsonText.h"
+
 namespace file_mutator {
 
 namespace {
@@ -35,24 +37,20 @@ struct Span {
 std::vector<Span> jsonSpans(const std::string& text) {
     std::vector<Span> spans;
     std::vector<int> open;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
+    cocos2d::walkJsonBrackets(
+        text,
+        [&](std::size_t i) {
             spans.push_back({i, kOpen, open.empty() ? -1 : open.back()});
             open.push_back(static_cast<int>(spans.size()) - 1);
-        } else if ((c == '}' || c == ']') && !open.empty()) {
-            spans[open.back()].end = i + 1;
-            open.pop_back();
-        }
-    }
+            return true;
+        },
+        [&](std::size_t i) {
+            if (!open.empty()) {
+                spans[open.back()].end = i + 1;
+                open.pop_back();
+            }
+            return true;
+        });
     return spans;
 }
 
