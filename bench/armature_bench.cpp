@@ -10,8 +10,6 @@
 // 30.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "2d/Director.h"
@@ -77,37 +75,14 @@ int main(int argc, char** argv) {
     bench::parseArguments(argc, argv);
     const int many = bench::count(100000, 1000), few = many / 10;
     Director::getInstance();
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillomar-armature-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return 1;
-    const std::filesystem::path folder = pattern;
-    struct Kind {
-        const char* what;
-        std::string (*make)(int);
-        int scale;
-    };
-    const Kind kinds[] = {{"chained bones", chainedBones, 1},
-                          {"bones side by side", sideBySideBones, 1},
-                          {"key frames of one bone", keyFrames, 2},
-                          {"key frames under a name of as many letters", keyFramesUnderALongName, 2}};
     std::printf("Armature files read and their armatures made and let go\n");
-    for (const Kind& kind : kinds) {
-        const int counts[2] = {few * kind.scale, many * kind.scale};
-        std::string paths[2];
-        for (int k = 0; k < 2; ++k) {
-            paths[k] = (folder / (std::to_string(counts[k]) + " " + kind.what + ".json")).string();
-            std::ofstream(paths[k]) << kind.make(counts[k]);
-        }
-        // Once untimed: the heap grows to its size for the larger file.
-        readNs(paths[1], 1);
-        const double floorNs = readNs(paths[0], 10), rowNs = readNs(paths[1], 5);
-        char floor[96], row[96];
-        std::snprintf(floor, sizeof floor, "floor: a file of %d %s, read and made", counts[0], kind.what);
-        std::snprintf(row, sizeof row, "a file of %d %s, read and made", counts[1], kind.what);
-        bench::row(floor, floorNs / 1e6, "ms");
-        bench::report(row, rowNs / 1e6, "ms", floorNs / 1e6, 30);
-    }
+    bench::reportReadsOfSizes("file", "read and made",
+                              {{"chained bones", chainedBones},
+                               {"bones side by side", sideBySideBones},
+                               {"key frames of one bone", keyFrames, 2},
+                               {"key frames under a name of as many letters", keyFramesUnderALongName, 2}},
+                              few, many, readNs, 30);
     ArmatureDataManager::destroyInstance();
-    std::filesystem::remove_all(folder);
     return 0;
 }
 

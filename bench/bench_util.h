@@ -17,7 +17,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -116,6 +118,49 @@ inline void goal(const char* name, double ratio, double atMost) {
 inline void report(const char* name, double value, const char* unit, double floor, double atMost) {
     row(name, value, unit, floor);
     goal(name, value / floor, atMost);
+}
+
+// A kind of file made of records: `make(count)` is the text of one holding
+// `count` of them, `what` names them in the rows, and the kind's counts are
+// `scale` times the others'.
+struct RecordsFile {
+    const char* what;
+    std::string (*make)(int count);
+    int scale = 1;
+};
+
+// For each kind, writes a file of `few` records and one of `many` into a
+// folder of its own and reports reading the larger against the smaller, the
+// floor, with the goal `atMost`: rows "a <noun> of <count> <what>, <done>".
+// `readNs(path, rounds)` is one read's nanoseconds, the best of `rounds`.
+// The larger file is read once untimed first, so that the heap has grown to
+// its size before either is timed.
+inline void reportReadsOfSizes(const char* noun, const char* done, const std::vector<RecordsFile>& kinds, int few,
+                               int many, const std::function<double(const std::string&, int)>& readNs,
+                               double atMost) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "quillomar-bench-files-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::fprintf(stderr, "no temporary folder for the benchmark's files\n");
+        std::exit(1);
+    }
+    const fs::path folder = pattern;
+    for (const RecordsFile& kind : kinds) {
+        const int counts[2] = {few * kind.scale, many * kind.scale};
+        std::string paths[2];
+        for (int k = 0; k < 2; ++k) {
+            paths[k] = (folder / (std::to_string(counts[k]) + " " + kind.what)).string();
+            std::ofstream(paths[k]) << kind.make(counts[k]);
+        }
+        readNs(paths[1], 1);
+        const double floorNs = readNs(paths[0], 10), rowNs = readNs(paths[1], 5);
+        char floor[128], name[128];
+        std::snprintf(floor, sizeof floor, "floor: a %s of %d %s, %s", noun, counts[0], kind.what, done);
+        std::snprintf(name, sizeof name, "a %s of %d %s, %s", noun, counts[1], kind.what, done);
+        row(floor, floorNs / 1e6, "ms");
+        report(name, rowNs / 1e6, "ms", floorNs / 1e6, atMost);
+    }
+    fs::remove_all(folder);
 }
 
 // The process's resident memory, in MiB.

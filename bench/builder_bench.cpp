@@ -5,8 +5,6 @@
 // costs ten times as much, and the goals allow half as much again.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "2d/Director.h"
@@ -43,19 +41,17 @@ std::string animatedDocument(int count) {
 }
 
 // Nanoseconds of one read of `path`: a new reader reads it, and the tree and
-// reader are let go.
-double readNs(const std::string& path, long reads) {
-    return bench::nsPerOp(reads, [&](long n) {
-        for (long i = 0; i < n; ++i) {
-            auto* reader = new CCBReader();
-            if (!reader->readNodeGraphFromFile(path.c_str())) {
-                std::fprintf(stderr, "the benchmark's document %s does not read\n", path.c_str());
-                std::exit(1);
-            }
-            reader->release();
-            PoolManager::getInstance()->getCurrentPool()->clear();
+// reader are let go. Best of `rounds`.
+double readNs(const std::string& path, int rounds) {
+    return bench::nsPerOp(1, [&](long) {
+        auto* reader = new CCBReader();
+        if (!reader->readNodeGraphFromFile(path.c_str())) {
+            std::fprintf(stderr, "the benchmark's document %s does not read\n", path.c_str());
+            std::exit(1);
         }
-    }, 5);
+        reader->release();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }, rounds);
 }
 
 }  // namespace
@@ -64,30 +60,9 @@ int main(int argc, char** argv) {
     bench::parseArguments(argc, argv);
     const int many = bench::count(20000, 200), few = many / 10;
     Director::getInstance();
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillomar-builder-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return 1;
-    const std::filesystem::path folder = pattern;
-    struct Kind {
-        const char* what;
-        std::string (*make)(int);
-    };
-    const Kind kinds[] = {{"sequences", sequencesDocument}, {"animated nodes", animatedDocument}};
     std::printf("Builder documents read, with %d and %d of each\n", few, many);
-    for (const Kind& kind : kinds) {
-        double ns[2];
-        for (int k = 0; k < 2; ++k) {
-            const int n = k ? many : few;
-            const std::string path = (folder / (std::to_string(n) + kind.what + ".json")).string();
-            std::ofstream(path) << kind.make(n);
-            ns[k] = readNs(path, k ? 2 : 10);
-        }
-        char floor[96], row[96];
-        std::snprintf(floor, sizeof floor, "floor: a document of %d %s, read", few, kind.what);
-        std::snprintf(row, sizeof row, "a document of %d %s, read", many, kind.what);
-        bench::row(floor, ns[0] / 1e6, "ms");
-        bench::report(row, ns[1] / 1e6, "ms", ns[0] / 1e6, 15);
-    }
-    std::filesystem::remove_all(folder);
+    bench::reportReadsOfSizes("document", "read", {{"sequences", sequencesDocument}, {"animated nodes", animatedDocument}},
+                              few, many, readNs, 15);
     return 0;
 }
 

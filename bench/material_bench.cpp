@@ -4,8 +4,6 @@
 // allow half as much again.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "2d/Director.h"
@@ -32,17 +30,16 @@ std::string techniquesMaterial(int count) {
     return text + "}\n";
 }
 
-// Nanoseconds of one read of `path` into a material that is then let go.
-double readNs(const std::string& path, long reads) {
-    return bench::nsPerOp(reads, [&](long n) {
-        for (long i = 0; i < n; ++i) {
-            if (!Material::createWithFilename(path)) {
-                std::fprintf(stderr, "the benchmark's material %s does not read\n", path.c_str());
-                std::exit(1);
-            }
-            PoolManager::getInstance()->getCurrentPool()->clear();
+// Nanoseconds of one read of `path` into a material that is then let go,
+// best of `rounds`.
+double readNs(const std::string& path, int rounds) {
+    return bench::nsPerOp(1, [&](long) {
+        if (!Material::createWithFilename(path)) {
+            std::fprintf(stderr, "the benchmark's material %s does not read\n", path.c_str());
+            std::exit(1);
         }
-    }, 5);
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }, rounds);
 }
 
 }  // namespace
@@ -51,30 +48,9 @@ int main(int argc, char** argv) {
     bench::parseArguments(argc, argv);
     const int many = bench::count(40000, 400), few = many / 10;
     Director::getInstance();
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillomar-material-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return 1;
-    const std::filesystem::path folder = pattern;
-    struct Kind {
-        const char* what;
-        std::string (*make)(int);
-    };
-    const Kind kinds[] = {{"passes", passesMaterial}, {"techniques", techniquesMaterial}};
     std::printf("Material files read and let go, with %d and %d of each\n", few, many);
-    for (const Kind& kind : kinds) {
-        double ns[2];
-        for (int k = 0; k < 2; ++k) {
-            const int n = k ? many : few;
-            const std::string path = (folder / (std::to_string(n) + kind.what + ".material")).string();
-            std::ofstream(path) << kind.make(n);
-            ns[k] = readNs(path, k ? 2 : 10);
-        }
-        char floor[96], row[96];
-        std::snprintf(floor, sizeof floor, "floor: a material of %d %s, read", few, kind.what);
-        std::snprintf(row, sizeof row, "a material of %d %s, read", many, kind.what);
-        bench::row(floor, ns[0] / 1e6, "ms");
-        bench::report(row, ns[1] / 1e6, "ms", ns[0] / 1e6, 15);
-    }
-    std::filesystem::remove_all(folder);
+    bench::reportReadsOfSizes("material", "read", {{"passes", passesMaterial}, {"techniques", techniquesMaterial}},
+                              few, many, readNs, 15);
     return 0;
 }
 
