@@ -1,7 +1,6 @@
 #include "3d/Animation3D.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,7 @@
 #include "3d/Skeleton3D.h"
 #include "3d/Sprite3D.h"
 #include "base/Console.h"
+#include "base/JsonText.h"
 #include "platform/FileUtils.h"
 
 namespace cocos2d {
@@ -131,17 +131,7 @@ bool readClipFile(const std::string& fileName, const std::string& animationName,
     const std::string text = files->getStringFromFile(path);
 
     rapidjson::Document doc;
-    // Iterative: a hostile nesting depth cannot exhaust the stack.
-    doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(text.data(), text.size());
-    if (doc.HasParseError())
-        return failed(std::string("not JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) + " (at byte " +
-                      std::to_string(doc.GetErrorOffset()) + ")");
-    const rapidjson::Value* format = memberOf(doc, "format");
-    const rapidjson::Value* version = memberOf(doc, "version");
-    if (!format || !format->IsString() || std::string(format->GetString()) != kFormat)
-        return failed(std::string("no \"format\": \"") + kFormat + "\"");
-    if (!version || !version->IsInt() || version->GetInt() != kVersion)
-        return failed("its version is not " + std::to_string(kVersion));
+    if (std::string why = parseFormatFile(doc, text, kFormat, kVersion); !why.empty()) return failed(why);
 
     const rapidjson::Value* list = memberOf(doc, "clips");
     if (!list || !list->IsArray() || list->Empty()) return failed("it holds no clip");

@@ -1,7 +1,6 @@
 #include "3d/PUParticleSystem3D.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <climits>
 #include <cmath>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "base/Console.h"
+#include "base/JsonText.h"
 #include "platform/FileUtils.h"
 #include "platform/Properties.h"
 #include "renderer/Material.h"
@@ -78,17 +78,8 @@ std::string readParticleFile(const std::string& fileName, ParticleFile* file) {
     const std::string text = files->getStringFromFile(path);
 
     rapidjson::Document doc;
-    // Iterative: a hostile nesting depth cannot exhaust the stack.
-    doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(text.data(), text.size());
-    if (doc.HasParseError())
-        return std::string("not JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) + " (at byte " +
-               std::to_string(doc.GetErrorOffset()) + ")";
-    const rapidjson::Value* format = particleMember(doc, "format");
-    const rapidjson::Value* version = particleMember(doc, "version");
-    if (!format || !format->IsString() || std::strcmp(format->GetString(), kParticleFormat) != 0)
-        return std::string("no \"format\": \"") + kParticleFormat + "\"";
-    if (!version || !version->IsInt() || version->GetInt() != kParticleFormatVersion)
-        return "its version is not " + std::to_string(kParticleFormatVersion);
+    if (std::string why = parseFormatFile(doc, text, kParticleFormat, kParticleFormatVersion); !why.empty())
+        return why;
 
     ParticleEmitter3D& e = file->emitter;
     if (!finiteNumber(particleMember(doc, "emissionRate"), &e.rate) || e.rate < 0.0f)

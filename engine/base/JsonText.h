@@ -1,7 +1,9 @@
 #pragma once
 
 #include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
 
+#include <string>
 #include <string_view>
 
 namespace cocos2d {
@@ -61,6 +63,31 @@ inline bool parseJson(rapidjson::Document& document, std::string_view text, int 
         return false;
     }
     return true;
+}
+
+// Parses a file of one of the host's own JSON formats into document, whose
+// "format" must be `format` and "version" `version`: why it is refused (not
+// JSON, another format or version), or empty. Iterative, so that a hostile
+// nesting depth cannot exhaust the stack; whatever walks the document after
+// bounds its own depth.
+inline std::string parseFormatFile(rapidjson::Document& document, std::string_view text, const char* format,
+                                   int version) {
+    document.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(text.data(), text.size());
+    if (document.HasParseError())
+        return std::string("not JSON: ") + rapidjson::GetParseError_En(document.GetParseError()) + " (at byte " +
+               std::to_string(document.GetErrorOffset()) + ")";
+    auto member = [&](const char* name) -> const rapidjson::Value* {
+        if (!document.IsObject()) return nullptr;
+        auto it = document.FindMember(name);
+        return it == document.MemberEnd() ? nullptr : &it->value;
+    };
+    const rapidjson::Value* formatValue = member("format");
+    const rapidjson::Value* versionValue = member("version");
+    if (!formatValue || !formatValue->IsString() || std::string_view(formatValue->GetString()) != format)
+        return std::string("no \"format\": \"") + format + "\"";
+    if (!versionValue || !versionValue->IsInt() || versionValue->GetInt() != version)
+        return "its version is not " + std::to_string(version);
+    return {};
 }
 
 }  // namespace cocos2d

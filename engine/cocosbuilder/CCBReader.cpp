@@ -1,6 +1,5 @@
 #include "cocosbuilder/CCBReader.h"
 
-#include <rapidjson/error/en.h>
 
 #include <cmath>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include "2d/Director.h"
 #include "2d/MenuItem.h"
 #include "base/Console.h"
+#include "base/JsonText.h"
 #include "base/KeepAlive.h"
 #include "cocosbuilder/DocumentNode.h"
 #include "platform/FileUtils.h"
@@ -419,19 +419,9 @@ Node* CCBReader::readDocument(const char* fileName, Ref* owner, const Size* pare
     const std::string text = files->getStringFromFile(path);
 
     Reading reading;
-    // Iterative: a hostile nesting depth cannot exhaust the stack.
-    reading.document.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(text.data(),
-                                                                                                 text.size());
-    if (reading.document.HasParseError())
-        return failed(std::string("not JSON: ") + rapidjson::GetParseError_En(reading.document.GetParseError()) +
-                      " (at byte " + std::to_string(reading.document.GetErrorOffset()) + ")");
+    if (std::string why = parseFormatFile(reading.document, text, kFormat, kVersion); !why.empty())
+        return failed(why);
     const rapidjson::Value& doc = reading.document;
-    const rapidjson::Value* format = memberOf(doc, "format");
-    const rapidjson::Value* version = memberOf(doc, "version");
-    if (!format || !format->IsString() || std::string(format->GetString()) != kFormat)
-        return failed(std::string("no \"format\": \"") + kFormat + "\"");
-    if (!version || !version->IsInt() || version->GetInt() != kVersion)
-        return failed("its version is not " + std::to_string(kVersion));
     const rapidjson::Value* rootJson = memberOf(doc, "root");
     if (!rootJson) return failed("it has no \"root\" node");
 
