@@ -129,8 +129,30 @@ struct RecordsFile {
     int scale = 1;
 };
 
+// A fresh folder under the system's temporary one, removed with all it holds
+// when this goes.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillomar-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "no temporary folder for the benchmark's files\n");
+            std::exit(1);
+        }
+        path_ = pattern;
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    ~TempFolder() { std::filesystem::remove_all(path_); }
+    // The path of `name` in the folder.
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
 // For each kind, writes a file of `few` records and one of `many` into a
-// folder of its own and reports reading the larger against the smaller, the
+// temporary folder and reports reading the larger against the smaller, the
 // floor, with the goal `atMost`: rows "a <noun> of <count> <what>, <done>".
 // `readNs(path, rounds)` is one read's nanoseconds, the best of `rounds`.
 // The larger file is read once untimed first, so that the heap has grown to
@@ -138,18 +160,12 @@ struct RecordsFile {
 inline void reportReadsOfSizes(const char* noun, const char* done, const std::vector<RecordsFile>& kinds, int few,
                                int many, const std::function<double(const std::string&, int)>& readNs,
                                double atMost) {
-    namespace fs = std::filesystem;
-    std::string pattern = (fs::temp_directory_path() / "quillomar-bench-files-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        std::fprintf(stderr, "no temporary folder for the benchmark's files\n");
-        std::exit(1);
-    }
-    const fs::path folder = pattern;
+    const TempFolder folder;
     for (const RecordsFile& kind : kinds) {
         const int counts[2] = {few * kind.scale, many * kind.scale};
         std::string paths[2];
         for (int k = 0; k < 2; ++k) {
-            paths[k] = (folder / (std::to_string(counts[k]) + " " + kind.what)).string();
+            paths[k] = folder / (std::to_string(counts[k]) + " " + kind.what);
             std::ofstream(paths[k]) << kind.make(counts[k]);
         }
         readNs(paths[1], 1);
@@ -160,7 +176,6 @@ inline void reportReadsOfSizes(const char* noun, const char* done, const std::ve
         row(floor, floorNs / 1e6, "ms");
         report(name, rowNs / 1e6, "ms", floorNs / 1e6, atMost);
     }
-    fs::remove_all(folder);
 }
 
 // The process's resident memory, in MiB.

@@ -1,9 +1,16 @@
-// Material files of many passes and of many techniques, each read into a
-// material and let go: one with 40 000 of them against the same with 4 000
-// (the floor, same run). Linear work costs ten times as much; the goals
-// allow half as much again.
+// Material files of many passes and of many techniques, read into materials
+// and let go: one with 160 000 of them against ten reads of the same with
+// 16 000, held until the last is read (the floor, same run). Both hold as
+// much at once, so that the memory the system hands back and faults in anew
+// weighs the same on each; a single small read would fit the caches and
+// measure 20 to 50 times less. Reading does the same instructions for both,
+// but the one material's sets and indexes of 160 000 entries miss caches
+// that ten of 16 000 fit: linear reading measures 2 to 2.5 here, and the
+// quadratic freeing of a state's children this guards against 5.5 to 9.5.
+// The goals allow 4.
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "2d/Director.h"
@@ -30,13 +37,15 @@ std::string techniquesMaterial(int count) {
     return text + "}\n";
 }
 
-// Nanoseconds of one read of `path` into a material that is then let go,
-// best of `rounds`.
-double readNs(const std::string& path, int rounds) {
+// Nanoseconds of `copies` reads of `path` into materials, held until the
+// last is read and then let go, best of `rounds`.
+double readNs(const std::string& path, int copies, int rounds) {
     return bench::nsPerOp(1, [&](long) {
-        if (!Material::createWithFilename(path)) {
-            std::fprintf(stderr, "the benchmark's material %s does not read\n", path.c_str());
-            std::exit(1);
+        for (int i = 0; i < copies; ++i) {
+            if (!Material::createWithFilename(path)) {
+                std::fprintf(stderr, "the benchmark's material %s does not read\n", path.c_str());
+                std::exit(1);
+            }
         }
         PoolManager::getInstance()->getCurrentPool()->clear();
     }, rounds);
@@ -46,11 +55,27 @@ double readNs(const std::string& path, int rounds) {
 
 int main(int argc, char** argv) {
     bench::parseArguments(argc, argv);
-    const int many = bench::count(40000, 400), few = many / 10;
+    const int many = bench::count(160000, 400), few = many / 10;
     Director::getInstance();
-    std::printf("Material files read and let go, with %d and %d of each\n", few, many);
-    bench::reportReadsOfSizes("material", "read", {{"passes", passesMaterial}, {"techniques", techniquesMaterial}},
-                              few, many, readNs, 15);
+    const bench::TempFolder folder;
+    struct Kind {
+        const char* what;
+        std::string (*make)(int);
+    };
+    const Kind kinds[] = {{"passes", passesMaterial}, {"techniques", techniquesMaterial}};
+    std::printf("Material files read and let go\n");
+    for (const Kind& kind : kinds) {
+        const std::string small = folder / (std::string("few ") + kind.what), large = folder / kind.what;
+        std::ofstream(small) << kind.make(few);
+        std::ofstream(large) << kind.make(many);
+        readNs(large, 1, 1);
+        const double floorNs = readNs(small, 10, 10), rowNs = readNs(large, 1, 10);
+        char floor[96], row[96];
+        std::snprintf(floor, sizeof floor, "floor: ten materials of %d %s, read together", few, kind.what);
+        std::snprintf(row, sizeof row, "a material of %d %s, read", many, kind.what);
+        bench::row(floor, floorNs / 1e6, "ms");
+        bench::report(row, rowNs / 1e6, "ms", floorNs / 1e6, 4);
+    }
     return 0;
 }
 
