@@ -21,6 +21,7 @@
 #include "bench_script.h"
 #include "bench_util.h"
 #include "binder/conversions.h"
+#include "tmx_text.h"
 
 namespace tilemap_bench {
 
@@ -28,40 +29,24 @@ namespace {
 
 constexpr int kSide = 256;
 
-std::string base64(const std::vector<unsigned char>& bytes) {
-    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    std::size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        uint32_t n = bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2];
-        for (int k = 3; k >= 0; --k) out.push_back(kAlphabet[(n >> (6 * k)) & 63]);
-    }
-    if (bytes.size() - i == 1) out += {kAlphabet[bytes[i] >> 2], kAlphabet[(bytes[i] & 3) << 4], '=', '='};
-    if (bytes.size() - i == 2)
-        out += {kAlphabet[bytes[i] >> 2], kAlphabet[((bytes[i] & 3) << 4) | bytes[i + 1] >> 4],
-                kAlphabet[(bytes[i + 1] & 15) << 2], '='};
-    return out;
-}
-
-// A map of one `side` x `side` layer of 16-pixel tiles, GIDs 1 to 6 in
-// runs, zlib-compressed.
-std::string layerMap(int side) {
-    std::vector<unsigned char> raw;
-    raw.reserve(static_cast<std::size_t>(side) * side * 4);
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) {
-            const uint32_t gid = 1 + static_cast<uint32_t>(x / 7 + y / 5) % 6;
-            for (int b = 0; b < 4; ++b) raw.push_back(static_cast<unsigned char>(gid >> (8 * b)));
-        }
-    uLongf packedSize = compressBound(raw.size());
-    std::vector<unsigned char> packed(packedSize);
-    compress2(packed.data(), &packedSize, raw.data(), raw.size(), Z_DEFAULT_COMPRESSION);
-    packed.resize(packedSize);
+// A map of one `side` x `side` layer of 16-pixel tiles, its data the GIDs'
+// zlib-compressed bytes `packed`.
+std::string layerMap(int side, const std::string& packed) {
     const std::string n = std::to_string(side);
     return "<?xml version=\"1.0\"?>\n<map orientation=\"orthogonal\" width=\"" + n + "\" height=\"" + n +
            "\" tilewidth=\"16\" tileheight=\"16\">\n<tileset firstgid=\"1\" name=\"t\" tilewidth=\"16\" "
            "tileheight=\"16\"/>\n<layer name=\"ground\" width=\"" + n + "\" height=\"" + n +
-           "\"><data encoding=\"base64\" compression=\"zlib\">\n" + base64(packed) + "\n</data></layer>\n</map>\n";
+           "\"><data encoding=\"base64\" compression=\"zlib\">\n" + tmx_text::base64(packed) +
+           "\n</data></layer>\n</map>\n";
+}
+
+// A map of one `side` x `side` layer, GIDs 1 to 6 in runs.
+std::string runsMap(int side) {
+    std::vector<uint32_t> gids;
+    gids.reserve(static_cast<std::size_t>(side) * side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) gids.push_back(1 + static_cast<uint32_t>(x / 7 + y / 5) % 6);
+    return layerMap(side, tmx_text::compress(tmx_text::littleEndian(gids), false));
 }
 
 // Nanoseconds of a frame of the map's layer, to the GPU's finish, the map
@@ -96,8 +81,8 @@ void layerFrames() {
     }
     cocos2d::Director* director = cocos2d::Director::getInstance();
     director->setOpenGLView(view);
-    const double smallNs = scrolledFrameNs(layerMap(64));
-    const double largeNs = scrolledFrameNs(layerMap(4096));
+    const double smallNs = scrolledFrameNs(runsMap(64));
+    const double largeNs = scrolledFrameNs(runsMap(4096));
     std::printf("A frame of an orthogonal layer in a 960 x 540 window, scrolled a tile\n");
     bench::row("a 64 x 64 layer (the window's tiles and a little more)", smallNs / 1e3, "us");
     bench::report("a 4096 x 4096 layer", largeNs / 1e3, "us", smallNs / 1e3, 2);
@@ -111,31 +96,23 @@ int main(int argc, char** argv) {
     bench::parseArguments(argc, argv);
     const long n = bench::count(20L, 1L);
     // GIDs of a plausible map: runs of a few tiles, some flipped.
-    std::vector<unsigned char> raw;
+    std::vector<uint32_t> gids;
     uint32_t seed = 7;
     for (int i = 0; i < kSide * kSide; ++i) {
         seed = seed * 1103515245 + 12345;
-        uint32_t gid = 1 + (seed >> 16) % 6 + ((seed >> 8) % 17 == 0 ? 0x80000000u : 0);
-        for (int b = 0; b < 4; ++b) raw.push_back(static_cast<unsigned char>(gid >> (8 * b)));
+        gids.push_back(1 + (seed >> 16) % 6 + ((seed >> 8) % 17 == 0 ? 0x80000000u : 0));
     }
-    uLongf packedSize = compressBound(raw.size());
-    std::vector<unsigned char> packed(packedSize);
-    compress2(packed.data(), &packedSize, raw.data(), raw.size(), Z_DEFAULT_COMPRESSION);
-    packed.resize(packedSize);
-    const std::string side = std::to_string(kSide);
-    const std::string xml = "<?xml version=\"1.0\"?>\n<map orientation=\"orthogonal\" width=\"" + side +
-                            "\" height=\"" + side + "\" tilewidth=\"16\" tileheight=\"16\">\n"
-                            "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"16\" tileheight=\"16\"/>\n"
-                            "<layer name=\"ground\" width=\"" + side + "\" height=\"" + side +
-                            "\"><data encoding=\"base64\" compression=\"zlib\">\n" + base64(packed) +
-                            "\n</data></layer>\n</map>\n";
+    const std::string raw = tmx_text::littleEndian(gids);
+    const std::string packed = tmx_text::compress(raw, false);
+    const auto* packedBytes = reinterpret_cast<const Bytef*>(packed.data());
+    const std::string xml = layerMap(kSide, packed);
 
     std::printf("A %dx%d map, zlib-compressed layer data (%zu bytes of TMX)\n", kSide, kSide, xml.size());
     std::vector<unsigned char> out(raw.size());
     double inflateNs = bench::nsPerOp(n, [&](long count) {
         for (long i = 0; i < count; ++i) {
             uLongf size = out.size();
-            uncompress(out.data(), &size, packed.data(), packed.size());
+            uncompress(out.data(), &size, packedBytes, packed.size());
             bench::keep(size);
         }
     });
@@ -145,7 +122,7 @@ int main(int argc, char** argv) {
         for (long i = 0; i < count; ++i) {
             std::unique_ptr<unsigned char[]> fresh(new unsigned char[raw.size()]);
             uLongf size = raw.size();
-            uncompress(fresh.get(), &size, packed.data(), packed.size());
+            uncompress(fresh.get(), &size, packedBytes, packed.size());
             bench::keep(fresh);
         }
     });
