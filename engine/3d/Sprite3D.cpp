@@ -180,9 +180,7 @@ Mesh* Sprite3D::makeMesh(const std::string& name, const ModelData& model, const 
     return mesh;
 }
 
-void Sprite3D::createNode(NodeData* nodedata, Node* root, const MaterialDatas& materialdatas, bool singleSprite) {
-    (void)root;
-    (void)singleSprite;
+void Sprite3D::createNode(NodeData* nodedata, Node*, const MaterialDatas& materialdatas, bool) {
     createNodes(nodedata, MaterialIndex(materialdatas));
 }
 

@@ -1,6 +1,5 @@
 #include "cocosbuilder/CCBReader.h"
 
-
 #include <cmath>
 #include <filesystem>
 #include <memory>

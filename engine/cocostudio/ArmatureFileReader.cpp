@@ -228,8 +228,7 @@ private:
                     return fault(Where(&where, "bone", bone->name), "names a parent not given before it"), nullptr;
                 if (armature->boneDataDic.at(bone->name))
                     return fault(Where(&where, "bone", bone->name), "is given twice"), nullptr;
-                armature->boneNames.push_back(bone->name);
-                armature->boneDataDic.insert(bone->name, bone);
+                armature->addBoneData(bone);
             }
         }
         return armature;
