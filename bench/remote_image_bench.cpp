@@ -1,10 +1,12 @@
 // Remote images while the game runs: jsb.loadRemoteImg of an 8192 x 8192 PNG
 // (some 260 KB) from the loopback HTTP peer while the main loop runs frames
-// back to back (a scene of 300 nodes turning under actions), until the
-// script's callback has its texture. The figure is the longest frame while
-// the image loads, against the longest of as many quiet frames of the same
-// loop, in the same run. The goal: the image's decode (seconds) stops no
-// frame. Headless: the texture's GL upload, which stays on the main thread,
+// back to back (a scene of 3000 nodes turning under actions, about a
+// millisecond a frame), until the script's callback has its texture. The
+// figure is the longest frame while the image loads, against the longest of
+// as many quiet frames of the same loop, in the same run. The goal: the
+// image's decode (seconds) stops no frame. Much shorter frames measure
+// jitter rather than stalls: with 300 nodes (0.1 ms a frame) the longest
+// frame while loading, 1 to 3 ms as with 3000, gave ratios of 4 to 20. Headless: the texture's GL upload, which stays on the main thread,
 // is in no figure (Mesa's software renderer takes about a second for the
 // 256 MiB of this one). The peer (tests/peers/http_peer.py) runs on
 // 127.0.0.1, started here.
@@ -34,7 +36,7 @@ namespace {
 // One frame; its length in milliseconds.
 double frameMs() {
     const auto start = Clock::now();
-    cocos2d::Director::getInstance()->mainLoop();
+    bench::Game::frame();
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
@@ -52,7 +54,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     bench::Game::eval("var scene = new cc.Scene(); cc.director.runWithScene(scene);"
-                      "for (var i = 0; i < 300; ++i) {"
+                      "for (var i = 0; i < 3000; ++i) {"
                       "  var n = new cc.Node(); n.runAction(cc.RepeatForever.create(cc.RotateBy.create(1, 360)));"
                       "  scene.addChild(n); }"
                       "var loaded = 0;");
@@ -79,8 +81,12 @@ int main(int argc, char** argv) {
         cache->removeTextureForKey(key);
         for (long i = 0; i < frames; ++i) longestQuiet = std::max(longestQuiet, frameMs());
     }
+    if (bench::Game::global("loaded").toNumber() != rounds) {
+        std::fprintf(stderr, "a load's callback did not have its texture\n");
+        return 1;
+    }
     bench::row("one load, request to callback", loadMs / rounds, "ms");
-    bench::row("longest quiet frame of a 300-node scene (floor)", longestQuiet, "ms");
+    bench::row("longest quiet frame of a 3000-node scene (floor)", longestQuiet, "ms");
     bench::report("longest frame while a remote 8192 x 8192 image loads", longestLoading, "ms", longestQuiet, 5);
     return 0;
 }
